@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The directories the application reads and writes. Tests point them all at one temporary folder.
+class AppPaths {
+public:
+    static QString executableDir();
+    static QString tempDir();
+    static QString documentsDir();
+    // The INI file of the device preferences.
+    static QString preferencesFile();
+
+    static void setRootForTests(const QString& root);
+    static void reset();
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/ViewContext.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+// A ViewContext that records what business code showed and answers dialogs from scripted queues.
+// A dialog with no scripted answer is closed without a value (false for a confirmation).
+class ScriptedViewContext : public ViewContext {
+public:
+    struct Toast {
+        QString text;
+        ToastKind kind;
+        std::chrono::milliseconds duration;
+    };
+
+    void showToast(const QString& text, ToastKind kind, std::chrono::milliseconds duration) override;
+    void beginWaiting(const QString& text) override;
+    void endWaiting() override;
+
+    QCoro::Task<> errorDialog(QString message) override;
+    QCoro::Task<> commonDialog(QString message, QString title) override;
+    QCoro::Task<> infoDialog() override;
+    QCoro::Task<bool> confirmDialog(QString content, QString okCaption, QString title) override;
+    QCoro::Task<std::optional<QString>> editDialog(QString title, std::optional<QString> initialValue,
+                                                   std::optional<int> maxLength, Validator validator) override;
+    QCoro::Task<std::optional<QString>> barcodeDialog() override;
+    QCoro::Task<std::optional<double>> numberDialog(int decimals, double initialValue, QString title) override;
+    QCoro::Task<std::optional<QDate>> dateDialog(std::optional<QDate> initialDate, QString title) override;
+    QCoro::Task<std::optional<QString>> syncDataDialog() override;
+    QCoro::Task<> pushNamed(QString route) override;
+    QCoro::Task<> replaceAllNamed(QString route) override;
+
+    // What was shown.
+    std::vector<Toast> toasts;
+    QStringList waitingTexts;
+    int waitingOpen = 0;
+    QStringList errorDialogs;
+    QStringList messages; // common dialogs, "title: message"
+    QStringList confirmations;
+    QStringList routes; // "push:/x" or "replaceAll:/x"
+
+    // Scripted answers, taken in order.
+    std::deque<bool> confirmAnswers;
+    std::deque<std::optional<QString>> textAnswers; // edit, barcode and data-update dialogs
+    std::deque<std::optional<double>> numberAnswers;
+    std::deque<std::optional<QDate>> dateAnswers;
+
+private:
+    template <typename T>
+    static std::optional<T> take(std::deque<std::optional<T>>& queue) {
+        if (queue.empty())
+            return std::nullopt;
+        auto value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};

@@ -1,0 +1,60 @@
+#include "support/TestEnvironment.h"
+
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+std::unique_ptr<QTemporaryDir>& currentDir() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+class FreshPathsListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        currentDir() = std::make_unique<QTemporaryDir>();
+        AppPaths::setRootForTests(currentDir()->path());
+        Clock::setNowForTests(std::nullopt);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        // Let deferred deletions and queued deliveries of this test run before the next one starts.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        AppPaths::reset();
+        Clock::setNowForTests(std::nullopt);
+        currentDir().reset();
+    }
+};
+} // namespace
+
+void installTestEnvironment() {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPathsListener());
+}
+
+QString testRoot() { return currentDir() ? currentDir()->path() : QString(); }
+
+bool processEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    QDeadlineTimer deadline(timeout);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void processEventsFor(std::chrono::milliseconds duration) {
+    QDeadlineTimer deadline(duration);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+}

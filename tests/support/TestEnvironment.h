@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <functional>
+
+// Gives every test a fresh temporary AppPaths root and the real clock, and removes both afterwards.
+void installTestEnvironment();
+
+// The temporary folder of the running test.
+QString testRoot();
+
+// Runs the event loop until `done` holds or the time-out passes; returns whether it holds.
+bool processEventsUntil(const std::function<bool()>& done,
+                        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// Runs the event loop for the given time.
+void processEventsFor(std::chrono::milliseconds duration);

@@ -1,0 +1,116 @@
+#include "support/TestHttpPeer.h"
+
+#include <QHttpServerRequest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+TestHttpPeer::Response TestHttpPeer::Response::json(const QByteArray& body, int status) {
+    Response response;
+    response.status = status;
+    response.body = body;
+    return response;
+}
+
+TestHttpPeer::Response TestHttpPeer::Response::json(const QJsonObject& object, int status) {
+    return json(QJsonDocument(object).toJson(QJsonDocument::Compact), status);
+}
+
+TestHttpPeer::TestHttpPeer(QObject* parent) : QAbstractHttpServer(parent) {
+    m_port = listen(QHostAddress::LocalHost, 0);
+}
+
+QString TestHttpPeer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+void TestHttpPeer::route(const QByteArray& method, const QString& path, Handler handler) {
+    m_routes.push_back({method, path, std::move(handler)});
+}
+
+void TestHttpPeer::injectFault(const QString& pathPrefix, Fault fault) { m_faults.push_back({pathPrefix, fault}); }
+
+std::vector<TestHttpPeer::Request> TestHttpPeer::requestsTo(const QString& path) const {
+    std::vector<Request> matching;
+    for (const auto& request : m_requests)
+        if (request.path == path)
+            matching.push_back(request);
+    return matching;
+}
+
+bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSocket* socket) {
+    Request request;
+    switch (httpRequest.method()) {
+    case QHttpServerRequest::Method::Get: request.method = "GET"; break;
+    case QHttpServerRequest::Method::Put: request.method = "PUT"; break;
+    case QHttpServerRequest::Method::Delete: request.method = "DELETE"; break;
+    case QHttpServerRequest::Method::Post: request.method = "POST"; break;
+    case QHttpServerRequest::Method::Patch: request.method = "PATCH"; break;
+    default: request.method = "OTHER"; break;
+    }
+    request.path = httpRequest.url().path();
+    request.query = httpRequest.query();
+    for (const auto& [name, value] : httpRequest.headers())
+        request.headers.insert(name.toLower(), value);
+    request.body = httpRequest.body();
+    m_requests.push_back(request);
+
+    const auto fault = takeFault(request.path);
+    if (fault && fault->kind == Fault::Kind::Drop) {
+        socket->abort();
+        return true;
+    }
+    Response response = answer(request);
+    if (fault && fault->kind == Fault::Kind::Status)
+        response = Response{fault->status, QByteArray(), "application/json", {}};
+    if (fault && fault->kind == Fault::Kind::MalformedBody)
+        response.body = "{\"truncated\": [1, 2";
+    if (fault && fault->kind == Fault::Kind::Delay) {
+        QTimer::singleShot(fault->delayMs, this, [socket = QPointer<QTcpSocket>(socket), response] {
+            if (socket)
+                writeResponse(socket, response);
+        });
+        return true;
+    }
+    writeResponse(socket, response);
+    return true;
+}
+
+void TestHttpPeer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) {
+    writeResponse(socket, Response{404, QByteArray(), "text/plain", {}});
+}
+
+TestHttpPeer::Response TestHttpPeer::answer(const Request& request) const {
+    for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
+        if (it->method != request.method)
+            continue;
+        const bool prefix = it->path.endsWith(QLatin1Char('*'));
+        const bool matches = prefix ? request.path.startsWith(it->path.chopped(1)) : request.path == it->path;
+        if (matches)
+            return it->handler(request);
+    }
+    return Response{404, QByteArray(), "text/plain", {}};
+}
+
+std::optional<TestHttpPeer::Fault> TestHttpPeer::takeFault(const QString& path) {
+    for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
+        if (!path.startsWith(it->first))
+            continue;
+        const Fault fault = it->second;
+        if (fault.once)
+            m_faults.erase(it);
+        return fault;
+    }
+    return std::nullopt;
+}
+
+void TestHttpPeer::writeResponse(QTcpSocket* socket, const Response& response) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+    head += "Content-Type: " + response.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    head += "\r\n";
+    socket->write(head + response.body);
+    socket->flush();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrlQuery>
+#include <functional>
+#include <vector>
+
+// A local HTTP server on 127.0.0.1 with an ephemeral port, started inside the test process.
+// It records every request and answers from registered routes; faults can be injected per path.
+class TestHttpPeer : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    struct Request {
+        QByteArray method;
+        QString path;
+        QUrlQuery query;
+        QHash<QByteArray, QByteArray> headers; // keys in lower case
+        QByteArray body;
+
+        QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+    };
+
+    struct Response {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        QList<QPair<QByteArray, QByteArray>> headers;
+
+        static Response json(const QByteArray& body, int status = 200);
+        static Response json(const class QJsonObject& object, int status = 200);
+    };
+
+    struct Fault {
+        enum class Kind { Delay, Status, Drop, MalformedBody };
+        Kind kind;
+        int delayMs = 0;     // Delay: answer normally after this long
+        int status = 500;    // Status: answer with this status and an empty body
+        bool once = false;   // the fault applies to the next matching request only
+    };
+
+    using Handler = std::function<Response(const Request&)>;
+
+    explicit TestHttpPeer(QObject* parent = nullptr);
+
+    quint16 port() const { return m_port; }
+    QString baseUrl() const; // "http://127.0.0.1:<port>"
+
+    // Exact path, or a prefix when the route ends with "*".
+    void route(const QByteArray& method, const QString& path, Handler handler);
+    // A fault for every request whose path starts with `pathPrefix` ("" for all).
+    void injectFault(const QString& pathPrefix, Fault fault);
+    void clearFaults() { m_faults.clear(); }
+
+    const std::vector<Request>& requests() const { return m_requests; }
+    std::vector<Request> requestsTo(const QString& path) const;
+    void clearRequests() { m_requests.clear(); }
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    struct Route {
+        QByteArray method;
+        QString path;
+        Handler handler;
+    };
+    Response answer(const Request& request) const;
+    std::optional<Fault> takeFault(const QString& path);
+    static void writeResponse(QTcpSocket* socket, const Response& response);
+
+    quint16 m_port = 0;
+    std::vector<Route> m_routes;
+    std::vector<QPair<QString, Fault>> m_faults;
+    std::vector<Request> m_requests;
+};
