@@ -1,20 +1,14 @@
 #include "core/EventBus.h"
 
+#include "core/ErrorReport.h"
 #include "core/UserMessage.h"
 
 #include <QDebug>
 #include <QMetaObject>
 
 namespace {
-std::function<void(const QString&)>& failureReporter() {
-    static std::function<void(const QString&)> reporter;
-    return reporter;
-}
-
 void reportFailure(const QString& text) {
-    qWarning() << "Event listener failed:" << text;
-    if (failureReporter())
-        failureReporter()(text);
+    ErrorReport::captureException(text, {{QStringLiteral("where"), QStringLiteral("event listener")}});
 }
 } // namespace
 
@@ -61,10 +55,6 @@ EventSubscription EventBus::subscribe(QObject* context, std::function<void(const
     listener->handler = std::move(handler);
     m_listeners.push_back(listener);
     return EventSubscription(std::move(listener));
-}
-
-void EventBus::setFailureReporter(std::function<void(const QString&)> reporter) {
-    failureReporter() = std::move(reporter);
 }
 
 void EventBus::deliver(const std::vector<std::shared_ptr<eventbus_detail::Listener>>& listeners,

@@ -59,9 +59,6 @@ public:
     void post(std::shared_ptr<const AppEvent> event);
     EventSubscription subscribe(QObject* context, std::function<void(const AppEvent&)> handler);
 
-    // Called with the text of a listener's failure; the error-report client installs itself here.
-    static void setFailureReporter(std::function<void(const QString&)> reporter);
-
 private:
     explicit EventBus(QObject* parent = nullptr) : QObject(parent) {}
     void deliver(const std::vector<std::shared_ptr<eventbus_detail::Listener>>& listeners, const AppEvent& event);
