@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Clock.h"
+#include "core/DeploymentSettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,6 +29,7 @@ class FreshPathsListener : public ::testing::EmptyTestEventListener {
         QCoreApplication::processEvents();
         AppPaths::reset();
         Clock::setNowForTests(std::nullopt);
+        DeploymentSettings::reload();
         currentDir().reset();
     }
 };
