@@ -2,6 +2,7 @@
 
 #include "core/DeploymentSettings.h"
 #include "core/Environment.h"
+#include "core/StringUtils.h"
 
 namespace {
 const QString localhost = QStringLiteral("localhost");
@@ -42,7 +43,7 @@ QString ServiceAddress::erpHost(const std::optional<QString>& hostText, bool loc
 
 QString ServiceAddress::labelService(const QString& hostText) {
     const auto [host, port] = split(hostText, QStringLiteral("3437"));
-    if (host.trimmed().isEmpty())
+    if (StringUtils::isEmpty(host))
         return {};
     return QStringLiteral("http://%1:%2/remote").arg(host, port);
 }

@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/DeploymentSettings.h"
+#include "core/PrefManager.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,6 +30,7 @@ class FreshPathsListener : public ::testing::EmptyTestEventListener {
         QCoreApplication::processEvents();
         AppPaths::reset();
         Clock::setNowForTests(std::nullopt);
+        PrefManager::resetForTests();
         DeploymentSettings::reload();
         currentDir().reset();
     }
@@ -39,7 +41,9 @@ void installTestEnvironment() {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPathsListener());
 }
 
-QString testRoot() { return currentDir() ? currentDir()->path() : QString(); }
+QString testRoot() {
+    return currentDir() ? currentDir()->path() : QString();
+}
 
 bool processEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     QDeadlineTimer deadline(timeout);
