@@ -41,9 +41,7 @@ void installTestEnvironment() {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPathsListener());
 }
 
-QString testRoot() {
-    return currentDir() ? currentDir()->path() : QString();
-}
+QString testRoot() { return currentDir() ? currentDir()->path() : QString(); }
 
 bool processEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     QDeadlineTimer deadline(timeout);
