@@ -11,11 +11,10 @@ int main(int argc, char** argv) {
     // The interface keeps its own fonts and colours: the desktop's text size never enlarges it.
     QApplication::setDesktopSettingsAware(false);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvane Mobile"));
 
     SoundPlayer::install();
 
-    // The error-report client starts here, before the window, and serves the whole run.
+    // The place for starting the error-report client: before the window, so that it covers the whole run.
 
     OVMApp window; // shows the splash screen, which runs the start-up sequence
     WindowSetup::prepare(window);

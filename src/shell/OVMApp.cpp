@@ -166,6 +166,7 @@ QCoro::Task<> OVMApp::replaceAllNamedFading(QString route, std::chrono::millisec
     fade->setEndValue(0.0);
     fade->setEasingCurve(QEasingCurve::Linear);
     fade->start();
+    // Resumed only while the animation, and so its parent overlay, still exists.
     co_await qCoro(fade, &QAbstractAnimation::finished);
     overlay->deleteLater();
 }

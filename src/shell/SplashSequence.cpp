@@ -11,8 +11,8 @@
 #include <QSysInfo>
 
 std::vector<SplashSequence::Step> SplashSequence::standardSteps() {
-    // Opening the preferences, taking the stored device id, the cloud login and the update check
-    // follow readPackageInfo, in that order, as they become available.
+    // The steps that open the preferences, take the stored device id, start the cloud login and
+    // check for a new version go after readPackageInfo, in that order.
     return {readDeviceInfo, useDevelopmentDeviceId, storePixelRatio, readPackageInfo};
 }
 
