@@ -1,4 +1,8 @@
+#include "api/CloudApi.h"
 #include "core/Environment.h"
+#include "core/EventBusWiring.h"
+#include "core/Locator.h"
+#include "core/SentryClient.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
 #include "shell/WindowSetup.h"
@@ -12,11 +16,19 @@ int main(int argc, char** argv) {
     QApplication::setDesktopSettingsAware(false);
     QApplication app(argc, argv);
 
+    setupLocator();
+    EventBusWiring::install();
     SoundPlayer::install();
+    // Before the window, so that error reporting covers the whole run.
+    SentryClient::start();
 
-    // The place for starting the error-report client: before the window, so that it covers the whole run.
-
-    OVMApp window; // shows the splash screen, which runs the start-up sequence
-    WindowSetup::prepare(window);
-    return app.exec();
+    int exitCode = 0;
+    {
+        OVMApp window; // shows the splash screen, which runs the start-up sequence
+        WindowSetup::prepare(window);
+        exitCode = app.exec();
+    }
+    CloudApi::finalize();
+    SentryClient::stop();
+    return exitCode;
 }
