@@ -1,29 +1,17 @@
 #include "api/CloudApiSearchByPartitaIVAResultData.h"
 
-#include <QRegularExpression>
+#include "core/StringUtils.h"
 
 namespace {
 QString text(const QJsonObject& map, const char* key) {
     return map.value(QLatin1String(key)).toString();
 }
 
-bool isEmail(const QString& value) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(value).hasMatch();
-}
-
-bool isCodiceSdI(const QString& value) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z0-9]{7}$"));
-    return pattern.match(value).hasMatch();
-}
-
 void readSdi(CloudApiSearchByPartitaIVAResultData& record, const QString& sdi) {
-    if (isEmail(sdi)) {
+    if (StringUtils::isEmail(sdi)) {
         record.fe_Tipo = QStringLiteral("P");
         record.fe_PEC = sdi;
-    } else if (isCodiceSdI(sdi)) {
+    } else if (StringUtils::isCodiceSdI(sdi)) {
         record.fe_Tipo = QStringLiteral("C");
         record.fe_CodiceSDI = sdi;
     } else {
