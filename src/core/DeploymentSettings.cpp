@@ -2,39 +2,27 @@
 
 #include "core/AppPaths.h"
 
+#include <QDebug>
 #include <QSettings>
 #include <optional>
 
 namespace {
-struct Values {
-    QString tunnelBaseDomain;
-    QString developmentDeviceId;
-};
-
-std::optional<Values>& loaded() {
-    static std::optional<Values> values;
-    return values;
-}
-
-const Values& values() {
-    if (!loaded()) {
-        QSettings file(AppPaths::preferencesFile(), QSettings::IniFormat);
-        file.beginGroup(QStringLiteral("deployment"));
-        loaded() = Values{file.value(QStringLiteral("tunnelBaseDomain")).toString(),
-                          file.value(QStringLiteral("developmentDeviceId")).toString()};
-    }
-    return *loaded();
+std::optional<QString>& loadedDomain() {
+    static std::optional<QString> value;
+    return value;
 }
 } // namespace
 
 QString DeploymentSettings::tunnelBaseDomain() {
-    return values().tunnelBaseDomain;
-}
-
-QString DeploymentSettings::developmentDeviceId() {
-    return values().developmentDeviceId;
+    if (!loadedDomain()) {
+        const QSettings file(AppPaths::preferencesFile(), QSettings::IniFormat);
+        loadedDomain() = file.value(QStringLiteral("deployment/tunnelBaseDomain")).toString().trimmed();
+        if (loadedDomain()->isEmpty())
+            qWarning() << "deployment/tunnelBaseDomain is not set: remote hosts cannot be reached through the tunnel";
+    }
+    return *loadedDomain();
 }
 
 void DeploymentSettings::reload() {
-    loaded().reset();
+    loadedDomain().reset();
 }

@@ -12,6 +12,8 @@
 #include "core/ServiceAddress.h"
 #include "core/StringUtils.h"
 #include "core/ViewContext.h"
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -155,10 +157,12 @@ QString randomDeviceId() {
     return id;
 }
 
-// The device id of the first parameters row of the open company database that has one.
+// The device id of the first parameters row of the open company database that has one; throws
+// DatabaseInvalidError when no database is open.
 std::optional<QString> firstParamsDeviceId() {
-    // TODO(wt-m4db): read the open company database once it exists on main.
-    return std::nullopt;
+    const auto row = OVMDatabase::dbEx()->selectFirst(QStringLiteral(
+        "SELECT uniqueId FROM Params WHERE uniqueId IS NOT NULL AND uniqueId <> '' ORDER BY rowid"));
+    return row ? std::optional<QString>(row->value(QStringLiteral("uniqueId")).toString()) : std::nullopt;
 }
 
 void fixDeviceId() {
@@ -479,10 +483,10 @@ bool PrefManager::existCompany(const QString& name) {
                        [&wanted](const Company& item) { return item.name.trimmed().toLower() == wanted; });
 }
 
-QCoro::Task<> PrefManager::removeCompany(ViewContext& context, QString name, QString path) {
+void PrefManager::removeCompany(ViewContext& context, const QString& name, const QString& path) {
     requireStore();
     if (name.isEmpty())
-        co_return;
+        return;
     try {
         CompanyList list = storedCompanies();
         if (list.items)
@@ -490,8 +494,7 @@ QCoro::Task<> PrefManager::removeCompany(ViewContext& context, QString name, QSt
         // Keep the database while the list still names the company.
         if (!writeCompanies(list))
             throw std::runtime_error("the preference store refused the companies list");
-        // TODO(wt-m4db): OVMDatabase::deleteDatabase(path) once it exists on main.
-        Q_UNUSED(path);
+        OVMDatabase::deleteDatabase(path);
     } catch (const std::exception& e) {
         qDebug() << "removeCompany:" << e.what();
         context.toast(QStringLiteral("Si è verificato un errore, provare a riavviare l'applicazione"));

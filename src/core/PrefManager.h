@@ -103,12 +103,14 @@ public:
     static bool addCompany(const Company& company);
     static bool updateCompany(const Company& company);
     static bool existCompany(const QString& name);
-    // Removes the company from the list and deletes its database files; a failure is shown as a toast.
-    static QCoro::Task<> removeCompany(ViewContext& context, QString name, QString path);
+    // Removes the company from the list and deletes its database files (`path` names them); a failure
+    // is shown as a toast.
+    static void removeCompany(ViewContext& context, const QString& name, const QString& path);
 
     // Addresses and the current company
     static const std::optional<Company>& currentCompany();
-    // Makes the company current, fixes the device id and asks which tunnel serves its host.
+    // Makes the company current, fixes the device id and asks which tunnel serves its host. Without a
+    // stored device id it reads the open company database (DatabaseInvalidError when none is open).
     static QCoro::Task<> selectCompany(Company company);
     // Leaving a company also forgets the time of the last address switch.
     static void clearCurrentCompany();

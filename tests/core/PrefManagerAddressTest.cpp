@@ -1,8 +1,10 @@
 #include "PreferencesFixture.h"
 #include "api/CloudApi.h"
+#include "core/AppErrors.h"
 #include "core/Clock.h"
 #include "core/DeploymentSettings.h"
 #include "core/PrefManager.h"
+#include "support/CompanyDbFixture.h"
 #include "support/FakeCloud.h"
 
 #include <QCoro/QCoroTask>
@@ -15,6 +17,11 @@ const QDateTime start(QDate(2024, 3, 1), QTime(9, 0));
 Company company(const QString& name, std::optional<QString> host, std::optional<QString> localHost,
                 std::optional<bool> tunnel2 = true) {
     return Company(name, std::move(host), std::move(localHost), tunnel2);
+}
+
+QByteArray preferencesFileContent() {
+    QFile file(AppPaths::preferencesFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class PrefManagerAddressTest : public PreferencesFixture {
@@ -34,7 +41,9 @@ protected:
         PrefManager::initialize();
         settledChanges();
     }
-    static void select(Company selected) { QCoro::waitFor(PrefManager::selectCompany(std::move(selected))); }
+    static void select(Company selected) {
+        EXPECT_EQ(QCoro::waitFor(failureOf(PrefManager::selectCompany(std::move(selected)))), "");
+    }
     static void at(qint64 msAfterStart) { Clock::setNowForTests(start.addMSecs(msAfterStart)); }
 
     int switches = 0;
@@ -127,24 +136,35 @@ TEST_F(PrefManagerAddressTest, LabelServiceAddressComesFromItsPreference) {
     EXPECT_EQ(PrefManager::printerLabelArticoliOrvanePOS(), "http://pos1:8080/remote");
 }
 
-TEST_F(PrefManagerAddressTest, StoredDeviceIdIsUsedWithoutTouchingTheStore) {
+TEST_F(PrefManagerAddressTest, StoredDeviceIdIsUsedWithoutReadingTheDatabaseOrWritingTheStore) {
     initializeWithDeviceId("STORED-ID");
-    const QByteArray before = [] {
-        QFile file(AppPaths::preferencesFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    const QByteArray before = preferencesFileContent();
 
-    select(both);
+    select(both); // no database is open: reading one would throw
     EXPECT_EQ(globals().deviceId, "STORED-ID");
     EXPECT_EQ(settledChanges(), 0);
-    QFile file(AppPaths::preferencesFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(preferencesFileContent(), before);
 }
 
-TEST_F(PrefManagerAddressTest, WithoutStoredDeviceIdARandomOneIsMadeAndStoredOnce) {
+TEST_F(PrefManagerAddressTest, WithoutStoredDeviceIdTheFirstParametersRowThatHasOneGivesIt) {
     PrefManager::initialize();
+    CompanyDbFixture database;
+    database.insert("Params", {{"uniqueId", ""}});
+    database.insert("Params", {{"uniqueId", "PARAMS-ID"}});
+    database.insert("Params", {{"uniqueId", "LATER-ID"}});
     settledChanges();
+
+    select(both);
+    EXPECT_EQ(globals().deviceId, "PARAMS-ID");
+    EXPECT_EQ(rawPreference("deviceId").toString(), "PARAMS-ID");
+    EXPECT_EQ(settledChanges(), 1);
+}
+
+TEST_F(PrefManagerAddressTest, WithoutStoredDeviceIdOrParametersARandomIdIsMadeAndStoredOnce) {
+    PrefManager::initialize();
+    CompanyDbFixture database;
+    settledChanges();
+
     select(both);
     const QString id = globals().deviceId;
     EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]{36}$").match(id).hasMatch()) << id.toStdString();
@@ -152,9 +172,15 @@ TEST_F(PrefManagerAddressTest, WithoutStoredDeviceIdARandomOneIsMadeAndStoredOnc
     EXPECT_EQ(settledChanges(), 1);
 
     PrefManager::clearCurrentCompany();
+    database.insert("Params", {{"uniqueId", "PARAMS-ID"}});
     select(company("Other", "srv2", std::nullopt));
     EXPECT_EQ(globals().deviceId, id);
     EXPECT_EQ(settledChanges(), 0);
+}
+
+TEST_F(PrefManagerAddressTest, WithoutStoredDeviceIdSelectingNeedsAnOpenDatabase) {
+    PrefManager::initialize();
+    EXPECT_EQ(QCoro::waitFor(failureOf(PrefManager::selectCompany(both))), DatabaseInvalidError().text());
 }
 
 TEST_F(PrefManagerAddressTest, DevelopmentStoresTheDevelopmentIdEveryTime) {

@@ -1,5 +1,6 @@
 #include "core/PrefManager.h"
 #include "PreferencesFixture.h"
+#include "data/OVMDatabase.h"
 #include "support/ScriptedViewContext.h"
 
 #include <QCoro/QCoroTask>
@@ -26,6 +27,18 @@ QStringList names(const QList<Company>& companies) {
     return result;
 }
 
+void touchDatabaseFiles(const QStringList& fileNames) {
+    QDir().mkpath(OVMDatabase::dbPath());
+    for (const QString& fileName : fileNames) {
+        QFile file(QDir(OVMDatabase::dbPath()).filePath(fileName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+}
+
+QStringList databaseFiles() {
+    return QDir(OVMDatabase::dbPath()).entryList(QDir::Files, QDir::Name);
+}
+
 template <typename Call> QString thrownText(Call call) {
     try {
         call();
@@ -33,16 +46,6 @@ template <typename Call> QString thrownText(Call call) {
         return QString::fromUtf8(e.what());
     }
     return QString();
-}
-
-// QCoro::waitFor never returns from a task that throws, so the failure is caught inside a coroutine.
-QCoro::Task<QString> failureOf(QCoro::Task<> task) {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& e) {
-        co_return QString::fromUtf8(e.what());
-    }
-    co_return QString();
 }
 
 class PrefManagerTest : public PreferencesFixture {
@@ -54,7 +57,7 @@ protected:
         settledChanges();
     }
     void select(const QString& name) {
-        QCoro::waitFor(PrefManager::selectCompany(named(name)));
+        EXPECT_EQ(QCoro::waitFor(failureOf(PrefManager::selectCompany(named(name)))), "");
         settledChanges();
     }
 };
@@ -97,7 +100,7 @@ TEST_F(PrefManagerTest, BeforeInitializeReadsGiveDefaultsAndNothingIsStored) {
     EXPECT_EQ(thrownText([] { PrefManager::updateCompany(named("alfa")); }), notInitialized);
     EXPECT_EQ(thrownText([] { PrefManager::existCompany("alfa"); }), notInitialized);
     ScriptedViewContext view;
-    EXPECT_EQ(QCoro::waitFor(failureOf(PrefManager::removeCompany(view, "alfa", "alfa"))), notInitialized);
+    EXPECT_EQ(thrownText([&view] { PrefManager::removeCompany(view, "alfa", "alfa"); }), notInitialized);
 }
 
 TEST_F(PrefManagerTest, DeviceTokenIsMadeOnceAtTheFirstStart) {
@@ -405,33 +408,39 @@ TEST_F(PrefManagerTest, CompaniesTextThatIsNotJsonFailsTheCaller) {
     EXPECT_THROW(PrefManager::existCompany("alfa"), std::runtime_error);
 }
 
-TEST_F(PrefManagerTest, RemoveCompanyDropsEveryEntryOfThatName) {
+TEST_F(PrefManagerTest, RemoveCompanyDropsEveryEntryOfThatNameAndItsDatabase) {
     PrefManager::initialize();
     for (const char* name : {"alfa", "beta", "alfa", "Alfa"})
         PrefManager::addCompany(named(name));
+    touchDatabaseFiles({"alfa.sqlite", "alfa.sqlite-wal", "beta.sqlite"});
     ScriptedViewContext view;
-    QCoro::waitFor(PrefManager::removeCompany(view, "alfa", "alfa"));
-    EXPECT_EQ(names(PrefManager::fetchCompanies()), (QStringList{"beta", "Alfa"}));
 
-    QCoro::waitFor(PrefManager::removeCompany(view, "", ""));
+    PrefManager::removeCompany(view, "alfa", "alfa");
+    EXPECT_EQ(names(PrefManager::fetchCompanies()), (QStringList{"beta", "Alfa"}));
+    EXPECT_EQ(databaseFiles(), QStringList{"beta.sqlite"});
+
+    PrefManager::removeCompany(view, "", "beta");
     EXPECT_EQ(PrefManager::fetchCompanies().size(), 2);
+    EXPECT_EQ(databaseFiles(), QStringList{"beta.sqlite"});
     EXPECT_TRUE(view.toasts.empty());
 }
 
-TEST_F(PrefManagerTest, RemoveCompanyShowsAToastWhenItFails) {
+TEST_F(PrefManagerTest, RemoveCompanyThatFailsShowsAToastAndKeepsTheDatabase) {
     PrefManager::initialize();
     PrefManager::addCompany(named("alfa"));
+    touchDatabaseFiles({"alfa.sqlite"});
     ScriptedViewContext view;
 
     blockPreferencesFile();
-    QCoro::waitFor(PrefManager::removeCompany(view, "alfa", "alfa"));
+    PrefManager::removeCompany(view, "alfa", "alfa");
     unblockPreferencesFile();
     ASSERT_EQ(view.toasts.size(), 1u);
     EXPECT_EQ(view.toasts[0].text, "Si è verificato un errore, provare a riavviare l'applicazione");
     EXPECT_EQ(view.toasts[0].kind, ViewContext::ToastKind::Plain);
     EXPECT_EQ(names(PrefManager::fetchCompanies()), QStringList{"alfa"});
+    EXPECT_EQ(databaseFiles(), QStringList{"alfa.sqlite"}) << "the list still names the company";
 
     storeRawPreference("companies_list", "not json");
-    QCoro::waitFor(PrefManager::removeCompany(view, "alfa", "alfa"));
+    PrefManager::removeCompany(view, "alfa", "alfa");
     EXPECT_EQ(view.toasts.size(), 2u);
 }

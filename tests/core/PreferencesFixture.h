@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -32,6 +33,17 @@ inline QVariant rawPreference(const QString& key) {
 
 inline void storeRawPreference(const QString& key, const QVariant& value) {
     QSettings(AppPaths::preferencesFile(), QSettings::IniFormat).setValue(key, value);
+}
+
+// The text of what the task threw, empty when it succeeded. QCoro::waitFor never returns from a
+// task that throws, so the failure is caught inside a coroutine.
+inline QCoro::Task<QString> failureOf(QCoro::Task<> task) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        co_return QString::fromUtf8(e.what());
+    }
+    co_return QString();
 }
 
 class PreferencesFixture : public ::testing::Test {
