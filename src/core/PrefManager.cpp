@@ -180,6 +180,7 @@ void fixDeviceId() {
     if (!PrefManager::_changeDeviceId(globals().deviceId))
         qWarning() << "The preference store refused the device id";
 }
+
 bool needsTunnelGeneration(const Company& company) {
     return !company.tunnel2.value_or(false) && !isBlank(company.host) &&
            !company.host->startsWith(QLatin1Char('@'));

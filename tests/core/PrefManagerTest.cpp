@@ -142,6 +142,12 @@ TEST_F(PrefManagerTest, ChoicesOutsideTheirEnumerationReadAsTheFirstMember) {
     }
 }
 
+TEST(PreferenceChoices, TextFormIsTheEnumerationAndMemberName) {
+    EXPECT_EQ(choiceText(PrinterType::PDF), "PrinterType.PDF");
+    EXPECT_EQ(choiceText(PrinterLabelArticoliType::orvane_pos), "PrinterLabelArticoliType.orvane_pos");
+    EXPECT_EQ(choiceText(LayoutType::single), "LayoutType.single");
+}
+
 TEST_F(PrefManagerTest, EachWriterStoresUnderItsKeyAndAnnouncesTheChange) {
     struct Case {
         QString key;
