@@ -271,3 +271,17 @@ TEST(ListModelStateTest, ComparesByKindRowsAndEndFlag) {
     EXPECT_EQ(State::uninitialized().toString(), "Uninitialized");
     EXPECT_EQ(State::error().toString(), "Error");
 }
+
+TEST_F(ListModelBlocTest, ListDestroyedWhileFetchingIsLeftAlone) {
+    query.count = 10;
+    query.slow = true;
+    auto bloc = make();
+    bloc->post(ListModelEvent::fetch(-1, true, false));
+    ASSERT_TRUE(processEventsUntil([&] { return bloc->fetching(); }));
+
+    bloc.reset();
+    processEventsFor(300ms); // the query ends after its list is gone
+
+    EXPECT_EQ(query.calls.size(), 1);
+    EXPECT_TRUE(announced.isEmpty());
+}
