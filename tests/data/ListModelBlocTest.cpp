@@ -68,6 +68,16 @@ protected:
             [&] { return bloc.state().kind() != ListModelState<Riga>::Kind::Uninitialized; }));
     }
 
+    // A list whose first page of ten rows is being fetched.
+    std::unique_ptr<ListModelBloc<Riga>> startSlowFirstPage() {
+        query.count = 10;
+        query.slow = true;
+        auto bloc = make();
+        bloc->post(ListModelEvent::fetch(-1, true, false));
+        processEventsUntil([&] { return bloc->fetching(); });
+        return bloc;
+    }
+
     FakeQuery query;
     QStringList announced;
     QStringList reported;
@@ -228,11 +238,8 @@ TEST_F(ListModelBlocTest, DebouncedSearchBeforeCloseNeverRuns) {
 }
 
 TEST_F(ListModelBlocTest, ResetWhileFetchingStillAnnouncesTheResult) {
-    query.count = 10;
-    query.slow = true;
-    auto bloc = make();
-    bloc->post(ListModelEvent::fetch(-1, true, false));
-    ASSERT_TRUE(processEventsUntil([&] { return bloc->fetching(); }));
+    auto bloc = startSlowFirstPage();
+    ASSERT_TRUE(bloc->fetching());
 
     bloc->post(ListModelEvent::reset());
     ASSERT_TRUE(processEventsUntil([&] { return bloc->state().isLoaded(); }));
@@ -273,11 +280,8 @@ TEST(ListModelStateTest, ComparesByKindRowsAndEndFlag) {
 }
 
 TEST_F(ListModelBlocTest, ListDestroyedWhileFetchingIsLeftAlone) {
-    query.count = 10;
-    query.slow = true;
-    auto bloc = make();
-    bloc->post(ListModelEvent::fetch(-1, true, false));
-    ASSERT_TRUE(processEventsUntil([&] { return bloc->fetching(); }));
+    auto bloc = startSlowFirstPage();
+    ASSERT_TRUE(bloc->fetching());
 
     bloc.reset();
     processEventsFor(300ms); // the query ends after its list is gone
