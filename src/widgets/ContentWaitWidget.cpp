@@ -1,0 +1,10 @@
+#include "widgets/ContentWaitWidget.h"
+
+#include "widgets/CircularProgressIndicator.h"
+
+#include <QGridLayout>
+
+ContentWaitWidget::ContentWaitWidget(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new CircularProgressIndicator(this), 0, 0, Qt::AlignCenter);
+}
