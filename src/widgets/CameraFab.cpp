@@ -2,6 +2,7 @@
 
 #include "shell/AppColors.h"
 #include "widgets/AppIcons.h"
+#include "widgets/DeleteLater.h"
 
 #include <QCoroSignal>
 #include <QFileDialog>
@@ -23,16 +24,15 @@ CameraFab::CameraFab(Upload upload, QWidget* parent) : QToolButton(parent), m_up
 
 QCoro::Task<> CameraFab::pickImage() {
     QPointer<CameraFab> self(this);
-    auto* chooser = new QFileDialog(window(), QStringLiteral("Scegli immagine"),
-                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                    QStringLiteral("Immagini (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    DeleteLaterPtr<QFileDialog> chooser(
+        new QFileDialog(window(), QStringLiteral("Scegli immagine"),
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                        QStringLiteral("Immagini (*.png *.jpg *.jpeg *.bmp *.gif *.webp)")));
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setAcceptMode(QFileDialog::AcceptOpen);
-    QPointer<QFileDialog> guard(chooser);
     chooser->open();
-    const int result = co_await qCoro(chooser, &QFileDialog::finished);
-    const QStringList files = guard && result == QDialog::Accepted ? guard->selectedFiles() : QStringList();
+    const int result = co_await qCoro(chooser.get(), &QFileDialog::finished);
+    const QStringList files = result == QDialog::Accepted ? chooser->selectedFiles() : QStringList();
     if (!self || files.isEmpty() || !m_upload)
         co_return;
     m_upload(files.constFirst());

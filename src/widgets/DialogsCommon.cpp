@@ -2,10 +2,9 @@
 
 #include "core/Sounds.h"
 #include "widgets/AlertDialog.h"
+#include "widgets/DeleteLater.h"
 #include "widgets/FieldDialog.h"
 #include "widgets/TextFormFieldDialog.h"
-
-#include <memory>
 
 namespace {
 // Dialogs are deleted once their result has been read; deleteLater, since the caller resumes
