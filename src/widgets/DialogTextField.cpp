@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QValidator>
 
 namespace {
 constexpr int fieldPixelSize = 16;
@@ -58,11 +57,6 @@ QString DialogTextField::text() const {
 
 void DialogTextField::setText(const QString& text) {
     m_edit->setText(text);
-}
-
-void DialogTextField::setInputFilter(QValidator* filter) {
-    filter->setParent(m_edit);
-    m_edit->setValidator(filter);
 }
 
 void DialogTextField::setMaxLength(int maxLength) {

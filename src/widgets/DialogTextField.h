@@ -6,7 +6,6 @@
 
 class QLabel;
 class QLineEdit;
-class QValidator;
 
 // The one text field of an entry dialog: its input rule, its check (run only on confirm, its
 // message shown under the field) and, with a maximum length, the character counter.
@@ -22,8 +21,6 @@ public:
     void setText(const QString& text);
 
     void setValidator(Validator validator) { m_validator = std::move(validator); }
-    // The rule every edit goes through; the field takes ownership.
-    void setInputFilter(QValidator* filter);
     void setMaxLength(int maxLength);
     void setSelectAllOnShow(bool selectAll) { m_selectAllOnShow = selectAll; }
 

@@ -1,9 +1,12 @@
 #include "widgets/DialogsCommon.h"
 
 #include "core/Sounds.h"
+#include "core/StringUtils.h"
 #include "widgets/AlertDialog.h"
+#include "widgets/DateDialog.h"
 #include "widgets/DeleteLater.h"
 #include "widgets/FieldDialog.h"
+#include "widgets/NumberDialog.h"
 #include "widgets/TextFormFieldDialog.h"
 
 namespace {
@@ -15,13 +18,6 @@ struct DeleteLater {
 template <typename D> using DialogPtr = std::unique_ptr<D, DeleteLater>;
 
 enum SyncChoice { Full = QDialog::Accepted + 1, Incremental };
-
-QString trimmedRight(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
 
 QCoro::Task<bool> runConfirm(DialogPtr<AlertDialog> dialog, QString okCaption) {
     auto* raw = dialog.get();
@@ -78,12 +74,28 @@ QCoro::Task<std::optional<QString>> editDialog(QWidget* context, QString title,
                                                std::optional<QString> initialValue,
                                                std::optional<int> maxLength,
                                                DialogTextField::Validator validator) {
-    co_return co_await runTextField(context, title, trimmedRight(initialValue.value_or(QString())), maxLength,
-                                    std::move(validator));
+    co_return co_await runTextField(context, title, StringUtils::trimRight(initialValue.value_or(QString())),
+                                    maxLength, std::move(validator));
 }
 
 QCoro::Task<std::optional<QString>> barcodeDialog(QWidget* context) {
     co_return co_await runTextField(context, QStringLiteral("Barcode"), QString(), std::nullopt, {});
+}
+
+QCoro::Task<std::optional<double>> numberDialog(QWidget* context, int decimals, double initialValue,
+                                                QString title) {
+    DialogPtr<NumberDialog> dialog(new NumberDialog(context, decimals, initialValue, title));
+    if (co_await dialog->run() != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return dialog->value();
+}
+
+QCoro::Task<std::optional<QDate>> dateDialog(QWidget* context, std::optional<QDate> initialDate,
+                                             QString title) {
+    DialogPtr<DateDialog> dialog(new DateDialog(context, initialDate, title));
+    if (co_await dialog->run() != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return dialog->date();
 }
 
 QCoro::Task<std::optional<QString>> syncDataDialog(QWidget* context) {

@@ -37,5 +37,14 @@ QCoro::Task<std::optional<QString>> editDialog(QWidget* context, QString title,
 // A code typed or scanned; "OK" on an empty field gives an empty text.
 QCoro::Task<std::optional<QString>> barcodeDialog(QWidget* context);
 
+// A number typed with "," as the decimal sign and at most `decimals` decimals; an empty field gives 0.
+// The field starts with `initialValue` wholly selected; Enter confirms.
+QCoro::Task<std::optional<double>> numberDialog(QWidget* context, int decimals = 0, double initialValue = 0,
+                                                QString title = QStringLiteral("Digita valore"));
+// A date typed through the "GG/MM/AAAA" mask; the field starts with the initial date wholly selected
+// (empty without one); Enter confirms.
+QCoro::Task<std::optional<QDate>> dateDialog(QWidget* context, std::optional<QDate> initialDate,
+                                             QString title = QStringLiteral("Digita data"));
+
 // "T" for "TOTALE" (full download), "N" for "AGGIORNA" (incremental update), none for "CHIUDI".
 QCoro::Task<std::optional<QString>> syncDataDialog(QWidget* context);

@@ -72,6 +72,20 @@ TEST_P(DialogDismissal, TextDialogGivesNoValue) {
     EXPECT_EQ(answer->value, std::nullopt);
 }
 
+TEST_P(DialogDismissal, NumberDialogGivesNoValue) {
+    auto answer = launch(numberDialog(host.get(), 2, 1.5));
+    dismiss(shown(), GetParam(), QStringLiteral("ANNULLA"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, std::nullopt);
+}
+
+TEST_P(DialogDismissal, DateDialogGivesNoValue) {
+    auto answer = launch(dateDialog(host.get(), QDate(2024, 5, 1)));
+    dismiss(shown(), GetParam(), QStringLiteral("ANNULLA"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, std::nullopt);
+}
+
 TEST_P(DialogDismissal, DataUpdateChoiceGivesNoValue) {
     auto answer = launch(syncDataDialog(host.get()));
     dismiss(shown(), GetParam(), QStringLiteral("CHIUDI"));

@@ -1,3 +1,4 @@
+#include "core/DecimalsManager.h"
 #include "support/TestEnvironment.h"
 #include "widgets/ArticoliListItemInfos.h"
 #include "widgets/ArticoliPreOrdineWidget.h"
@@ -10,6 +11,8 @@
 #include "widgets/LottieAnimationWidget.h"
 #include "widgets/MaterialColors.h"
 #include "widgets/PosNegText.h"
+#include "widgets/PosNegTextDG.h"
+#include "widgets/PosNegTextDQ.h"
 #include "widgets/RoundedClip.h"
 #include "widgets/Slant.h"
 #include "widgets/TextPrezzo.h"
@@ -126,6 +129,46 @@ TEST(PosNegText, ColourFollowsTheSignUnlessForced) {
         EXPECT_EQ(TestPosNegText(c.value).color(), c.color) << c.value;
     EXPECT_EQ(TestPosNegText(-3, QColor(Qt::blue)).color(), QColor(Qt::blue));
     EXPECT_EQ(TestPosNegText(-3).font().weight(), QFont::DemiBold);
+}
+
+namespace {
+class SignedFigures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DecimalsManager::setSource([] { return std::optional(DecimalsManager::Decimals{2, 3, 2, 2}); });
+    }
+    void TearDown() override { DecimalsManager::setSource({}); }
+};
+} // namespace
+
+TEST_F(SignedFigures, AmountsWithCurrencyAndTotalDecimals) {
+    const struct {
+        double amount;
+        bool emptyIfZero;
+        QString text;
+        QColor color;
+    } cases[] = {{-12.5, false, QStringLiteral("€ -12,50"), MaterialColors::red600},
+                 {0, true, QString(), MaterialColors::deepPurple600},
+                 {0, false, QStringLiteral("€ 0,00"), MaterialColors::deepPurple600},
+                 {1234.5, false, QStringLiteral("€ 1.234,50"), MaterialColors::green600}};
+    for (const auto& c : cases) {
+        PosNegTextDG amount(c.amount, c.emptyIfZero);
+        EXPECT_EQ(amount.text(), c.text) << c.amount;
+        EXPECT_EQ(amount.color(), c.color) << c.amount;
+        EXPECT_EQ(amount.font().pixelSize(), 16);
+    }
+    EXPECT_EQ(PosNegTextDG(-1, false, 12, QColor(Qt::black)).color(), QColor(Qt::black));
+}
+
+TEST_F(SignedFigures, QuantitiesWithTheDecimalsTheyNeed) {
+    PosNegTextDQ three(3);
+    EXPECT_EQ(three.text(), QStringLiteral("3"));
+    EXPECT_EQ(three.color(), MaterialColors::green600);
+    EXPECT_EQ(three.font().pixelSize(), 13);
+    PosNegTextDQ negative(-1.5);
+    EXPECT_EQ(negative.text(), QStringLiteral("-1,5"));
+    EXPECT_EQ(negative.color(), MaterialColors::red600);
+    EXPECT_EQ(PosNegTextDQ(0).text(), QStringLiteral("0"));
 }
 
 TEST(RoundedClip, LightensTheBackgroundAndDarkensTheText) {
