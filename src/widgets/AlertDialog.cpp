@@ -19,7 +19,7 @@ QString buttonStyle() {
     return QStringLiteral(
                "QPushButton { color: %1; background: transparent; border: none; border-radius: 4px;"
                " padding: 8px 8px; min-width: 48px; font-weight: 600; }"
-               "QPushButton:hover, QPushButton:focus { background: rgba(%2, %3, %4, 25); }"
+               "QPushButton:hover { background: rgba(%2, %3, %4, 25); }"
                "QPushButton:pressed { background: rgba(%2, %3, %4, 60); }")
         .arg(color.name())
         .arg(color.red())

@@ -28,7 +28,9 @@ BarrierDialog::BarrierDialog(QWidget* context)
       m_cardLayout(new QVBoxLayout(m_card)) {
     setAttribute(Qt::WA_TranslucentBackground);
     m_card->setObjectName(QStringLiteral("dialogCard"));
-    m_card->setStyleSheet(QStringLiteral("#dialogCard { background: white; border-radius: 4px; }"));
+    // The card's own rules win over whatever background the window's style sheet gives its children.
+    m_card->setStyleSheet(QStringLiteral("#dialogCard { background: white; border-radius: 4px; }"
+                                         "#dialogCard QWidget { background: transparent; }"));
     m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setBlurRadius(24);

@@ -53,6 +53,8 @@ void paintGlowDot(QPainter& p, const QRectF& dot) {
 
 ClientiFornitoriLockedWidget::ClientiFornitoriLockedWidget(const QString& reason, QWidget* parent)
     : QWidget(parent) {
+    // The texts sit on the painted gradient whatever background the window's style sheet sets.
+    setStyleSheet(QStringLiteral("QWidget { background: transparent; } QLabel { color: white; }"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(margin + padding, margin + padding, margin + padding, margin + padding);
     row->setSpacing(0);
@@ -80,7 +82,6 @@ ClientiFornitoriLockedWidget::ClientiFornitoriLockedWidget(const QString& reason
     reasonFont.setPixelSize(13);
     reasonFont.setWeight(QFont::Medium);
     m_reason->setFont(reasonFont);
-    m_reason->setStyleSheet(QStringLiteral("color: white;"));
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
@@ -102,7 +103,6 @@ QLabel* ClientiFornitoriLockedWidget::makeTitle(int pixelSize, qreal letterSpaci
     f.setWeight(QFont::Bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     title->setFont(f);
-    title->setStyleSheet(QStringLiteral("color: white;"));
     return title;
 }
 
