@@ -83,12 +83,3 @@ QPushButton* AlertDialog::addButton(const QString& caption, std::function<void()
     m_buttons->addWidget(button);
     return button;
 }
-
-QList<QPushButton*> AlertDialog::buttons() const {
-    QList<QPushButton*> result;
-    for (int i = 0; i < m_buttons->count(); ++i) {
-        if (auto* button = qobject_cast<QPushButton*>(m_buttons->itemAt(i)->widget()))
-            result << button;
-    }
-    return result;
-}

@@ -21,8 +21,6 @@ public:
     void setContent(QWidget* content);
     QPushButton* addButton(const QString& caption, std::function<void()> action);
 
-    QList<QPushButton*> buttons() const;
-
 private:
     QString m_title;
     QVBoxLayout* m_content;

@@ -15,9 +15,7 @@ public:
     explicit BarrierDialog(QWidget* context);
 
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
-    bool isDismissible() const { return m_dismissible; }
     void setClosable(bool closable) { m_closable = closable; }
-    bool isClosable() const { return m_closable; }
 
     QFrame* card() const { return m_card; }
     // The column of the card that subclasses fill.

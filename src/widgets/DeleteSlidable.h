@@ -24,11 +24,8 @@ public:
                    ConfirmQuestion confirm = {}, bool swipeEnabled = true, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
-    QString label() const { return m_label; }
     // 0 when closed; negative while the row is slid to the left.
     qreal slideOffset() const { return m_offset; }
-    bool isSwipeEnabled() const { return m_swipeEnabled; }
-    void setSwipeEnabled(bool enabled) { m_swipeEnabled = enabled; }
     // Slides the row back closed, unless it is being deleted or waits for the confirmation.
     void closeSlide();
 

@@ -5,7 +5,6 @@
 
 namespace {
 constexpr int gap = 4;
-constexpr int iconSize = 16;
 } // namespace
 
 IconText::IconText(const QIcon& icon, const QString& text, int size, const QColor& color, QWidget* parent)
@@ -14,16 +13,12 @@ IconText::IconText(const QIcon& icon, const QString& text, int size, const QColo
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(gap);
     auto* iconLabel = new QLabel(this);
-    iconLabel->setPixmap(icon.pixmap(iconSize, iconSize));
+    iconLabel->setPixmap(icon.pixmap(size, size));
     row->addWidget(iconLabel);
-    m_text = new QLabel(text, this);
-    QFont font = m_text->font();
+    auto* label = new QLabel(text, this);
+    QFont font = label->font();
     font.setPixelSize(size);
-    m_text->setFont(font);
-    m_text->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
-    row->addWidget(m_text, 1);
-}
-
-QString IconText::text() const {
-    return m_text->text();
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    row->addWidget(label, 1);
 }

@@ -4,17 +4,10 @@
 #include <QIcon>
 #include <QWidget>
 
-class QLabel;
-
 // An icon followed by a text, both at the same size.
 class IconText : public QWidget {
     Q_OBJECT
 public:
     IconText(const QIcon& icon, const QString& text, int size = 16, const QColor& color = Qt::black,
              QWidget* parent = nullptr);
-
-    QString text() const;
-
-private:
-    QLabel* m_text;
 };

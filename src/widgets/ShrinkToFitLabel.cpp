@@ -20,13 +20,6 @@ void ShrinkToFitLabel::setColor(const QColor& color) {
     setPalette(palette);
 }
 
-void ShrinkToFitLabel::setWeight(QFont::Weight weight) {
-    QFont f = font();
-    f.setWeight(weight);
-    setFont(f);
-    changed();
-}
-
 void ShrinkToFitLabel::setStrikeOut(bool strikeOut) {
     QFont f = font();
     f.setStrikeOut(strikeOut);

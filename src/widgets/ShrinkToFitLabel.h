@@ -12,7 +12,6 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& text);
     void setColor(const QColor& color);
-    void setWeight(QFont::Weight weight);
     void setStrikeOut(bool strikeOut);
     void setAlignment(Qt::Alignment alignment);
 

@@ -6,11 +6,13 @@
 #include "support/TestEnvironment.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DialogsCommon.h"
+#include "widgets/DialogsTitle.h"
 #include "widgets/FieldDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -255,4 +257,20 @@ TEST_F(CommonDialogs, ClosedDialogNoLongerHearsScans) {
     EXPECT_TRUE(dialog.isNull()) << "the dialog and its scan subscription are gone once closed";
     eventbus().fire(BarcodeScannedEvent(QStringLiteral("123")));
     processEventsFor(std::chrono::milliseconds(30));
+}
+
+TEST_F(CommonDialogs, TitleCloseIconClosesTheDialogUnlessItRefuses) {
+    for (const bool closable : {true, false}) {
+        AlertDialog dialog(host.get(), QString());
+        auto* title = new DialogsTitle(QStringLiteral("Tipo documento"));
+        dialog.setContent(title);
+        dialog.setClosable(closable);
+        auto closed = launch(dialog.run());
+        DialogDriver::click(title->closeButton());
+        processEventsFor(std::chrono::milliseconds(30));
+        EXPECT_EQ(closed->done, closable);
+        EXPECT_EQ(dialog.isVisible(), !closable);
+        dialog.done(QDialog::Rejected);
+        EXPECT_TRUE(finished(closed));
+    }
 }
