@@ -15,7 +15,7 @@ constexpr int messagePixelSize = 16;
 constexpr int buttonPixelSize = 14;
 
 QString buttonStyle() {
-    const QColor color = AppColors::primary;
+    const QColor color = AppColors::accent;
     return QStringLiteral(
                "QPushButton { color: %1; background: transparent; border: none; border-radius: 4px;"
                " padding: 8px 8px; min-width: 48px; font-weight: 600; }"

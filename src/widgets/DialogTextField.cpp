@@ -34,7 +34,7 @@ DialogTextField::DialogTextField(const QString& text, QWidget* parent)
     QFont f = m_edit->font();
     f.setPixelSize(fieldPixelSize);
     m_edit->setFont(f);
-    m_edit->setStyleSheet(fieldStyle(AppColors::primary));
+    m_edit->setStyleSheet(fieldStyle(AppColors::accent));
     m_edit->setInputMethodHints(Qt::ImhNoPredictiveText);
     m_error->setWordWrap(true);
     m_error->hide();
@@ -78,7 +78,7 @@ QString DialogTextField::errorText() const {
 void DialogTextField::showError(const QString& message) {
     m_error->setText(message);
     m_error->setVisible(!message.isEmpty());
-    m_edit->setStyleSheet(fieldStyle(message.isEmpty() ? AppColors::primary : MaterialColors::red700));
+    m_edit->setStyleSheet(fieldStyle(message.isEmpty() ? AppColors::accent : MaterialColors::red700));
 }
 
 void DialogTextField::updateCounter() {

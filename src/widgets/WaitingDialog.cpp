@@ -1,6 +1,7 @@
 #include "widgets/WaitingDialog.h"
 
-#include "widgets/CircularProgressIndicator.h"
+#include "shell/AppColors.h"
+#include "shell/CircularProgressIndicator.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -24,7 +25,7 @@ WaitingDialog::WaitingDialog(QWidget* context, const QString& text)
     m_title->setContentsMargins(padding, padding, padding, 0);
     cardLayout()->addWidget(m_title);
     cardLayout()->addSpacing(20);
-    cardLayout()->addWidget(new CircularProgressIndicator(card()), 0, Qt::AlignHCenter);
+    cardLayout()->addWidget(new CircularProgressIndicator(AppColors::accent, card()), 0, Qt::AlignHCenter);
     cardLayout()->addSpacing(padding);
 }
 

@@ -1,8 +1,9 @@
 #include "core/DecimalsManager.h"
+#include "shell/AppColors.h"
+#include "shell/CircularProgressIndicator.h"
 #include "support/TestEnvironment.h"
 #include "widgets/ArticoliListItemInfos.h"
 #include "widgets/ArticoliPreOrdineWidget.h"
-#include "widgets/CircularProgressIndicator.h"
 #include "widgets/ClientiFornitoriLockedWidget.h"
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/ContentWaitWidget.h"
@@ -73,15 +74,14 @@ TEST(ContentBodies, ErrorBodyShowsTheCryingFaceOrTheWorriedAnimation) {
     EXPECT_EQ(animated.animation()->name(), QStringLiteral("worried.json"));
 }
 
-TEST(ContentBodies, WaitingBodySpinsOnlyWhileShown) {
+TEST(ContentBodies, WaitingBodyCentresASpinner) {
     ContentWaitWidget body;
+    body.resize(400, 600);
+    body.show();
     auto* spinner = body.findChild<CircularProgressIndicator*>();
     ASSERT_NE(spinner, nullptr);
-    EXPECT_FALSE(spinner->isAnimating());
-    body.show();
-    EXPECT_TRUE(spinner->isAnimating());
-    body.hide();
-    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_EQ(spinner->geometry().center(), body.rect().center());
 }
 
 TEST(LottieAnimation, BothAnimationsLoadAndDrawSomethingThatMoves) {
