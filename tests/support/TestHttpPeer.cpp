@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -22,13 +23,35 @@ TestHttpPeer::TestHttpPeer(QObject* parent) : QAbstractHttpServer(parent) {
     m_port = listen(QHostAddress::LocalHost, 0);
 }
 
-QString TestHttpPeer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+QString TestHttpPeer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void TestHttpPeer::setRefusingConnections(bool refusing) {
+    const auto listeners = servers();
+    if (!refusing) {
+        for (int i = 0; i < listeners.size() && i < int(m_listening.size()); ++i)
+            listeners[i]->listen(m_listening[i].first, m_listening[i].second);
+        return;
+    }
+    m_listening.clear();
+    for (QTcpServer* listener : listeners) {
+        m_listening.push_back({listener->serverAddress(), listener->serverPort()});
+        listener->close();
+    }
+    for (const auto& socket : m_sockets)
+        if (socket)
+            socket->abort();
+    m_sockets.clear();
+}
 
 void TestHttpPeer::route(const QByteArray& method, const QString& path, Handler handler) {
     m_routes.push_back({method, path, std::move(handler)});
 }
 
-void TestHttpPeer::injectFault(const QString& pathPrefix, Fault fault) { m_faults.push_back({pathPrefix, fault}); }
+void TestHttpPeer::injectFault(const QString& pathPrefix, Fault fault) {
+    m_faults.push_back({pathPrefix, fault});
+}
 
 std::vector<TestHttpPeer::Request> TestHttpPeer::requestsTo(const QString& path) const {
     std::vector<Request> matching;
@@ -41,19 +64,33 @@ std::vector<TestHttpPeer::Request> TestHttpPeer::requestsTo(const QString& path)
 bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSocket* socket) {
     Request request;
     switch (httpRequest.method()) {
-    case QHttpServerRequest::Method::Get: request.method = "GET"; break;
-    case QHttpServerRequest::Method::Put: request.method = "PUT"; break;
-    case QHttpServerRequest::Method::Delete: request.method = "DELETE"; break;
-    case QHttpServerRequest::Method::Post: request.method = "POST"; break;
-    case QHttpServerRequest::Method::Patch: request.method = "PATCH"; break;
-    default: request.method = "OTHER"; break;
+    case QHttpServerRequest::Method::Get:
+        request.method = "GET";
+        break;
+    case QHttpServerRequest::Method::Put:
+        request.method = "PUT";
+        break;
+    case QHttpServerRequest::Method::Delete:
+        request.method = "DELETE";
+        break;
+    case QHttpServerRequest::Method::Post:
+        request.method = "POST";
+        break;
+    case QHttpServerRequest::Method::Patch:
+        request.method = "PATCH";
+        break;
+    default:
+        request.method = "OTHER";
+        break;
     }
     request.path = httpRequest.url().path();
     request.query = httpRequest.query();
     for (const auto& [name, value] : httpRequest.headers())
         request.headers.insert(name.toLower(), value);
     request.body = httpRequest.body();
+    request.localAddress = socket->localAddress();
     m_requests.push_back(request);
+    m_sockets.emplace_back(socket);
 
     const auto fault = takeFault(request.path);
     if (fault && fault->kind == Fault::Kind::Drop) {
@@ -62,7 +99,7 @@ bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSock
     }
     Response response = answer(request);
     if (fault && fault->kind == Fault::Kind::Status)
-        response = Response{fault->status, QByteArray(), "application/json", {}};
+        response = Response{fault->status, fault->body, "application/json", {}};
     if (fault && fault->kind == Fault::Kind::MalformedBody)
         response.body = "{\"truncated\": [1, 2";
     if (fault && fault->kind == Fault::Kind::Delay) {
