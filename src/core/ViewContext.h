@@ -7,6 +7,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What business code may ask of the user interface: toasts, the common dialogs, the waiting
@@ -17,6 +18,15 @@ public:
     static constexpr std::chrono::milliseconds defaultToastDuration{2300};
 
     using Validator = std::function<std::optional<QString>(const QString&)>;
+
+    // A modal dialog with a title, a linear progress bar and one button; the user cannot dismiss it
+    // otherwise. Pressing the button only calls back: the dialog stays until its handle is destroyed.
+    class ProgressDialog {
+    public:
+        virtual ~ProgressDialog() = default;
+        // A fraction from 0 to 1.
+        virtual void setProgress(double fraction) = 0;
+    };
 
     virtual ~ViewContext() = default;
 
@@ -32,6 +42,10 @@ public:
     // The non-dismissable waiting dialog; see waitingDialog() below for the usual way to run work behind it.
     virtual void beginWaiting(const QString& text) = 0;
     virtual void endWaiting() = 0;
+
+    // The callback is never called after the returned handle has been destroyed.
+    virtual std::unique_ptr<ProgressDialog> openProgressDialog(QString title, QString buttonCaption,
+                                                               std::function<void()> onButton) = 0;
 
     virtual QCoro::Task<> errorDialog(QString message) = 0;
     virtual QCoro::Task<> commonDialog(QString message, QString title) = 0;

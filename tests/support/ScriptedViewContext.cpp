@@ -1,5 +1,34 @@
 #include "support/ScriptedViewContext.h"
 
+#include <QTimer>
+
+namespace {
+class ScriptedProgressDialog : public ViewContext::ProgressDialog {
+public:
+    ScriptedProgressDialog(std::shared_ptr<ScriptedViewContext::ProgressDialogShown> shown,
+                           std::function<void()> onButton, std::optional<double> pressAt)
+        : m_shown(std::move(shown)), m_onButton(std::move(onButton)), m_pressAt(pressAt) {}
+    ~ScriptedProgressDialog() override { m_shown->open = false; }
+
+    void setProgress(double fraction) override {
+        m_shown->progress.push_back(fraction);
+        if (!m_pressAt || fraction < *m_pressAt || m_shown->buttonPressed)
+            return;
+        m_shown->buttonPressed = true;
+        // Pressed from the event loop, like a user's tap, and only while the dialog is still open.
+        QTimer::singleShot(0, [shown = m_shown, onButton = m_onButton] {
+            if (shown->open)
+                onButton();
+        });
+    }
+
+private:
+    std::shared_ptr<ScriptedViewContext::ProgressDialogShown> m_shown;
+    std::function<void()> m_onButton;
+    std::optional<double> m_pressAt;
+};
+} // namespace
+
 void ScriptedViewContext::showToast(const QString& text, ToastKind kind, std::chrono::milliseconds duration) {
     toasts.push_back({text, kind, duration});
 }
@@ -10,6 +39,15 @@ void ScriptedViewContext::beginWaiting(const QString& text) {
 }
 
 void ScriptedViewContext::endWaiting() { --waitingOpen; }
+
+std::unique_ptr<ViewContext::ProgressDialog>
+ScriptedViewContext::openProgressDialog(QString title, QString buttonCaption, std::function<void()> onButton) {
+    auto shown = std::make_shared<ProgressDialogShown>();
+    shown->title = title;
+    shown->buttonCaption = buttonCaption;
+    progressDialogs.push_back(shown);
+    return std::make_unique<ScriptedProgressDialog>(shown, std::move(onButton), pressProgressButtonAt);
+}
 
 QCoro::Task<> ScriptedViewContext::errorDialog(QString message) {
     errorDialogs << message;

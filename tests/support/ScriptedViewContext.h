@@ -4,12 +4,21 @@
 
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <vector>
 
 // A ViewContext that records what business code showed and answers dialogs from scripted queues.
 // A dialog with no scripted answer is closed without a value (false for a confirmation).
 class ScriptedViewContext : public ViewContext {
 public:
+    struct ProgressDialogShown {
+        QString title;
+        QString buttonCaption;
+        std::vector<double> progress; // every value shown, in order
+        bool open = true;
+        bool buttonPressed = false;
+    };
+
     struct Toast {
         QString text;
         ToastKind kind;
@@ -19,6 +28,8 @@ public:
     void showToast(const QString& text, ToastKind kind, std::chrono::milliseconds duration) override;
     void beginWaiting(const QString& text) override;
     void endWaiting() override;
+    std::unique_ptr<ProgressDialog> openProgressDialog(QString title, QString buttonCaption,
+                                                       std::function<void()> onButton) override;
 
     QCoro::Task<> errorDialog(QString message) override;
     QCoro::Task<> commonDialog(QString message, QString title) override;
@@ -41,12 +52,16 @@ public:
     QStringList messages; // common dialogs, "title: message"
     QStringList confirmations;
     QStringList routes; // "push:/x" or "replaceAll:/x"
+    std::vector<std::shared_ptr<ProgressDialogShown>> progressDialogs;
 
     // Scripted answers, taken in order.
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> textAnswers; // edit, barcode and data-update dialogs
     std::deque<std::optional<double>> numberAnswers;
     std::deque<std::optional<QDate>> dateAnswers;
+    // The button of a progress dialog is pressed (once, from the event loop) as soon as it shows at
+    // least this progress; never when unset.
+    std::optional<double> pressProgressButtonAt;
 
 private:
     template <typename T>

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 TestHttpPeer::Response TestHttpPeer::Response::json(const QByteArray& body, int status) {
     Response response;
@@ -84,6 +85,7 @@ bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSock
         break;
     }
     request.path = httpRequest.url().path();
+    request.encodedPath = httpRequest.url().path(QUrl::FullyEncoded);
     request.query = httpRequest.query();
     for (const auto& [name, value] : httpRequest.headers())
         request.headers.insert(name.toLower(), value);
@@ -144,10 +146,36 @@ std::optional<TestHttpPeer::Fault> TestHttpPeer::takeFault(const QString& path) 
 void TestHttpPeer::writeResponse(QTcpSocket* socket, const Response& response) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (response.withContentLength)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    else
+        head += "Connection: close\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     head += "\r\n";
-    socket->write(head + response.body);
+    socket->write(head);
+    if (response.chunkSize > 0) {
+        streamBody(socket, response);
+        return;
+    }
+    socket->write(response.body);
     socket->flush();
+    if (!response.withContentLength)
+        socket->disconnectFromHost();
+}
+
+void TestHttpPeer::streamBody(QTcpSocket* socket, const Response& response) {
+    auto* timer = new QTimer(socket);
+    auto offset = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, offset, response] {
+        socket->write(response.body.mid(*offset, response.chunkSize));
+        socket->flush();
+        *offset += response.chunkSize;
+        if (*offset < response.body.size())
+            return;
+        timer->deleteLater();
+        if (!response.withContentLength)
+            socket->disconnectFromHost();
+    });
+    timer->start(response.chunkIntervalMs);
 }

@@ -19,7 +19,8 @@ class TestHttpPeer : public QAbstractHttpServer {
 public:
     struct Request {
         QByteArray method;
-        QString path;
+        QString path;        // decoded
+        QString encodedPath; // as sent
         QUrlQuery query;
         QHash<QByteArray, QByteArray> headers; // keys in lower case
         QByteArray body;
@@ -33,6 +34,11 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         QList<QPair<QByteArray, QByteArray>> headers;
+        // With a chunk size, the body goes out in pieces of that size, one every interval.
+        int chunkSize = 0;
+        int chunkIntervalMs = 0;
+        // Without a length the body ends when the connection closes.
+        bool withContentLength = true;
 
         static Response json(const QByteArray& body, int status = 200);
         static Response json(const class QJsonObject& object, int status = 200);
@@ -81,6 +87,7 @@ private:
     Response answer(const Request& request) const;
     std::optional<Fault> takeFault(const QString& path);
     static void writeResponse(QTcpSocket* socket, const Response& response);
+    static void streamBody(QTcpSocket* socket, const Response& response);
 
     quint16 m_port = 0;
     std::vector<Route> m_routes;

@@ -1,0 +1,51 @@
+-- Price agreements with parties and offers.
+CREATE TABLE ContrattiCF (
+    seriale TEXT,
+    rowNum INTEGER,
+    flagCF TEXT,
+    dataInizio TEXT,
+    dataFine TEXT,
+    codiceCF TEXT,
+    sede TEXT,
+    fasciaScontoCF TEXT,
+    listino TEXT,
+    codiceArticolo TEXT,
+    codiceArticoloStr TEXT,
+    marca TEXT,
+    gruppoMerc TEXT,
+    sottogruppoMerc TEXT,
+    fasciaScontoArt TEXT,
+    stagione TEXT,
+    anno INTEGER,
+    prezzo REAL DEFAULT 0,
+    sconto1 REAL DEFAULT 0,
+    sconto2 REAL DEFAULT 0,
+    sconto3 REAL DEFAULT 0,
+    onlySconti INTEGER DEFAULT 0,
+    qtaMin REAL DEFAULT 0,
+    _Order1 INTEGER DEFAULT 0,
+    _Order2 INTEGER DEFAULT 0
+)
+/
+CREATE TABLE Offerte (
+    rowNum INTEGER PRIMARY KEY,
+    codice TEXT,
+    codiceArticolo TEXT,
+    dataInizio TEXT,
+    dataFine TEXT,
+    prezzo REAL DEFAULT 0,
+    sconto1 REAL DEFAULT 0,
+    sconto2 REAL DEFAULT 0,
+    sconto3 REAL DEFAULT 0,
+    scontoValore REAL DEFAULT 0,
+    qtaPrendi REAL DEFAULT 0,
+    qtaPaghi REAL DEFAULT 0,
+    gruppoMerc TEXT,
+    sottogruppoMerc TEXT,
+    marca TEXT,
+    fasciaScontoArt TEXT,
+    stagione TEXT,
+    anno INTEGER,
+    ordine INTEGER
+)
+/

@@ -1,0 +1,2 @@
+ALTER TABLE Params ADD COLUMN gestioneTaglieColoriAdv INTEGER DEFAULT 0
+/

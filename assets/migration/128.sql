@@ -1,0 +1,1 @@
+-- No schema change in this version.

@@ -1,0 +1,2 @@
+ALTER TABLE Params ADD COLUMN shippyProToken TEXT
+/

@@ -1,0 +1,3 @@
+-- Scans look articles up by barcode.
+CREATE INDEX Barcodes_Barcode ON Barcodes (barcode)
+/

@@ -1,0 +1,2 @@
+ALTER TABLE Params ADD COLUMN verificheDoc_SortByPosition INTEGER DEFAULT 0
+/

@@ -1,0 +1,3 @@
+-- A VAT code for the whole document.
+ALTER TABLE DocT ADD COLUMN codiceIVA TEXT
+/

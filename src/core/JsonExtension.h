@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/OVDateTime.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// Typed reading of a decoded JSON map or a database row. A key is missing when it is absent or null;
+// a missing key gives the default, a value of the wrong kind throws JsonTypeError.
+class JsonExtension {
+public:
+    explicit JsonExtension(QVariantMap map) : m_map(std::move(map)) {}
+
+    // An integer as its decimal text, a text as it is; none when missing.
+    QString toNStr(const QString& key) const;
+    QString toStr(const QString& key) const;
+    // A number truncated toward zero; none when missing or not a number.
+    std::optional<qint64> toNInt(const QString& key) const;
+    // An integer, or a text holding an integer literal (decimal or "0x" hexadecimal; `def` when it does
+    // not parse).
+    qint64 toInt(const QString& key, qint64 def = 0) const;
+    // A number; none for any other kind (texts are not parsed).
+    std::optional<double> toNDouble(const QString& key) const;
+    double toDouble(const QString& key, double def = 0) const;
+    bool toBool(const QString& key) const;
+    // The lenient date reading of JsonUtils::toDateTime.
+    std::optional<OVDateTime> toDateTime(const QString& key) const;
+
+private:
+    QVariant value(const QString& key) const { return m_map.value(key); }
+
+    QVariantMap m_map;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+class SqliteConnection;
+
+// Where a statement runs: the open connection itself or a transaction on it. SQL text comes from
+// code only; every value is bound to a positional "?" marker, in order.
+class DbExecutor {
+public:
+    virtual ~DbExecutor() = default;
+
+    // The connection to run on; throws when this executor can no longer be used.
+    virtual SqliteConnection& connection() = 0;
+
+    // Every row, each a map from column name to value (integer, real, text, bytes or null).
+    QList<QVariantMap> select(const QString& sql, const QVariantList& values = {});
+    // The first row, or none.
+    std::optional<QVariantMap> selectFirst(const QString& sql, const QVariantList& values = {});
+    // Runs a statement that gives no rows; returns the number of rows it changed.
+    int execute(const QString& sql, const QVariantList& values = {});
+    // Runs an INSERT; returns the row id of the new row.
+    qint64 insert(const QString& sql, const QVariantList& values = {});
+
+    // INSERT of one row whose columns are the keys of the map; returns the new row id.
+    qint64 insertRow(const QString& table, const QVariantMap& row);
+    // UPDATE of the map's columns in the rows matching `where`; returns the number of rows changed.
+    int updateRows(const QString& table, const QVariantMap& row, const QString& where,
+                   const QVariantList& whereValues);
+};

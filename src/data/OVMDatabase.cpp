@@ -1,0 +1,107 @@
+#include "data/OVMDatabase.h"
+
+#include "core/AppErrors.h"
+#include "core/AppPaths.h"
+#include "data/DatabaseMigration.h"
+#include "data/SqliteConnection.h"
+#include "data/SqliteError.h"
+#include "data/SqliteTransaction.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+std::shared_ptr<SqliteConnection>& current() {
+    static std::shared_ptr<SqliteConnection> connection;
+    return connection;
+}
+
+const QString sqliteSuffix = QStringLiteral(".sqlite");
+} // namespace
+
+QString OVMDatabase::dbPath() {
+    return QDir(AppPaths::executableDir()).filePath(QStringLiteral("db"));
+}
+
+QString OVMDatabase::databaseFilename(const QString& name) {
+    return QDir(dbPath()).filePath(name + sqliteSuffix);
+}
+
+QString OVMDatabase::initDb(const QString& name) {
+    if (!QDir().mkpath(dbPath()))
+        qDebug().noquote() << "Cannot create the folder" << dbPath();
+    return databaseFilename(name);
+}
+
+bool OVMDatabase::open(const QString& name) {
+    close();
+    current().reset();
+    std::shared_ptr<SqliteConnection> connection;
+    try {
+        connection = SqliteConnection::open(initDb(name));
+    } catch (const SqliteError& error) {
+        qDebug().noquote() << error.what();
+        throw DatabaseInvalidError();
+    }
+    try {
+        migrate(*connection);
+    } catch (...) {
+        connection->close();
+        throw;
+    }
+    setPragmas(*connection);
+    current() = connection;
+    return connection->isOpen();
+}
+
+void OVMDatabase::migrate(SqliteConnection& connection) {
+    const int fileVersion = connection.userVersion();
+    if (fileVersion == version)
+        return;
+    auto transaction = connection.beginTransaction(SqliteConnection::TransactionKind::Exclusive);
+    if (fileVersion < version)
+        DatabaseMigration::upgradeDb(*transaction, fileVersion, version);
+    connection.setUserVersion(version);
+    transaction->commit();
+}
+
+void OVMDatabase::setPragmas(SqliteConnection& connection) {
+    connection.executeScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+    connection.executeScript(QStringLiteral("pragma mmap_size = 30000000000"));
+    connection.executeScript(QStringLiteral("pragma page_size = 32768"));
+    connection.executeScript(QStringLiteral("pragma temp_store = memory"));
+}
+
+void OVMDatabase::close() {
+    if (current())
+        current()->close();
+}
+
+void OVMDatabase::deleteDatabase(const QString& name) {
+    close();
+    const QDir folder(dbPath());
+    if (!folder.exists())
+        return;
+    const QString prefix = name + sqliteSuffix;
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry.fileName().startsWith(prefix) && !QFile::remove(entry.absoluteFilePath()))
+            qDebug().noquote() << "Cannot delete" << entry.absoluteFilePath();
+    }
+}
+
+std::shared_ptr<SqliteConnection> OVMDatabase::db() {
+    return current();
+}
+
+std::shared_ptr<SqliteConnection> OVMDatabase::dbEx() {
+    if (!current())
+        throw DatabaseInvalidError();
+    return current();
+}
+
+void OVMDatabase::resetForTests() {
+    close();
+    current().reset();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class SqliteConnection;
+
+// The open company database: one per process, opened with the schema brought to `version`.
+class OVMDatabase {
+public:
+    static constexpr int version = 169;
+
+    // The folder "db" beside the running program.
+    static QString dbPath();
+    // dbPath joined with the name followed by ".sqlite".
+    static QString databaseFilename(const QString& name);
+    // Makes the folder when missing (a failure is printed and opening goes on); gives the file name.
+    static QString initDb(const QString& name);
+
+    // Closes any open database, then opens (creating or upgrading) the named one. A failing migration
+    // rolls back, closes the file and rethrows; a file that cannot be opened gives DatabaseInvalidError.
+    static bool open(const QString& name);
+    // Closes the open database; db() keeps referring to it until the next open().
+    static void close();
+    // Closes, then removes every file of the folder whose name begins with the name followed by ".sqlite".
+    static void deleteDatabase(const QString& name);
+
+    // The open (or last closed) connection, or none.
+    static std::shared_ptr<SqliteConnection> db();
+    // The connection; DatabaseInvalidError when there is none.
+    static std::shared_ptr<SqliteConnection> dbEx();
+
+    // Forgets the connection (tests).
+    static void resetForTests();
+
+private:
+    static void migrate(SqliteConnection& connection);
+    static void setPragmas(SqliteConnection& connection);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The Fusion style with the accent on selected check boxes and radio buttons, so that the look is
+// the same on every platform and follows the application palette.
+class AppStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    AppStyle();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+
+private:
+    static bool isSelectedAndEnabled(const QStyleOption* option);
+    static void drawCheckedBox(const QStyleOption* option, QPainter* painter);
+    static void drawCheckedRadio(const QStyleOption* option, QPainter* painter);
+};

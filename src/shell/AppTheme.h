@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPalette>
+#include <QString>
+
+// The light theme of the whole application: the Fusion-based AppStyle, the palette, a style sheet
+// for what the palette cannot say, and a fixed text size.
+class AppTheme {
+public:
+    // Fixed, so that the operating system's text-size setting never enlarges the interface.
+    static constexpr qreal basePointSize = 10.5;
+
+    static QPalette palette();
+    static QString styleSheet();
+
+    // Applies style, palette, style sheet and font to the running application.
+    static void apply();
+};

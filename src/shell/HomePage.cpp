@@ -1,0 +1,3 @@
+#include "shell/HomePage.h"
+
+HomePage::HomePage(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QGeoPositionInfo>
+#include <QGeoPositionInfoSource>
+#include <memory>
+
+// Reads the device's current position.
+class LocationService {
+public:
+    static inline const QString serviceUnavailable =
+        QStringLiteral("Servizio si localizzazione non disponibile");
+    static inline const QString accessDenied = QStringLiteral("Accesso negato al servizio si localizzazione");
+    static constexpr int timeoutMs = 30000;
+
+    // The current position from the platform's default source. Throws UserMessage `accessDenied`
+    // when the application may not read the position, `serviceUnavailable` when there is no
+    // location service or it gives no position.
+    static QCoro::Task<QGeoPositionInfo> getLocationEx();
+    // The same from the given source; none counts as no location service.
+    static QCoro::Task<QGeoPositionInfo> getLocationEx(std::unique_ptr<QGeoPositionInfoSource> source);
+};

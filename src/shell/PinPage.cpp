@@ -1,0 +1,3 @@
+#include "shell/PinPage.h"
+
+PinPage::PinPage(QWidget* parent) : QWidget(parent) {}

@@ -1,0 +1,77 @@
+#include "shell/ToastHost.h"
+
+#include "shell/AppColors.h"
+#include "shell/Toast.h"
+
+#include <QEvent>
+
+ToastHost::ToastHost(QWidget* window) : QObject(window), m_window(window) {
+    window->installEventFilter(this);
+}
+
+QColor ToastHost::background(ViewContext::ToastKind kind) {
+    switch (kind) {
+    case ViewContext::ToastKind::Error:
+        return AppColors::toastError;
+    case ViewContext::ToastKind::Success:
+        return AppColors::toastSuccess;
+    case ViewContext::ToastKind::Warn:
+        return AppColors::toastWarn;
+    case ViewContext::ToastKind::Plain:
+        break;
+    }
+    return AppColors::toastPlain;
+}
+
+void ToastHost::showToast(const QString& text, ViewContext::ToastKind kind,
+                          std::chrono::milliseconds duration) {
+    if (kind != ViewContext::ToastKind::Plain)
+        duration = ViewContext::defaultToastDuration;
+    auto* toast = new Toast(text, background(kind), m_window);
+    connect(toast, &QObject::destroyed, this, &ToastHost::forget);
+    m_toasts.emplace_back(toast);
+    relayout();
+    toast->start(duration);
+}
+
+ToastHost* ToastHost::of(const QWidget* anyWidgetInWindow) {
+    for (const QWidget* window = anyWidgetInWindow ? anyWidgetInWindow->window() : nullptr; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (auto* host = window->findChild<ToastHost*>(QString(), Qt::FindDirectChildrenOnly))
+            return host;
+    }
+    return nullptr;
+}
+
+std::vector<Toast*> ToastHost::toasts() const {
+    std::vector<Toast*> showing;
+    for (const auto& toast : m_toasts) {
+        if (toast)
+            showing.push_back(toast);
+    }
+    return showing;
+}
+
+bool ToastHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Resize)
+        relayout();
+    return QObject::eventFilter(watched, event);
+}
+
+void ToastHost::forget(QObject* toast) {
+    // A widget announces its destruction while pointers to it are still set.
+    std::erase_if(m_toasts,
+                  [toast](const QPointer<Toast>& each) { return each.isNull() || each.data() == toast; });
+    relayout();
+}
+
+void ToastHost::relayout() {
+    const int maxWidth = std::max(1, m_window->width() - 2 * sideMargin);
+    int bottom = m_window->height() - bottomOffset;
+    for (Toast* toast : toasts()) {
+        const QSize size = toast->sizeForWidth(maxWidth);
+        toast->setGeometry((m_window->width() - size.width()) / 2, bottom - size.height(), size.width(),
+                           size.height());
+        bottom -= size.height() + spacing;
+    }
+}

@@ -1,0 +1,181 @@
+#include "data/OVMDatabase.h"
+#include "core/AppErrors.h"
+#include "core/AppPaths.h"
+#include "core/ErrorReport.h"
+#include "data/DatabaseMigration.h"
+#include "data/SqliteConnection.h"
+#include "data/SqliteError.h"
+#include "support/CompanyDbFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+class OVMDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ErrorReport::install({[this](const QString& message) { reported << message; }, {}});
+    }
+    void TearDown() override {
+        OVMDatabase::resetForTests();
+        DatabaseMigration::resetScriptLoader();
+        ErrorReport::uninstall();
+    }
+
+    static std::shared_ptr<SqliteConnection> openFile(const QString& name) {
+        return SqliteConnection::open(OVMDatabase::databaseFilename(name));
+    }
+    static bool hasColumn(SqliteConnection& db, const QString& table, const QString& column) {
+        return db
+            .selectFirst(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"), {table, column})
+            .has_value();
+    }
+    static void touch(const QString& fileName) {
+        QFile file(QDir(OVMDatabase::dbPath()).filePath(fileName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    QStringList reported;
+};
+} // namespace
+
+TEST_F(OVMDatabaseTest, NewCompanyGetsItsFileInTheDbFolderAtTheCurrentSchema) {
+    ASSERT_TRUE(OVMDatabase::open("acme srl"));
+
+    const QString expected = QDir(AppPaths::executableDir()).filePath("db/acme srl.sqlite");
+    EXPECT_EQ(OVMDatabase::databaseFilename("acme srl"), expected);
+    EXPECT_TRUE(QFile::exists(expected));
+    auto db = OVMDatabase::dbEx();
+    EXPECT_EQ(db->userVersion(), 169);
+    EXPECT_TRUE(hasColumn(*db, "DocT", "sourceGuid"));
+    EXPECT_TRUE(hasColumn(*db, "ParamsLocal", "magazzino"));
+    EXPECT_EQ(db->selectFirst("PRAGMA foreign_keys")->value("foreign_keys"), 1);
+    EXPECT_EQ(db->selectFirst("PRAGMA temp_store")->value("temp_store"), 2);
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+TEST_F(OVMDatabaseTest, UpgradeRunsTheLaterScriptsAndKeepsTheData) {
+    CompanyDbFixture::createAtVersion("acme", 150);
+    openFile("acme")->execute("INSERT INTO Progressivi (chiave, prog) VALUES ('Documenti@', 7)");
+    QList<int> ran;
+    DatabaseMigration::setScriptLoader([&ran](int version) {
+        ran << version;
+        return DatabaseMigration::resourceScript(version);
+    });
+
+    ASSERT_TRUE(OVMDatabase::open("acme"));
+
+    QList<int> expected;
+    for (int n = 151; n <= 169; ++n)
+        expected << n;
+    EXPECT_EQ(ran, expected);
+    auto db = OVMDatabase::dbEx();
+    EXPECT_EQ(db->userVersion(), 169);
+    EXPECT_TRUE(hasColumn(*db, "Params", "articoliUMDef"));
+    EXPECT_EQ(db->selectFirst("SELECT prog FROM Progressivi")->value("prog"), 7);
+}
+
+TEST_F(OVMDatabaseTest, FailingScriptRollsBackTheWholeUpgradeAndIsReported) {
+    CompanyDbFixture::createAtVersion("acme", 150);
+    DatabaseMigration::setScriptLoader([](int version) {
+        return version == 160
+                   ? QStringLiteral("CREATE TABLE Nuova (a TEXT)\n/\nINSERT INTO Manca VALUES (1)\n/\n")
+                   : DatabaseMigration::resourceScript(version);
+    });
+
+    EXPECT_THROW(OVMDatabase::open("acme"), SqliteError);
+
+    EXPECT_EQ(reported, QStringList{"Upgrade database error from 160 to 169"});
+    EXPECT_THROW(OVMDatabase::dbEx(), DatabaseInvalidError);
+    auto file = openFile("acme");
+    EXPECT_EQ(file->userVersion(), 150);
+    EXPECT_FALSE(hasColumn(*file, "Params", "articoliUMDef")); // added by script 157
+    EXPECT_FALSE(file->selectFirst("SELECT 1 FROM sqlite_master WHERE name = 'Nuova'").has_value());
+}
+
+TEST_F(OVMDatabaseTest, MissingScriptFailsTheCreation) {
+    DatabaseMigration::setScriptLoader([](int version) {
+        return version == 3 ? throw std::runtime_error("missing")
+                            : DatabaseMigration::resourceScript(version);
+    });
+
+    EXPECT_THROW(OVMDatabase::open("acme"), std::runtime_error);
+
+    EXPECT_EQ(reported, QStringList{"Upgrade database error from 3 to 169"});
+    auto file = openFile("acme");
+    EXPECT_EQ(file->userVersion(), 0);
+    EXPECT_TRUE(file->select("SELECT name FROM sqlite_master").isEmpty());
+}
+
+TEST_F(OVMDatabaseTest, NewerFileOpensUnchangedAndIsMarkedCurrent) {
+    CompanyDbFixture::createAtVersion("acme", 169);
+    {
+        auto file = openFile("acme");
+        file->execute("CREATE TABLE DaVersioneFutura (a TEXT)");
+        file->setUserVersion(175);
+    }
+    DatabaseMigration::setScriptLoader([](int) -> QString { throw std::runtime_error("no script may run"); });
+
+    ASSERT_TRUE(OVMDatabase::open("acme"));
+
+    auto db = OVMDatabase::dbEx();
+    EXPECT_EQ(db->userVersion(), 169);
+    EXPECT_TRUE(db->selectFirst("SELECT 1 FROM sqlite_master WHERE name = 'DaVersioneFutura'").has_value());
+}
+
+TEST_F(OVMDatabaseTest, DeleteDatabaseRemovesOnlyThatCompanysFiles) {
+    ASSERT_TRUE(OVMDatabase::open("acme"));
+    touch("acme.sqlite-wal");
+    touch("acme.sqlite-journal");
+    touch("acme srl.sqlite");
+    touch("acmesqlite");
+    touch("beta.sqlite");
+
+    OVMDatabase::deleteDatabase("acme");
+
+    EXPECT_EQ(QDir(OVMDatabase::dbPath()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"acme srl.sqlite", "acmesqlite", "beta.sqlite"}));
+}
+
+TEST_F(OVMDatabaseTest, DeleteWithoutTheFolderDoesNothing) {
+    OVMDatabase::deleteDatabase("acme");
+    EXPECT_FALSE(QDir(OVMDatabase::dbPath()).exists());
+}
+
+TEST_F(OVMDatabaseTest, NoDatabaseIsDatabaseInvalidError) {
+    try {
+        OVMDatabase::dbEx();
+        FAIL() << "no error";
+    } catch (const DatabaseInvalidError& error) {
+        EXPECT_EQ(error.text(), "Dati locali non validi");
+    }
+    EXPECT_EQ(OVMDatabase::db(), nullptr);
+}
+
+TEST_F(OVMDatabaseTest, ClosedDatabaseIsStillReferencedButRefusesStatements) {
+    ASSERT_TRUE(OVMDatabase::open("acme"));
+    OVMDatabase::close();
+
+    auto db = OVMDatabase::dbEx();
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_THROW(db->select("SELECT 1"), SqliteError);
+}
+
+TEST_F(OVMDatabaseTest, OpeningAnotherCompanyClosesThePreviousOne) {
+    ASSERT_TRUE(OVMDatabase::open("acme"));
+    auto first = OVMDatabase::db();
+
+    ASSERT_TRUE(OVMDatabase::open("beta"));
+
+    EXPECT_FALSE(first->isOpen());
+    EXPECT_TRUE(OVMDatabase::db()->fileName().endsWith("beta.sqlite"));
+}
+
+TEST_F(OVMDatabaseTest, UnusableFolderGivesDatabaseInvalidError) {
+    QFile blocker(OVMDatabase::dbPath());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+
+    EXPECT_THROW(OVMDatabase::open("acme"), DatabaseInvalidError);
+}

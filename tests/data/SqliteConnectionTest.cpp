@@ -1,0 +1,107 @@
+#include "data/SqliteConnection.h"
+#include "data/SqliteError.h"
+#include "data/SqliteTransaction.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+#include <QDate>
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+class SqliteConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = SqliteConnection::open(QDir(testRoot()).filePath("test.sqlite"));
+        db->executeScript("CREATE TABLE T (i INTEGER, r REAL, t TEXT, b BLOB)");
+    }
+    int count() { return db->selectFirst("SELECT COUNT(*) AS n FROM T")->value("n").toInt(); }
+
+    std::shared_ptr<SqliteConnection> db;
+};
+
+QCoro::Task<> writeInTransaction(std::shared_ptr<SqliteConnection> db, QString value, QStringList* log) {
+    auto transaction = co_await db->transaction();
+    *log << "begin " + value;
+    transaction->execute("INSERT INTO T (t) VALUES (?)", {value});
+    co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+    *log << "commit " + value;
+    transaction->commit();
+}
+} // namespace
+
+TEST_F(SqliteConnectionTest, ValuesAreBoundAndReadBackByKind) {
+    db->execute("INSERT INTO T VALUES (?, ?, ?, ?)",
+                {qint64(1) << 40, 2.5, QString("l'oca"), QByteArray("\x01\x02")});
+    db->execute("INSERT INTO T VALUES (?, ?, ?, ?)", {true, false, QString(), QVariant()});
+
+    const auto rows = db->select("SELECT * FROM T ORDER BY rowid");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]["i"].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rows[0]["i"], qint64(1) << 40);
+    EXPECT_EQ(rows[0]["r"].typeId(), QMetaType::Double);
+    EXPECT_EQ(rows[0]["t"], "l'oca");
+    EXPECT_EQ(rows[0]["b"], QByteArray("\x01\x02"));
+    EXPECT_EQ(rows[1]["i"], -1); // booleans bind as the stored encoding
+    EXPECT_EQ(rows[1]["r"], 0.0);
+    EXPECT_TRUE(rows[1]["t"].isNull()); // a null text binds NULL
+    EXPECT_TRUE(rows[1]["b"].isNull());
+}
+
+TEST_F(SqliteConnectionTest, MisusedBindingsFail) {
+    EXPECT_THROW(db->execute("INSERT INTO T (t) VALUES (?)", {}), SqliteError);
+    EXPECT_THROW(db->execute("INSERT INTO T (t) VALUES (?)", {1, 2}), SqliteError);
+    EXPECT_THROW(db->execute("INSERT INTO T (t) VALUES (?)", {QDate(2024, 5, 6)}), SqliteError);
+    EXPECT_THROW(db->execute("INSERT INTO Missing VALUES (1)"), SqliteError);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(SqliteConnectionTest, RowHelpersWriteTheMapsColumns) {
+    const qint64 id = db->insertRow("T", {{"i", 5}, {"t", "a"}});
+    EXPECT_EQ(db->updateRows("T", {{"t", "b"}}, "rowid = ?", {id}), 1);
+    EXPECT_EQ(db->selectFirst("SELECT i, t FROM T WHERE rowid = ?", {id}),
+              (QVariantMap{{"i", 5}, {"t", "b"}}));
+    EXPECT_THROW(db->insertRow("T", {{"t; DROP TABLE T", "x"}}), SqliteError);
+    EXPECT_FALSE(db->selectFirst("SELECT * FROM T WHERE i = 99").has_value());
+}
+
+TEST_F(SqliteConnectionTest, TransactionWithoutCommitRollsBack) {
+    {
+        auto transaction = db->beginTransaction();
+        transaction->execute("INSERT INTO T (i) VALUES (1)");
+    }
+    EXPECT_EQ(count(), 0);
+    EXPECT_FALSE(db->inTransaction());
+
+    auto transaction = db->beginTransaction();
+    transaction->execute("INSERT INTO T (i) VALUES (1)");
+    transaction->commit();
+    EXPECT_EQ(count(), 1);
+    EXPECT_THROW(transaction->execute("INSERT INTO T (i) VALUES (2)"), SqliteError);
+}
+
+TEST_F(SqliteConnectionTest, SecondImmediateBeginIsRefused) {
+    auto first = db->beginTransaction();
+    EXPECT_THROW(db->beginTransaction(), SqliteError);
+    first->rollback();
+    EXPECT_NO_THROW(db->beginTransaction()->commit());
+}
+
+TEST_F(SqliteConnectionTest, TransactionsWaitForTheRunningOne) {
+    QStringList log;
+    auto a = writeInTransaction(db, "a", &log);
+    auto b = writeInTransaction(db, "b", &log);
+
+    QCoro::waitFor(std::move(a));
+    QCoro::waitFor(std::move(b));
+
+    EXPECT_EQ(log, (QStringList{"begin a", "commit a", "begin b", "commit b"}));
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(SqliteConnectionTest, ClosedConnectionRefusesWork) {
+    db->close();
+    EXPECT_THROW(db->select("SELECT 1"), SqliteError);
+    EXPECT_THROW(db->beginTransaction(), SqliteError);
+}

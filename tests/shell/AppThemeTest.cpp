@@ -1,0 +1,76 @@
+#include "shell/AppTheme.h"
+#include "QtPrinters.h"
+#include "shell/AppColors.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+bool near(const QColor& a, const QColor& b) {
+    const int tolerance = 24; // room for the shading of the style's gradients
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+bool paintsColour(QWidget& widget, const QColor& colour) {
+    widget.resize(widget.sizeHint().expandedTo(QSize(120, 30)));
+    const QImage picture = widget.grab().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (near(picture.pixelColor(x, y), colour))
+                return true;
+    return false;
+}
+
+class AppThemeTest : public ::testing::Test {
+protected:
+    void SetUp() override { AppTheme::apply(); }
+};
+} // namespace
+
+TEST_F(AppThemeTest, SelectedEnabledChecksAndRadiosAreAccent) {
+    struct Case {
+        bool checked;
+        bool enabled;
+        bool accent;
+    };
+    const Case cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const Case& each : cases) {
+        QCheckBox check(QStringLiteral("Stampa"));
+        QRadioButton radio(QStringLiteral("PDF"));
+        for (QAbstractButton* button :
+             {static_cast<QAbstractButton*>(&check), static_cast<QAbstractButton*>(&radio)}) {
+            button->setChecked(each.checked);
+            button->setEnabled(each.enabled);
+            EXPECT_EQ(paintsColour(*button, AppColors::accent), each.accent)
+                << button->metaObject()->className() << " checked " << each.checked << " enabled "
+                << each.enabled;
+        }
+    }
+}
+
+TEST_F(AppThemeTest, ProgressBarsAndTextButtonsUseTheAccent) {
+    QProgressBar progress;
+    progress.setValue(60);
+    EXPECT_TRUE(paintsColour(progress, AppColors::accent));
+
+    QPushButton text(QStringLiteral("CHIUDI"));
+    text.setFlat(true);
+    text.ensurePolished();
+    EXPECT_EQ(text.palette().color(QPalette::ButtonText), AppColors::accent);
+    QPushButton raised(QStringLiteral("OK"));
+    raised.ensurePolished();
+    EXPECT_NE(raised.palette().color(QPalette::ButtonText), AppColors::accent);
+}
+
+TEST_F(AppThemeTest, TextKeepsItsDesignedSize) {
+    QFont large = QApplication::font();
+    large.setPointSize(20); // as after a larger text setting of the system
+    QApplication::setFont(large);
+    AppTheme::apply();
+    EXPECT_EQ(QApplication::font().pointSizeF(), AppTheme::basePointSize);
+}
