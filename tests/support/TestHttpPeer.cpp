@@ -24,9 +24,7 @@ TestHttpPeer::TestHttpPeer(QObject* parent) : QAbstractHttpServer(parent) {
     m_port = listen(QHostAddress::LocalHost, 0);
 }
 
-QString TestHttpPeer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
-}
+QString TestHttpPeer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
 void TestHttpPeer::setRefusingConnections(bool refusing) {
     const auto listeners = servers();
@@ -50,9 +48,7 @@ void TestHttpPeer::route(const QByteArray& method, const QString& path, Handler 
     m_routes.push_back({method, path, std::move(handler)});
 }
 
-void TestHttpPeer::injectFault(const QString& pathPrefix, Fault fault) {
-    m_faults.push_back({pathPrefix, fault});
-}
+void TestHttpPeer::injectFault(const QString& pathPrefix, Fault fault) { m_faults.push_back({pathPrefix, fault}); }
 
 std::vector<TestHttpPeer::Request> TestHttpPeer::requestsTo(const QString& path) const {
     std::vector<Request> matching;
@@ -65,24 +61,12 @@ std::vector<TestHttpPeer::Request> TestHttpPeer::requestsTo(const QString& path)
 bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSocket* socket) {
     Request request;
     switch (httpRequest.method()) {
-    case QHttpServerRequest::Method::Get:
-        request.method = "GET";
-        break;
-    case QHttpServerRequest::Method::Put:
-        request.method = "PUT";
-        break;
-    case QHttpServerRequest::Method::Delete:
-        request.method = "DELETE";
-        break;
-    case QHttpServerRequest::Method::Post:
-        request.method = "POST";
-        break;
-    case QHttpServerRequest::Method::Patch:
-        request.method = "PATCH";
-        break;
-    default:
-        request.method = "OTHER";
-        break;
+    case QHttpServerRequest::Method::Get: request.method = "GET"; break;
+    case QHttpServerRequest::Method::Put: request.method = "PUT"; break;
+    case QHttpServerRequest::Method::Delete: request.method = "DELETE"; break;
+    case QHttpServerRequest::Method::Post: request.method = "POST"; break;
+    case QHttpServerRequest::Method::Patch: request.method = "PATCH"; break;
+    default: request.method = "OTHER"; break;
     }
     request.path = httpRequest.url().path();
     request.encodedPath = httpRequest.url().path(QUrl::FullyEncoded);
