@@ -4,6 +4,7 @@
 #include "core/Environment.h"
 #include "core/ErrorReport.h"
 #include "core/Globals.h"
+#include "core/PrefManager.h"
 #include "shell/OVMApp.h"
 
 #include <QRegularExpression>
@@ -11,9 +12,9 @@
 #include <QSysInfo>
 
 std::vector<SplashSequence::Step> SplashSequence::standardSteps() {
-    // The steps that open the preferences, take the stored device id, start the cloud login and
-    // check for a new version go after readPackageInfo, in that order.
-    return {readDeviceInfo, useDevelopmentDeviceId, storePixelRatio, readPackageInfo};
+    // The steps that start the cloud login and check for a new version go after useStoredDeviceId.
+    return {readDeviceInfo,  useDevelopmentDeviceId, storePixelRatio,
+            readPackageInfo, openPreferences,        useStoredDeviceId};
 }
 
 namespace {
@@ -80,5 +81,17 @@ QCoro::Task<> SplashSequence::storePixelRatio(QWidget& splash) {
 QCoro::Task<> SplashSequence::readPackageInfo(QWidget&) {
     globals().version = QStringLiteral(ORVANE_VERSION);
     globals().buildNumber = QStringLiteral(ORVANE_BUILD_NUMBER);
+    co_return;
+}
+
+QCoro::Task<> SplashSequence::openPreferences(QWidget&) {
+    PrefManager::initialize();
+    co_return;
+}
+
+QCoro::Task<> SplashSequence::useStoredDeviceId(QWidget&) {
+    // Without a stored id (production) the id stays empty until a company is chosen.
+    if (PrefManager::haveDeviceId() && PrefManager::canReadDeviceIdFromPreference())
+        globals().deviceId = PrefManager::deviceId();
     co_return;
 }

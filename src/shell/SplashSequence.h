@@ -37,6 +37,8 @@ public:
     static QCoro::Task<> useDevelopmentDeviceId(QWidget& splash);
     static QCoro::Task<> storePixelRatio(QWidget& splash);
     static QCoro::Task<> readPackageInfo(QWidget& splash);
+    static QCoro::Task<> openPreferences(QWidget& splash);
+    static QCoro::Task<> useStoredDeviceId(QWidget& splash);
 
 private:
     static QCoro::Task<> runReported(QPointer<QWidget> splash, std::vector<Step> steps);
