@@ -1,5 +1,8 @@
 #include "api/ErpQueryEncoder.h"
 
+#include "core/JsonUtils.h"
+#include "core/OVDateTime.h"
+
 #include <QStringList>
 #include <QUrl>
 #include <cmath>
@@ -7,6 +10,10 @@
 namespace {
 QString percentEncoded(const QString& text) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString threeDigits(int value) {
+    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
 }
 } // namespace
 
@@ -30,8 +37,19 @@ QString ErpQueryEncoder::valueText(const QVariant& value) {
     case QMetaType::Float:
         return realText(value.toDouble());
     default:
+        if (value.metaType() == QMetaType::fromType<OVDateTime>())
+            return dateTimeText(value.value<OVDateTime>());
         return value.toString();
     }
+}
+
+QString ErpQueryEncoder::dateTimeText(const OVDateTime& value) {
+    QString text = JsonUtils::isoDate(value.year(), value.month(), value.day()) + QLatin1Char(' ') +
+                   JsonUtils::isoTime(value.hour(), value.minute(), value.second()) + QLatin1Char('.') +
+                   threeDigits(value.millisecond());
+    if (value.microsecond() != 0)
+        text += threeDigits(value.microsecond());
+    return value.isUtc() ? text + QLatin1Char('Z') : text;
 }
 
 QString ErpQueryEncoder::realText(double value) {

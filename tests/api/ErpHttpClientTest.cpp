@@ -59,7 +59,7 @@ TEST_F(ErpHttpClientTest, SendsTheDeviceHeadersFixedWhenTheClientWasMade) {
     send(get(QStringLiteral("/ping")));
 
     ASSERT_EQ(server.requestsAt("/ping").size(), 1u);
-    const auto& request = server.requestsAt("/ping").front();
+    const auto request = server.requestsAt("/ping").front();
     EXPECT_EQ(request.header("UniqueID"), "device-7");
     EXPECT_EQ(request.header("AccountName"), "CASSA-1");
     EXPECT_EQ(request.header("ClientVersion"), "412");
@@ -71,7 +71,7 @@ TEST_F(ErpHttpClientTest, WithoutADeviceIdTheHeaderIsEmpty) {
     globals().deviceId.clear();
     ErpHttpClient fresh;
     waitForOutcome(fresh.send(server.localServiceUrl(), get(QStringLiteral("/ping")))).rethrow();
-    const auto& request = server.requestsAt("/ping").front();
+    const auto request = server.requestsAt("/ping").front();
     EXPECT_TRUE(request.headers.contains("uniqueid"));
     EXPECT_EQ(request.header("UniqueID"), "");
 }
@@ -117,7 +117,7 @@ TEST_F(ErpHttpClientTest, QueryValuesArriveAsTheServerReadsThem) {
     query.append({QStringLiteral("none"), QVariant()});
     send(get(QStringLiteral("/ping"), query));
 
-    const auto& arrived = server.requestsAt("/ping").front().query;
+    const auto arrived = server.requestsAt("/ping").front().query;
     for (const auto& [key, c] : cases)
         EXPECT_EQ(arrived.queryItemValue(key, QUrl::FullyDecoded), c.arrives) << key.toStdString();
     EXPECT_TRUE(arrived.hasQueryItem(QStringLiteral("none")));

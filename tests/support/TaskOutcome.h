@@ -18,12 +18,15 @@ template <typename T> struct TaskOutcome {
 };
 
 template <typename T> QCoro::Task<TaskOutcome<T>> captureOutcome(QCoro::Task<T> task) {
+    std::exception_ptr error;
     try {
         T value = co_await std::move(task);
         co_return TaskOutcome<T>{std::move(value), nullptr};
     } catch (...) {
-        co_return TaskOutcome<T>{std::nullopt, std::current_exception()};
+        error = std::current_exception();
     }
+    // Not from inside the handler: the frame would end while the exception is still being handled.
+    co_return TaskOutcome<T>{std::nullopt, error};
 }
 
 template <typename T> TaskOutcome<T> waitForOutcome(QCoro::Task<T> task) {
