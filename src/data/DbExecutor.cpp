@@ -35,6 +35,14 @@ std::optional<QVariantMap> DbExecutor::selectFirst(const QString& sql, const QVa
     return statement.row();
 }
 
+std::optional<QVariant> DbExecutor::selectValue(const QString& sql, const QVariantList& values) {
+    SqliteStatement statement(connection().handle(), sql);
+    statement.bind(values);
+    if (!statement.step())
+        return std::nullopt;
+    return statement.value(0);
+}
+
 int DbExecutor::execute(const QString& sql, const QVariantList& values) {
     sqlite3* db = connection().handle();
     SqliteStatement statement(db, sql);

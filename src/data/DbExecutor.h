@@ -21,6 +21,8 @@ public:
     QList<QVariantMap> select(const QString& sql, const QVariantList& values = {});
     // The first row, or none.
     std::optional<QVariantMap> selectFirst(const QString& sql, const QVariantList& values = {});
+    // The first column of the first row, or none when there is no row.
+    std::optional<QVariant> selectValue(const QString& sql, const QVariantList& values = {});
     // Runs a statement that gives no rows; returns the number of rows it changed.
     int execute(const QString& sql, const QVariantList& values = {});
     // Runs an INSERT; returns the row id of the new row.

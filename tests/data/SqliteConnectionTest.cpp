@@ -2,6 +2,7 @@
 #include "data/SqliteError.h"
 #include "data/SqliteTransaction.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
@@ -93,8 +94,8 @@ TEST_F(SqliteConnectionTest, TransactionsWaitForTheRunningOne) {
     auto a = writeInTransaction(db, "a", &log);
     auto b = writeInTransaction(db, "b", &log);
 
-    QCoro::waitFor(std::move(a));
-    QCoro::waitFor(std::move(b));
+    waitForTask(std::move(a));
+    waitForTask(std::move(b));
 
     EXPECT_EQ(log, (QStringList{"begin a", "commit a", "begin b", "commit b"}));
     EXPECT_EQ(count(), 2);

@@ -30,7 +30,7 @@ QList<QVariantMap> CompanyDbFixture::rows(const QString& table, const QString& o
 }
 
 int CompanyDbFixture::count(const QString& table) {
-    return m_db->selectFirst(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table))->value("n").toInt();
+    return m_db->selectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))->toInt();
 }
 
 void CompanyDbFixture::createAtVersion(const QString& name, int version) {

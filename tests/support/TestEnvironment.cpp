@@ -2,6 +2,8 @@
 
 #include "core/AppPaths.h"
 #include "core/Clock.h"
+#include "core/DeploymentSettings.h"
+#include "core/PrefManager.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,6 +30,8 @@ class FreshPathsListener : public ::testing::EmptyTestEventListener {
         QCoreApplication::processEvents();
         AppPaths::reset();
         Clock::setNowForTests(std::nullopt);
+        PrefManager::resetForTests();
+        DeploymentSettings::reload();
         currentDir().reset();
     }
 };

@@ -1,0 +1,291 @@
+#include "data/ListModelBloc.h"
+#include "core/ErrorReport.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoro/QCoroTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+struct Riga {
+    int n;
+};
+
+// The rows 1..count, paged as a model query would page them.
+struct FakeQuery {
+    int count = 0;
+    bool fail = false;
+    bool slow = false;
+    QStringList calls; // "search|limit|offset"
+};
+
+QCoro::Task<QList<Riga>> runQuery(FakeQuery* query, QString search, int limit, int offset) {
+    query->calls << QStringLiteral("%1|%2|%3").arg(search).arg(limit).arg(offset);
+    if (query->slow)
+        co_await QCoro::sleepFor(150ms);
+    if (query->fail)
+        throw std::runtime_error("query failed");
+    QList<Riga> rows;
+    for (int n = offset + 1; n <= query->count && (limit == -1 || rows.size() < limit); ++n)
+        rows.append(Riga{n});
+    co_return rows;
+}
+
+class ListModelBlocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ErrorReport::install({{}, [this](const QString& text, const QVariantMap&) {
+                                  reported << text;
+                              }});
+    }
+    void TearDown() override { ErrorReport::uninstall(); }
+
+    std::unique_ptr<ListModelBloc<Riga>> make(bool fetchAll = false) {
+        auto bloc = std::make_unique<ListModelBloc<Riga>>(
+            [this](QString search, QVariantMap, int limit, int offset) {
+                return runQuery(&query, std::move(search), limit, offset);
+            },
+            QVariantMap{}, fetchAll);
+        QObject::connect(bloc.get(), &ListModelBlocBase::stateChanged, bloc.get(),
+                         [this, b = bloc.get()] { announced << b->state().toString(); });
+        return bloc;
+    }
+
+    // Asks for the next page the way the list frame does, after the throttle window of the last one.
+    void scroll(ListModelBloc<Riga>& bloc) {
+        processEventsFor(150ms);
+        const qsizetype before = query.calls.size();
+        bloc.post(ListModelEvent::fetch(bloc.itemsCount(), true, false));
+        ASSERT_TRUE(processEventsUntil([&] { return query.calls.size() > before && !bloc.fetching(); }));
+        processEventsFor(20ms);
+    }
+
+    static void load(ListModelBloc<Riga>& bloc) {
+        bloc.post(ListModelEvent::fetch(-1, true, false));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return bloc.state().kind() != ListModelState<Riga>::Kind::Uninitialized; }));
+    }
+
+    // A list whose first page of ten rows is being fetched.
+    std::unique_ptr<ListModelBloc<Riga>> startSlowFirstPage() {
+        query.count = 10;
+        query.slow = true;
+        auto bloc = make();
+        bloc->post(ListModelEvent::fetch(-1, true, false));
+        processEventsUntil([&] { return bloc->fetching(); });
+        return bloc;
+    }
+
+    FakeQuery query;
+    QStringList announced;
+    QStringList reported;
+};
+} // namespace
+
+TEST_F(ListModelBlocTest, PagesOfFiftyUntilAShortPage) {
+    query.count = 120;
+    auto bloc = make();
+
+    load(*bloc);
+    EXPECT_EQ(bloc->state().toString(), "ListModelLoaded { items: 50, hasReachedMax: false }");
+    scroll(*bloc);
+    scroll(*bloc);
+
+    EXPECT_EQ(query.calls, (QStringList{"|50|0", "|50|50", "|50|100"}));
+    EXPECT_EQ(announced.last(), "ListModelLoaded { items: 120, hasReachedMax: true }");
+    EXPECT_EQ(bloc->items().at(119)->n, 120);
+
+    processEventsFor(150ms);
+    bloc->post(ListModelEvent::fetch(120, true, false)); // the end is reached: no further query
+    processEventsFor(50ms);
+    EXPECT_EQ(query.calls.size(), 3);
+}
+
+TEST_F(ListModelBlocTest, EmptyPageMarksTheEndKeepingTheRows) {
+    query.count = 50;
+    auto bloc = make();
+    load(*bloc);
+    scroll(*bloc);
+
+    EXPECT_EQ(announced, (QStringList{"ListModelLoaded { items: 50, hasReachedMax: false }",
+                                      "ListModelLoaded { items: 50, hasReachedMax: true }"}));
+}
+
+TEST_F(ListModelBlocTest, ShortFirstPageMarksTheEnd) {
+    query.count = 49;
+    auto bloc = make();
+    load(*bloc);
+    EXPECT_EQ(announced, QStringList{"ListModelLoaded { items: 49, hasReachedMax: true }"});
+}
+
+TEST_F(ListModelBlocTest, FetchAllLoadsEveryRowInOnePage) {
+    query.count = 120;
+    auto bloc = make(true);
+    load(*bloc);
+    EXPECT_EQ(query.calls, QStringList{"|-1|0"});
+    EXPECT_EQ(announced, QStringList{"ListModelLoaded { items: 120, hasReachedMax: true }"});
+}
+
+TEST_F(ListModelBlocTest, ScrollingTwiceQuicklyAsksForOnePage) {
+    query.count = 200;
+    auto bloc = make();
+    load(*bloc);
+    processEventsFor(150ms);
+
+    bloc->post(ListModelEvent::fetch(50, true, false));
+    bloc->post(ListModelEvent::fetch(50, true, false));
+    processEventsFor(100ms);
+
+    EXPECT_EQ(query.calls, (QStringList{"|50|0", "|50|50"}));
+}
+
+TEST_F(ListModelBlocTest, ScrollingWhileAPageIsFetchedAsksForNone) {
+    query.count = 200;
+    auto bloc = make();
+    load(*bloc);
+    query.slow = true;
+    processEventsFor(150ms);
+    bloc->post(ListModelEvent::fetch(50, true, false));
+    ASSERT_TRUE(processEventsUntil([&] { return bloc->fetching(); }));
+    processEventsFor(110ms); // past the throttle window, still fetching
+
+    bloc->post(ListModelEvent::fetch(50, true, false));
+    ASSERT_TRUE(processEventsUntil([&] { return !bloc->fetching(); }));
+    processEventsFor(50ms);
+
+    EXPECT_EQ(query.calls, (QStringList{"|50|0", "|50|50"}));
+    EXPECT_EQ(bloc->itemsCount(), 100);
+}
+
+TEST_F(ListModelBlocTest, FailedFirstPageIsAnErrorUntilTheListRestarts) {
+    query.count = 120;
+    query.fail = true;
+    auto bloc = make();
+
+    load(*bloc);
+    EXPECT_EQ(announced, QStringList{"Error"});
+    EXPECT_EQ(reported, QStringList{"query failed"});
+    EXPECT_FALSE(bloc->fetching());
+
+    bloc->post(ListModelEvent::fetch(50, true, false));
+    processEventsFor(50ms);
+    EXPECT_EQ(query.calls.size(), 1);
+
+    query.fail = false;
+    bloc->filtersChanged();
+    ASSERT_TRUE(processEventsUntil([&] { return bloc->state().isLoaded(); }));
+    EXPECT_EQ(announced,
+              (QStringList{"Error", "Uninitialized", "ListModelLoaded { items: 50, hasReachedMax: false }"}));
+}
+
+TEST_F(ListModelBlocTest, FailedNextPageTurnsTheListToError) {
+    query.count = 120;
+    auto bloc = make();
+    load(*bloc);
+    query.fail = true;
+    scroll(*bloc);
+    EXPECT_EQ(bloc->state().kind(), ListModelState<Riga>::Kind::Error);
+    EXPECT_EQ(bloc->itemsCount(), 0);
+}
+
+TEST_F(ListModelBlocTest, TypedSearchRunsOneQueryAfterTheLastCharacter) {
+    query.count = 10;
+    auto bloc = make();
+    load(*bloc);
+
+    for (const char* text : {"a", "ab", "abc"}) {
+        bloc->changeSearchText(text);
+        processEventsFor(100ms);
+    }
+    EXPECT_EQ(query.calls, QStringList{"|50|0"}); // still waiting for quiet
+    ASSERT_TRUE(processEventsUntil([&] { return query.calls.size() == 2; }));
+    processEventsFor(50ms);
+
+    EXPECT_EQ(query.calls, (QStringList{"|50|0", "abc|50|0"}));
+    EXPECT_TRUE(bloc->state().isLoaded());
+}
+
+TEST_F(ListModelBlocTest, SearchWithoutDebounceAndSameTextRules) {
+    query.count = 10;
+    auto bloc = make();
+    load(*bloc);
+
+    bloc->changeSearchText("abc", false);
+    ASSERT_TRUE(processEventsUntil([&] { return query.calls.size() == 2; }));
+    bloc->changeSearchText("abc", false);
+    bloc->changeSearchText("   ", false); // blank counts as "": a restart
+    ASSERT_TRUE(processEventsUntil([&] { return query.calls.size() == 3; }));
+    processEventsFor(100ms);
+
+    EXPECT_EQ(query.calls, (QStringList{"|50|0", "abc|50|0", "|50|0"}));
+    EXPECT_EQ(bloc->searchText(), "");
+}
+
+TEST_F(ListModelBlocTest, DebouncedSearchBeforeCloseNeverRuns) {
+    query.count = 10;
+    auto bloc = make();
+    load(*bloc);
+    const int announcedBefore = announced.size();
+
+    bloc->changeSearchText("abc");
+    bloc->close();
+    processEventsFor(1000ms);
+
+    EXPECT_EQ(query.calls, QStringList{"|50|0"});
+    EXPECT_EQ(announced.size(), announcedBefore);
+}
+
+TEST_F(ListModelBlocTest, ResetWhileFetchingStillAnnouncesTheResult) {
+    auto bloc = startSlowFirstPage();
+    ASSERT_TRUE(bloc->fetching());
+
+    bloc->post(ListModelEvent::reset());
+    ASSERT_TRUE(processEventsUntil([&] { return bloc->state().isLoaded(); }));
+
+    EXPECT_EQ(announced, QStringList{"ListModelLoaded { items: 10, hasReachedMax: true }"});
+}
+
+TEST_F(ListModelBlocTest, LocalEditsOfTheLoadedRows) {
+    query.count = 3;
+    auto bloc = make();
+    bloc->insert({99});
+    EXPECT_EQ(bloc->indexWhere([](const Riga& r) { return r.n == 99; }), -1);
+    load(*bloc);
+
+    bloc->insert({99}, 1);
+    ASSERT_TRUE(processEventsUntil([&] { return announced.size() == 2; }));
+    EXPECT_EQ(announced.last(), "ListModelLoaded { items: 4, hasReachedMax: true }");
+    EXPECT_EQ(bloc->indexWhere([](const Riga& r) { return r.n == 99; }), 1);
+
+    bloc->replace(0, {7});
+    bloc->removeWhere([](const Riga& r) { return r.n == 3; });
+    QList<int> values;
+    for (const auto& item : bloc->items())
+        values << item->n;
+    EXPECT_EQ(values, (QList<int>{7, 99, 2}));
+}
+
+TEST(ListModelStateTest, ComparesByKindRowsAndEndFlag) {
+    using State = ListModelState<Riga>;
+    const auto row = std::make_shared<Riga>(Riga{1});
+    EXPECT_EQ(State::loaded({row}, false), State::loaded({row}, false));
+    EXPECT_NE(State::loaded({row}, false), State::loaded({row}, true));
+    EXPECT_NE(State::loaded({row}, false), State::loaded({std::make_shared<Riga>(Riga{1})}, false));
+    EXPECT_EQ(State::loaded({row}, false).copyWith(true), State::loaded({row}, true));
+    EXPECT_NE(State::uninitialized(), State::error());
+    EXPECT_EQ(State::uninitialized().toString(), "Uninitialized");
+    EXPECT_EQ(State::error().toString(), "Error");
+}
+
+TEST_F(ListModelBlocTest, ListDestroyedWhileFetchingIsLeftAlone) {
+    auto bloc = startSlowFirstPage();
+    ASSERT_TRUE(bloc->fetching());
+
+    bloc.reset();
+    processEventsFor(300ms); // the query ends after its list is gone
+
+    EXPECT_EQ(query.calls.size(), 1);
+    EXPECT_TRUE(announced.isEmpty());
+}
