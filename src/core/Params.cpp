@@ -9,6 +9,7 @@
 #include "core/NumUtils.h"
 #include "core/OVDateUtils.h"
 #include "core/ParamsLocal.h"
+#include "core/PrefManager.h"
 #include "core/StringUtils.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
@@ -201,8 +202,8 @@ std::shared_ptr<Params> Params::findFirstParams() {
 }
 
 QCoro::Task<bool> Params::open(std::optional<Company> company) {
-    // TODO(prefs): PrefManager::selectCompany(company) once the preference manager is merged.
-    (void)company;
+    if (company)
+        co_await PrefManager::selectCompany(std::move(*company));
     // The company's services start here, in this order, before the parameters are read: the ERP API
     // client (OrvanePlusApi::initialize, on the current serviceUrl), then the image cache
     // (ImagesCacheManager::initialize, awaited).
@@ -248,7 +249,7 @@ void Params::applyCarryOver(Params& params, QString magazzino) {
 
 void Params::close() {
     // The background synchroniser stops here first (BackgroundSyncronizer::stop).
-    // TODO(prefs): PrefManager::clearCurrentCompany() once the preference manager is merged.
+    PrefManager::clearCurrentCompany();
     // The ERP API client and the image cache are dropped here (OrvanePlusApi::finalize,
     // ImagesCacheManager::finalize).
     globals().showExtra = false;
@@ -332,6 +333,10 @@ bool Params::canArticoliEdit() {
 
 bool Params::canArticoliEtichette() {
     return onCurrent([](const Params& p) { return p.rights.articoli_labels_print; });
+}
+
+bool Params::canArticoliEtichetteEx() {
+    return canArticoliEtichette() && PrefManager::usePrinterLabelArticoli();
 }
 
 bool Params::forceExtra() {
