@@ -1,11 +1,14 @@
 #include "shell/SplashSequence.h"
 
+#include "api/AppUpgrade.h"
+#include "api/CloudApi.h"
 #include "core/AppPaths.h"
 #include "core/Environment.h"
 #include "core/ErrorReport.h"
 #include "core/Globals.h"
 #include "core/PrefManager.h"
 #include "shell/OVMApp.h"
+#include "shell/WidgetViewContext.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -13,8 +16,8 @@
 
 std::vector<SplashSequence::Step> SplashSequence::standardSteps() {
     // The steps that start the cloud login and check for a new version go after useStoredDeviceId.
-    return {readDeviceInfo,  useDevelopmentDeviceId, storePixelRatio,
-            readPackageInfo, openPreferences,        useStoredDeviceId};
+    return {readDeviceInfo,  useDevelopmentDeviceId, storePixelRatio, readPackageInfo,
+            openPreferences, useStoredDeviceId,      startCloudLogin, installUpdate};
 }
 
 namespace {
@@ -94,4 +97,19 @@ QCoro::Task<> SplashSequence::useStoredDeviceId(QWidget&) {
     if (PrefManager::haveDeviceId() && PrefManager::canReadDeviceIdFromPreference())
         globals().deviceId = PrefManager::deviceId();
     co_return;
+}
+
+QCoro::Task<> SplashSequence::startCloudLogin(QWidget&) {
+    CloudApi::initialize(); // the login runs on; later cloud calls do not wait for it
+    co_return;
+}
+
+QCoro::Task<> SplashSequence::installUpdate(QWidget& splash) {
+    if (!co_await CloudApi::checkForUpdates()) {
+        AppUpgrade::clean();
+        co_return;
+    }
+    WidgetViewContext context(&splash);
+    if (const auto archive = co_await AppUpgrade::download(context))
+        co_await AppUpgrade::install(context, *archive);
 }
