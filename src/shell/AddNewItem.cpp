@@ -2,9 +2,7 @@
 
 #include "core/PrefManager.h"
 #include "shell/CompanyDialogWidget.h"
-#include "shell/WidgetViewContext.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -31,15 +29,6 @@ QCoro::Task<> AddNewItem::addCompany() {
     const std::optional<Company> company = co_await companyDialog(this);
     if (!self || !company)
         co_return;
-    bool stored = false;
-    try {
-        stored = PrefManager::addCompany(*company);
-    } catch (const std::exception& e) {
-        qWarning() << "addCompany:" << e.what();
-    }
-    if (!stored) {
-        WidgetViewContext(this).toast(QStringLiteral("Si è verificato un errore"));
-        co_return;
-    }
-    m_redrawList();
+    if (storeCompanies(this, [&company] { return PrefManager::addCompany(*company); }))
+        m_redrawList();
 }

@@ -5,12 +5,12 @@
 #include "widgets/DeleteLater.h"
 #include "widgets/DialogTextField.h"
 #include "widgets/DialogsCommon.h"
+#include "widgets/FittedScrollArea.h"
 #include "widgets/MaterialColors.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -55,12 +55,7 @@ CompanyDialogWidget::CompanyDialogWidget(QWidget* context, std::optional<Company
     connect(m_localHost->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { static_cast<void>(confirm()); });
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_fields);
-    setContent(scroll);
+    setContent(new FittedScrollArea(m_fields));
     setCardWidth(contentWidth + 2 * padding);
 
     addButton(QStringLiteral("Annulla"), [this] { finish(std::nullopt); });
@@ -158,4 +153,16 @@ QCoro::Task<std::optional<Company>> companyDialog(QWidget* context, std::optiona
     DeleteLaterPtr<CompanyDialogWidget> dialog(new CompanyDialogWidget(context, std::move(company)));
     co_await dialog->run();
     co_return dialog->result();
+}
+
+bool storeCompanies(QWidget* context, const std::function<bool()>& write) {
+    bool stored = false;
+    try {
+        stored = write();
+    } catch (const std::exception& e) {
+        qWarning() << "The companies list was not stored:" << e.what();
+    }
+    if (!stored)
+        WidgetViewContext(context).toast(QStringLiteral("Si è verificato un errore"));
+    return stored;
 }

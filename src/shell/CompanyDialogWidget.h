@@ -4,6 +4,7 @@
 #include "widgets/AlertDialog.h"
 
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <optional>
 
 class DialogTextField;
@@ -54,3 +55,7 @@ private:
 // Shows the company dialog; completes with its company, or with none when it was cancelled.
 QCoro::Task<std::optional<Company>> companyDialog(QWidget* context,
                                                   std::optional<Company> company = std::nullopt);
+
+// Runs a write of the companies list; when the store refuses it or it fails, tells the user with
+// the plain toast "Si è verificato un errore". Gives whether the write succeeded.
+bool storeCompanies(QWidget* context, const std::function<bool()>& write);

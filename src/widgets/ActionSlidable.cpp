@@ -26,6 +26,8 @@ ActionSlidable::ActionSlidable(QWidget* content, QList<Action> actions, qreal ex
         button->setStyleSheet(actionStyle(action.background));
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
+        // A swipe may start on the uncovered actions as well as on the row.
+        button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, tap = std::move(action.onTap)] {
             close();
             if (tap)
@@ -78,7 +80,7 @@ bool ActionSlidable::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        return mouse->button() == Qt::LeftButton && press(mouse->globalPosition());
+        return mouse->button() == Qt::LeftButton && press(watched, mouse->globalPosition());
     }
     case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -91,11 +93,13 @@ bool ActionSlidable::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool ActionSlidable::press(const QPointF& globalPos) {
+bool ActionSlidable::press(QObject* watched, const QPointF& globalPos) {
     m_tracking = true;
     m_pressPos = globalPos;
-    // A press on an open row belongs to the swipe: the row's own tap must not fire.
-    m_pressedOpen = m_offset != 0;
+    // A press on an open row belongs to the swipe: the row's own tap must not fire. A press on an
+    // action stays the action's, unless it turns into a swipe.
+    const bool onAction = m_buttons.contains(watched);
+    m_pressedOpen = m_offset != 0 && !onAction;
     return m_pressedOpen;
 }
 
@@ -160,11 +164,11 @@ void ActionSlidable::placeButtons() {
 }
 
 QSize ActionSlidable::sizeHint() const {
-    return m_content->sizeHint();
+    return m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
 }
 
 QSize ActionSlidable::minimumSizeHint() const {
-    return m_content->minimumSizeHint();
+    return m_content->minimumSizeHint().expandedTo(m_content->minimumSize());
 }
 
 void ActionSlidable::resizeEvent(QResizeEvent*) {

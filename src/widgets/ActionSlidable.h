@@ -44,7 +44,7 @@ protected:
 
 private:
     void watch(QWidget* widget);
-    bool press(const QPointF& globalPos);
+    bool press(QObject* watched, const QPointF& globalPos);
     bool drag(QObject* watched, const QPointF& globalPos);
     bool release();
     void slideTo(qreal target);

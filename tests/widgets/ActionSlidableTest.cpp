@@ -97,3 +97,14 @@ TEST_F(ActionSlidableTest, ATapOnAnOpenRowOnlyClosesIt) {
     clickRowAt(50);
     EXPECT_EQ(taps, QStringList{QStringLiteral("row")});
 }
+
+TEST_F(ActionSlidableTest, ASwipeStartingOnTheActionsWhileTheRowClosesOpensItAgain) {
+    swipe(0.5);
+    ASSERT_TRUE(settlesAt(-row->paneWidth()));
+    clickRowAt(row->width() - 10);
+    processEventsFor(std::chrono::milliseconds(50));
+    ASSERT_LT(row->slideOffset(), -20) << "still closing, the actions partly uncovered";
+    swipe(0.5); // pressed on "Elimina"
+    EXPECT_TRUE(settlesAt(-row->paneWidth()));
+    EXPECT_EQ(taps, QStringList{QStringLiteral("Elimina")}) << "the swipe is no second tap";
+}
