@@ -1,5 +1,6 @@
 #include "models/AnalisiPeriodica.h"
 
+#include "api/OrvanePlusApi.h"
 #include "core/JsonExtension.h"
 #include "core/NumUtils.h"
 
@@ -21,4 +22,10 @@ double AnalisiPeriodica::margine() const {
 
 double AnalisiPeriodica::ricarico() const {
     return NumUtils::ricaricoDaValori(venduto, costo);
+}
+
+QCoro::Task<ApiRecordListResult<AnalisiPeriodica>> AnalisiPeriodica::fetch(QString kind, OVDateTime from,
+                                                                           OVDateTime to, bool extra) {
+    const ApiModelListResult answer = co_await OrvanePlusApi::analisiPeriodica(kind, from, to, extra);
+    co_return ApiRecordListResult<AnalisiPeriodica>::fromList(answer);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/OVDateTime.h"
+#include "models/ApiRecordListResult.h"
+
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariantMap>
 
@@ -9,6 +13,11 @@ class AnalisiPeriodica {
 public:
     // Values of the wrong kind throw JsonTypeError.
     static AnalisiPeriodica fromJson(const QVariantMap& map);
+    // The lines of one dimension of the analysis from the ERP server: `kind` is "sedi" (also when
+    // empty), "postazioni", "utenti", "agenti", "clienti", "articoli" or "gruppi_merc"; `extra` takes the
+    // off-the-books sales in.
+    static QCoro::Task<ApiRecordListResult<AnalisiPeriodica>> fetch(QString kind, OVDateTime from,
+                                                                    OVDateTime to, bool extra);
 
     // Margin on sales in percent, within -100..100; 0 when both amounts are 0.
     double margine() const;

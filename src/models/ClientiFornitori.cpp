@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/JsonExtension.h"
 #include "core/JsonTypeError.h"
+#include "core/Params.h"
 #include "core/StringUtils.h"
 #include "core/VariantKind.h"
 #include "data/DbExecutor.h"
@@ -15,6 +16,7 @@
 #include "models/ClientiFornitoriFilter.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 const QString table = QStringLiteral("ClientiFornitori");
@@ -263,6 +265,38 @@ QString ClientiFornitori::formattedSaldoPrevisionaleTotale() const {
 
 QString ClientiFornitori::formattedSaldoPrevisionaleExtra() const {
     return DecimalsManager::fmtDG(saldoPrevExtra - saldoPrev, false, true);
+}
+
+bool ClientiFornitori::unlimitedCredit() const {
+    return fido == 0 || std::isnan(fido);
+}
+
+bool ClientiFornitori::noCredit() const {
+    return fido == 0.01;
+}
+
+double ClientiFornitori::fidoShow() const {
+    if (unlimitedCredit() || noCredit())
+        return fido;
+    const auto params = Params::current();
+    const bool includePrev = params && params->fidoIncludePrev;
+    return DecimalsManager::roundDG(fido - (includePrev ? saldoPrevExtra : saldoExtra));
+}
+
+QString ClientiFornitori::formattedFido() const {
+    const auto params = Params::current();
+    if (!params || !params->useFido() || !isCliente())
+        return QStringLiteral("");
+    if (unlimitedCredit())
+        return QStringLiteral("Fido illimitato");
+    if (noCredit())
+        return QStringLiteral("Nessun fido");
+    return QStringLiteral("Fido: ") + DecimalsManager::fmtDG(fidoShow(), true, true);
+}
+
+bool ClientiFornitori::isClientePellavo() const {
+    return isCliente() && Params::isCustomOndraq() && StringUtils::isNotEmpty(codStrutturato) &&
+           codStrutturato.startsWith(QLatin1String("KX-"));
 }
 
 QCoro::Task<std::optional<ClientiFornitori>> ClientiFornitori::findByFullKey(QString fullKey,

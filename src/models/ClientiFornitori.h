@@ -52,6 +52,15 @@ public:
     // The off-the-books share of the forecast balance.
     QString formattedSaldoPrevisionaleExtra() const;
 
+    // The residual credit: `fido` itself when unlimited (0) or none (0.01), else the limit less the
+    // accounting balance, or less the forecast balance when the parameters say so.
+    double fidoShow() const;
+    // "Fido illimitato", "Nessun fido" or "Fido: € ..." for customers while the parameters use credit
+    // limits; empty otherwise.
+    QString formattedFido() const;
+    // A customer of the Ondraq variant whose structured code begins with "KX-".
+    bool isClientePellavo() const;
+
     // None for an empty key. Runs on the executor when given, else on the open company database.
     static QCoro::Task<std::optional<ClientiFornitori>> findByFullKey(QString fullKey,
                                                                       DbExecutor* executor = nullptr);
@@ -131,4 +140,8 @@ public:
     // Nationality class of the VAT number being entered: "I" Italian, "C" European Union, "U" outside.
     // In memory only.
     QString flagEstero = QStringLiteral("I");
+
+private:
+    bool unlimitedCredit() const;
+    bool noCredit() const;
 };

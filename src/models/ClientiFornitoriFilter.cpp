@@ -1,6 +1,7 @@
 #include "models/ClientiFornitoriFilter.h"
 
 #include "core/Globals.h"
+#include "core/Params.h"
 #include "core/StringUtils.h"
 
 #include <QRegularExpression>
@@ -29,6 +30,8 @@ SqlFragment equals(const QString& column, const QVariant& value) {
 
 SqlFragment ClientiFornitoriFilter::where(const QString& flagCF, const QString& searchText,
                                           const std::optional<QVariantMap>& additiveFilters) {
+    if (!Params::isValid())
+        return SqlFragment("1=0");
     SqlFragment condition = equals(QStringLiteral("A.flagCF"), flagCF);
     condition = StringUtils::conAND(condition, search(searchText));
     if (!additiveFilters)

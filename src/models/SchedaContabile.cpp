@@ -1,5 +1,6 @@
 #include "models/SchedaContabile.h"
 
+#include "api/OrvanePlusApi.h"
 #include "core/JsonExtension.h"
 #include "core/StringUtils.h"
 
@@ -20,4 +21,11 @@ SchedaContabile SchedaContabile::fromJson(const QVariantMap& map) {
     line.flagExtra = json.toBool(QStringLiteral("flagExtra"));
     line.recordType = SchedaContabileRecordType::fromJson(map);
     return line;
+}
+
+QCoro::Task<ApiRecordListResult<SchedaContabile>>
+SchedaContabile::fetch(QString flagCF, QString clienteFornitore, QVariantMap filters) {
+    const ApiModelListResult answer =
+        co_await OrvanePlusApi::schedaContabile(flagCF, clienteFornitore, filters);
+    co_return ApiRecordListResult<SchedaContabile>::fromList(answer);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/OVDateTime.h"
+#include "models/ApiRecordListResult.h"
 #include "models/SchedaContabileRecordType.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -12,6 +14,9 @@ class SchedaContabile {
 public:
     // Values of the wrong kind throw JsonTypeError.
     static SchedaContabile fromJson(const QVariantMap& map);
+    // The ledger card of the party from the ERP server; `filters` go along as query parameters.
+    static QCoro::Task<ApiRecordListResult<SchedaContabile>> fetch(QString flagCF, QString clienteFornitore,
+                                                                   QVariantMap filters);
 
     QString serialeDoc; // null when missing
     std::optional<OVDateTime> dataReg;

@@ -2,10 +2,12 @@
 
 #include "core/AppErrors.h"
 #include "core/Globals.h"
+#include "core/Params.h"
 #include "data/SqliteConnection.h"
 #include "models/Clienti.h"
 #include "models/Fornitori.h"
 #include "support/CompanyDbFixture.h"
+#include "support/ParamsFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 
@@ -46,6 +48,8 @@ protected:
             row.insert(party.more);
             company.insert("ClientiFornitori", row);
         }
+        params.insertRow(QString());
+        ASSERT_TRUE(waitForTask(Params::openParams()));
     }
     void TearDown() override { globals().showExtra = false; }
 
@@ -57,6 +61,7 @@ protected:
     }
 
     CompanyDbFixture company;
+    ParamsFixture params{company};
 };
 
 struct FilterCase {
@@ -169,6 +174,14 @@ TEST_F(PartiesDb, LookupByKeyFindsAnyPartyAndNothingForAnEmptyKey) {
     EXPECT_EQ(waitForTask(ClientiFornitori::findByFullKey("C00300"))->ragSociale, "Disattivo Spa");
     EXPECT_FALSE(waitForTask(ClientiFornitori::findByFullKey("C99999")).has_value());
     EXPECT_FALSE(waitForTask(ClientiFornitori::findByFullKey(" ")).has_value());
+}
+
+TEST_F(PartiesDb, WithoutParametersListsAreEmptyWhileLookupByKeyWorks) {
+    Params::close();
+
+    EXPECT_TRUE(waitForTask(ClientiFornitori::findModels("C", "", std::nullopt, -1, -1)).isEmpty());
+    EXPECT_TRUE(waitForTask(ClientiFornitori::findModels("F", "rossi", normali, -1, -1)).isEmpty());
+    EXPECT_TRUE(waitForTask(ClientiFornitori::findByFullKey("F00012")).has_value());
 }
 
 TEST_F(PartiesDb, ProvidersListTheirOwnKind) {

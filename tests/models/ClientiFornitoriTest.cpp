@@ -1,11 +1,16 @@
 #include "models/ClientiFornitori.h"
 
+#include "core/AppPaths.h"
+#include "core/CustomerVariants.h"
 #include "core/Globals.h"
 #include "core/JsonTypeError.h"
+#include "core/Params.h"
 #include "data/SqliteConnection.h"
 #include "support/CompanyDbFixture.h"
+#include "support/ParamsFixture.h"
 #include "support/WaitForTask.h"
 
+#include <QSettings>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,4 +224,79 @@ TEST(ClientiFornitori, SaveInsertsANewPartyAndLaterUpdatesIt) {
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->toMap(), record.toMap());
     EXPECT_EQ(found->fido, 500.0);
+}
+
+namespace {
+// A company whose parameters row has the given columns.
+class WithParams : public ::testing::Test {
+protected:
+    void open(const QVariantMap& columns) {
+        params.insertRow(QString(), columns);
+        ASSERT_TRUE(waitForTask(Params::openParams()));
+    }
+
+    CompanyDbFixture company;
+    ParamsFixture params{company};
+};
+} // namespace
+
+TEST_F(WithParams, CreditLimitTexts) {
+    const struct {
+        const char* fullKey;
+        double fido;
+        bool includePrev;
+        QString fidoTipo;
+        double fidoShow;
+        QString text;
+    } cases[] = {
+        {"C00001", 0, false, "A", 0, "Fido illimitato"},
+        {"C00001", 0.01, false, "B", 0.01, "Nessun fido"},
+        {"C00001", 1000, false, "A", 800, "Fido: € 800,00"},
+        {"C00001", 1000, true, "A", 750, "Fido: € 750,00"},
+        {"C00001", 200, false, "A", 0, "Fido: "},
+        {"C00001", 1000, false, "N", 800, ""},
+        {"F00001", 1000, false, "A", 800, ""},
+    };
+    for (const auto& c : cases) {
+        Params::close();
+        company.db().execute("DELETE FROM Params");
+        open({{"fidoTipo", c.fidoTipo}, {"fidoIncludePrev", c.includePrev ? -1 : 0}});
+        ClientiFornitori record(c.fullKey);
+        record.fido = c.fido;
+        record.saldoExtra = 200;
+        record.saldoPrevExtra = 250;
+        EXPECT_DOUBLE_EQ(record.fidoShow(), c.fidoShow) << c.fido << " " << c.includePrev;
+        EXPECT_EQ(record.formattedFido(), c.text) << c.fido << " " << c.includePrev;
+    }
+}
+
+TEST(ClientiFornitori, NoCreditLimitTextWithoutParameters) {
+    ClientiFornitori record("C00001");
+    record.fido = 0;
+    EXPECT_EQ(record.formattedFido(), "");
+}
+
+TEST_F(WithParams, PellavoCustomersOnlyInTheirVariant) {
+    QSettings(AppPaths::preferencesFile(), QSettings::IniFormat)
+        .setValue("deployment/customerCodesOndraq", "345678");
+    CustomerVariants::resetForTests();
+    const struct {
+        const char* matricola;
+        const char* fullKey;
+        QString codStrutturato;
+        bool pellavo;
+    } cases[] = {
+        {"345678", "C00001", "KX-001", true},  {"345678", "F00001", "KX-001", false},
+        {"345678", "C00001", "kx-001", false}, {"345678", "C00001", QString(), false},
+        {"999999", "C00001", "KX-001", false},
+    };
+    for (const auto& c : cases) {
+        Params::close();
+        company.db().execute("DELETE FROM Params");
+        open({{"matricola", c.matricola}});
+        ClientiFornitori record(c.fullKey);
+        record.codStrutturato = c.codStrutturato;
+        EXPECT_EQ(record.isClientePellavo(), c.pellavo) << c.matricola << " " << c.fullKey;
+    }
+    CustomerVariants::resetForTests();
 }
