@@ -2,6 +2,7 @@
 
 #include "core/BleScannerManager.h"
 #include "core/InertBleClient.h"
+#include "core/PrefManager.h"
 
 Locator& Locator::instance() {
     static Locator registry;
@@ -30,10 +31,20 @@ void Locator::reset() {
     m_entries.clear();
 }
 
+namespace {
+BleScannerManager::ScannerSetting scannerOfThePreferences() {
+    return {PrefManager::barcodeScanner() == BarcodeScannerType::bluetooth,
+            PrefManager::barcodeScannerBluetooth()};
+}
+} // namespace
+
 void setupLocator() {
     if (!locator().isRegistered<BleClient>())
         locator().registerLazySingleton<BleClient>([] { return std::make_unique<InertBleClient>(); });
     if (!locator().isRegistered<BleScannerManager>())
-        locator().registerLazySingleton<BleScannerManager>(
-            [] { return std::make_unique<BleScannerManager>(locator().get<BleClient>()); });
+        locator().registerLazySingleton<BleScannerManager>([] {
+            auto manager = std::make_unique<BleScannerManager>(locator().get<BleClient>());
+            manager->setScannerSource(scannerOfThePreferences);
+            return manager;
+        });
 }

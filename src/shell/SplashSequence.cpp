@@ -1,19 +1,23 @@
 #include "shell/SplashSequence.h"
 
+#include "api/AppUpgrade.h"
+#include "api/CloudApi.h"
 #include "core/AppPaths.h"
 #include "core/Environment.h"
 #include "core/ErrorReport.h"
 #include "core/Globals.h"
+#include "core/PrefManager.h"
 #include "shell/OVMApp.h"
+#include "shell/WidgetViewContext.h"
 
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSysInfo>
 
 std::vector<SplashSequence::Step> SplashSequence::standardSteps() {
-    // The steps that open the preferences, take the stored device id, start the cloud login and
-    // check for a new version go after readPackageInfo, in that order.
-    return {readDeviceInfo, useDevelopmentDeviceId, storePixelRatio, readPackageInfo};
+    // The steps that start the cloud login and check for a new version go after useStoredDeviceId.
+    return {readDeviceInfo,  useDevelopmentDeviceId, storePixelRatio, readPackageInfo,
+            openPreferences, useStoredDeviceId,      startCloudLogin, installUpdate};
 }
 
 namespace {
@@ -81,4 +85,31 @@ QCoro::Task<> SplashSequence::readPackageInfo(QWidget&) {
     globals().version = QStringLiteral(ORVANE_VERSION);
     globals().buildNumber = QStringLiteral(ORVANE_BUILD_NUMBER);
     co_return;
+}
+
+QCoro::Task<> SplashSequence::openPreferences(QWidget&) {
+    PrefManager::initialize();
+    co_return;
+}
+
+QCoro::Task<> SplashSequence::useStoredDeviceId(QWidget&) {
+    // Without a stored id (production) the id stays empty until a company is chosen.
+    if (PrefManager::haveDeviceId() && PrefManager::canReadDeviceIdFromPreference())
+        globals().deviceId = PrefManager::deviceId();
+    co_return;
+}
+
+QCoro::Task<> SplashSequence::startCloudLogin(QWidget&) {
+    CloudApi::initialize(); // the login runs on; later cloud calls do not wait for it
+    co_return;
+}
+
+QCoro::Task<> SplashSequence::installUpdate(QWidget& splash) {
+    if (!co_await CloudApi::checkForUpdates()) {
+        AppUpgrade::clean();
+        co_return;
+    }
+    WidgetViewContext context(&splash);
+    if (const auto archive = co_await AppUpgrade::download(context))
+        co_await AppUpgrade::install(context, *archive);
 }

@@ -37,6 +37,12 @@ public:
     static QCoro::Task<> useDevelopmentDeviceId(QWidget& splash);
     static QCoro::Task<> storePixelRatio(QWidget& splash);
     static QCoro::Task<> readPackageInfo(QWidget& splash);
+    static QCoro::Task<> openPreferences(QWidget& splash);
+    static QCoro::Task<> useStoredDeviceId(QWidget& splash);
+    static QCoro::Task<> startCloudLogin(QWidget& splash);
+    // Downloads and installs a newer build when the cloud service has one; otherwise removes what an
+    // earlier update left behind.
+    static QCoro::Task<> installUpdate(QWidget& splash);
 
 private:
     static QCoro::Task<> runReported(QPointer<QWidget> splash, std::vector<Step> steps);

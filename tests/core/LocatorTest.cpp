@@ -1,8 +1,11 @@
 #include "core/Locator.h"
+#include "core/AppPaths.h"
 #include "core/BleScannerManager.h"
 #include "core/InertBleClient.h"
+#include "core/PrefManager.h"
 #include "support/RecordingBleClient.h"
 
+#include <QSettings>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +55,24 @@ TEST_F(LocatorTest, SetupKeepsAClientRegisteredBeforeIt) {
     setupLocator();
     setupLocator(); // a second set-up changes nothing
     EXPECT_NE(dynamic_cast<RecordingBleClient*>(&locator().get<BleClient>()), nullptr);
+}
+
+TEST_F(LocatorTest, ScannerManagerConnectsTheBluetoothScannerOfThePreferences) {
+    {
+        QSettings store(AppPaths::preferencesFile(), QSettings::IniFormat);
+        store.setValue(QStringLiteral("barcodeScannerBluetooth"), QStringLiteral("AA:BB:CC"));
+    }
+    PrefManager::initialize();
+    locator().registerLazySingleton<BleClient>([] { return std::make_unique<RecordingBleClient>(); });
+    setupLocator();
+    auto& client = dynamic_cast<RecordingBleClient&>(locator().get<BleClient>());
+
+    locator().get<BleScannerManager>().connect();
+    EXPECT_TRUE(client.calls.isEmpty()) << "a stored device alone is not enough: the scanner type decides";
+
+    ASSERT_TRUE(PrefManager::changeBarcodeScanner(BarcodeScannerType::bluetooth));
+    locator().get<BleScannerManager>().connect();
+    EXPECT_EQ(client.calls, QStringList{"connect:AA:BB:CC"});
 }
 
 TEST_F(LocatorTest, ResetDropsAServiceBeforeTheServicesItUses) {

@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Environment.h"
 #include "core/Globals.h"
+#include "core/PrefManager.h"
 #include "shell/AppColors.h"
 #include "shell/CircularProgressIndicator.h"
 #include "shell/OVMApp.h"
@@ -108,6 +109,24 @@ TEST_F(SplashSequenceTest, DevelopmentRunsUseTheFixedDeviceId) {
         QCoro::waitFor(SplashSequence::readDeviceInfo(splash));
         QCoro::waitFor(SplashSequence::useDevelopmentDeviceId(splash));
         EXPECT_EQ(globals().deviceId, each.expected) << each.stored.value_or("none").toStdString();
+    }
+}
+
+TEST_F(SplashSequenceTest, StoredDeviceIdIsTakenOnlyOutsideDevelopment) {
+    storeDevelopmentDeviceId(QStringLiteral("0123456789abcdef"));
+    QWidget splash;
+    for (const Environment each : {Environment::PROD, Environment::DEV}) {
+        setEnvironment(each);
+        for (const auto& step : SplashSequence::standardSteps())
+            QCoro::waitFor(step(splash));
+        if (each == Environment::PROD) {
+            EXPECT_EQ(globals().deviceId, QString()) << "nothing stored yet";
+            ASSERT_TRUE(PrefManager::_changeDeviceId(QStringLiteral("stored-id")));
+            QCoro::waitFor(SplashSequence::useStoredDeviceId(splash));
+            EXPECT_EQ(globals().deviceId, QStringLiteral("stored-id"));
+        } else {
+            EXPECT_EQ(globals().deviceId, QStringLiteral("0123456789abcdef")) << "the stored id is ignored";
+        }
     }
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/ViewContext.h"
+#include "widgets/WaitingDialog.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+// The ViewContext of a window: dialogs open over the window of `context`, toasts show in its
+// toast host and navigation goes through the root view.
+class WidgetViewContext : public ViewContext {
+public:
+    explicit WidgetViewContext(QWidget* context);
+    ~WidgetViewContext() override;
+
+    void showToast(const QString& text, ToastKind kind, std::chrono::milliseconds duration) override;
+    void beginWaiting(const QString& text) override;
+    void endWaiting() override;
+    std::unique_ptr<ProgressDialog> openProgressDialog(QString title, QString buttonCaption,
+                                                       std::function<void()> onButton) override;
+
+    QCoro::Task<> errorDialog(QString message) override;
+    QCoro::Task<> commonDialog(QString message, QString title) override;
+    QCoro::Task<> infoDialog() override;
+    QCoro::Task<bool> confirmDialog(QString content, QString okCaption, QString title) override;
+    QCoro::Task<std::optional<QString>> editDialog(QString title, std::optional<QString> initialValue,
+                                                   std::optional<int> maxLength,
+                                                   Validator validator) override;
+    QCoro::Task<std::optional<QString>> barcodeDialog() override;
+    QCoro::Task<std::optional<double>> numberDialog(int decimals, double initialValue,
+                                                    QString title) override;
+    QCoro::Task<std::optional<QDate>> dateDialog(std::optional<QDate> initialDate, QString title) override;
+    QCoro::Task<std::optional<QString>> syncDataDialog() override;
+    QCoro::Task<> pushNamed(QString route) override;
+    QCoro::Task<> replaceAllNamed(QString route) override;
+
+private:
+    QPointer<QWidget> m_context;
+    // Nested waits show one dialog each; the innermost closes first.
+    std::vector<QPointer<WaitingDialog>> m_waiting;
+};

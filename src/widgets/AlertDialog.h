@@ -1,0 +1,28 @@
+#pragma once
+
+#include "widgets/BarrierDialog.h"
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+// The standard alert: an optional title, a content and a row of text buttons at the bottom right,
+// added from left to right and shown in upper case.
+class AlertDialog : public BarrierDialog {
+    Q_OBJECT
+public:
+    // A blank title shows no title row.
+    AlertDialog(QWidget* context, const QString& title);
+
+    QString title() const { return m_title; }
+    void setMessage(const QString& message);
+    void setContent(QWidget* content);
+    QPushButton* addButton(const QString& caption, std::function<void()> action);
+
+private:
+    QString m_title;
+    QVBoxLayout* m_content;
+    QHBoxLayout* m_buttons;
+};

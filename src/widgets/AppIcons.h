@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+// The few outline and filled icons of the widgets, drawn on a 24-unit grid so that they stay sharp
+// at every size without an icon font.
+class AppIcons {
+public:
+    enum class Icon { Close, Lock, Image, Label, Barcode, CryingFace };
+
+    static QPixmap pixmap(Icon icon, int size, const QColor& color);
+    static QIcon icon(Icon icon, int size, const QColor& color) { return QIcon(pixmap(icon, size, color)); }
+};

@@ -1,0 +1,11 @@
+#include "widgets/ContentWaitWidget.h"
+
+#include "shell/AppColors.h"
+#include "shell/CircularProgressIndicator.h"
+
+#include <QGridLayout>
+
+ContentWaitWidget::ContentWaitWidget(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new CircularProgressIndicator(AppColors::accent, this), 0, 0, Qt::AlignCenter);
+}

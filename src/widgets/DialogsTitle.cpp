@@ -1,0 +1,34 @@
+#include "widgets/DialogsTitle.h"
+
+#include "widgets/AppIcons.h"
+#include "widgets/ShrinkToFitLabel.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace {
+constexpr int rowHeight = 50;
+constexpr int closeSize = 30;
+constexpr int titlePixelSize = 22;
+constexpr int minTitlePixelSize = 12;
+} // namespace
+
+DialogsTitle::DialogsTitle(const QString& title, QWidget* parent)
+    : QWidget(parent), m_title(new ShrinkToFitLabel(title, titlePixelSize, minTitlePixelSize, this)),
+      m_close(new QToolButton(this)) {
+    setFixedHeight(rowHeight);
+    m_title->setColor(QColor(0, 0, 0, 222));
+    m_close->setIcon(AppIcons::icon(AppIcons::Icon::Close, 24, QColor(0, 0, 0, 138)));
+    m_close->setIconSize(QSize(24, 24));
+    m_close->setFixedSize(closeSize, closeSize);
+    m_close->setAutoRaise(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    // A close request goes through the dialog's own rules, as the back key does.
+    connect(m_close, &QToolButton::clicked, this, [this] { window()->close(); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_title, 1);
+    row->addWidget(m_close);
+}

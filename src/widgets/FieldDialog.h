@@ -1,0 +1,23 @@
+#pragma once
+
+#include "widgets/AlertDialog.h"
+
+class DialogTextField;
+
+// An alert that asks for one value in a field, with "ANNULLA" and "OK": "OK" runs the field's
+// check and closes only when it passes.
+class FieldDialog : public AlertDialog {
+    Q_OBJECT
+public:
+    FieldDialog(QWidget* context, const QString& title);
+
+    // Puts the field in the dialog; with `confirmOnEnter` Enter in the field does what "OK" does.
+    void setField(DialogTextField* field, bool confirmOnEnter);
+    DialogTextField* field() const { return m_field; }
+
+    // The confirm action.
+    void confirm();
+
+private:
+    DialogTextField* m_field = nullptr;
+};

@@ -1,0 +1,276 @@
+#include "DialogDriver.h"
+
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "core/Sounds.h"
+#include "support/TestEnvironment.h"
+#include "widgets/AlertDialog.h"
+#include "widgets/DialogsCommon.h"
+#include "widgets/DialogsTitle.h"
+#include "widgets/FieldDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+class CommonDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = std::make_unique<QWidget>();
+        host->resize(400, 700);
+        host->show();
+    }
+
+    template <typename T> bool finished(const std::shared_ptr<Outcome<T>>& outcome) {
+        return processEventsUntil([&] { return outcome->done; });
+    }
+
+    AlertDialog* shown() {
+        AlertDialog* dialog = nullptr;
+        processEventsUntil([&] { return (dialog = DialogDriver::visible<AlertDialog>()) != nullptr; });
+        QCoreApplication::processEvents(); // what the dialog queued on show
+        return dialog;
+    }
+
+    std::unique_ptr<QWidget> host;
+};
+
+enum class Dismissal { Escape, BackKey, ClickOutside, Cancel };
+
+void dismiss(QDialog* dialog, Dismissal how, const QString& cancelCaption) {
+    switch (how) {
+    case Dismissal::Escape:
+        DialogDriver::pressKey(dialog, Qt::Key_Escape);
+        break;
+    case Dismissal::BackKey:
+        DialogDriver::pressKey(dialog, Qt::Key_Back);
+        break;
+    case Dismissal::ClickOutside:
+        DialogDriver::clickOutside(dialog);
+        break;
+    case Dismissal::Cancel:
+        DialogDriver::clickButton(dialog, cancelCaption);
+        break;
+    }
+}
+
+class DialogDismissal : public CommonDialogs, public ::testing::WithParamInterface<Dismissal> {};
+} // namespace
+
+TEST_P(DialogDismissal, ConfirmationGivesFalse) {
+    auto answer = launch(confirmDialog(host.get(), QStringLiteral("Confermi?")));
+    dismiss(shown(), GetParam(), QStringLiteral("ANNULLA"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, false);
+}
+
+TEST_P(DialogDismissal, TextDialogGivesNoValue) {
+    auto answer = launch(editDialog(host.get(), QStringLiteral("Nota"), QStringLiteral("testo")));
+    dismiss(shown(), GetParam(), QStringLiteral("ANNULLA"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, std::nullopt);
+}
+
+TEST_P(DialogDismissal, NumberDialogGivesNoValue) {
+    auto answer = launch(numberDialog(host.get(), 2, 1.5));
+    dismiss(shown(), GetParam(), QStringLiteral("ANNULLA"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, std::nullopt);
+}
+
+TEST_P(DialogDismissal, DateDialogGivesNoValue) {
+    auto answer = launch(dateDialog(host.get(), QDate(2024, 5, 1)));
+    dismiss(shown(), GetParam(), QStringLiteral("ANNULLA"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, std::nullopt);
+}
+
+TEST_P(DialogDismissal, DataUpdateChoiceGivesNoValue) {
+    auto answer = launch(syncDataDialog(host.get()));
+    dismiss(shown(), GetParam(), QStringLiteral("CHIUDI"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWays, DialogDismissal,
+                         ::testing::Values(Dismissal::Escape, Dismissal::BackKey, Dismissal::ClickOutside,
+                                           Dismissal::Cancel));
+
+TEST_F(CommonDialogs, ConfirmationShowsUpperCaseCaptionsWithCancelFirstAndConfirmsWithTheOkButton) {
+    auto answer = launch(
+        confirmDialog(host.get(), QStringLiteral("Eliminare la riga?"), QStringLiteral("Sono sicuro")));
+    auto* dialog = shown();
+    EXPECT_EQ(dialog->title(), QStringLiteral("Conferma"));
+    EXPECT_EQ(DialogDriver::captions(dialog), (QStringList{"ANNULLA", "SONO SICURO"}));
+    // A click inside the card is not a dismissal.
+    QTest::mouseClick(dialog->card(), Qt::LeftButton, {}, QPoint(5, 5));
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answer->done);
+    DialogDriver::clickButton(dialog, QStringLiteral("SONO SICURO"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, true);
+}
+
+TEST_F(CommonDialogs, ConfirmationShowsTheCallersContent) {
+    auto* content = new QLabel(QStringLiteral("Contenuto personale"));
+    auto answer = launch(confirmDialog(host.get(), content));
+    auto* dialog = shown();
+    EXPECT_TRUE(DialogDriver::shownTexts(dialog).contains(QStringLiteral("Contenuto personale")));
+    DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, true);
+}
+
+TEST_F(CommonDialogs, DataUpdateChoices) {
+    const std::vector<std::pair<QString, QString>> choices{{"TOTALE", "T"}, {"AGGIORNA", "N"}};
+    for (const auto& [caption, result] : choices) {
+        auto answer = launch(syncDataDialog(host.get()));
+        auto* dialog = shown();
+        EXPECT_EQ(dialog->title(), QStringLiteral("Aggiornamento dati"));
+        EXPECT_TRUE(DialogDriver::shownTexts(dialog).contains(
+            QStringLiteral("Confermi la sincronizzazione dei dati?")));
+        EXPECT_EQ(DialogDriver::captions(dialog), (QStringList{"CHIUDI", "TOTALE", "AGGIORNA"}));
+        DialogDriver::clickButton(dialog, caption);
+        ASSERT_TRUE(finished(answer));
+        EXPECT_EQ(answer->value, result) << caption.toStdString();
+    }
+}
+
+TEST_F(CommonDialogs, ErrorDialogPlaysTheErrorSoundAndShowsTheMessage) {
+    QStringList played;
+    Sounds::setPlayer([&played](const QString& asset) { played << asset; });
+    auto closed = launch(
+        errorDialog(host.get(), QStringLiteral("Si è verificato un errore durante l'invio del comando")));
+    auto* dialog = shown();
+    EXPECT_EQ(played, QStringList{QStringLiteral("mp3/Error.mp3")});
+    EXPECT_EQ(dialog->title(), QStringLiteral("Errore"));
+    EXPECT_TRUE(DialogDriver::shownTexts(dialog).contains(QStringLiteral("durante l'invio del comando")));
+    EXPECT_EQ(DialogDriver::captions(dialog), QStringList{QStringLiteral("CHIUDI")});
+    DialogDriver::clickButton(dialog, QStringLiteral("CHIUDI"));
+    EXPECT_TRUE(finished(closed));
+    Sounds::setPlayer({});
+}
+
+TEST_F(CommonDialogs, InfoDialogTellsTheCommandWasSent) {
+    auto closed = launch(infoDialog(host.get()));
+    auto* dialog = shown();
+    EXPECT_EQ(dialog->title(), QStringLiteral("Informazione"));
+    EXPECT_TRUE(DialogDriver::shownTexts(dialog).contains(QStringLiteral("Comando inviato con successo")));
+    DialogDriver::pressKey(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(finished(closed));
+}
+
+namespace {
+std::optional<QString> requireText(const QString& text) {
+    if (text.isEmpty())
+        return QStringLiteral("Codice obbligatorio");
+    return std::nullopt;
+}
+} // namespace
+
+TEST_F(CommonDialogs, TextDialogChecksOnlyOnConfirmAndGivesTheTextAsTyped) {
+    auto answer =
+        launch(editDialog(host.get(), QStringLiteral("Codice"), std::nullopt, std::nullopt, requireText));
+    auto* dialog = qobject_cast<FieldDialog*>(shown());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->field()->errorText(), QString());
+
+    DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answer->done);
+    EXPECT_EQ(dialog->field()->errorText(), QStringLiteral("Codice obbligatorio"));
+
+    DialogDriver::type(dialog, QStringLiteral(" A12 "));
+    EXPECT_EQ(dialog->field()->errorText(),
+              QStringLiteral("Codice obbligatorio")); // not re-checked while typing
+    DialogDriver::pressKey(dialog, Qt::Key_Return);
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answer->done) << "Enter does not confirm the text dialog";
+
+    DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, QStringLiteral(" A12 "));
+}
+
+TEST_F(CommonDialogs, TextDialogStartsWithoutTrailingBlanksAndHonoursTheMaximumLength) {
+    auto answer = launch(editDialog(host.get(), QStringLiteral("Nota"), QStringLiteral("  nota  "), 10));
+    auto* dialog = qobject_cast<FieldDialog*>(shown());
+    auto* edit = dialog->field()->lineEdit();
+    EXPECT_EQ(edit->text(), QStringLiteral("  nota"));
+    EXPECT_TRUE(DialogDriver::shownTexts(dialog).contains(QStringLiteral("6/10")));
+
+    DialogDriver::type(dialog, QStringLiteral("12345"));
+    EXPECT_EQ(edit->text(), QStringLiteral("  nota1234"));
+    EXPECT_TRUE(DialogDriver::shownTexts(dialog).contains(QStringLiteral("10/10")));
+    DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, QStringLiteral("  nota1234"));
+}
+
+TEST_F(CommonDialogs, ScanReplacesTheTextAndConfirmsTheTextDialogWhenValid) {
+    auto answer = launch(editDialog(host.get(), QStringLiteral("Codice"), QStringLiteral("vecchio"),
+                                    std::nullopt, [](const QString& text) -> std::optional<QString> {
+                                        if (!text.startsWith(QLatin1Char('8')))
+                                            return QStringLiteral("Codice non valido");
+                                        return std::nullopt;
+                                    }));
+    auto* dialog = qobject_cast<FieldDialog*>(shown());
+
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("ABC\r\n")));
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answer->done);
+    EXPECT_EQ(dialog->field()->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(dialog->field()->errorText(), QStringLiteral("Codice non valido"));
+
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, QStringLiteral("8001234567890"));
+}
+
+TEST_F(CommonDialogs, ScanConfirmsTheBarcodeDialog) {
+    auto answer = launch(barcodeDialog(host.get()));
+    auto* dialog = shown();
+    EXPECT_EQ(dialog->title(), QStringLiteral("Barcode"));
+    DialogDriver::type(dialog, QStringLiteral("typed"));
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890\r")));
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, QStringLiteral("8001234567890"));
+}
+
+TEST_F(CommonDialogs, BarcodeDialogGivesAnEmptyTextOnOkWithAnEmptyField) {
+    auto answer = launch(barcodeDialog(host.get()));
+    DialogDriver::clickButton(shown(), QStringLiteral("OK"));
+    ASSERT_TRUE(finished(answer));
+    ASSERT_TRUE(answer->value.has_value());
+    EXPECT_TRUE(answer->value->isEmpty());
+}
+
+TEST_F(CommonDialogs, ClosedDialogNoLongerHearsScans) {
+    auto answer = launch(barcodeDialog(host.get()));
+    QPointer<AlertDialog> dialog = shown();
+    DialogDriver::clickButton(dialog, QStringLiteral("ANNULLA"));
+    ASSERT_TRUE(finished(answer));
+    processEventsUntil([&] { return dialog.isNull(); });
+    EXPECT_TRUE(dialog.isNull()) << "the dialog and its scan subscription are gone once closed";
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("123")));
+    processEventsFor(std::chrono::milliseconds(30));
+}
+
+TEST_F(CommonDialogs, TitleCloseIconClosesTheDialogUnlessItRefuses) {
+    for (const bool closable : {true, false}) {
+        AlertDialog dialog(host.get(), QString());
+        auto* title = new DialogsTitle(QStringLiteral("Tipo documento"));
+        dialog.setContent(title);
+        dialog.setClosable(closable);
+        auto closed = launch(dialog.run());
+        DialogDriver::click(title->closeButton());
+        processEventsFor(std::chrono::milliseconds(30));
+        EXPECT_EQ(closed->done, closable);
+        EXPECT_EQ(dialog.isVisible(), !closable);
+        dialog.done(QDialog::Rejected);
+        EXPECT_TRUE(finished(closed));
+    }
+}
