@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
@@ -24,6 +25,24 @@ TestHttpPeer::TestHttpPeer(QObject* parent) : QAbstractHttpServer(parent) {
 }
 
 QString TestHttpPeer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+void TestHttpPeer::setRefusingConnections(bool refusing) {
+    const auto listeners = servers();
+    if (!refusing) {
+        for (int i = 0; i < listeners.size() && i < int(m_listening.size()); ++i)
+            listeners[i]->listen(m_listening[i].first, m_listening[i].second);
+        return;
+    }
+    m_listening.clear();
+    for (QTcpServer* listener : listeners) {
+        m_listening.push_back({listener->serverAddress(), listener->serverPort()});
+        listener->close();
+    }
+    for (const auto& socket : m_sockets)
+        if (socket)
+            socket->abort();
+    m_sockets.clear();
+}
 
 void TestHttpPeer::route(const QByteArray& method, const QString& path, Handler handler) {
     m_routes.push_back({method, path, std::move(handler)});
@@ -55,7 +74,9 @@ bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSock
     for (const auto& [name, value] : httpRequest.headers())
         request.headers.insert(name.toLower(), value);
     request.body = httpRequest.body();
+    request.localAddress = socket->localAddress();
     m_requests.push_back(request);
+    m_sockets.emplace_back(socket);
 
     const auto fault = takeFault(request.path);
     if (fault && fault->kind == Fault::Kind::Drop) {
@@ -64,7 +85,7 @@ bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSock
     }
     Response response = answer(request);
     if (fault && fault->kind == Fault::Kind::Status)
-        response = Response{fault->status, QByteArray(), "application/json", {}};
+        response = Response{fault->status, fault->body, "application/json", {}};
     if (fault && fault->kind == Fault::Kind::MalformedBody)
         response.body = "{\"truncated\": [1, 2";
     if (fault && fault->kind == Fault::Kind::Delay) {

@@ -3,8 +3,10 @@
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrlQuery>
 #include <functional>
@@ -22,6 +24,7 @@ public:
         QUrlQuery query;
         QHash<QByteArray, QByteArray> headers; // keys in lower case
         QByteArray body;
+        QHostAddress localAddress; // the listening address that took the request
 
         QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
     };
@@ -44,9 +47,10 @@ public:
     struct Fault {
         enum class Kind { Delay, Status, Drop, MalformedBody };
         Kind kind;
-        int delayMs = 0;     // Delay: answer normally after this long
-        int status = 500;    // Status: answer with this status and an empty body
-        bool once = false;   // the fault applies to the next matching request only
+        int delayMs = 0;      // Delay: answer normally after this long
+        int status = 500;     // Status: answer with this status and `body`
+        bool once = false;    // the fault applies to the next matching request only
+        QByteArray body = {}; // Status: the answer's body (empty by default)
     };
 
     using Handler = std::function<Response(const Request&)>;
@@ -55,6 +59,10 @@ public:
 
     quint16 port() const { return m_port; }
     QString baseUrl() const; // "http://127.0.0.1:<port>"
+
+    // While refusing, every listening address turns connections away and open connections are cut;
+    // afterwards the same addresses and ports listen again.
+    void setRefusingConnections(bool refusing);
 
     // Exact path, or a prefix when the route ends with "*".
     void route(const QByteArray& method, const QString& path, Handler handler);
@@ -85,4 +93,6 @@ private:
     std::vector<Route> m_routes;
     std::vector<QPair<QString, Fault>> m_faults;
     std::vector<Request> m_requests;
+    std::vector<QPointer<QTcpSocket>> m_sockets;
+    std::vector<QPair<QHostAddress, quint16>> m_listening;
 };

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "api/ErpRequest.h"
+#include "api/ErpResponse.h"
+#include "api/ErpTransportError.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QNetworkRequest>
+#include <QPair>
+#include <QString>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The HTTP side of the ERP client: one long-lived network manager, the device headers fixed when
+// the client is made, the three time-outs of each request and the classification of failures.
+class ErpHttpClient {
+public:
+    // Reads the device data of the globals now: later changes reach only a new client.
+    ErpHttpClient();
+    ~ErpHttpClient();
+    ErpHttpClient(const ErpHttpClient&) = delete;
+    ErpHttpClient& operator=(const ErpHttpClient&) = delete;
+
+    // Sends the request to `serviceUrl` followed by its path; gives an answer with a status in
+    // 200-299 or throws ErpTransportError. The client must outlive the task.
+    QCoro::Task<ErpResponse> send(QString serviceUrl, ErpRequest request);
+
+private:
+    struct LaterDeleter {
+        void operator()(QObject* object) const;
+    };
+
+    QNetworkRequest networkRequest(const QString& serviceUrl, const ErpRequest& request) const;
+    QNetworkReply* start(const QNetworkRequest& networkRequest, const ErpRequest& request);
+    static ErpResponse responseOf(QNetworkReply* reply, const ErpRequest& request);
+    static ErpTransportError failureOf(QNetworkReply* reply, const ErpRequest& request,
+                                       std::optional<ErpTransportError::Kind> expired);
+
+    std::unique_ptr<QNetworkAccessManager, LaterDeleter> m_manager;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "support/TestHttpPeer.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
+
+// A local ERP server: serves the web API below "/mobile" from in-memory state, answering with the
+// envelope {"result", "error_msg", "data"}. It listens on 127.0.0.1, standing for a company's
+// local address, and on 127.0.0.2, standing for its remote address reached directly, so the
+// switch between the two never leaves loopback. Every request is recorded with the address that
+// took it; faults are injected by path below "/mobile".
+class FakeErpServer : public TestHttpPeer {
+    Q_OBJECT
+public:
+    explicit FakeErpServer(QObject* parent = nullptr);
+
+    static QHostAddress localAddress() { return QHostAddress(QStringLiteral("127.0.0.1")); }
+    static QHostAddress remoteAddress() { return QHostAddress(QStringLiteral("127.0.0.2")); }
+    // The host texts of a company whose two addresses are this server.
+    QString localHost() const;        // "127.0.0.1:<port>"
+    QString remoteHost() const;       // "@127.0.0.2:<port>"
+    QString localServiceUrl() const;  // "http://127.0.0.1:<port>/mobile"
+    QString remoteServiceUrl() const; // "http://127.0.0.2:<port>/mobile"
+
+    // Requests to a path below "/mobile", optionally only those one address took.
+    std::vector<Request> requestsAt(const QString& path) const;
+    std::vector<Request> requestsAt(const QString& path, const QHostAddress& address) const;
+
+    void delay(const QString& path, int delayMs, bool once = false);
+    void failWithStatus(const QString& path, int status, const QByteArray& body = {}, bool once = false);
+    void dropConnection(const QString& path, bool once = false);
+    void answerMalformed(const QString& path, bool once = false);
+
+    // Envelopes.
+    static Response ok(const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
+    static Response refused(const QString& errorMsg);
+
+    // The in-memory state the endpoints serve.
+    bool pingResult = true;
+    QByteArray database;                        // "/db/get"
+    QHash<QString, QByteArray> images;          // "/image/<id>"
+    QHash<QString, QJsonObject> documents;      // "/documento/get" by document serial
+    QHash<QString, QJsonObject> documentsByDue; // the same, by open-item serial ("isScad")
+    // Goods verifications by guid, each {"verifica", "detail", "lotti"}; a taken one is not listed.
+    QHash<QString, QJsonObject> verifiche;
+    QSet<QString> verificheTaken;
+    QHash<QString, QJsonObject> verificheConfirmed; // what "/verifichedoc/send" received, by guid
+    QJsonArray monitorPos;
+    QHash<QString, QJsonArray> movimenti;     // "/articolo/movimenti" by article code
+    QHash<QString, QJsonObject> taglieColori; // "/articolo/tagliecolori" by article code
+    QHash<QString, QJsonArray> analisi;       // "/statistiche/analisiperiodica/<kind>"
+    QJsonArray schedaContabile;
+    // Stock per article and warehouse, as "/articolo/magazzino/rettifica" last set it.
+    QHash<QString, double> esistenze;
+    int nextImageId = 1;
+    int extraDeletions = 0;
+    // The records the four upload endpoints received, in order.
+    QJsonArray documentiRicevuti, rilevazioniRicevute, incassiRicevuti, turniRicevuti;
+
+private:
+    static QString below(const QString& path) { return QStringLiteral("/mobile") + path; }
+    void serveTransport();
+    void serveArticles();
+    void serveParties();
+    void serveDocuments();
+    void serveVerifications();
+    void serveUploads();
+    void serve(const QByteArray& method, const QString& path,
+               std::function<Response(const Request&)> handler);
+
+    quint16 m_remotePort = 0;
+};
