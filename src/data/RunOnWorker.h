@@ -9,7 +9,8 @@
 // Runs long work (decompression, a database merge) on the thread pool while the caller's event loop
 // goes on; a failure of the work is rethrown to the awaiting coroutine.
 template <typename Work> QCoro::Task<> runOnWorker(Work work) {
-    std::exception_ptr failure = co_await QtConcurrent::run([work = std::move(work)]() -> std::exception_ptr {
+    // Started outside the co_await expression: GCC 12 destroys temporaries of such an expression twice.
+    auto future = QtConcurrent::run([work = std::move(work)]() -> std::exception_ptr {
         try {
             work();
         } catch (...) {
@@ -17,6 +18,7 @@ template <typename Work> QCoro::Task<> runOnWorker(Work work) {
         }
         return nullptr;
     });
+    const std::exception_ptr failure = co_await future;
     if (failure)
         std::rethrow_exception(failure);
 }

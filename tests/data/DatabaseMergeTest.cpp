@@ -452,11 +452,13 @@ TEST_F(MergeTest, TheEventLoopRunsWhileTheMergeWorksAndOtherTransactionsWait) {
 
     bool merged = false;
     auto mergeTask = [](bool* done, QString fileName) -> QCoro::Task<> {
-        co_await DatabaseUpdater::mergeDownloadedFile(fileName, Mode::Full);
+        auto merge = DatabaseUpdater::mergeDownloadedFile(fileName, Mode::Full);
+        co_await std::move(merge);
         *done = true;
     };
     auto readerTask = [](std::optional<int>* articles, bool* merged) -> QCoro::Task<> {
-        const auto transaction = co_await OVMDatabase::dbEx()->transaction();
+        const auto connection = OVMDatabase::dbEx();
+        const auto transaction = co_await connection->transaction();
         *articles = *merged ? transaction->selectValue("SELECT COUNT(*) FROM Articoli")->toInt() : -1;
     };
     std::optional<int> articlesSeen;
