@@ -1,5 +1,7 @@
 #include "core/Params.h"
 
+#include "api/OrvanePlusApi.h"
+
 #include "core/AppEvents.h"
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
@@ -9,6 +11,7 @@
 #include "core/NumUtils.h"
 #include "core/OVDateUtils.h"
 #include "core/ParamsLocal.h"
+#include "core/PrefManager.h"
 #include "core/StringUtils.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
@@ -201,11 +204,10 @@ std::shared_ptr<Params> Params::findFirstParams() {
 }
 
 QCoro::Task<bool> Params::open(std::optional<Company> company) {
-    // TODO(prefs): PrefManager::selectCompany(company) once the preference manager is merged.
-    (void)company;
-    // The company's services start here, in this order, before the parameters are read: the ERP API
-    // client (OrvanePlusApi::initialize, on the current serviceUrl), then the image cache
-    // (ImagesCacheManager::initialize, awaited).
+    if (company)
+        co_await PrefManager::selectCompany(std::move(*company));
+    OrvanePlusApi::initialize();
+    // The image cache starts here, after the ERP client (ImagesCacheManager::initialize, awaited).
     co_return co_await openParams();
 }
 
@@ -248,9 +250,9 @@ void Params::applyCarryOver(Params& params, QString magazzino) {
 
 void Params::close() {
     // The background synchroniser stops here first (BackgroundSyncronizer::stop).
-    // TODO(prefs): PrefManager::clearCurrentCompany() once the preference manager is merged.
-    // The ERP API client and the image cache are dropped here (OrvanePlusApi::finalize,
-    // ImagesCacheManager::finalize).
+    PrefManager::clearCurrentCompany();
+    OrvanePlusApi::finalize();
+    // The image cache is dropped here (ImagesCacheManager::finalize).
     globals().showExtra = false;
     ParamsLocal::clearCurrent();
     currentInstance().reset();
@@ -332,6 +334,10 @@ bool Params::canArticoliEdit() {
 
 bool Params::canArticoliEtichette() {
     return onCurrent([](const Params& p) { return p.rights.articoli_labels_print; });
+}
+
+bool Params::canArticoliEtichetteEx() {
+    return canArticoliEtichette() && PrefManager::usePrinterLabelArticoli();
 }
 
 bool Params::forceExtra() {

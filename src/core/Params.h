@@ -120,6 +120,8 @@ public:
     static bool canRettificaSaldi();
     static bool canArticoliEdit();
     static bool canArticoliEtichette();
+    // The right, and an article-label printer on this device.
+    static bool canArticoliEtichetteEx();
     static bool forceExtra();
     static bool haveShippyProToken();
     static bool takeVerificheDocAsDraftedDoc();

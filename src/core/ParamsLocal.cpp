@@ -5,7 +5,6 @@
 #include "core/OVDateUtils.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
-#include "data/SqliteTransaction.h"
 
 #include <QDebug>
 
@@ -57,9 +56,9 @@ std::shared_ptr<ParamsLocal> ParamsLocal::findParams(const QString& deviceId, Db
     return row ? std::make_shared<ParamsLocal>(fromJson(*row)) : nullptr;
 }
 
-ParamsLocal ParamsLocal::fromJson(const QVariantMap& map, bool forApi, bool forClone) {
+ParamsLocal ParamsLocal::fromJson(const QVariantMap& map) {
     ParamsLocal record;
-    record.updateFromJson(map, forApi, forClone);
+    record.updateFromJson(map);
     return record;
 }
 
@@ -79,21 +78,6 @@ QVariantMap ParamsLocal::toMap(bool forApi, bool forClone) const {
         {QStringLiteral("updateDataSaldiMag"), OVDateUtils::encode(updateDataSaldiMag, forApi, forClone)},
         {QStringLiteral("magazzino"), magazzino},
     };
-}
-
-QCoro::Task<std::optional<qint64>> ParamsLocal::save(DbExecutor* executor) {
-    if (executor)
-        co_return co_await runSave(*executor);
-    const auto transaction = co_await OVMDatabase::dbEx()->transaction();
-    const auto result = co_await runSave(*transaction);
-    transaction->commit();
-    co_return result;
-}
-
-QCoro::Task<std::optional<qint64>> ParamsLocal::runSave(DbExecutor& db) {
-    if (co_await checkIsNew(db))
-        co_return co_await dbInsert(db);
-    co_return co_await dbUpdate(db);
 }
 
 QCoro::Task<bool> ParamsLocal::checkIsNew(DbExecutor& db) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OVDateTime.h"
+#include "data/BaseModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -8,12 +9,10 @@
 #include <memory>
 #include <optional>
 
-class DbExecutor;
-
 // What this device keeps for itself in a company database: the warehouse chosen as current and the
 // version and time of the last stock-balance refresh. One row per device id, never replaced by a
 // data download; the current instance lives while the company's parameters are open.
-class ParamsLocal {
+class ParamsLocal : public BaseModel {
 public:
     QString uniqueId;
     qint64 syncVersionSaldiMag = 0;
@@ -30,23 +29,18 @@ public:
     static std::shared_ptr<ParamsLocal> findParams(const QString& deviceId, DbExecutor* executor = nullptr);
 
     // A database row; throws JsonTypeError when a column holds the wrong kind.
-    static ParamsLocal fromJson(const QVariantMap& map, bool forApi = false, bool forClone = false);
-    QVariantMap toMap(bool forApi = false, bool forClone = false) const;
-    void updateFromJson(const QVariantMap& map, bool forApi = false, bool forClone = false);
+    static ParamsLocal fromJson(const QVariantMap& map);
+    QVariantMap toMap(bool forApi = false, bool forClone = false) const override;
+    void updateFromJson(const QVariantMap& map, bool forApi = false, bool forClone = false) override;
 
-    // Inserts the row when none with this uniqueId exists, else updates it; in the executor's
-    // transaction, or in a new one on the open company database. Gives the insert's row id or the
-    // number of rows updated.
-    QCoro::Task<std::optional<qint64>> save(DbExecutor* executor = nullptr);
-    QCoro::Task<bool> checkIsNew(DbExecutor& db);
-    QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db);
-    QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db);
+    // Saving inserts the row when none with this uniqueId exists, else updates it.
+    bool isNew() const override { return true; }
+    QCoro::Task<bool> checkIsNew(DbExecutor& db) override;
+    QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
+    QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db) override;
 
-    // Stores the warehouse chosen as current; failures reach the caller.
+    // Stores the warehouse chosen as current; failures reach the caller, which keeps the instance alive.
     QCoro::Task<std::optional<qint64>> changeCurrentMagazzino(QString code);
     // Stores now as the time of the last stock-balance refresh; none when that fails.
     QCoro::Task<std::optional<qint64>> touchUpdateDataSaldiMag();
-
-private:
-    QCoro::Task<std::optional<qint64>> runSave(DbExecutor& db);
 };

@@ -1,5 +1,6 @@
 #include "api/ErpHttpClient.h"
 #include "core/Globals.h"
+#include "core/OVDateTime.h"
 #include "support/FakeErpServer.h"
 #include "support/TaskOutcome.h"
 #include "support/TestEnvironment.h"
@@ -110,6 +111,10 @@ TEST_F(ErpHttpClientTest, QueryValuesArriveAsTheServerReadsThem) {
         {"fraction", {0.1, QStringLiteral("0.1")}},
         {"shortest", {1.0 / 3.0, QStringLiteral("0.3333333333333333")}},
         {"negative", {-2.5, QStringLiteral("-2.5")}},
+        {"local",
+         {QVariant::fromValue(OVDateTime::local(2024, 3, 5, 7, 8, 9, 12)), "2024-03-05 07:08:09.012"}},
+        {"utc",
+         {QVariant::fromValue(OVDateTime::utc(2024, 12, 31, 23, 0, 0, 1, 2)), "2024-12-31 23:00:00.001002Z"}},
     };
     ErpQuery query;
     for (const auto& [key, c] : cases)

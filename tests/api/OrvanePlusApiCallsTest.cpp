@@ -2,6 +2,7 @@
 #include "api/OrvanePlusApi.h"
 #include "core/AppErrors.h"
 #include "core/ErrorReport.h"
+#include "core/PrefManager.h"
 #include "support/FakeErpServer.h"
 #include "support/TaskOutcome.h"
 #include "support/TestEnvironment.h"
@@ -348,6 +349,11 @@ TEST_F(CallsTest, LabelPrintSendsTheRowsOnceWithoutRetry) {
     EXPECT_EQ(items[0].toObject().value("articolo").toString(), QStringLiteral("ART1"));
     EXPECT_EQ(items[0].toObject().value("count").toDouble(), 2.0);
     EXPECT_TRUE(items[1].toObject().value("articolo").isNull());
+
+    ASSERT_TRUE(PrefManager::changeArticoliPrintLabelsReportId(7));
+    server.clearRequests();
+    QCoro::waitFor(OrvanePlusApi::articoloPrintLabels({{"ART1", 1}}));
+    EXPECT_EQ(bodyOf(only("/articolo/labels/print")).value("report-id").toInt(), 7);
 }
 
 TEST_F(CallsTest, ImageUploadSendsTheBase64TextAndReadsTheImage) {

@@ -1,10 +1,12 @@
 #include "core/Globals.h"
+#include "api/OrvanePlusApi.h"
 #include "core/AppErrors.h"
 #include "core/AppEvents.h"
 #include "core/Company.h"
 #include "core/EventBus.h"
 #include "core/Params.h"
 #include "core/ParamsLocal.h"
+#include "core/PrefManager.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "shell/UserMessageOf.h"
@@ -20,7 +22,8 @@
 using namespace std::chrono_literals;
 
 namespace {
-const Company acme = Company::forMobile("Acme", QString("acme.example"), std::nullopt);
+// Already on the newer tunnel form: choosing it asks the cloud service nothing.
+const Company acme("Acme", QString("acme.example"), std::nullopt, true);
 
 // Records, in order, the announcements of a company's life.
 class Announcements : public QObject {
@@ -42,6 +45,7 @@ protected:
     void TearDown() override {
         Params::close();
         OVMDatabase::resetForTests();
+        PrefManager::resetForTests();
         globals().resetForTests();
     }
 
@@ -58,8 +62,11 @@ TEST_F(GlobalsTest, OpeningACompanyOpensItsDatabaseAndParameters) {
     globals().deviceId = "DEVICE-1";
     ASSERT_TRUE(QCoro::waitFor(globals().openDatabase(acme.path(), acme)));
     EXPECT_TRUE(OVMDatabase::db()->isOpen());
+    ASSERT_TRUE(PrefManager::currentCompany().has_value());
+    EXPECT_EQ(PrefManager::currentCompany()->name, "acme");
     EXPECT_TRUE(Params::isValid());
     EXPECT_NE(ParamsLocal::current(), nullptr);
+    EXPECT_NE(OrvanePlusApi::current(), nullptr);
     EXPECT_TRUE(globals().showExtra);
 }
 
@@ -87,6 +94,8 @@ TEST_F(GlobalsTest, LeavingTheCompanyDropsItsStateAndReturnsToTheCompanySelectio
 
     EXPECT_FALSE(Params::isValid());
     EXPECT_EQ(ParamsLocal::current(), nullptr);
+    EXPECT_EQ(OrvanePlusApi::current(), nullptr);
+    EXPECT_FALSE(PrefManager::currentCompany().has_value());
     EXPECT_FALSE(globals().showExtra);
     EXPECT_FALSE(OVMDatabase::db()->isOpen());
     EXPECT_EQ(view.routes, QStringList{"replaceAll:/company_select"});
