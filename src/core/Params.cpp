@@ -1,5 +1,7 @@
 #include "core/Params.h"
 
+#include "api/OrvanePlusApi.h"
+
 #include "core/AppEvents.h"
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
@@ -204,9 +206,8 @@ std::shared_ptr<Params> Params::findFirstParams() {
 QCoro::Task<bool> Params::open(std::optional<Company> company) {
     if (company)
         co_await PrefManager::selectCompany(std::move(*company));
-    // The company's services start here, in this order, before the parameters are read: the ERP API
-    // client (OrvanePlusApi::initialize, on the current serviceUrl), then the image cache
-    // (ImagesCacheManager::initialize, awaited).
+    OrvanePlusApi::initialize();
+    // The image cache starts here, after the ERP client (ImagesCacheManager::initialize, awaited).
     co_return co_await openParams();
 }
 
@@ -250,8 +251,8 @@ void Params::applyCarryOver(Params& params, QString magazzino) {
 void Params::close() {
     // The background synchroniser stops here first (BackgroundSyncronizer::stop).
     PrefManager::clearCurrentCompany();
-    // The ERP API client and the image cache are dropped here (OrvanePlusApi::finalize,
-    // ImagesCacheManager::finalize).
+    OrvanePlusApi::finalize();
+    // The image cache is dropped here (ImagesCacheManager::finalize).
     globals().showExtra = false;
     ParamsLocal::clearCurrent();
     currentInstance().reset();

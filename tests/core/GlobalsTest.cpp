@@ -1,4 +1,5 @@
 #include "core/Globals.h"
+#include "api/OrvanePlusApi.h"
 #include "core/AppErrors.h"
 #include "core/AppEvents.h"
 #include "core/Company.h"
@@ -65,6 +66,7 @@ TEST_F(GlobalsTest, OpeningACompanyOpensItsDatabaseAndParameters) {
     EXPECT_EQ(PrefManager::currentCompany()->name, "acme");
     EXPECT_TRUE(Params::isValid());
     EXPECT_NE(ParamsLocal::current(), nullptr);
+    EXPECT_NE(OrvanePlusApi::current(), nullptr);
     EXPECT_TRUE(globals().showExtra);
 }
 
@@ -92,6 +94,7 @@ TEST_F(GlobalsTest, LeavingTheCompanyDropsItsStateAndReturnsToTheCompanySelectio
 
     EXPECT_FALSE(Params::isValid());
     EXPECT_EQ(ParamsLocal::current(), nullptr);
+    EXPECT_EQ(OrvanePlusApi::current(), nullptr);
     EXPECT_FALSE(PrefManager::currentCompany().has_value());
     EXPECT_FALSE(globals().showExtra);
     EXPECT_FALSE(OVMDatabase::db()->isOpen());
