@@ -1,5 +1,6 @@
 #include "models/ClientiFornitori.h"
 
+#include "core/AppErrors.h"
 #include "core/AppEvents.h"
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
@@ -13,7 +14,13 @@
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
+#include "models/Banche.h"
+#include "models/CategorieCF.h"
 #include "models/ClientiFornitoriFilter.h"
+#include "models/CodiciIVA.h"
+#include "models/Listini.h"
+#include "models/Pagamenti.h"
+#include "models/ZoneCF.h"
 
 #include <array>
 #include <cmath>
@@ -193,6 +200,74 @@ void ClientiFornitori::updateFromJson(const QVariantMap& map, bool forApi, bool 
         this->*field = json.toStr(key(name));
 }
 
+QCoro::Task<> ClientiFornitori::updateFromJsonVolatile(QVariantMap map) {
+    const JsonExtension json(map);
+    co_await changePagamento(json.toNStr(QStringLiteral("pagamento")), true);
+    co_await changeBanca(json.toNStr(QStringLiteral("banca")), true);
+    co_await changeListino(json.toNStr(QStringLiteral("listino")), true);
+    co_await changeCategoria(json.toNStr(QStringLiteral("categoria")), true);
+    co_await changeZona(json.toNStr(QStringLiteral("zona")), true);
+}
+
+QCoro::Task<> ClientiFornitori::copyFrom(ClientiFornitori other) {
+    const QVariantMap map = other.toMap(false, true);
+    updateFromJson(map, false, true);
+    co_await updateFromJsonVolatile(map);
+}
+
+QCoro::Task<ClientiFornitori> ClientiFornitori::clone() const {
+    ClientiFornitori copy(fullKey);
+    if (flagNew)
+        copy = co_await createNew(flagCF());
+    co_await copy.copyFrom(*this);
+    co_return copy;
+}
+
+template <typename Lookup>
+QCoro::Task<bool> ClientiFornitori::change(QString ClientiFornitori::*code,
+                                           QString ClientiFornitori::*descrizione, QString newCode,
+                                           bool force) {
+    const QString current = this->*code;
+    if (!force && newCode.isNull() == current.isNull() && newCode == current)
+        co_return false;
+    std::optional<Lookup> found;
+    if (StringUtils::isNotEmpty(newCode))
+        found = co_await Lookup::findByCodice(newCode);
+    this->*code = found ? found->codice : QString();
+    this->*descrizione = found ? nullAsEmpty(found->descrizione) : QStringLiteral("");
+    co_return found.has_value();
+}
+
+QCoro::Task<bool> ClientiFornitori::changeZona(QString codice, bool force) {
+    return change<ZoneCF>(&ClientiFornitori::zona, &ClientiFornitori::zonaDescrizione, std::move(codice),
+                          force);
+}
+
+QCoro::Task<bool> ClientiFornitori::changeCategoria(QString codice, bool force) {
+    return change<CategorieCF>(&ClientiFornitori::categoria, &ClientiFornitori::categoriaDescrizione,
+                               std::move(codice), force);
+}
+
+QCoro::Task<bool> ClientiFornitori::changeListino(QString codice, bool force) {
+    return change<Listini>(&ClientiFornitori::listino, &ClientiFornitori::listinoDescrizione,
+                           std::move(codice), force);
+}
+
+QCoro::Task<bool> ClientiFornitori::changeBanca(QString codice, bool force) {
+    return change<Banche>(&ClientiFornitori::banca, &ClientiFornitori::bancaDescrizione, std::move(codice),
+                          force);
+}
+
+QCoro::Task<bool> ClientiFornitori::changePagamento(QString codice, bool force) {
+    return change<Pagamenti>(&ClientiFornitori::pagamento, &ClientiFornitori::pagamentoDescrizione,
+                             std::move(codice), force);
+}
+
+QCoro::Task<bool> ClientiFornitori::changeCodiceIVA(QString codice) {
+    return change<CodiciIVA>(&ClientiFornitori::codiceIVA, &ClientiFornitori::codiceIVADescrizione,
+                             std::move(codice), false);
+}
+
 QCoro::Task<std::optional<qint64>> ClientiFornitori::dbInsert(DbExecutor& db) {
     co_return db.insertRow(table, toMap());
 }
@@ -322,6 +397,19 @@ QCoro::Task<QList<ClientiFornitori>> ClientiFornitori::findModels(QString flagCF
     for (const QVariantMap& row : rows)
         records << fromJson(row);
     co_return records;
+}
+
+QCoro::Task<ClientiFornitori> ClientiFornitori::createNew(QString flagCF) {
+    const auto params = Params::current();
+    if (!params)
+        throw InvalidParamsException();
+    ClientiFornitori record(StringUtils::padRight(flagCF, 6));
+    record.flagNew = true;
+    if (flagCF == QLatin1String("C"))
+        record.agente = params->agente;
+    record.flagStampaPrezziDT = params->flagStampaPrezziDT;
+    co_await record.changeListino(params->listinoDef);
+    co_return record;
 }
 
 std::unique_ptr<ListModelBloc<ClientiFornitori>>

@@ -25,6 +25,23 @@ public:
     void updateFromJson(const QVariantMap& map, bool forApi = false, bool forClone = false) override;
     bool isNew() const override { return flagNew; }
 
+    // Re-reads the payment, bank, price list, category and zone of the map, with their descriptions, from
+    // the lookup tables (the VAT code is not re-read).
+    QCoro::Task<> updateFromJsonVolatile(QVariantMap map);
+    QCoro::Task<> copyFrom(ClientiFornitori other);
+    // A copy to edit: a new party for a record not stored yet, else one with the same key.
+    QCoro::Task<ClientiFornitori> clone() const;
+
+    // Change operations: edit the record in memory, never save. The same code without `force` changes
+    // nothing (false); a code found in its table sets code and description (true); an empty or unknown
+    // code clears both (false).
+    QCoro::Task<bool> changeZona(QString codice, bool force = false);
+    QCoro::Task<bool> changeCategoria(QString codice, bool force = false);
+    QCoro::Task<bool> changeListino(QString codice, bool force = false);
+    QCoro::Task<bool> changeBanca(QString codice, bool force = false);
+    QCoro::Task<bool> changePagamento(QString codice, bool force = false);
+    QCoro::Task<bool> changeCodiceIVA(QString codice);
+
     QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db) override;
     QCoro::Task<> afterSave(DbExecutor& db) override;
@@ -69,6 +86,9 @@ public:
     static QCoro::Task<QList<ClientiFornitori>> findModels(QString flagCF, QString searchText,
                                                            std::optional<QVariantMap> additiveFilters,
                                                            int limit, int offset);
+    // A party of the kind ("C" or "F") made on the device, with the defaults of the server parameters;
+    // InvalidParamsException without them. Its key is the kind padded with blanks until the server gives one.
+    static QCoro::Task<ClientiFornitori> createNew(QString flagCF);
     // The paged list of the parties of a kind over findModels, with the list's search text and filters.
     static std::unique_ptr<ListModelBloc<ClientiFornitori>> createProvider(QString flagCF,
                                                                            QVariantMap additiveFilters);
@@ -142,6 +162,9 @@ public:
     QString flagEstero = QStringLiteral("I");
 
 private:
+    template <typename Lookup>
+    QCoro::Task<bool> change(QString ClientiFornitori::*code, QString ClientiFornitori::*descrizione,
+                             QString newCode, bool force);
     bool unlimitedCredit() const;
     bool noCredit() const;
 };

@@ -3,6 +3,10 @@
 #include "core/Globals.h"
 #include "core/Params.h"
 #include "core/StringUtils.h"
+#include "models/CategorieCF.h"
+#include "models/Comuni.h"
+#include "models/FasceScontoCF.h"
+#include "models/ZoneCF.h"
 
 #include <QRegularExpression>
 
@@ -23,6 +27,14 @@ bool isShortCode(const QString& text) {
     return digits.match(text).hasMatch();
 }
 
+// The record a picker of the filter drawer stored under the key, when it is of that kind.
+template <typename T> std::optional<T> holding(const QVariantMap& filters, const QString& key) {
+    const QVariant value = filters.value(key);
+    if (value.metaType() != QMetaType::fromType<T>())
+        return std::nullopt;
+    return value.value<T>();
+}
+
 SqlFragment equals(const QString& column, const QVariant& value) {
     return SqlFragment(column + QStringLiteral(" = ?"), {value});
 }
@@ -36,6 +48,7 @@ SqlFragment ClientiFornitoriFilter::where(const QString& flagCF, const QString& 
     condition = StringUtils::conAND(condition, search(searchText));
     if (!additiveFilters)
         return StringUtils::conAND(condition, SqlFragment("A.enabled = -1 AND A.locked = 0"));
+    condition = StringUtils::conAND(condition, recordFilters(*additiveFilters));
     condition = StringUtils::conAND(condition, onlyWithSaldo(*additiveFilters));
     condition = StringUtils::conAND(condition, tipoAnagrafica(flagCF, *additiveFilters));
     return StringUtils::conAND(condition, visibility(*additiveFilters));
@@ -51,6 +64,28 @@ SqlFragment ClientiFornitoriFilter::search(const QString& searchText) {
     for (const QString& column : searchedColumns)
         any = StringUtils::conOR(any, StringUtils::toSqlWhere(QStringLiteral("A.") + column, searchText));
     return SqlFragment("(") + any + SqlFragment(")");
+}
+
+SqlFragment ClientiFornitoriFilter::recordFilters(const QVariantMap& filters) {
+    SqlFragment condition;
+    if (const auto categoria = holding<CategorieCF>(filters, QStringLiteral("categoria_cf")))
+        condition = equals(QStringLiteral("A.categoria"), categoria->codice);
+    if (const auto zona = holding<ZoneCF>(filters, QStringLiteral("zona_cf")))
+        condition = StringUtils::conAND(condition, equals(QStringLiteral("A.zona"), zona->codice));
+    if (const auto fascia = holding<FasceScontoCF>(filters, QStringLiteral("fasciasconto_cf")))
+        condition = StringUtils::conAND(condition, equals(QStringLiteral("A.fasciaSconto"), fascia->codice));
+    return StringUtils::conAND(condition, comune(filters));
+}
+
+SqlFragment ClientiFornitoriFilter::comune(const QVariantMap& filters) {
+    const auto comune = holding<Comuni>(filters, QStringLiteral("comune"));
+    if (!comune)
+        return {};
+    const SqlFragment town = equals(QStringLiteral("A.comune"), StringUtils::trimRight(comune->comune()));
+    const QString provincia = comune->provincia();
+    if (StringUtils::isEmpty(provincia))
+        return town + SqlFragment(" AND (A.provincia IS NULL OR A.provincia = '')");
+    return town + SqlFragment(" AND ") + equals(QStringLiteral("A.provincia"), provincia);
 }
 
 SqlFragment ClientiFornitoriFilter::onlyWithSaldo(const QVariantMap& filters) {

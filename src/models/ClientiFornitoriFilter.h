@@ -21,6 +21,8 @@ public:
 
 private:
     static SqlFragment search(const QString& searchText);
+    static SqlFragment recordFilters(const QVariantMap& filters);
+    static SqlFragment comune(const QVariantMap& filters);
     static SqlFragment onlyWithSaldo(const QVariantMap& filters);
     static SqlFragment tipoAnagrafica(const QString& flagCF, const QVariantMap& filters);
     static SqlFragment visibility(const QVariantMap& filters);

@@ -4,8 +4,12 @@
 #include "core/Globals.h"
 #include "core/Params.h"
 #include "data/SqliteConnection.h"
+#include "models/CategorieCF.h"
 #include "models/Clienti.h"
+#include "models/Comuni.h"
+#include "models/FasceScontoCF.h"
 #include "models/Fornitori.h"
+#include "models/ZoneCF.h"
 #include "support/CompanyDbFixture.h"
 #include "support/ParamsFixture.h"
 #include "support/TestEnvironment.h"
@@ -22,11 +26,25 @@ struct Party {
 
 // Listed by name: Bianchi Srl, Bloccato Snc, Disattivo Spa, Lead Prospect, Mario Verdi, Rossi Mario.
 const QList<Party> parties = {
-    {"C00012", "Rossi Mario", {{"telefono", "051 223344"}}},
+    {"C00012",
+     "Rossi Mario",
+     {{"telefono", "051 223344"},
+      {"categoria", "K1"},
+      {"zona", "Z1"},
+      {"comune", "Bologna"},
+      {"provincia", "BO"}}},
     {"C00120",
      "Bianchi Srl",
-     {{"partitaIVA", "09876543210"}, {"saldoPrev", 100.0}, {"saldoPrevExtra", 100.0}}},
-    {"C00200", "Mario Verdi", {{"ragSociale2", "Rossi & C."}, {"saldoPrevExtra", 50.0}}},
+     {{"partitaIVA", "09876543210"},
+      {"saldoPrev", 100.0},
+      {"saldoPrevExtra", 100.0},
+      {"categoria", "K2"},
+      {"fasciaSconto", "S1"},
+      {"comune", "Bologna"},
+      {"provincia", ""}}},
+    {"C00200",
+     "Mario Verdi",
+     {{"ragSociale2", "Rossi & C."}, {"saldoPrevExtra", 50.0}, {"zona", "Z1"}, {"comune", "Bologna"}}},
     {"C00300", "Disattivo Spa", {{"enabled", 0}}},
     {"C00400", "Bloccato Snc", {{"locked", -1}}},
     {"C00500", "Lead Prospect", {{"tipoAnagrafica", "L"}, {"info", "Conosciuto in fiera"}}},
@@ -74,6 +92,15 @@ struct FilterCase {
 };
 
 const QVariantMap normali = {{"tipoanag_N", true}};
+
+template <typename T> QVariant picked(const QString& codice) {
+    return QVariant::fromValue(T::fromJson({{"codice", codice}, {"descrizione", codice}}));
+}
+
+QVariant comune(const QString& provincia) {
+    return QVariant::fromValue(
+        Comuni::fromJson({{"fullKey", QString("Bologna").leftJustified(30) + provincia}}));
+}
 
 QVariantMap with(QVariantMap filters, const QVariantMap& more) {
     filters.insert(more);
@@ -135,6 +162,25 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"BothWordsInTheSameColumn", "C", "mario  rossi ", normali, {"C00012"}},
         FilterCase{"VatNumberIsSearched", "C", "8765", std::nullopt, {"C00120"}},
         FilterCase{"InfoIsSearched", "C", "FIERA", QVariantMap{{"tipoanag_L", true}}, {"C00500"}},
+        FilterCase{
+            "Category", "C", "", with(normali, {{"categoria_cf", picked<CategorieCF>("K1")}}), {"C00012"}},
+        FilterCase{"Zone", "C", "", with(normali, {{"zona_cf", picked<ZoneCF>("Z1")}}), {"C00200", "C00012"}},
+        FilterCase{"DiscountBand",
+                   "C",
+                   "",
+                   with(normali, {{"fasciasconto_cf", picked<FasceScontoCF>("S1")}}),
+                   {"C00120"}},
+        FilterCase{"PickerOfAnotherKindIsIgnored",
+                   "C",
+                   "",
+                   with(normali, {{"categoria_cf", picked<ZoneCF>("Z1")}, {"zona_cf", "Z1"}}),
+                   {"C00120", "C00200", "C00012"}},
+        FilterCase{"TownWithProvince", "C", "", with(normali, {{"comune", comune("BO")}}), {"C00012"}},
+        FilterCase{"TownWithoutProvinceMatchesEmptyOrNull",
+                   "C",
+                   "",
+                   with(normali, {{"comune", comune("")}}),
+                   {"C00120", "C00200"}},
         FilterCase{"OnlyWithForecastBalance", "C", "", with(normali, {{"onlyWithSaldo", true}}), {"C00120"}},
         FilterCase{"OnlyWithForecastBalanceWithExtra",
                    "C",
