@@ -212,6 +212,8 @@ QCoro::Task<> ClientiFornitori::updateFromJsonVolatile(QVariantMap map) {
 QCoro::Task<> ClientiFornitori::copyFrom(ClientiFornitori other) {
     const QVariantMap map = other.toMap(false, true);
     updateFromJson(map, false, true);
+    // The credit limit is in no map the record writes; a copy without it would read as unlimited credit.
+    fido = other.fido;
     co_await updateFromJsonVolatile(map);
 }
 

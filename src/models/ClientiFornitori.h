@@ -28,6 +28,7 @@ public:
     // Re-reads the payment, bank, price list, category and zone of the map, with their descriptions, from
     // the lookup tables (the VAT code is not re-read).
     QCoro::Task<> updateFromJsonVolatile(QVariantMap map);
+    // Every field of the other's clone map, the server's credit limit, then the descriptions re-read.
     QCoro::Task<> copyFrom(ClientiFornitori other);
     // A copy to edit: a new party for a record not stored yet, else one with the same key.
     QCoro::Task<ClientiFornitori> clone() const;

@@ -108,12 +108,14 @@ TEST_F(ClientiFornitoriChangeTest, CloneRereadsTheDescriptionsOfItsCodes) {
     shown.zonaDescrizione = "stale";
     shown.locked = true;
     shown.lockedMessage = "Insoluti";
+    shown.fido = 1500;
 
     const ClientiFornitori copy = waitForTask(shown.clone());
 
     EXPECT_EQ(copy.fullKey, "C00001");
     EXPECT_EQ(copy.ragSociale, "Rossi Mario");
     EXPECT_EQ(copy.lockedMessage, "Insoluti");
+    EXPECT_EQ(copy.fido, 1500.0); // not in the clone map, yet the copy keeps the server's limit
     EXPECT_TRUE(copy.pagamento.isNull());
     EXPECT_EQ(copy.pagamentoDescrizione, "");
     EXPECT_EQ(copy.zonaDescrizione, "Zone_CF A1");
