@@ -23,6 +23,11 @@ QString DeploymentSettings::tunnelBaseDomain() {
     return *loadedDomain();
 }
 
+QString DeploymentSettings::makerWebAddress() {
+    const QSettings file(AppPaths::preferencesFile(), QSettings::IniFormat);
+    return file.value(QStringLiteral("deployment/makerWebAddress")).toString().trimmed();
+}
+
 void DeploymentSettings::reload() {
     loadedDomain().reset();
 }

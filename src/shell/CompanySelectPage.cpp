@@ -1,18 +1,33 @@
 #include "shell/CompanySelectPage.h"
 
+#include "shell/CompanyListWidget.h"
+#include "shell/HeaderLogo.h"
+#include "shell/SimpleAppBar.h"
+#include "shell/VersionInformation.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
-CompanySelectPage::CompanySelectPage(QWidget* parent) : QWidget(parent) {
-    auto* title = new QLabel(QStringLiteral("SELEZIONE AZIENDA"), this);
+namespace {
+QLabel* companySelectionTitle() {
+    auto* title = new QLabel(QStringLiteral("SELEZIONE AZIENDA"));
+    title->setObjectName(QStringLiteral("CompanySelectionTitle"));
     QFont titleFont = title->font();
-    titleFont.setPointSize(16);
+    titleFont.setPixelSize(CompanySelectPage::titlePixelSize);
     title->setFont(titleFont);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("color: white;"));
+    return title;
+}
+} // namespace
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addSpacing(40);
-    layout->addWidget(title);
-    layout->addStretch();
+CompanySelectPage::CompanySelectPage(QWidget* parent) : PrimaryPage(parent), m_list(new CompanyListWidget) {
+    QVBoxLayout* layout = column();
+    layout->addWidget(new SimpleAppBar);
+    layout->addWidget(new VersionInformation(topSpace));
+    layout->addWidget(new HeaderLogo);
+    layout->addSpacing(20);
+    layout->addWidget(companySelectionTitle());
+    layout->addSpacing(8);
+    layout->addWidget(m_list, 1);
 }

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int padding = 24;
 constexpr int titlePixelSize = 20;
 constexpr int messagePixelSize = 16;
 constexpr int buttonPixelSize = 14;

@@ -13,6 +13,9 @@ class QPushButton;
 class AlertDialog : public BarrierDialog {
     Q_OBJECT
 public:
+    // Around the title and the content.
+    static constexpr int padding = 24;
+
     // A blank title shows no title row.
     AlertDialog(QWidget* context, const QString& title);
 

@@ -73,6 +73,29 @@ void drawCryingFace(QPainter& p, const QColor& color) {
     tear.cubicTo(9.8, 14.2, 9.6, 13.2, 8.5, 11.5);
     p.drawPath(tear);
 }
+
+void drawBackspace(QPainter& p, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    QPainterPath key;
+    key.moveTo(2, 12);
+    key.lineTo(7.5, 4);
+    key.lineTo(22, 4);
+    key.lineTo(22, 20);
+    key.lineTo(7.5, 20);
+    key.closeSubpath();
+    p.drawPath(key);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11, 8.5), QPointF(18, 15.5));
+    p.drawLine(QPointF(18, 8.5), QPointF(11, 15.5));
+}
+
+void drawArrowBack(QPainter& p, const QColor& color) {
+    p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(4.5, 12), QPointF(20, 12));
+    p.drawPolyline(QPolygonF({{11.5, 5}, {4.5, 12}, {11.5, 19}}));
+}
 } // namespace
 
 QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color) {
@@ -102,6 +125,12 @@ QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color) {
         break;
     case Icon::CryingFace:
         drawCryingFace(p, color);
+        break;
+    case Icon::Backspace:
+        drawBackspace(p, color);
+        break;
+    case Icon::ArrowBack:
+        drawArrowBack(p, color);
         break;
     }
     return result;

@@ -8,7 +8,7 @@
 // at every size without an icon font.
 class AppIcons {
 public:
-    enum class Icon { Close, Lock, Image, Label, Barcode, CryingFace };
+    enum class Icon { Close, Lock, Image, Label, Barcode, CryingFace, Backspace, ArrowBack };
 
     static QPixmap pixmap(Icon icon, int size, const QColor& color);
     static QIcon icon(Icon icon, int size, const QColor& color) { return QIcon(pixmap(icon, size, color)); }

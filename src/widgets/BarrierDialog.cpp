@@ -57,7 +57,9 @@ void BarrierDialog::coverContext() {
         m_host ? m_host->geometry() : (screen() ? screen()->availableGeometry() : QRect(0, 0, 800, 600));
     setGeometry(area);
     const int available = area.width() - 2 * horizontalInset;
-    m_card->setFixedWidth(qMax(qMin(minCardWidth, available), qMin(maxCardWidth, available)));
+    const int width = m_cardWidth > 0 ? qMin(m_cardWidth, available)
+                                      : qMax(qMin(minCardWidth, available), qMin(maxCardWidth, available));
+    m_card->setFixedWidth(width);
 }
 
 void BarrierDialog::showEvent(QShowEvent* event) {

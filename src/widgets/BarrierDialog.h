@@ -16,6 +16,9 @@ public:
 
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     void setClosable(bool closable) { m_closable = closable; }
+    // A card of this width, or of the window's width when narrower; without one the card takes the
+    // standard width for the window.
+    void setCardWidth(int width) { m_cardWidth = width; }
 
     QFrame* card() const { return m_card; }
     // The column of the card that subclasses fill.
@@ -42,5 +45,6 @@ private:
     QVBoxLayout* m_cardLayout;
     bool m_dismissible = true;
     bool m_closable = true;
+    int m_cardWidth = 0;
     bool m_pressedOutside = false;
 };
