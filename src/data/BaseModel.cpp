@@ -1,5 +1,7 @@
 #include "data/BaseModel.h"
 
+#include "core/Params.h"
+#include "core/StringUtils.h"
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
@@ -104,4 +106,18 @@ std::optional<qint64> BaseModel::readCount(const QString& sql, const QVariantLis
     if (value->typeId() == QMetaType::Double && std::isfinite(value->toDouble()))
         return qint64(value->toDouble());
     return std::nullopt;
+}
+
+SqlFragment BaseModel::buildSimpleWhere(const QString& searchText, int codeLength, bool skipWhere) {
+    const SqlFragment prefix(skipWhere ? QStringLiteral("") : QStringLiteral(" WHERE "));
+    if (!Params::isValid())
+        return prefix + SqlFragment("1=0");
+    if (StringUtils::isEmpty(searchText))
+        return {};
+    const QString text = StringUtils::trim(searchText);
+    const QString codice =
+        text.size() >= codeLength ? text : text.rightJustified(codeLength, QLatin1Char('0'));
+    return prefix + SqlFragment(QStringLiteral("A.codice = ?"), {codice}) +
+           SqlFragment(QStringLiteral(" OR A.descrizione LIKE ?"),
+                       {QStringLiteral("%") + text + QStringLiteral("%")});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SqlFragment.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariantList>
@@ -52,6 +54,12 @@ public:
     // The first column of the query's first row as an integer on the open company database; none when
     // there is no row or it holds no number.
     static std::optional<qint64> readCount(const QString& sql, const QVariantList& values = {});
+
+    // The code-and-description search of the lookup lists on "A.codice" and "A.descrizione", preceded by
+    // " WHERE " unless `skipWhere`: "1=0" while no server parameters are loaded; nothing for a blank text;
+    // otherwise the code equal to the trimmed text padded on the left with "0" to `codeLength` (a longer
+    // text is kept whole) OR the description containing it. The two parts are not parenthesised.
+    static SqlFragment buildSimpleWhere(const QString& searchText, int codeLength, bool skipWhere = false);
 
 private:
     QCoro::Task<std::optional<qint64>> runSave(DbExecutor& db);

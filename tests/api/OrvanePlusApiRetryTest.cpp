@@ -1,4 +1,4 @@
-#include "ErpTestCompany.h"
+#include "support/ErpTestCompany.h"
 #include "api/OrvanePlusApi.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"

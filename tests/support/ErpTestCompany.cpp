@@ -1,4 +1,4 @@
-#include "ErpTestCompany.h"
+#include "support/ErpTestCompany.h"
 
 #include "api/OrvanePlusApi.h"
 #include "core/PrefManager.h"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "models/LookupModel.h"
+
+// Zones of customers and suppliers.
+class ZoneCF : public LookupModel<ZoneCF> {
+public:
+    static constexpr const char* table = "Zone_CF";
+    static constexpr int codeLength = 3;
+
+    using LookupModel::createProvider;
+    using LookupModel::findByCodice;
+    using LookupModel::findModels;
+};

@@ -1,0 +1,69 @@
+#include "data/GzipDecoder.h"
+#include "support/ServerDatabaseBuilder.h"
+#include "support/TestEnvironment.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray gzip(const QByteArray& data) {
+    QBuffer source;
+    source.setData(data);
+    source.open(QIODevice::ReadOnly);
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    ServerDatabaseBuilder::gzip(source, target);
+    return target.data();
+}
+
+// Several output buffers' worth, partly incompressible.
+QByteArray sample() {
+    QByteArray data;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 300000; ++i) {
+        data += QByteArray::number(i);
+        data += char(random.bounded(256));
+    }
+    return data;
+}
+
+QString target() {
+    return QDir(testRoot()).filePath(QStringLiteral("out.sqlite"));
+}
+
+QByteArray readAll(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(GzipDecoderTest, WritesTheDecompressedBytes) {
+    const QByteArray data = sample();
+    GzipDecoder::decompressToFile(gzip(data), target());
+    EXPECT_EQ(readAll(target()), data);
+}
+
+TEST(GzipDecoderTest, ReadsEveryMemberOfAConcatenatedStream) {
+    const QByteArray first = sample();
+    GzipDecoder::decompressToFile(gzip(first) + gzip("fine"), target());
+    EXPECT_EQ(readAll(target()), first + "fine");
+}
+
+TEST(GzipDecoderTest, RefusesDataThatIsNotAWholeGzipStream) {
+    const QByteArray good = gzip(sample());
+    QByteArray flipped = good;
+    for (qsizetype i = flipped.size() / 2; i < flipped.size() / 2 + 64; ++i)
+        flipped[i] = char(~flipped[i]);
+    const std::pair<const char*, QByteArray> cases[] = {{"empty", QByteArray()},
+                                                        {"cut in half", good.left(good.size() / 2)},
+                                                        {"not compressed", QByteArray("SQLite format 3")},
+                                                        {"damaged", flipped},
+                                                        {"trailing garbage", good + "xyz"}};
+    for (const auto& [name, compressed] : cases) {
+        QFile::remove(target());
+        EXPECT_THROW(GzipDecoder::decompressToFile(compressed, target()), std::runtime_error) << name;
+    }
+}
