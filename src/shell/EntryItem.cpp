@@ -5,6 +5,7 @@
 #include "core/Params.h"
 #include "core/PrefManager.h"
 #include "core/UserMessage.h"
+#include "data/DatabaseUpdater.h"
 #include "shell/AppColors.h"
 #include "shell/CircularProgressIndicator.h"
 #include "shell/CompanyDialogWidget.h"
@@ -154,10 +155,17 @@ QCoro::Task<> EntryItem::validateAndConfirm() {
 }
 
 QCoro::Task<> EntryItem::internalValidateParamsAndConfirm() {
+    QPointer<EntryItem> self(this);
     WidgetViewContext context(this);
-    if (!Params::current()) {
-        context.toastError(noParams);
-        co_return;
+    // A company without parameters for this device downloads its data in full first; a download
+    // that still brings none is not repeated without end.
+    for (int downloads = 0; !Params::current(); ++downloads) {
+        if (downloads == maxForcedDownloads) {
+            context.toastError(noParams);
+            co_return;
+        }
+        if (!co_await DatabaseUpdater::updateDatabaseFromServer(context, true, true) || !self)
+            co_return;
     }
     co_await context.pushNamed(QStringLiteral("/login"));
 }

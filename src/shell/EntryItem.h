@@ -20,6 +20,8 @@ public:
     static constexpr int margin = 8;
     static constexpr int tileHeight = 64;
     static constexpr int radius = 12;
+    // Forced full downloads in one opening; one that still brings no parameters is not repeated.
+    static constexpr int maxForcedDownloads = 1;
 
     // What the row may ask of its list.
     struct ListCallbacks {
