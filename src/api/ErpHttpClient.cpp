@@ -85,13 +85,13 @@ void ErpHttpClient::LaterDeleter::operator()(QObject* object) const {
     object->deleteLater();
 }
 
-ErpHttpClient::ErpHttpClient() : m_manager(new QNetworkAccessManager) {
+ErpHttpClient::ErpHttpClient(Header versionHeader) : m_manager(new QNetworkAccessManager) {
     const Globals& device = globals();
     m_headers = {
         {"UniqueID", headerValue(device.deviceId)},
         {"AccountName", headerValue(device.computerName)},
         {"ClientVersion", headerValue(device.buildNumber)},
-        {"apiVer", "3"},
+        std::move(versionHeader),
     };
 }
 

@@ -15,12 +15,16 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// The HTTP side of the ERP client: one long-lived network manager, the device headers fixed when
-// the client is made, the three time-outs of each request and the classification of failures.
+// The HTTP side of the ERP client, and of the point-of-sale label service that speaks the same way:
+// one long-lived network manager, the device headers fixed when the client is made, the three
+// time-outs of each request and the classification of failures.
 class ErpHttpClient {
 public:
+    using Header = QPair<QByteArray, QByteArray>;
+
     // Reads the device data of the globals now: later changes reach only a new client.
-    ErpHttpClient();
+    // `versionHeader` follows the device headers and names the protocol the peer speaks.
+    explicit ErpHttpClient(Header versionHeader = {"apiVer", "3"});
     ~ErpHttpClient();
     ErpHttpClient(const ErpHttpClient&) = delete;
     ErpHttpClient& operator=(const ErpHttpClient&) = delete;
@@ -41,5 +45,5 @@ private:
                                        std::optional<ErpTransportError::Kind> expired);
 
     std::unique_ptr<QNetworkAccessManager, LaterDeleter> m_manager;
-    QList<QPair<QByteArray, QByteArray>> m_headers;
+    QList<Header> m_headers;
 };

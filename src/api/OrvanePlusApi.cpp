@@ -68,10 +68,6 @@ qint64 uploadId(const QVariantMap& map) {
         throw JsonTypeError(u"id"_s, u"intero"_s, QString::fromLatin1(id.typeName()));
     }
 }
-
-QVariant orNull(const QString& text) {
-    return text.isNull() ? QVariant::fromValue(nullptr) : QVariant(text);
-}
 } // namespace
 
 std::shared_ptr<OrvanePlusApi>& OrvanePlusApi::instanceSlot() {
@@ -326,11 +322,7 @@ OrvanePlusApi::articoloRettificaSaldi(QString articolo, QString magazzino, doubl
 }
 
 QCoro::Task<ApiLabelsPrintResult> OrvanePlusApi::articoloPrintLabels(QList<LabelRow> rows) {
-    QVariantList items;
-    for (const LabelRow& row : rows)
-        items.append(QVariantMap{{u"articolo"_s, orNull(row.articolo)}, {u"count"_s, row.quantita}});
-    const QVariantMap body = {{u"report-id"_s, PrefManager::articoliPrintLabelsReportId()},
-                              {u"items"_s, items}};
+    const QVariantMap body = LabelRow::printBody(rows);
     return record<ApiLabelsPrintResult>(
         postCall(u"/articolo/labels/print"_s, {.body = body, .retry = false, .timeout = 120s}));
 }

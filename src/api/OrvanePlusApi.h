@@ -13,6 +13,7 @@
 #include "api/ApiTaglieColoriResult.h"
 #include "api/ArticoloTaglieColoriTipo.h"
 #include "api/ErpHttpClient.h"
+#include "api/LabelRow.h"
 #include "core/OVDateTime.h"
 #include "core/ViewContext.h"
 
@@ -57,11 +58,7 @@ public:
     // error record.
     template <typename R> using Effect = std::function<void(const R&)>;
 
-    // One article label to print: the article's code (null when the row has none) and how many.
-    struct LabelRow {
-        QString articolo;
-        double quantita = 0;
-    };
+    using LabelRow = ::LabelRow;
 
     // Replaces the instance with a new one whose headers carry the device data of this moment.
     static void initialize();
@@ -83,6 +80,10 @@ public:
     static bool _canRetry(const ErpTransportError& failure);
     // The Italian text of a failure; "Errore generico" for none.
     static QString _errorToString(std::exception_ptr failure);
+    // The failure's own description; "Errore generico" for none.
+    static QString describe(std::exception_ptr failure);
+    // The answer's JSON object; anything else fails with "Risposta non valida dal server".
+    static QVariantMap decodeAnswer(const ErpResponse& response);
 
     // Runs the call behind the waiting dialog; an unsuccessful result or a failure is shown as a
     // red toast unless `dontShowError`. A failure gives a record with `result` false and the
@@ -163,8 +164,6 @@ private:
     static std::shared_ptr<OrvanePlusApi> requireInstance();
     static Call getCall(QString path, ErpGetOptions options);
     static Call postCall(QString path, ErpPostOptions options);
-    static QVariantMap decodeAnswer(const ErpResponse& response);
-    static QString describe(std::exception_ptr failure);
 
     QCoro::Task<ErpResponse> send(Call call);
     static QCoro::Task<QVariantMap> answer(Call call);
