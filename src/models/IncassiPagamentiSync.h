@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QVariantMap>
+
+class Scadenze;
+
+// The upload payload of the cash-ins and payments waiting to be sent.
+class IncassiPagamentiSync {
+public:
+    // One map per record to send (also per record being sent with `includePending`), with its settled
+    // items under "detail"; DatabaseInvalidError when no database is open.
+    static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
+
+private:
+    // A settled item: the due date, kind and amount, the document when known, and the server's item
+    // when the item came from the server.
+    static QVariantMap detail(const Scadenze& item);
+    // In transport-document mode: the local document settled, or the server's serial of the item.
+    static QVariantMap detailDDT(const Scadenze& item);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QList>
+#include <QVariantMap>
+
+// The upload payload of the cash shifts waiting to be sent.
+class TurniSync {
+public:
+    // The upload map of each shift to send (also of those being sent with `includePending`), in table
+    // order; DatabaseInvalidError when no database is open.
+    static QList<QVariantMap> sendableItems(bool includePending = false);
+};

@@ -1,0 +1,39 @@
+#include "models/UploadState.h"
+
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
+
+QList<QVariantMap> UploadState::sendableRows(const QString& table, bool includePending) {
+    const QString states = includePending ? QStringLiteral("(-3, -2)") : QStringLiteral("(-3)");
+    return OVMDatabase::dbEx()->select(
+        QStringLiteral("SELECT * FROM %1 WHERE flagInviato IN %2 ORDER BY rowid").arg(table, states));
+}
+
+QCoro::Task<int> UploadState::setToPending(QString table, qint64 id) {
+    return update(std::move(table), QStringLiteral("flagInviato = -2"), QStringLiteral("id = ?"), {id});
+}
+
+QCoro::Task<int> UploadState::confirmSending(QString table, qint64 id, bool success) {
+    const auto db = OVMDatabase::db();
+    if (!db || !db->isOpen())
+        co_return 0;
+    auto updating = update(std::move(table), QStringLiteral("flagInviato = ?"), QStringLiteral("id = ?"),
+                           {success ? inviato : daInviare, id});
+    co_return co_await std::move(updating);
+}
+
+QCoro::Task<int> UploadState::resetPending(QString table) {
+    return update(std::move(table), QStringLiteral("flagInviato = -3"), QStringLiteral("flagInviato = -2"),
+                  {});
+}
+
+QCoro::Task<int> UploadState::update(QString table, QString assignment, QString where, QVariantList values) {
+    const auto db = OVMDatabase::dbEx();
+    auto starting = db->transaction();
+    const auto transaction = co_await std::move(starting);
+    const int changed = transaction->execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignment, where), values);
+    transaction->commit();
+    co_return changed;
+}

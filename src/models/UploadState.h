@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// The upload state (`flagInviato`) of the records made on the device and uploaded by the synchroniser.
+// Each change runs in a transaction of its own on the open company database, so that it never joins
+// (and never rolls back with) the transaction of another operation that is waiting.
+class UploadState {
+public:
+    static constexpr qint64 nonInCoda = 0;
+    static constexpr qint64 daInviare = -3;
+    static constexpr qint64 inInvio = -2;
+    static constexpr qint64 inviato = -1;
+
+    // The rows of the table to send (also those being sent with `includePending`), in table order;
+    // DatabaseInvalidError when no database is open.
+    static QList<QVariantMap> sendableRows(const QString& table, bool includePending);
+    // "Being sent" on the row with that id; gives the number of rows changed. DatabaseInvalidError when
+    // no database is open.
+    static QCoro::Task<int> setToPending(QString table, qint64 id);
+    // "Sent" on success, else "to send" again; gives the number of rows changed, 0 when no database is open.
+    static QCoro::Task<int> confirmSending(QString table, qint64 id, bool success);
+    // Every row being sent goes back to "to send"; DatabaseInvalidError when no database is open.
+    static QCoro::Task<int> resetPending(QString table);
+
+private:
+    static QCoro::Task<int> update(QString table, QString assignment, QString where, QVariantList values);
+};
