@@ -55,6 +55,15 @@ QCoro::Task<std::optional<Lotti>> Lotti::findByCodice(QString codice, QString ar
     co_return ModelRows::first<Lotti>(OVMDatabase::dbEx()->selectFirst(sql.text(), sql.values()));
 }
 
+QCoro::Task<std::optional<Articoli>> Lotti::findArticolo(QString codice) {
+    auto lookup = findByCodice(std::move(codice));
+    const auto lotto = co_await std::move(lookup);
+    if (!lotto)
+        co_return std::nullopt;
+    auto articolo = Articoli::findByCodiceEx(lotto->articolo, OVDateTime::now());
+    co_return co_await std::move(articolo);
+}
+
 QCoro::Task<std::optional<Lotti>> Lotti::findAutoLotto(QString articolo) {
     co_return ModelRows::first<Lotti>(OVMDatabase::dbEx()->selectFirst(
         QStringLiteral("SELECT * FROM Lotti WHERE articolo = ? AND codice IS NOT NULL AND codice <> '' AND "

@@ -3,6 +3,7 @@
 #include "core/OVDateTime.h"
 #include "data/BaseModel.h"
 #include "data/ListModelBloc.h"
+#include "models/Articoli.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -26,6 +27,8 @@ public:
 
     // The first lot with that code, of that article when one is given.
     static QCoro::Task<std::optional<Lotti>> findByCodice(QString codice, QString articolo = QString());
+    // The article of the first lot with that code, priced for now without price list or party.
+    static QCoro::Task<std::optional<Articoli>> findArticolo(QString codice);
     // The lot an article takes automatically: the oldest load in stock, then the earliest expiry, then the
     // lowest code; lots without code or stock never.
     static QCoro::Task<std::optional<Lotti>> findAutoLotto(QString articolo);

@@ -1,0 +1,733 @@
+#include "models/Articoli.h"
+
+#include "api/OrvanePlusApi.h"
+#include "core/BoolUtils.h"
+#include "core/DecimalsManager.h"
+#include "core/Globals.h"
+#include "core/JsonExtension.h"
+#include "core/NumUtils.h"
+#include "core/Params.h"
+#include "core/StringUtils.h"
+#include "core/UserMessage.h"
+#include "data/DbExecutor.h"
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
+#include "models/ArticoliSelect.h"
+#include "models/Categorie.h"
+#include "models/CodiciIVA.h"
+#include "models/ContrattiCF.h"
+#include "models/ListiniPrezzi.h"
+#include "models/LookupQueries.h"
+#include "models/Lotti.h"
+#include "models/Marche.h"
+#include "models/Offerte.h"
+#include "models/Stagioni.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+const QString table = QStringLiteral("Articoli");
+
+using TextField = std::pair<const char*, QString Articoli::*>;
+using FlagField = std::pair<const char*, bool Articoli::*>;
+using RealField = std::pair<const char*, double Articoli::*>;
+
+// Texts of the database row, null when missing.
+const std::array<TextField, 21> rowTexts = {{
+    {"descrizione", &Articoli::descrizione},
+    {"codStrutturato", &Articoli::codStrutturato},
+    {"unitaMisura", &Articoli::unitaMisura},
+    {"fasciaSconto", &Articoli::fasciaSconto},
+    {"fornitore", &Articoli::fornitore},
+    {"marca", &Articoli::marca},
+    {"posizione", &Articoli::posizione},
+    {"attributo1", &Articoli::attributo1},
+    {"attributo2", &Articoli::attributo2},
+    {"attributo3", &Articoli::attributo3},
+    {"inventario", &Articoli::inventario},
+    {"codiceIVA", &Articoli::codiceIVA},
+    {"codiceIVAAcquisto", &Articoli::codiceIVAAcquisto},
+    {"barcodeDef", &Articoli::barcodeDef},
+    {"gruppoMerc", &Articoli::gruppoMerc},
+    {"sottogruppoMerc", &Articoli::sottogruppoMerc},
+    {"stagione", &Articoli::stagione},
+    {"taglia", &Articoli::taglia},
+    {"colore", &Articoli::colore},
+    {"informativa", &Articoli::informativa},
+    {"unitaMisura2", &Articoli::unitaMisura2},
+}};
+
+// Texts of the database row, "N" when missing.
+const std::array<TextField, 2> rowKinds = {{
+    {"lottoTipo", &Articoli::lottoTipo},
+    {"tipoArt", &Articoli::tipoArt},
+}};
+
+const std::array<FlagField, 4> rowFlags = {{
+    {"haveImages", &Articoli::haveImages},
+    {"lottoAuto", &Articoli::lottoAuto},
+    {"flagConf", &Articoli::flagConf},
+    {"flagDBA", &Articoli::flagDBA},
+}};
+
+// Factors of the database row: 0, none or not a number read and are written as 1.
+const std::array<RealField, 3> rowFactors = {{
+    {"lottoRiordino", &Articoli::lottoRiordino},
+    {"fattoreConv", &Articoli::fattoreConv},
+    {"pzXConf", &Articoli::pzXConf},
+}};
+
+// Figures of the article query, carried by the clone map.
+const std::array<RealField, 8> joinedFigures = {{
+    {"percentualeIVAAcquisto", &Articoli::percentualeIVAAcquisto},
+    {"esistenza", &Articoli::esistenza},
+    {"esistenzaFisc", &Articoli::esistenzaFisc},
+    {"disponibilita", &Articoli::disponibilita},
+    {"disponibilitaFisc", &Articoli::disponibilitaFisc},
+    {"ordinato", &Articoli::ordinato},
+    {"impegnato", &Articoli::impegnato},
+    {"qtaPreOrdine", &Articoli::qtaPreOrdine},
+}};
+
+const std::array<RealField, 11> priceFigures = {{
+    {"_listPrezzo", &Articoli::listPrezzo},
+    {"_listSconto1", &Articoli::listSconto1},
+    {"_listSconto2", &Articoli::listSconto2},
+    {"_listSconto3", &Articoli::listSconto3},
+    {"_listScontoValore", &Articoli::listScontoValore},
+    {"_listPrezzoRif", &Articoli::listPrezzoRif},
+    {"_listOrigPrezzo", &Articoli::listOrigPrezzo},
+    {"_listOrigSconto1", &Articoli::listOrigSconto1},
+    {"_listOrigSconto2", &Articoli::listOrigSconto2},
+    {"_listOrigSconto3", &Articoli::listOrigSconto3},
+    {"_listOrigPrezzoRif", &Articoli::listOrigPrezzoRif},
+}};
+
+const QString cannotCreate =
+    QStringLiteral("Impossibile creare un nuovo articolo, eseguire la sincronizzazione dati");
+
+QString key(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+QVariant textOrNull(const QString& text) {
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
+QString nullAsEmpty(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+template <typename T> QVariant optionalValue(const std::optional<T>& value) {
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVariant optionalBool(const std::optional<bool>& value, bool forApi, bool forClone) {
+    return BoolUtils::encode(optionalValue(value), false, forApi, forClone);
+}
+
+bool sameCode(const QString& a, const QString& b) {
+    return a.isNull() == b.isNull() && a == b;
+}
+
+QList<std::optional<double>> cascade(double s1, double s2, double s3) {
+    return {s1, s2, s3};
+}
+
+// Both the group and the subgroup of the category equal the article's, or are empty with it.
+SqlFragment sameGroup(const QString& column, const QString& value) {
+    if (StringUtils::isNotEmpty(value))
+        return SqlFragment(QStringLiteral("%1 = ?").arg(column), {value});
+    return SqlFragment(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column));
+}
+} // namespace
+
+Articoli::Articoli(QString codice) : codice(std::move(codice)), anno(OVDateTime::now().year()) {}
+
+Articoli Articoli::fromJson(const QVariantMap& map, bool forApi, bool forClone) {
+    Articoli record(JsonExtension(map).toNStr(QStringLiteral("codice")));
+    record.updateFromJson(map, forApi, forClone);
+    return record;
+}
+
+QVariantMap Articoli::toMap(bool forApi, bool forClone) const {
+    QVariantMap map = {
+        {"codice", textOrNull(codice)},
+        {"enabled", optionalBool(enabled, forApi, forClone)},
+        {"imagesCount", haveImages ? std::max<qint64>(imagesCount, 1) : 0},
+        {"anno", optionalValue(anno)},
+    };
+    for (const auto& [name, field] : rowTexts)
+        map.insert(key(name), textOrNull(this->*field));
+    for (const auto& [name, field] : rowKinds)
+        map.insert(key(name), textOrNull(this->*field));
+    for (const auto& [name, field] : rowFlags)
+        map.insert(key(name), BoolUtils::encode(this->*field, false, forApi, forClone));
+    for (const auto& [name, field] : rowFactors)
+        map.insert(key(name), NumUtils::ifEmpty(this->*field, 1));
+    if (!forApi && !forClone)
+        return map;
+    if (forClone) {
+        writeJoined(map);
+        writePriceState(map);
+    }
+    map.insert("deleted", optionalBool(deleted, forApi, forClone));
+    map.insert("categoria", textOrNull(categoria));
+    map.insert("categoriaDescrizione", textOrNull(categoriaDescrizione));
+    map.insert("unitaMisuraConf", unitaMisuraConf);
+    return map;
+}
+
+void Articoli::writeJoined(QVariantMap& map) const {
+    map.insert("percentualeIVA", optionalValue(percentualeIVA));
+    map.insert("codiceIVADescrizione", textOrNull(codiceIVADescrizione));
+    map.insert("codiceIVADescrizioneAcquisto", textOrNull(codiceIVADescrizioneAcquisto));
+    for (const auto& [name, field] : joinedFigures)
+        map.insert(key(name), this->*field);
+    map.insert("imageId", imageId);
+    map.insert("idPreOrdine", idPreOrdine);
+}
+
+void Articoli::writePriceState(QVariantMap& map) const {
+    map.insert("_listTipo", listTipo);
+    for (const auto& [name, field] : priceFigures)
+        map.insert(key(name), this->*field);
+    map.insert("_listQtaPrendi", listQtaPrendi);
+    map.insert("_listQtaPaghi", listQtaPaghi);
+    map.insert("_listUPZ", listOrigUPZ && listTipo.isEmpty());
+    map.insert("_listOrigUPZ", listOrigUPZ);
+    map.insert("ContrCF_QtaMin", ContrCF_QtaMin);
+}
+
+void Articoli::updateFromJson(const QVariantMap& map, bool forApi, bool forClone) {
+    readRow(map, forApi, forClone);
+    if (!forApi)
+        readJoined(map);
+    if (forClone)
+        readPriceState(map);
+}
+
+void Articoli::readRow(const QVariantMap& map, bool forApi, bool forClone) {
+    const JsonExtension json(map);
+    if (map.contains(QStringLiteral("codice")))
+        codice = json.toNStr(QStringLiteral("codice"));
+    deleted = BoolUtils::decode(map.value(QStringLiteral("deleted")), 0, forApi, forClone);
+    enabled = BoolUtils::decode(map.value(QStringLiteral("enabled")), -1, forApi, forClone);
+    for (const auto& [name, field] : rowTexts)
+        this->*field = json.toNStr(key(name));
+    for (const auto& [name, field] : rowKinds)
+        this->*field = StringUtils::ifEmptyN(json.toNStr(key(name)), QStringLiteral("N"));
+    for (const auto& [name, field] : rowFlags)
+        this->*field = BoolUtils::decode(map.value(key(name)), 0, forApi, forClone);
+    for (const auto& [name, field] : rowFactors)
+        this->*field = NumUtils::ifEmpty(json.toNDouble(key(name)), 1);
+    imagesCount = json.toInt(QStringLiteral("imagesCount"));
+    anno = json.toNInt(QStringLiteral("anno"));
+    categoria = json.toNStr(QStringLiteral("categoria"));
+    categoriaDescrizione = json.toNStr(QStringLiteral("categoriaDescrizione"));
+    const QString umConf = json.toNStr(QStringLiteral("unitaMisuraConf"));
+    unitaMisuraConf = umConf.isNull() ? QStringLiteral("CF") : umConf;
+}
+
+void Articoli::readJoined(const QVariantMap& map) {
+    const JsonExtension json(map);
+    fornitoreDescrizione = json.toNStr(QStringLiteral("fornitoreDescrizione"));
+    marcaDescrizione = json.toNStr(QStringLiteral("marcaDescrizione"));
+    percentualeIVA = json.toDouble(QStringLiteral("percentualeIVA"));
+    codiceIVADescrizione = json.toStr(QStringLiteral("codiceIVADescrizione"));
+    codiceIVADescrizioneAcquisto = json.toStr(QStringLiteral("codiceIVADescrizioneAcquisto"));
+    for (const auto& [name, field] : joinedFigures)
+        this->*field = json.toDouble(key(name));
+    imageId = json.toInt(QStringLiteral("imageId"));
+    idPreOrdine = json.toInt(QStringLiteral("idPreOrdine"));
+    ContrCF_QtaMin = json.toDouble(QStringLiteral("ContrCF_QtaMin"));
+}
+
+void Articoli::readPriceState(const QVariantMap& map) {
+    const JsonExtension json(map);
+    listTipo = json.toStr(QStringLiteral("_listTipo"));
+    for (const auto& [name, field] : priceFigures)
+        this->*field = json.toDouble(key(name));
+    listQtaPrendi = json.toDouble(QStringLiteral("_listQtaPrendi"), 1);
+    listQtaPaghi = json.toDouble(QStringLiteral("_listQtaPaghi"), 1);
+    listUPZ = BoolUtils::decode(map.value(QStringLiteral("_listUPZ")), 0, false, true);
+    listOrigUPZ = BoolUtils::decode(map.value(QStringLiteral("_listOrigUPZ")), 0, false, true);
+}
+
+QCoro::Task<bool> Articoli::checkIsNew(DbExecutor& db) {
+    co_return !db.selectFirst(QStringLiteral("SELECT 1 FROM Articoli WHERE codice = ?"), {codice});
+}
+
+QCoro::Task<std::optional<qint64>> Articoli::dbInsert(DbExecutor& db) {
+    co_return db.insertRow(table, toMap());
+}
+
+QCoro::Task<std::optional<qint64>> Articoli::dbUpdate(DbExecutor& db) {
+    co_return db.updateRows(table, toMap(), QStringLiteral("codice = ?"), {codice});
+}
+
+bool Articoli::haveTaglieColori() const {
+    return StringUtils::isNotEmpty(taglia) && StringUtils::isNotEmpty(colore);
+}
+
+QString Articoli::descrizioneEx() const {
+    const QString base = StringUtils::trimRight(nullAsEmpty(descrizione));
+    if (!haveTaglieColori())
+        return base;
+    return base + QLatin1Char(' ') + StringUtils::trim(taglia) + QLatin1Char(' ') + StringUtils::trim(colore);
+}
+
+QString Articoli::formattedConfezione() const {
+    if (!flagConf)
+        return QStringLiteral("");
+    if (pzXConf == 1)
+        return QStringLiteral("Pezzo singolo");
+    return DecimalsManager::fmtDQ(pzXConf, true);
+}
+
+double Articoli::disponibilitaShow() const {
+    return globals().showExtra ? disponibilita : disponibilitaFisc;
+}
+
+double Articoli::dispContabileShow() const {
+    return (globals().showExtra ? esistenza : esistenzaFisc) - impegnato;
+}
+
+QString Articoli::formattedEsistenza() const {
+    return DecimalsManager::fmtDQ(globals().showExtra ? esistenza : esistenzaFisc, true);
+}
+
+QString Articoli::formattedDisponibilita() const {
+    return DecimalsManager::fmtDQ(disponibilitaShow(), true);
+}
+
+QString Articoli::formattedDispContabile(bool showUM) const {
+    const QString quantity = DecimalsManager::fmtDQ(dispContabileShow(), true);
+    return showUM ? quantity + QLatin1Char(' ') + nullAsEmpty(unitaMisura) : quantity;
+}
+
+QString Articoli::formattedOrdinato() const {
+    return DecimalsManager::fmtDQ(ordinato, true);
+}
+
+QString Articoli::formattedImpegnato() const {
+    return DecimalsManager::fmtDQ(impegnato, true);
+}
+
+QString Articoli::formattedQuantitaPreOrdine() const {
+    return DecimalsManager::fmtDQ(qtaPreOrdine, true, true);
+}
+
+QString Articoli::formattedEsistenzaReale() const {
+    return DecimalsManager::fmtDQ(esistenza, true);
+}
+
+QString Articoli::codiceIVAEx(bool acquisto) const {
+    if (acquisto && StringUtils::isNotEmpty(codiceIVAAcquisto))
+        return codiceIVAAcquisto;
+    return codiceIVA;
+}
+
+bool Articoli::haveLotto() const {
+    return StringUtils::isNotEmpty(lottoTipo) && lottoTipo != QLatin1String("N");
+}
+
+QCoro::Task<std::optional<Lotti>> Articoli::calcAutoLotto() const {
+    return Lotti::findAutoLotto(codice);
+}
+
+double Articoli::listPrezzoSc() const {
+    return NumUtils::scontaEx(cascade(listSconto1, listSconto2, listSconto3), listPrezzo, 5);
+}
+
+double Articoli::listPrezzoOrigSc() const {
+    return NumUtils::scontaEx(cascade(listOrigSconto1, listOrigSconto2, listOrigSconto3), listOrigPrezzo, 5);
+}
+
+QString Articoli::formattedLordo(double netto) const {
+    const double lordo = NumUtils::incorporaIVA(percentualeIVA.value_or(0), netto, DecimalsManager::v_DL());
+    return DecimalsManager::fmtDL(lordo, true, true);
+}
+
+QString Articoli::formattedPrezzoScN() const {
+    return DecimalsManager::fmtDU(listPrezzoSc(), true, true);
+}
+
+QString Articoli::formattedPrezzoScL() const {
+    return formattedLordo(listPrezzoSc());
+}
+
+QString Articoli::formattedPrezzoOriginaleScN() const {
+    return DecimalsManager::fmtDU(listPrezzoOrigSc(), true, true);
+}
+
+QString Articoli::formattedPrezzoOriginaleScL() const {
+    return formattedLordo(listPrezzoOrigSc());
+}
+
+QString Articoli::imageMain() const {
+    return QStringLiteral("MAIN:") + codice + QStringLiteral("-small");
+}
+
+QString Articoli::elementTypeForList() const {
+    if (codice.startsWith(QLatin1String("@C")))
+        return QStringLiteral("C");
+    if (codice.startsWith(QLatin1String("@B")))
+        return QStringLiteral("B");
+    if (codice.startsWith(QLatin1String("@H")))
+        return QStringLiteral("H");
+    return QStringLiteral("A");
+}
+
+QCoro::Task<bool> Articoli::changeMarca(QString codice, bool force) {
+    if (!force && sameCode(codice, marca))
+        co_return false;
+    auto lookup = Marche::findByCodice(codice);
+    const auto found = co_await std::move(lookup);
+    marca = found ? found->codice : QString();
+    marcaDescrizione = found ? nullAsEmpty(found->descrizione) : QStringLiteral("");
+    co_return found.has_value();
+}
+
+QCoro::Task<bool> Articoli::changeFornitore(QString codice, bool force) {
+    if (!force && sameCode(codice, fornitore))
+        co_return false;
+    std::optional<ClientiFornitori> found;
+    if (StringUtils::isNotEmpty(codice)) {
+        auto lookup = ClientiFornitori::findByFullKey(QStringLiteral("F") + codice);
+        found = co_await std::move(lookup);
+    }
+    fornitore = found ? found->codice() : QString();
+    fornitoreDescrizione = found ? nullAsEmpty(found->ragSociale) : QStringLiteral("");
+    co_return found.has_value();
+}
+
+QCoro::Task<bool> Articoli::changeCodiceIVA(QString codice, bool force) {
+    if ((!force && sameCode(codice, codiceIVA)) || StringUtils::isEmpty(codice))
+        co_return false;
+    auto lookup = CodiciIVA::findByCodice(codice);
+    const auto found = co_await std::move(lookup);
+    if (!found)
+        co_return false;
+    codiceIVA = found->codice;
+    percentualeIVA = found->percentuale;
+    codiceIVADescrizione = nullAsEmpty(found->descrizione);
+    co_return true;
+}
+
+QCoro::Task<bool> Articoli::changeCodiceIVAAcquisto(QString codice) {
+    if (StringUtils::isEmpty(codice)) {
+        codiceIVAAcquisto = QString();
+        percentualeIVAAcquisto = 0;
+        codiceIVADescrizioneAcquisto = QStringLiteral("");
+        co_return false;
+    }
+    auto lookup = CodiciIVA::findByCodice(codice);
+    const auto found = co_await std::move(lookup);
+    if (!found)
+        co_return false;
+    codiceIVAAcquisto = found->codice;
+    percentualeIVAAcquisto = found->percentuale;
+    codiceIVADescrizioneAcquisto = nullAsEmpty(found->descrizione);
+    co_return true;
+}
+
+QCoro::Task<bool> Articoli::changeStagione(QString codice) {
+    if (sameCode(codice, stagione))
+        co_return false;
+    auto lookup = Stagioni::findByCodice(codice);
+    const auto found = co_await std::move(lookup);
+    stagione = found ? found->codice : QString();
+    co_return found.has_value();
+}
+
+QCoro::Task<bool> Articoli::changeCategoria(QString codice) {
+    if (sameCode(codice, categoria))
+        co_return false;
+    auto lookup = Categorie::findByCodice(codice);
+    const auto found = co_await std::move(lookup);
+    categoria = found ? found->codice : QString();
+    categoriaDescrizione = found ? nullAsEmpty(found->descrizione) : QStringLiteral("");
+    gruppoMerc = found ? found->gruppoMerc : QString();
+    sottogruppoMerc = found ? found->sottogruppoMerc : QString();
+    co_return found.has_value();
+}
+
+QCoro::Task<> Articoli::updateFromJsonVolatile(QVariantMap map) {
+    const JsonExtension json(map);
+    auto iva = changeCodiceIVA(json.toNStr(QStringLiteral("codiceIVA")), true);
+    co_await std::move(iva);
+    auto ivaAcquisto = changeCodiceIVAAcquisto(json.toNStr(QStringLiteral("codiceIVAAcquisto")));
+    co_await std::move(ivaAcquisto);
+    auto supplier = changeFornitore(json.toNStr(QStringLiteral("fornitore")), true);
+    co_await std::move(supplier);
+    auto brand = changeMarca(json.toNStr(QStringLiteral("marca")), true);
+    co_await std::move(brand);
+}
+
+QCoro::Task<> Articoli::copyFrom(Articoli other) {
+    const QVariantMap map = other.toMap(false, true);
+    updateFromJson(map, false, true);
+    auto volatileFields = updateFromJsonVolatile(map);
+    co_await std::move(volatileFields);
+}
+
+QCoro::Task<> Articoli::recalcCategoria(DbExecutor* executor) {
+    if (!executor) {
+        auto connection = OVMDatabase::dbEx();
+        auto transaction = co_await connection->transaction();
+        co_await recalcCategoria(transaction.get());
+        transaction->commit();
+        co_return;
+    }
+    DbExecutor& db = *executor;
+    const SqlFragment match = SqlFragment("SELECT codice FROM Categorie WHERE ") +
+                              sameGroup(QStringLiteral("gruppoMerc"), gruppoMerc) + SqlFragment(" AND ") +
+                              sameGroup(QStringLiteral("sottogruppoMerc"), sottogruppoMerc);
+    const auto found = db.selectValue(match.text(), match.values());
+    db.execute(QStringLiteral("DELETE FROM CategorieLinkEmpty WHERE codiceArt = ?"), {codice});
+    if (!found) {
+        db.execute(QStringLiteral("INSERT INTO CategorieLinkEmpty (codiceArt) VALUES (?)"), {codice});
+        categoria = QString();
+    } else {
+        db.execute(QStringLiteral("DELETE FROM CategorieLink WHERE codiceArt = ?"), {codice});
+        db.execute(QStringLiteral("INSERT OR REPLACE INTO CategorieLink (codiceArt, codiceCat, defaultCat) "
+                                  "VALUES (?, ?, -1)"),
+                   {codice, found->toString()});
+        categoria = found->toString();
+    }
+    auto lookup = Categorie::findByCodice(categoria, &db);
+    const auto linked = co_await std::move(lookup);
+    categoriaDescrizione = linked ? linked->descrizione : QString();
+}
+
+QCoro::Task<Articoli> Articoli::clone() const {
+    Articoli copy(codice);
+    if (isNuovo) {
+        auto fresh = createNew();
+        copy = co_await std::move(fresh);
+    }
+    auto copying = copy.copyFrom(*this);
+    co_await std::move(copying);
+    co_return copy;
+}
+
+QCoro::Task<Articoli> Articoli::createNew(QString barcode) {
+    const auto params = Params::current();
+    if (!params || StringUtils::isEmpty(params->articoliIVADef))
+        throw UserMessage(cannotCreate);
+    Articoli articolo(QStringLiteral(""));
+    articolo.barcodeDef = barcode;
+    articolo.isNuovo = true;
+    articolo.deleted = false;
+    articolo.enabled = true;
+    auto iva = articolo.changeCodiceIVA(params->articoliIVADef);
+    co_await std::move(iva);
+    articolo.unitaMisura = StringUtils::ifEmpty(params->articoliUMDef, QStringLiteral("PZ"));
+    co_return articolo;
+}
+
+QCoro::Task<ApiModelResult> Articoli::send(std::optional<QList<ListiniPrezzi>> listini) {
+    std::optional<QVariantList> rows;
+    if (listini) {
+        rows.emplace();
+        for (const ListiniPrezzi& row : *listini)
+            rows->append(row.toMap(true));
+    }
+    auto call = OrvanePlusApi::articoloSend(toMap(true), rows);
+    ApiModelResult result = co_await std::move(call);
+    if (!result.result || !result.data)
+        co_return result;
+    std::exception_ptr failure;
+    try {
+        updateFromJson(*result.data, true);
+        auto volatileFields = updateFromJsonVolatile(*result.data);
+        co_await std::move(volatileFields);
+        auto connection = OVMDatabase::dbEx();
+        auto transaction = co_await connection->transaction();
+        co_await recalcCategoria(transaction.get());
+        co_await save(transaction.get());
+        transaction->commit();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return ApiModelResult(ApiCommandResult::fromError(failure));
+    co_return result;
+}
+
+QCoro::Task<bool> Articoli::findPrezzo(std::optional<OVDateTime> data, QString listino,
+                                       std::optional<ClientiFornitori> clienteFornitore,
+                                       std::optional<DocRif> docT, double qta, DbExecutor* tx) {
+    if (StringUtils::isEmpty(listino) && clienteFornitore)
+        listino = clienteFornitore->listino;
+    listTipo = QStringLiteral("");
+    const auto params = Params::current();
+    const bool offertaPrima = params && params->priorityPrice == QLatin1String("O");
+    std::optional<CondizioniPrezzo> terms;
+    for (const bool offerta : {offertaPrima, !offertaPrima}) {
+        if (offerta) {
+            auto lookup = Offerte::findPrezzo(data, *this, tx);
+            terms = co_await std::move(lookup);
+        } else {
+            auto lookup = ContrattiCF::findPrezzo(data, *this, clienteFornitore, listino, tx, qta);
+            terms = co_await std::move(lookup);
+        }
+        if (terms) {
+            listTipo = offerta ? QStringLiteral("O") : QStringLiteral("C");
+            break;
+        }
+    }
+    auto lookup = _findPrezzoOrig(listino, clienteFornitore, docT, tx);
+    const bool found = co_await std::move(lookup);
+    listPrezzo = listOrigPrezzo;
+    listSconto1 = listOrigSconto1;
+    listSconto2 = listOrigSconto2;
+    listSconto3 = listOrigSconto3;
+    listScontoValore = 0;
+    listQtaPrendi = 1;
+    listQtaPaghi = 1;
+    listUPZ = listOrigUPZ && listTipo.isEmpty();
+    listPrezzoRif = listOrigPrezzoRif;
+    if (terms)
+        applyTerms(*terms);
+    // The party's own discounts replace those of any source.
+    if (clienteFornitore && NumUtils::isNotEmpty(clienteFornitore->sconto1)) {
+        listSconto1 = clienteFornitore->sconto1;
+        listSconto2 = clienteFornitore->sconto2;
+        listSconto3 = clienteFornitore->sconto3;
+    }
+    applyMargineMin();
+    co_return found || !listTipo.isEmpty();
+}
+
+void Articoli::applyTerms(const CondizioniPrezzo& terms) {
+    // A row of discounts only keeps the list price.
+    if (NumUtils::isNotEmpty(terms.prezzo))
+        listPrezzo = terms.prezzo;
+    listSconto1 = terms.sconto1;
+    listSconto2 = terms.sconto2;
+    listSconto3 = terms.sconto3;
+    listScontoValore = terms.scontoValore;
+    listQtaPrendi = terms.qtaPrendi;
+    listQtaPaghi = terms.qtaPaghi;
+}
+
+void Articoli::applyMargineMin() {
+    const auto params = Params::current();
+    if (listTipo.isEmpty() || !params || !params->useMargineMin() || params->canDownMargineMin())
+        return;
+    const double netto = NumUtils::scontaEx(cascade(listSconto1, listSconto2, listSconto3), listPrezzo);
+    listPrezzoRif = netto * (1 - params->rights.documenti_marginemin / 100);
+}
+
+QCoro::Task<bool> Articoli::_findPrezzoOrig(QString listino, std::optional<ClientiFornitori> clienteFornitore,
+                                            std::optional<DocRif> docT, DbExecutor* executor) {
+    auto lookup =
+        ListiniPrezzi::findPrezzo(codice, listino, executor, std::move(clienteFornitore), std::move(docT));
+    const auto row = co_await std::move(lookup);
+    listOrigUPZ = row && row->listino == QLatin1String("UPZ");
+    listOrigPrezzo = row ? row->prezzo : 0;
+    listOrigSconto1 = row ? row->sconto1 : 0;
+    listOrigSconto2 = row ? row->sconto2 : 0;
+    listOrigSconto3 = row ? row->sconto3 : 0;
+    listOrigPrezzoRif = row ? row->prezzoRif : 0;
+    co_return row.has_value();
+}
+
+QCoro::Task<> Articoli::refreshListino() {
+    auto pricing = findPrezzo();
+    co_await std::move(pricing);
+}
+
+QCoro::Task<bool> Articoli::checkExistInDoc(std::optional<DocRif> docT, DbExecutor* tx) {
+    if (!docT)
+        co_return false;
+    existInDoc =
+        LookupQueries::executor(tx)
+            .selectFirst(QStringLiteral("SELECT 1 FROM DocR WHERE idDoc = ? AND articolo = ? LIMIT 1"),
+                         {docT->id, codice})
+            .has_value();
+    co_return existInDoc;
+}
+
+QCoro::Task<bool> Articoli::checkPurchasedBefore(std::optional<DocRif> docT, DbExecutor* executor) {
+    purchasedBefore =
+        docT && LookupQueries::executor(executor)
+                    .selectFirst(QStringLiteral("SELECT 1 FROM DocR R INNER JOIN DocT T ON T.id = R.idDoc "
+                                                "WHERE T.id <> ? AND T.clienteFornitoreKey = ? AND "
+                                                "R.articolo = ? LIMIT 1"),
+                                 {docT->id, docT->clienteFornitoreKey, codice})
+                    .has_value();
+    co_return purchasedBefore;
+}
+
+QCoro::Task<> Articoli::prepareFound(ContestoPrezzo contesto, DbExecutor* executor) {
+    auto pricing = findPrezzo(contesto.data, contesto.listino, contesto.clienteFornitore, contesto.docT,
+                              contesto.qta, executor);
+    co_await std::move(pricing);
+    if (!contesto.docT) {
+        existInDoc = false;
+        purchasedBefore = false;
+        co_return;
+    }
+    auto inDoc = checkExistInDoc(contesto.docT, executor);
+    co_await std::move(inDoc);
+    const auto params = Params::current();
+    const auto& party = contesto.clienteFornitore;
+    if (params && params->rights.upz && party && party->isCliente()) {
+        auto lookup = ListiniPrezzi::existUPZ(*party, codice, executor);
+        purchasedBefore = co_await std::move(lookup);
+    } else {
+        auto before = checkPurchasedBefore(contesto.docT, executor);
+        co_await std::move(before);
+    }
+}
+
+namespace {
+QCoro::Task<std::optional<Articoli>> findPrepared(QString codice, ContestoPrezzo contesto, bool offerta,
+                                                  DbExecutor* executor) {
+    if (StringUtils::isEmpty(codice))
+        co_return std::nullopt;
+    const SqlFragment sql = ArticoliSelect::byCodice(contesto, codice, offerta);
+    const auto row = LookupQueries::executor(executor).selectFirst(sql.text(), sql.values());
+    if (!row)
+        co_return std::nullopt;
+    Articoli articolo = Articoli::fromJson(*row);
+    auto preparing = articolo.prepareFound(std::move(contesto), executor);
+    co_await std::move(preparing);
+    co_return articolo;
+}
+} // namespace
+
+QCoro::Task<std::optional<Articoli>> Articoli::findByCodice(QString codice, DbExecutor* executor) {
+    ContestoPrezzo contesto;
+    contesto.data = OVDateTime::now();
+    return findPrepared(std::move(codice), std::move(contesto), false, executor);
+}
+
+QCoro::Task<std::optional<Articoli>>
+Articoli::findByCodiceEx(QString codice, std::optional<OVDateTime> data, QString listino,
+                         std::optional<ClientiFornitori> clienteFornitore, std::optional<DocRif> docT,
+                         double qta, bool) {
+    if (StringUtils::isEmpty(codice))
+        co_return std::nullopt;
+    ContestoPrezzo contesto;
+    contesto.data = docT && docT->dataDoc ? docT->dataDoc : data;
+    if (!contesto.data)
+        contesto.data = OVDateTime::now();
+    contesto.listino = docT ? docT->listino : listino;
+    if (docT) {
+        auto lookup = ClientiFornitori::findByFullKey(docT->clienteFornitoreKey);
+        contesto.clienteFornitore = co_await std::move(lookup);
+    }
+    if (!contesto.clienteFornitore)
+        contesto.clienteFornitore = std::move(clienteFornitore);
+    contesto.docT = std::move(docT);
+    contesto.qta = qta;
+    // The offer key is always given here, whatever its value: offer and contract columns come along.
+    auto lookup = findPrepared(std::move(codice), std::move(contesto), true, nullptr);
+    co_return co_await std::move(lookup);
+}

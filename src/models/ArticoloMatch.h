@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/SqlFragment.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class Articoli;
+
+// The article values that offers and contracts are matched against: the bound values of one article, or
+// the columns of the catalogue's article row (alias "A") when the match runs as a correlated sub-select.
+class ArticoloMatch {
+public:
+    enum class Field { Codice, CodStrutturato, Marca, SottogruppoMerc, GruppoMerc, FasciaSconto, Stagione };
+    // What a condition column holds when it matches any article.
+    enum class Wildcard { NullOnly, EmptyOrNull };
+
+    // An empty value (or a year of 0) counts as no value.
+    static ArticoloMatch of(const Articoli& articolo);
+    static ArticoloMatch catalogueColumns();
+
+    // The column holds the wildcard or equals the article's value; an article without the value matches
+    // the wildcard only.
+    SqlFragment equalOrWildcard(const QString& column, Field field, Wildcard wildcard) const;
+    // The column is NULL or 0, or equals the article's year.
+    SqlFragment annoOrAny(const QString& column) const;
+
+private:
+    std::array<std::optional<SqlFragment>, 7> m_values;
+    std::optional<SqlFragment> m_anno;
+};

@@ -1,0 +1,275 @@
+#include "models/ListiniPrezzi.h"
+
+#include "core/BoolUtils.h"
+#include "core/DecimalsManager.h"
+#include "core/JsonExtension.h"
+#include "core/NumUtils.h"
+#include "core/OVDateUtils.h"
+#include "core/Params.h"
+#include "core/StringUtils.h"
+#include "data/DbExecutor.h"
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
+#include "models/ClientiFornitori.h"
+#include "models/CodiciIVA.h"
+#include "models/Listini.h"
+#include "models/LookupQueries.h"
+
+#include <QSet>
+
+namespace {
+const QString table = QStringLiteral("ListiniPrezzi");
+const QString upz = QStringLiteral("UPZ");
+
+const QString baseSelect =
+    QStringLiteral("SELECT P.*, L.descrizione AS listinoDescrizione, I.percentuale AS percentualeIVA, "
+                   "COALESCE(IA.percentuale, I.percentuale) AS percentualeIVAAcquisto, L.useIVAAcquisto "
+                   "FROM ListiniPrezzi P "
+                   "INNER JOIN Listini L ON P.listino = L.codice "
+                   "INNER JOIN Articoli A ON P.codiceArticolo = A.codice ");
+
+bool upzForced() {
+    const auto params = Params::current();
+    return params && params->rights.upz && params->rights.upz_force;
+}
+
+QString defaultListino() {
+    const auto params = Params::current();
+    return params ? params->listinoDef : QString();
+}
+
+// The VAT code that applies: the document's, else the party's; none when neither has one.
+QString applicableCodiceIVA(const std::optional<ClientiFornitori>& party, const std::optional<DocRif>& doc) {
+    if (doc && StringUtils::isNotEmpty(doc->codiceIVA))
+        return doc->codiceIVA;
+    if (party && StringUtils::isNotEmpty(party->codiceIVA))
+        return party->codiceIVA;
+    return QString();
+}
+} // namespace
+
+std::optional<ListiniPrezzi> ListiniPrezzi::fromJson(const QVariantMap& map, bool forApi, bool forClone) {
+    if (map.isEmpty())
+        return std::nullopt;
+    ListiniPrezzi record;
+    record.updateFromJson(map, forApi, forClone);
+    return record;
+}
+
+QVariantMap ListiniPrezzi::toMap(bool forApi, bool forClone) const {
+    QVariantMap map = {
+        {"codiceArticolo", codiceArticolo},
+        {"listino", listino},
+        {"data", OVDateUtils::encode(OVDateUtils::removeTime(data), forApi, forClone)},
+        {"prezzo", prezzo},
+        {"sconto1", sconto1},
+        {"sconto2", sconto2},
+        {"sconto3", sconto3},
+        {"clienteFornitoreKey", clienteFornitoreKey},
+        {"prezzoRif", prezzoRif},
+        {"scontoPiede", scontoPiede},
+        {"omaggioImponibile", BoolUtils::encode(omaggioImponibile, false, forApi, forClone)},
+    };
+    if (forClone) {
+        map.insert("prezzoLordo", prezzoLordo);
+        map.insert("listinoDescrizione", listinoDescrizione);
+    }
+    return map;
+}
+
+void ListiniPrezzi::updateFromJson(const QVariantMap& map, bool forApi, bool forClone) {
+    const JsonExtension json(map);
+    codiceArticolo = json.toNStr("codiceArticolo");
+    listino = json.toNStr("listino");
+    listinoDescrizione = json.toStr("listinoDescrizione");
+    data = OVDateUtils::decode(map.value("data"), forApi, forClone);
+    prezzo = json.toDouble("prezzo");
+    sconto1 = json.toDouble("sconto1");
+    sconto2 = json.toDouble("sconto2");
+    sconto3 = json.toDouble("sconto3");
+    clienteFornitoreKey = json.toStr("clienteFornitoreKey");
+    prezzoRif = json.toDouble("prezzoRif");
+    scontoPiede = json.toDouble("scontoPiede");
+    omaggioImponibile = BoolUtils::decode(map.value("omaggioImponibile"), 0, forApi, forClone);
+    if (forClone) {
+        prezzoLordo = json.toDouble("prezzoLordo");
+        return;
+    }
+    // The list's flag is a column of the joined row, never of the API or clone maps.
+    const bool useIVAAcquisto = BoolUtils::decode(map.value("useIVAAcquisto"));
+    const double aliquota = json.toDouble(useIVAAcquisto ? "percentualeIVAAcquisto" : "percentualeIVA");
+    prezzoLordo = NumUtils::incorporaIVA(aliquota, prezzo, DecimalsManager::v_DL());
+}
+
+QCoro::Task<bool> ListiniPrezzi::checkIsNew(DbExecutor& db) {
+    std::optional<ClientiFornitori> party;
+    if (StringUtils::isNotEmpty(clienteFornitoreKey)) {
+        auto lookup = ClientiFornitori::findByFullKey(clienteFornitoreKey, &db);
+        party = co_await std::move(lookup);
+    }
+    auto lookup = findPrezzo(codiceArticolo, listino, &db, std::move(party));
+    const auto existing = co_await std::move(lookup);
+    co_return !existing.has_value();
+}
+
+QCoro::Task<bool> ListiniPrezzi::beforeSave(bool isNew, DbExecutor& db) {
+    const bool proceed = co_await BaseModel::beforeSave(isNew, db);
+    data = OVDateUtils::removeTime(data);
+    co_return proceed;
+}
+
+QCoro::Task<std::optional<qint64>> ListiniPrezzi::dbInsert(DbExecutor& db) {
+    co_return db.insertRow(table, toMap());
+}
+
+QCoro::Task<std::optional<qint64>> ListiniPrezzi::dbUpdate(DbExecutor& db) {
+    co_return db.updateRows(table, toMap(),
+                            QStringLiteral("codiceArticolo = ? AND listino = ? AND clienteFornitoreKey = ?"),
+                            {codiceArticolo, listino, clienteFornitoreKey});
+}
+
+QList<std::optional<double>> ListiniPrezzi::sconti() const {
+    return {sconto1, sconto2, sconto3, scontoPiede};
+}
+
+double ListiniPrezzi::prezzoNettoSc() const {
+    return NumUtils::scontaEx(sconti(), prezzo, DecimalsManager::v_DU());
+}
+
+double ListiniPrezzi::prezzoLordoSc() const {
+    return NumUtils::scontaEx(sconti(), prezzoLordo, DecimalsManager::v_DL());
+}
+
+double ListiniPrezzi::prezzoNettoScEx() const {
+    return NumUtils::scontaEx(sconti(), omaggioImponibile ? 0 : prezzo, DecimalsManager::v_DU());
+}
+
+double ListiniPrezzi::prezzoLordoScEx() const {
+    return NumUtils::scontaEx(sconti(), omaggioImponibile ? prezzoLordo - prezzo : prezzoLordo,
+                              DecimalsManager::v_DL());
+}
+
+QString ListiniPrezzi::formattedPrezzoScN() const {
+    return DecimalsManager::fmtDU(prezzoNettoSc(), true);
+}
+
+QString ListiniPrezzi::formattedPrezzoScL() const {
+    return DecimalsManager::fmtDL(prezzoLordoSc(), true);
+}
+
+QString ListiniPrezzi::formattedPrezzoN() const {
+    return DecimalsManager::fmtDU(prezzo, true);
+}
+
+QString ListiniPrezzi::formattedPrezzoL() const {
+    return DecimalsManager::fmtDL(prezzoLordo, true);
+}
+
+QString ListiniPrezzi::formattedSconti() const {
+    return DecimalsManager::fmtSconti(sconto1, sconto2, sconto3);
+}
+
+QString ListiniPrezzi::formattedScontoPiede() const {
+    return DecimalsManager::fmtScontoPiede(scontoPiede);
+}
+
+bool ListiniPrezzi::haveSconti() const {
+    return NumUtils::isNotEmpty(sconto1);
+}
+
+bool ListiniPrezzi::haveScontoPiede() const {
+    return NumUtils::isNotEmpty(scontoPiede);
+}
+
+SqlFragment ListiniPrezzi::_baseSQL(const QString& codiceIVA) {
+    if (StringUtils::isEmpty(codiceIVA))
+        return SqlFragment(baseSelect +
+                           QStringLiteral("INNER JOIN CodiciIVA I ON I.codice = A.codiceIVA "
+                                          "LEFT OUTER JOIN CodiciIVA IA ON IA.codice = A.codiceIVAAcquisto"));
+    return SqlFragment(baseSelect + QStringLiteral("INNER JOIN CodiciIVA I ON I.codice = ? "
+                                                   "LEFT OUTER JOIN CodiciIVA IA ON IA.codice = ?"),
+                       {codiceIVA, codiceIVA});
+}
+
+SqlFragment ListiniPrezzi::buildWhere(const SqlFragment& articolo, const QString& listino,
+                                      const QString& clienteFornitoreKey) {
+    const QString lista = StringUtils::isEmpty(listino) ? StringUtils::ifEmpty(defaultListino()) : listino;
+    SqlFragment where = SqlFragment("P.codiceArticolo = ") + articolo;
+    if (lista == upz)
+        return where +
+               SqlFragment(" AND P.listino = 'UPZ' AND P.clienteFornitoreKey = ?", {clienteFornitoreKey});
+    if (StringUtils::isNotEmpty(clienteFornitoreKey) && upzForced())
+        return where +
+               SqlFragment(" AND (P.listino = ? OR (P.listino = 'UPZ' AND P.clienteFornitoreKey = ?))",
+                           {lista, clienteFornitoreKey});
+    return where + SqlFragment(" AND P.listino = ?", {lista});
+}
+
+QCoro::Task<std::optional<ListiniPrezzi>>
+ListiniPrezzi::findPrezzo(QString codiceArticolo, QString listino, DbExecutor* executor,
+                          std::optional<ClientiFornitori> clienteFornitore, std::optional<DocRif> docT) {
+    if (StringUtils::isEmpty(codiceArticolo))
+        co_return std::nullopt;
+    DbExecutor& db = LookupQueries::executor(executor);
+    const QString partyKey = clienteFornitore ? clienteFornitore->fullKey : QString();
+    if (StringUtils::isEmpty(listino) && clienteFornitore)
+        listino = clienteFornitore->listino;
+    const QString codiceIVA = applicableCodiceIVA(clienteFornitore, docT);
+    const bool lordo = docT && docT->flagLordo;
+    const SqlFragment sql = _baseSQL(lordo ? QString() : codiceIVA) + SqlFragment(" WHERE ") +
+                            buildWhere(SqlFragment::param(codiceArticolo), listino, partyKey) +
+                            SqlFragment(" ORDER BY P.clienteFornitoreKey DESC, P.data DESC LIMIT 1");
+    const auto row = db.selectFirst(sql.text(), sql.values());
+    auto found = row ? fromJson(*row) : std::nullopt;
+    if (!found || !lordo || StringUtils::isEmpty(codiceIVA))
+        co_return found;
+    // The list's gross price stays; the net follows the document's VAT.
+    auto lookup = CodiciIVA::findByCodice(codiceIVA, &db);
+    const auto iva = co_await std::move(lookup);
+    if (iva)
+        found->prezzo = NumUtils::scorporaIVA(iva->percentuale, found->prezzoLordo, 5);
+    co_return found;
+}
+
+QCoro::Task<std::optional<ListiniPrezzi>> ListiniPrezzi::findUPZ(ClientiFornitori clienteFornitore,
+                                                                 QString codiceArticolo, DbExecutor* tx) {
+    return findPrezzo(std::move(codiceArticolo), upz, tx, std::move(clienteFornitore));
+}
+
+QCoro::Task<bool> ListiniPrezzi::existUPZ(ClientiFornitori clienteFornitore, QString codiceArticolo,
+                                          DbExecutor* executor) {
+    auto lookup = findUPZ(std::move(clienteFornitore), std::move(codiceArticolo), executor);
+    const auto found = co_await std::move(lookup);
+    co_return found.has_value();
+}
+
+QCoro::Task<std::optional<ListiniPrezzi>> ListiniPrezzi::findUCA(QString codiceArticolo) {
+    return findPrezzo(std::move(codiceArticolo), QStringLiteral("UCA"), nullptr);
+}
+
+QCoro::Task<QList<ListiniPrezzi>> ListiniPrezzi::findForArticolo(QString codiceArticolo) {
+    QList<ListiniPrezzi> rows;
+    if (StringUtils::isEmpty(codiceArticolo))
+        co_return rows;
+    const SqlFragment sql =
+        _baseSQL() + SqlFragment(" WHERE P.codiceArticolo = ? AND P.listino <> 'UPZ' ORDER BY P.listino",
+                                 {codiceArticolo});
+    QSet<QString> listed;
+    for (const QVariantMap& row : OVMDatabase::dbEx()->select(sql.text(), sql.values())) {
+        rows << *fromJson(row);
+        listed.insert(rows.last().listino);
+    }
+    auto listsTask = Listini::findModels(QString());
+    const QList<Listini> lists = co_await std::move(listsTask);
+    for (const Listini& list : lists) {
+        if (listed.contains(list.codice))
+            continue;
+        ListiniPrezzi empty;
+        empty.codiceArticolo = codiceArticolo;
+        empty.listino = list.codice;
+        empty.listinoDescrizione = StringUtils::ifEmpty(list.descrizione);
+        empty.data = OVDateTime::now();
+        rows << empty;
+    }
+    co_return rows;
+}
