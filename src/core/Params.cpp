@@ -1,5 +1,6 @@
 #include "core/Params.h"
 
+#include "api/ImagesCacheManager.h"
 #include "api/OrvanePlusApi.h"
 
 #include "core/AppEvents.h"
@@ -207,7 +208,7 @@ QCoro::Task<bool> Params::open(std::optional<Company> company) {
     if (company)
         co_await PrefManager::selectCompany(std::move(*company));
     OrvanePlusApi::initialize();
-    // The image cache starts here, after the ERP client (ImagesCacheManager::initialize, awaited).
+    ImagesCacheManager::initialize();
     co_return co_await openParams();
 }
 
@@ -252,7 +253,7 @@ void Params::close() {
     // The background synchroniser stops here first (BackgroundSyncronizer::stop).
     PrefManager::clearCurrentCompany();
     OrvanePlusApi::finalize();
-    // The image cache is dropped here (ImagesCacheManager::finalize).
+    ImagesCacheManager::finalize();
     globals().showExtra = false;
     ParamsLocal::clearCurrent();
     currentInstance().reset();

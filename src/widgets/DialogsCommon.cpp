@@ -5,6 +5,7 @@
 #include "widgets/AlertDialog.h"
 #include "widgets/DateDialog.h"
 #include "widgets/DeleteLater.h"
+#include "widgets/DownloadImagesDialog.h"
 #include "widgets/FieldDialog.h"
 #include "widgets/NumberDialog.h"
 #include "widgets/TextFormFieldDialog.h"
@@ -113,4 +114,10 @@ QCoro::Task<std::optional<QString>> syncDataDialog(QWidget* context) {
     default:
         co_return std::nullopt;
     }
+}
+
+QCoro::Task<std::optional<int>> downloadImagesDialog(QWidget* context) {
+    DialogPtr<DownloadImagesDialog> dialog(new DownloadImagesDialog(context));
+    co_await dialog->run();
+    co_return dialog->outcome();
 }

@@ -91,9 +91,11 @@ void FakeErpServer::serveTransport() {
     });
     serve("GET", "/image/*", [this](const Request& request) {
         const QString id = request.path.section(QLatin1Char('/'), -1);
-        if (!images.contains(id))
+        const bool small = queryValue(request, QStringLiteral("small")) == QStringLiteral("true");
+        const auto& source = small && smallImages.contains(id) ? smallImages : images;
+        if (!source.contains(id))
             return Response{404, "404", "text/plain", {}};
-        return Response{200, images.value(id), "image/jpeg", {}};
+        return Response{200, source.value(id), "image/jpeg", {}};
     });
     serve("GET", "/orvanepos/list", [this](const Request&) { return ok(monitorPos); });
     serve("GET", "/extra/delete", [this](const Request&) {

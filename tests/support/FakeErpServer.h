@@ -44,6 +44,7 @@ public:
     bool pingResult = true;
     QByteArray database;                        // "/db/get"
     QHash<QString, QByteArray> images;          // "/image/<id>"
+    QHash<QString, QByteArray> smallImages;     // "/image/<id>?small=true"; else `images` serves it
     QHash<QString, QJsonObject> documents;      // "/documento/get" by document serial
     QHash<QString, QJsonObject> documentsByDue; // the same, by open-item serial ("isScad")
     // Goods verifications by guid, each {"verifica", "detail", "lotti"}; a taken one is not listed.
