@@ -13,8 +13,12 @@ constexpr double maxSweep = 270;
 } // namespace
 
 CircularProgressIndicator::CircularProgressIndicator(const QColor& color, QWidget* parent)
-    : QWidget(parent), m_color(color) {
-    setFixedSize(diameter, diameter);
+    : CircularProgressIndicator(color, diameter, strokeWidth, parent) {}
+
+CircularProgressIndicator::CircularProgressIndicator(const QColor& color, int diameterPx, qreal strokePx,
+                                                     QWidget* parent)
+    : QWidget(parent), m_color(color), m_stroke(strokePx) {
+    setFixedSize(diameterPx, diameterPx);
     setAttribute(Qt::WA_TranslucentBackground);
     m_frames.setInterval(frameIntervalMs);
     connect(&m_frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
@@ -39,8 +43,8 @@ void CircularProgressIndicator::paintEvent(QPaintEvent*) {
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_color, strokeWidth, Qt::SolidLine, Qt::FlatCap));
-    const qreal inset = strokeWidth / 2.0;
+    painter.setPen(QPen(m_color, m_stroke, Qt::SolidLine, Qt::FlatCap));
+    const qreal inset = m_stroke / 2.0;
     const QRectF circle = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     // QPainter angles are in sixteenths of a degree, counter-clockwise.
     painter.drawArc(circle, static_cast<int>(start * 16), static_cast<int>(-sweep * 16));

@@ -14,9 +14,11 @@ public:
     static constexpr int strokeWidth = 4;
 
     explicit CircularProgressIndicator(const QColor& color, QWidget* parent = nullptr);
+    CircularProgressIndicator(const QColor& color, int diameterPx, qreal strokePx, QWidget* parent = nullptr);
 
     QColor color() const { return m_color; }
-    QSize sizeHint() const override { return {diameter, diameter}; }
+    qreal stroke() const { return m_stroke; }
+    QSize sizeHint() const override { return size(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,6 +27,7 @@ protected:
 
 private:
     QColor m_color;
+    qreal m_stroke;
     QTimer m_frames;
     QElapsedTimer m_clock;
 };

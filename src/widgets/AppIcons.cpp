@@ -98,7 +98,7 @@ void drawArrowBack(QPainter& p, const QColor& color) {
 }
 } // namespace
 
-QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color) {
+QPixmap AppIcons::drawOnGrid(int size, const std::function<void(QPainter&)>& paint) {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QPixmap result(QSize(size, size) * ratio);
     result.setDevicePixelRatio(ratio);
@@ -107,6 +107,15 @@ QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color) {
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 24.0, size / 24.0);
     p.setBrush(Qt::NoBrush);
+    paint(p);
+    return result;
+}
+
+QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color) {
+    return drawOnGrid(size, [icon, &color](QPainter& p) { drawIcon(p, icon, color); });
+}
+
+void AppIcons::drawIcon(QPainter& p, Icon icon, const QColor& color) {
     switch (icon) {
     case Icon::Close:
         drawClose(p, color);
@@ -133,5 +142,4 @@ QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color) {
         drawArrowBack(p, color);
         break;
     }
-    return result;
 }

@@ -5,9 +5,13 @@
 // The standard Material palette shades that the display elements use.
 class MaterialColors {
 public:
+    static inline const QColor grey50 = QColor::fromRgba(0xFFFAFAFA);
+    static inline const QColor grey200 = QColor::fromRgba(0xFFEEEEEE);
     static inline const QColor grey300 = QColor::fromRgba(0xFFE0E0E0);
+    static inline const QColor grey400 = QColor::fromRgba(0xFFBDBDBD);
     static inline const QColor grey500 = QColor::fromRgba(0xFF9E9E9E);
     static inline const QColor grey600 = QColor::fromRgba(0xFF757575);
+    static inline const QColor grey800 = QColor::fromRgba(0xFF424242);
     static inline const QColor green = QColor::fromRgba(0xFF4CAF50);
     static inline const QColor green600 = QColor::fromRgba(0xFF43A047);
     static inline const QColor red = QColor::fromRgba(0xFFF44336);

@@ -1,0 +1,88 @@
+#include "shell/Scaffold.h"
+
+#include "shell/AppBarProvider.h"
+#include "shell/ScaffoldAppBar.h"
+#include "shell/SlidingDrawer.h"
+
+#include <QVBoxLayout>
+
+Scaffold::Scaffold(QWidget* parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_appBar(new ScaffoldAppBar(this)),
+      m_drawer(new SlidingDrawer(SlidingDrawer::Side::Start, this)),
+      m_endDrawer(new SlidingDrawer(SlidingDrawer::Side::End, this)) {
+    m_drawer->setObjectName(QStringLiteral("mainDrawer"));
+    m_endDrawer->setObjectName(QStringLiteral("filtersDrawer"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_appBar);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    connect(m_appBar, &ScaffoldAppBar::drawerRequested, this, &Scaffold::openDrawer);
+    connect(m_drawer, &SlidingDrawer::closed, this, [this] {
+        if (QWidget* content = m_drawer->content()) {
+            m_drawer->setContent(nullptr);
+            content->deleteLater();
+        }
+    });
+}
+
+void Scaffold::setBody(QWidget* body) {
+    if (m_body == body)
+        return;
+    if (m_body) {
+        m_body->hide();
+        m_layout->removeWidget(m_body);
+    }
+    m_body = body;
+    if (body) {
+        m_layout->addWidget(body, 1);
+        body->show();
+    }
+}
+
+void Scaffold::setDrawerBuilder(DrawerBuilder builder) {
+    m_drawerBuilder = std::move(builder);
+}
+
+void Scaffold::openDrawer() {
+    if (!m_drawerBuilder || m_drawer->isOpen())
+        return;
+    if (!m_drawer->content())
+        m_drawer->setContent(m_drawerBuilder());
+    m_drawer->open();
+}
+
+void Scaffold::closeDrawer() {
+    m_drawer->close();
+}
+
+bool Scaffold::isDrawerOpen() const {
+    return m_drawer->isOpen();
+}
+
+QWidget* Scaffold::drawer() const {
+    return m_drawer->content();
+}
+
+void Scaffold::openEndDrawer() {
+    if (m_endDrawer->content())
+        m_endDrawer->open();
+}
+
+void Scaffold::closeEndDrawer() {
+    m_endDrawer->close();
+}
+
+bool Scaffold::isEndDrawerOpen() const {
+    return m_endDrawer->isOpen();
+}
+
+void Scaffold::redraw(const AppBarProvider& provider) {
+    m_appBar->redraw(provider, hasDrawer());
+    if (m_endDrawer->content() != provider.filtersDrawer) {
+        m_endDrawer->close();
+        m_endDrawer->setContent(provider.filtersDrawer);
+    }
+}

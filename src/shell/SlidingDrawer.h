@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QVariantAnimation;
+
+// A drawer that slides in from one side of its parent over a dimming barrier. It covers the whole
+// parent while open; a press on the barrier closes it.
+class SlidingDrawer : public QWidget {
+    Q_OBJECT
+public:
+    enum class Side { Start, End };
+
+    static constexpr int maxWidth = 304;
+    static constexpr int edgeGap = 56; // the part of a narrow window the drawer leaves uncovered
+    static constexpr int slideMs = 250;
+
+    SlidingDrawer(Side side, QWidget* parent);
+
+    // Shows the content in the panel; the previous content is only taken out. Null empties the panel.
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+
+    void open();
+    void close();
+    // True from the start of the opening until the start of the closing.
+    bool isOpen() const { return m_open; }
+    // The panel's width in a parent of the given width.
+    static int panelWidth(int parentWidth);
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void slideTo(qreal position);
+    void place();
+    QRect panelRect() const;
+
+    Side m_side;
+    QPointer<QWidget> m_content;
+    qreal m_position = 0; // 0 closed, 1 open
+    bool m_open = false;
+    QVariantAnimation* m_slide;
+};

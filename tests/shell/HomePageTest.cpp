@@ -1,0 +1,230 @@
+#include "DialogDriver.h"
+#include "HomePageFixture.h"
+
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "core/Params.h"
+#include "core/PrefManager.h"
+#include "shell/AppBarScreen.h"
+#include "shell/DrawerMenuRow.h"
+#include "shell/HomeGridCell.h"
+#include "shell/HomeGridWidget.h"
+#include "shell/HomePage.h"
+#include "shell/NavigationDrawerBloc.h"
+#include "shell/OVMDrawer.h"
+#include "shell/PageProvider.h"
+#include "shell/Scaffold.h"
+#include "shell/ScaffoldBloc.h"
+#include "support/TestEnvironment.h"
+#include "widgets/AlertDialog.h"
+#include "widgets/WaitingDialog.h"
+
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString done = QStringLiteral("Dati aggiornati ricevuti con successo");
+
+class HomePageTest : public ::testing::Test, protected HomePageFixture {
+protected:
+    explicit HomePageTest(Options options = {}) : HomePageFixture(options) {}
+
+    void runCommand(DrawerCommand command) {
+        static_cast<void>(home()->navigation().executeCommand(command));
+    }
+    // The visible alert showing the text, or null.
+    static AlertDialog* alertShowing(const QString& text) {
+        auto* alert = DialogDriver::visible<AlertDialog>();
+        return alert && DialogDriver::shownTexts(alert).contains(text) ? alert : nullptr;
+    }
+    // Taps the drawer row of the title.
+    void tapDrawerRow(const QString& title) {
+        auto* drawer = openDrawer();
+        for (DrawerMenuRow* row : drawer->rows())
+            if (row->item().title == title)
+                QTest::mouseClick(row, Qt::LeftButton);
+    }
+    // Answers the update question and waits for the done dialog, which it closes.
+    bool answerUpdate(const QString& caption) {
+        AlertDialog* question = nullptr;
+        if (!processEventsUntil([&] {
+                return (question = alertShowing(QStringLiteral("Confermi la sincronizzazione dei dati?")));
+            }))
+            return false;
+        DialogDriver::clickButton(question, caption);
+        AlertDialog* finished = nullptr;
+        if (!processEventsUntil([&] { return (finished = alertShowing(done)); }, 10s))
+            return false;
+        DialogDriver::click(DialogDriver::button(finished, DialogDriver::captions(finished).front()));
+        return processEventsUntil([] { return !DialogDriver::visible<AlertDialog>(); });
+    }
+
+    QObject context;
+};
+
+class FirstRunHomePageTest : public HomePageTest {
+protected:
+    FirstRunHomePageTest() : HomePageTest({.firstRun = true}) {}
+};
+} // namespace
+
+TEST_F(HomePageTest, RightsDownloadedWithAnUpdateShowTheirItemsInGridAndDrawer) {
+    openParams({}, {{"syncVersion", 5}});
+    show();
+    EXPECT_EQ(gridTitles(), QStringList({"Aggiornamento dati", "Impostazioni"}));
+    openDrawer();
+    EXPECT_EQ(drawerTitles(), QStringList({"Home", "-", "Aggiornamento dati", "Impostazioni", "Esci"}));
+
+    serveParams({{"rubrica", true}, {"articoli", true}, {"clienti", 1}});
+    tapDrawerRow(QStringLiteral("Aggiornamento dati"));
+    EXPECT_FALSE(scaffold()->isDrawerOpen()) << "a tap closes the drawer";
+    ASSERT_TRUE(answerUpdate(QStringLiteral("AGGIORNA")));
+    ASSERT_EQ(server.requestsAt(QStringLiteral("/db/get")).size(), 1u);
+    EXPECT_EQ(server.requestsAt(QStringLiteral("/db/get")).front().query.queryItemValue("syncVersion"), "5")
+        << "AGGIORNA asks only the changes";
+
+    EXPECT_TRUE(processEventsUntil([&] {
+        return gridTitles() ==
+               QStringList({"Rubrica", "Articoli", "Clienti", "Aggiornamento dati", "Impostazioni"});
+    })) << gridTitles().join(", ").toStdString();
+    openDrawer();
+    EXPECT_EQ(drawerTitles(), QStringList({"Home", "Rubrica", "Articoli", "Clienti", "-",
+                                           "Aggiornamento dati", "Impostazioni", "Esci"}));
+}
+
+TEST_F(HomePageTest, TotaleDownloadsEverythingAndChiudiNothing) {
+    openParams({}, {{"syncVersion", 9}});
+    serveParams({});
+    show();
+    runCommand(DrawerCommand::COMMAND_SYNCDATA);
+    AlertDialog* question = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (question = DialogDriver::visible<AlertDialog>()); }));
+    DialogDriver::clickButton(question, QStringLiteral("CHIUDI"));
+    processEventsFor(200ms);
+    EXPECT_TRUE(server.requestsAt(QStringLiteral("/db/get")).empty());
+
+    runCommand(DrawerCommand::COMMAND_SYNCDATA);
+    ASSERT_TRUE(answerUpdate(QStringLiteral("TOTALE")));
+    ASSERT_EQ(server.requestsAt(QStringLiteral("/db/get")).size(), 1u);
+    EXPECT_EQ(server.requestsAt(QStringLiteral("/db/get")).front().query.queryItemValue("syncVersion"), "0");
+}
+
+TEST_F(HomePageTest, AFailedUpdateShowsNoDoneDialog) {
+    openParams({});
+    server.failWithStatus(QStringLiteral("/db/get"), 500);
+    show();
+    runCommand(DrawerCommand::COMMAND_SYNCDATA);
+    AlertDialog* question = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (question = DialogDriver::visible<AlertDialog>()); }));
+    DialogDriver::clickButton(question, QStringLiteral("AGGIORNA"));
+    ASSERT_TRUE(processEventsUntil([&] { return !server.requestsAt(QStringLiteral("/db/get")).empty(); }));
+    ASSERT_TRUE(processEventsUntil([] { return !DialogDriver::visible<WaitingDialog>(); }, 10s));
+    processEventsFor(200ms);
+    EXPECT_EQ(alertShowing(done), nullptr);
+}
+
+TEST_F(HomePageTest, QuitLeavesOnlyTheCompanySelection) {
+    openParams({});
+    show();
+    int loggedOut = 0;
+    EventSubscription logout =
+        eventbus().listen<OnLoggedOutEvent>(&context, [&loggedOut](const OnLoggedOutEvent&) { ++loggedOut; });
+    tapDrawerRow(QStringLiteral("Esci"));
+    ASSERT_TRUE(processEventsUntil([&] { return app->currentRoute() == QStringLiteral("/company_select"); }));
+    EXPECT_EQ(app->depth(), 1);
+    app->pop();
+    EXPECT_EQ(app->currentRoute(), QStringLiteral("/company_select"));
+    EXPECT_FALSE(Params::current());
+    EXPECT_TRUE(processEventsUntil([&] { return loggedOut == 1; }));
+}
+
+TEST_F(HomePageTest, APageCommandSwitchesTheScreenWhichSetsTheAppBar) {
+    openParams({{"articoli", true}});
+    show();
+    EXPECT_TRUE(processEventsUntil([&] { return appBarTitle() == AppBarScreen::defaultTitle; }));
+    QPointer<QWidget> homeScreen = scaffold()->body();
+
+    runCommand(DrawerCommand::COMMAND_ARTICOLI);
+    EXPECT_TRUE(processEventsUntil([&] { return appBarTitle() == QStringLiteral("Articoli"); }));
+    EXPECT_FALSE(homeScreen) << "the screen shown before is discarded";
+    QPointer<QWidget> articoli = scaffold()->body();
+    EXPECT_EQ(articoli, home()->navigation().pageProvider().currentFragment());
+
+    runCommand(DrawerCommand::COMMAND_ARTICOLI);
+    processEventsFor(50ms);
+    EXPECT_EQ(scaffold()->body(), articoli) << "the same page keeps its screen";
+
+    runCommand(DrawerCommand::COMMAND_HOME);
+    EXPECT_TRUE(processEventsUntil([&] { return grid() != nullptr; }));
+    EXPECT_EQ(appBarTitle(), AppBarScreen::defaultTitle);
+}
+
+TEST_F(HomePageTest, ASwitchRemovesTheTabBarAtOnce) {
+    openParams({{"statistiche", true}});
+    show();
+    runCommand(DrawerCommand::COMMAND_ANALISI_PERIODICA);
+    QPointer<QTabBar> tabs = new QTabBar();
+    home()->scaffoldBloc().appBarBottom(tabs);
+    processEventsFor(20ms);
+    ASSERT_TRUE(tabs && tabs->isVisible());
+    runCommand(DrawerCommand::COMMAND_HOME);
+    EXPECT_EQ(home()->scaffoldBloc().provider().bottom, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return !tabs; }));
+}
+
+TEST_F(FirstRunHomePageTest, OnlyTheFirstHomePageOpensTheDrawerByItself) {
+    openParams({});
+    ASSERT_TRUE(PrefManager::firstRun());
+    show();
+    EXPECT_FALSE(scaffold()->isDrawerOpen());
+    EXPECT_TRUE(processEventsUntil([&] { return scaffold()->isDrawerOpen(); }, 2s));
+    EXPECT_FALSE(PrefManager::firstRun());
+
+    app.reset();
+    show();
+    processEventsFor(600ms);
+    EXPECT_FALSE(scaffold()->isDrawerOpen());
+}
+
+TEST_F(HomePageTest, EveryOpeningAsksForASyncPassOneSecondLater) {
+    openParams({});
+    processEventsFor(1100ms); // the passes that the home pages of earlier tests asked for
+    int passes = 0;
+    EventSubscription sync =
+        eventbus().listen<ForceSync>(&context, [&passes](const ForceSync&) { ++passes; });
+    show();
+    processEventsFor(500ms);
+    EXPECT_EQ(passes, 0);
+    app.reset(); // also when the page is gone by then
+    EXPECT_TRUE(processEventsUntil([&] { return passes == 1; }, 2s));
+}
+
+TEST_F(HomePageTest, SettingsOpenOverTheHomePageAndCloseBackToTheSameScreen) {
+    openParams({{"articoli", true}});
+    show();
+    runCommand(DrawerCommand::COMMAND_ARTICOLI);
+    QPointer<QWidget> articoli = home()->navigation().pageProvider().currentFragment();
+    ASSERT_TRUE(processEventsUntil([&] { return scaffold()->body() == articoli; }));
+    HomePage* page = home();
+    runCommand(DrawerCommand::COMMAND_SETTINGS);
+    ASSERT_TRUE(processEventsUntil([&] { return app->currentRoute() == QStringLiteral("/settings"); }));
+    EXPECT_EQ(app->depth(), 2);
+    app->pop();
+    EXPECT_EQ(app->currentPage(), page);
+    EXPECT_TRUE(articoli);
+    EXPECT_EQ(page->scaffold()->body(), articoli);
+}
+
+TEST_F(HomePageTest, TheDrawerToggleEventOpensAndClosesTheDrawer) {
+    openParams({});
+    show();
+    eventbus().fire(MainDrawerShowHideEvent{});
+    EXPECT_TRUE(processEventsUntil([&] { return scaffold()->isDrawerOpen(); }));
+    QPointer<QWidget> drawer = scaffold()->drawer();
+    eventbus().fire(MainDrawerShowHideEvent{});
+    EXPECT_TRUE(processEventsUntil([&] { return !scaffold()->isDrawerOpen() && !drawer; }))
+        << "a closed drawer is discarded";
+}

@@ -1,0 +1,171 @@
+#include "HomePageFixture.h"
+
+#include "core/AppEvents.h"
+#include "core/DeploymentSettings.h"
+#include "core/EventBus.h"
+#include "core/Globals.h"
+#include "core/Params.h"
+#include "core/PrefManager.h"
+#include "shell/BrandMarkSwitch.h"
+#include "shell/CircularProgressIndicator.h"
+#include "shell/DrawerMenuRow.h"
+#include "shell/HomePage.h"
+#include "shell/MagazzinoPicker.h"
+#include "shell/NavigationDrawerBloc.h"
+#include "shell/OVMDrawer.h"
+#include "shell/PageProvider.h"
+#include "shell/Scaffold.h"
+#include "support/TestEnvironment.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+class OVMDrawerTest : public ::testing::Test, protected HomePageFixture {
+protected:
+    explicit OVMDrawerTest(Options options = {}) : HomePageFixture(options) {}
+    ~OVMDrawerTest() override { globals().setBackgroundSyncRunning(false); }
+
+    template <typename E> int countOf() {
+        auto counter = std::make_shared<int>(0);
+        m_subscriptions.push_back(eventbus().listen<E>(&context, [counter](const E&) { ++*counter; }));
+        m_counters.push_back(counter);
+        return static_cast<int>(m_counters.size()) - 1;
+    }
+    int count(int counter) const { return *m_counters[counter]; }
+    DrawerMenuRow* row(OVMDrawer* drawer, const QString& title) const {
+        for (DrawerMenuRow* candidate : drawer->rows())
+            if (candidate->item().title == title)
+                return candidate;
+        return nullptr;
+    }
+
+    QObject context;
+
+private:
+    std::vector<EventSubscription> m_subscriptions;
+    std::vector<std::shared_ptr<int>> m_counters;
+};
+
+class OVMDrawerWithLocalHostTest : public OVMDrawerTest {
+protected:
+    OVMDrawerWithLocalHostTest() : OVMDrawerTest({.localHost = true}) {}
+};
+} // namespace
+
+TEST_F(OVMDrawerTest, TheBrandMarkTogglesShowExtraBothWays) {
+    openParams({}, {{"aziendaName", "Rossi Spa"}});
+    show();
+    const int changes = countOf<ShowExtraChanged>();
+    OVMDrawer* drawer = openDrawer();
+    EXPECT_EQ(drawer->companyName()->text(), QStringLiteral("Rossi Spa"));
+    QTest::mouseClick(drawer->brandMark(), Qt::LeftButton);
+    EXPECT_TRUE(globals().showExtra);
+    EXPECT_TRUE(
+        processEventsUntil([&] { return count(changes) == 1 && drawer->brandMark()->greyOpacity() == 1; }));
+    QTest::mouseClick(drawer->brandMark(), Qt::LeftButton);
+    EXPECT_FALSE(globals().showExtra);
+    EXPECT_TRUE(
+        processEventsUntil([&] { return count(changes) == 2 && drawer->brandMark()->greyOpacity() == 0; }));
+}
+
+TEST_F(OVMDrawerTest, ChoosingAWarehouseMakesItCurrent) {
+    local.insert(QStringLiteral("Magazzini"), {{"codice", "01"}, {"descrizione", "Sede"}});
+    local.insert(QStringLiteral("Magazzini"), {{"codice", "02"}, {"descrizione", "Filiale"}});
+    openParams({{"articoli_saldimag", true}}, {{"magazzinoDef", "01"}});
+    show();
+    const int changes = countOf<CurrentMagazzinoChangedEvent>();
+    OVMDrawer* drawer = openDrawer();
+    ASSERT_NE(drawer->magazzinoPicker(), nullptr);
+    EXPECT_EQ(drawer->aboutUs(), nullptr);
+    QComboBox* combo = drawer->magazzinoPicker()->combo();
+    ASSERT_TRUE(processEventsUntil([&] { return combo->isVisible(); }));
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Filiale")) << "ordered by description";
+    EXPECT_EQ(combo->currentData().toString(), QStringLiteral("01")) << "the default warehouse first";
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up); // from "Sede" to "Filiale"
+    EXPECT_TRUE(processEventsUntil([&] { return count(changes) == 1; }));
+    EXPECT_EQ(Params::current()->currentMagazzino, QStringLiteral("02"));
+    EXPECT_TRUE(processEventsUntil([&] { return combo->isVisible() && combo->currentData() == "02"; }))
+        << "the drawer redraws with the new choice";
+}
+
+TEST_F(OVMDrawerTest, WithoutWarehousesThePickerSaysSo) {
+    openParams({{"articoli_saldimag", true}});
+    show();
+    OVMDrawer* drawer = openDrawer();
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return drawer->magazzinoPicker()->message() == QStringLiteral("Nessun magazzino"); }));
+}
+
+TEST_F(OVMDrawerTest, WithoutTheRightThePoweredByCaptionShows) {
+    openParams({});
+    show();
+    OVMDrawer* drawer = openDrawer();
+    EXPECT_EQ(drawer->magazzinoPicker(), nullptr);
+    ASSERT_NE(drawer->aboutUs(), nullptr);
+    const QString web = DeploymentSettings::makerWebAddress();
+    EXPECT_EQ(drawer->aboutUs()->text(), web.isEmpty() ? QString() : QStringLiteral("powered by ") + web);
+}
+
+TEST_F(OVMDrawerTest, ACompanyWithoutALocalHostAlwaysShowsTheRemoteAddress) {
+    openParams({});
+    server.setRefusingConnections(true);
+    show();
+    OVMDrawer* drawer = openDrawer();
+    EXPECT_FALSE(drawer->showsLocal());
+    QTest::mouseClick(drawer->networkButton(), Qt::LeftButton);
+    processEventsFor(300ms);
+    EXPECT_FALSE(drawer->showsLocal());
+}
+
+TEST_F(OVMDrawerWithLocalHostTest, AFailedPingFlipsTheAddressIndicator) {
+    openParams({});
+    show();
+    OVMDrawer* drawer = openDrawer();
+    ASSERT_FALSE(drawer->showsLocal());
+    server.dropConnection(QStringLiteral("/ping"));
+    QTest::mouseClick(drawer->networkButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return drawer->showsLocal(); }, 5s));
+    EXPECT_TRUE(PrefManager::useLocalUrl());
+}
+
+TEST_F(OVMDrawerTest, ABusyRowShowsItsRingAndIgnoresTaps) {
+    openParams({});
+    show();
+    OVMDrawer* drawer = openDrawer();
+    DrawerMenuRow* update = row(drawer, QStringLiteral("Aggiornamento dati"));
+    ASSERT_NE(update, nullptr);
+    globals().setBackgroundSyncRunning(true);
+    EXPECT_TRUE(update->ring()->isVisible());
+    EXPECT_EQ(update->ring()->size(), QSize(18, 18));
+    QTest::mouseClick(update, Qt::LeftButton);
+    EXPECT_TRUE(scaffold()->isDrawerOpen()) << "the tap was ignored";
+    globals().setBackgroundSyncRunning(false);
+    EXPECT_FALSE(update->ring()->isVisible());
+    EXPECT_TRUE(update->isEnabled());
+}
+
+TEST_F(OVMDrawerTest, ARowTapClosesTheDrawerAndShowsThePage) {
+    openParams({{"documenti", true}});
+    show();
+    OVMDrawer* drawer = openDrawer();
+    QTest::mouseClick(row(drawer, QStringLiteral("Documenti")), Qt::LeftButton);
+    EXPECT_FALSE(scaffold()->isDrawerOpen());
+    EXPECT_EQ(home()->navigation().pageProvider().currentPage(), NavigationHomePage::PAGE_DOCUMENTI);
+}
+
+TEST_F(OVMDrawerTest, ASettingsChangeRebuildsTheMenu) {
+    openParams({{"articoli_labels_print", true}});
+    show();
+    OVMDrawer* drawer = openDrawer();
+    EXPECT_EQ(row(drawer, QStringLiteral("Etichette")), nullptr);
+    PrefManager::changePrinterLabelArticoli(PrinterLabelArticoliType::orvane_plus);
+    EXPECT_TRUE(processEventsUntil([&] { return row(drawer, QStringLiteral("Etichette")) != nullptr; }));
+}
