@@ -8,6 +8,7 @@
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/WidgetViewContext.h"
+#include "widgets/DialogsCommon.h"
 
 #include <array>
 #include <utility>
@@ -141,5 +142,7 @@ QCoro::Task<> NavigationDrawerBloc::updateData(QPointer<QWidget> frame) {
     const bool updated = co_await std::move(updating);
     if (!updated || !offlineImages)
         co_return;
+    auto downloading = downloadImagesDialog(frame);
+    co_await std::move(downloading);
     co_await DatabaseUpdater::showDone(context);
 }
