@@ -2,6 +2,7 @@
 #include "HomePageFixture.h"
 
 #include "core/AppEvents.h"
+#include "core/AppPaths.h"
 #include "core/EventBus.h"
 #include "core/Params.h"
 #include "core/PrefManager.h"
@@ -15,10 +16,14 @@
 #include "shell/PageProvider.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
+#include "support/ServerDatabaseBuilder.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/WaitingDialog.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -124,6 +129,53 @@ TEST_F(HomePageTest, AFailedUpdateShowsNoDoneDialog) {
     ASSERT_TRUE(processEventsUntil([] { return !DialogDriver::visible<WaitingDialog>(); }, 10s));
     processEventsFor(200ms);
     EXPECT_EQ(alertShowing(done), nullptr);
+}
+
+TEST_F(HomePageTest, AnUpdateWithOfflineImagesDownloadsTheMissingPicturesBeforeTheDoneDialog) {
+    openParams({}, {{"offlineImages", -1}});
+    ASSERT_TRUE(Params::current()->offlineImages);
+    ServerDatabaseBuilder builder(QDir(testRoot()).filePath(QStringLiteral("server.sqlite")));
+    builder.insert(QStringLiteral("Params"), {{"uniqueId", params.deviceId()},
+                                              {"permissions", ParamsFixture::rights({})},
+                                              {"offlineImages", -1},
+                                              {"syncVersion", 2}});
+    for (const int id : {7, 8})
+        builder.insert(QStringLiteral("Images"), {{"id", id},
+                                                  {"classe", "ART"},
+                                                  {"chiave", "00001"},
+                                                  {"isMain", id == 7 ? -1 : 0},
+                                                  {"indice", id},
+                                                  {"rv", 3}});
+    server.database = builder.gzipped();
+    server.images.insert(QStringLiteral("7"), QByteArrayLiteral("full-7"));
+    server.images.insert(QStringLiteral("8"), QByteArrayLiteral("full-8"));
+    show();
+
+    QStringList progress;
+    runCommand(DrawerCommand::COMMAND_SYNCDATA);
+    AlertDialog* question = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (question = alertShowing(QStringLiteral("Confermi la sincronizzazione dei dati?"))); }));
+    DialogDriver::clickButton(question, QStringLiteral("AGGIORNA"));
+    AlertDialog* finished = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            for (auto* label : QApplication::topLevelWidgets()) {
+                for (auto* text : label->findChildren<QLabel*>())
+                    if (text->isVisible() && text->text().startsWith(QStringLiteral("Download immagine\n")) &&
+                        !progress.contains(text->text()))
+                        progress << text->text();
+            }
+            return (finished = alertShowing(done));
+        },
+        10s));
+    EXPECT_EQ(progress,
+              QStringList({"Download immagine\n1 di 2, errori 0", "Download immagine\n2 di 2, errori 0"}));
+    EXPECT_EQ(server.requestsAt(QStringLiteral("/image/7")).size(), 2u) << "full and small size";
+    const QDir folder(
+        QDir(AppPaths::documentsDir()).filePath(PrefManager::currentCompany()->path() + "/images_articoli"));
+    EXPECT_TRUE(folder.exists(QStringLiteral("8-small.jpg")));
+    DialogDriver::click(DialogDriver::button(finished, DialogDriver::captions(finished).front()));
 }
 
 TEST_F(HomePageTest, QuitLeavesOnlyTheCompanySelection) {
