@@ -22,6 +22,7 @@
 #include "models/Lotti.h"
 #include "models/Marche.h"
 #include "models/Offerte.h"
+#include "models/SaldiMagazzino.h"
 #include "models/Stagioni.h"
 
 #include <algorithm>
@@ -640,6 +641,17 @@ QCoro::Task<bool> Articoli::_findPrezzoOrig(QString listino, std::optional<Clien
 QCoro::Task<> Articoli::refreshListino() {
     auto pricing = findPrezzo();
     co_await std::move(pricing);
+}
+
+QCoro::Task<> Articoli::refreshSaldi() {
+    auto lookup = SaldiMagazzino::findByArticoloMagazzino(codice);
+    const SaldiMagazzino saldi = (co_await std::move(lookup)).value_or(SaldiMagazzino());
+    esistenza = saldi.esistenza;
+    esistenzaFisc = saldi.esistenzaFisc;
+    disponibilita = saldi.disponibilita;
+    disponibilitaFisc = saldi.disponibilitaFisc;
+    ordinato = saldi.ordinato;
+    impegnato = saldi.impegnato;
 }
 
 QCoro::Task<bool> Articoli::checkExistInDoc(std::optional<DocRif> docT, DbExecutor* tx) {

@@ -117,6 +117,8 @@ public:
                                       std::optional<DocRif> docT, DbExecutor* executor);
     // The price list alone: no date, no list, no party.
     QCoro::Task<> refreshListino();
+    // The six balances of the current warehouse again; all 0 without a balance row.
+    QCoro::Task<> refreshSaldi();
 
     // Whether a row of the document has this article; without a document false, the flag left as it is.
     QCoro::Task<bool> checkExistInDoc(std::optional<DocRif> docT, DbExecutor* tx = nullptr);
