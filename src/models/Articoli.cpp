@@ -22,6 +22,7 @@
 #include "models/Lotti.h"
 #include "models/Marche.h"
 #include "models/Offerte.h"
+#include "models/PreOrdini.h"
 #include "models/SaldiMagazzino.h"
 #include "models/Stagioni.h"
 
@@ -652,6 +653,15 @@ QCoro::Task<> Articoli::refreshSaldi() {
     disponibilitaFisc = saldi.disponibilitaFisc;
     ordinato = saldi.ordinato;
     impegnato = saldi.impegnato;
+}
+
+QCoro::Task<> Articoli::refreshPreOrdine() {
+    if (!Params::canPreOrdini())
+        co_return;
+    auto lookup = PreOrdini::findByArticolo(*this);
+    const auto preOrdine = co_await std::move(lookup);
+    idPreOrdine = preOrdine ? preOrdine->id : 0;
+    qtaPreOrdine = preOrdine ? preOrdine->quantita : 0;
 }
 
 QCoro::Task<bool> Articoli::checkExistInDoc(std::optional<DocRif> docT, DbExecutor* tx) {

@@ -119,6 +119,8 @@ public:
     QCoro::Task<> refreshListino();
     // The six balances of the current warehouse again; all 0 without a balance row.
     QCoro::Task<> refreshSaldi();
+    // The pending pre-order again, while pre-orders are allowed; 0 and 0 without one.
+    QCoro::Task<> refreshPreOrdine();
 
     // Whether a row of the document has this article; without a document false, the flag left as it is.
     QCoro::Task<bool> checkExistInDoc(std::optional<DocRif> docT, DbExecutor* tx = nullptr);
