@@ -13,6 +13,7 @@
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
+#include "models/ArticoliHelper.h"
 #include "models/ArticoliSelect.h"
 #include "models/Categorie.h"
 #include "models/CodiciIVA.h"
@@ -706,6 +707,35 @@ QCoro::Task<> Articoli::prepareFound(ContestoPrezzo contesto, DbExecutor* execut
         auto before = checkPurchasedBefore(contesto.docT, executor);
         co_await std::move(before);
     }
+}
+
+QCoro::Task<QList<Articoli>> Articoli::findModels(QString searchText, QVariantMap additiveFilters,
+                                                  QString codice, int limit, int offset, DbExecutor* tx) {
+    DbExecutor& db = LookupQueries::executor(tx);
+    auto reading = ArticoliHelper::contesto(additiveFilters, db);
+    const ContestoPrezzo contesto = co_await std::move(reading);
+    auto building = ArticoliHelper::makeQuery(searchText, contesto, additiveFilters, codice, db);
+    const SqlFragment sql = co_await std::move(building);
+    const QList<QVariantMap> rows = db.select(sql.text() + buildLimitOffset(limit, offset), sql.values());
+    QList<Articoli> articoli;
+    for (const QVariantMap& row : rows) {
+        Articoli articolo = fromJson(row);
+        auto preparing = articolo.prepareFound(contesto, &db);
+        co_await std::move(preparing);
+        articoli << std::move(articolo);
+    }
+    co_return articoli;
+}
+
+namespace {
+QCoro::Task<QList<Articoli>> catalogueQuery(QString searchText, QVariantMap additiveFilters, int limit,
+                                            int offset) {
+    return Articoli::findModels(std::move(searchText), std::move(additiveFilters), QString(), limit, offset);
+}
+} // namespace
+
+std::unique_ptr<ListModelBloc<Articoli>> Articoli::createProvider(QVariantMap additiveFilters) {
+    return std::make_unique<ListModelBloc<Articoli>>(&catalogueQuery, std::move(additiveFilters));
 }
 
 namespace {

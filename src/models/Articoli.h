@@ -3,6 +3,7 @@
 #include "api/ApiModelResult.h"
 #include "core/OVDateTime.h"
 #include "data/BaseModel.h"
+#include "data/ListModelBloc.h"
 #include "models/CondizioniPrezzo.h"
 #include "models/ContestoPrezzo.h"
 
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 class ClientiFornitori;
@@ -135,6 +137,14 @@ public:
     findByCodiceEx(QString codice, std::optional<OVDateTime> data, QString listino = QString(),
                    std::optional<ClientiFornitori> clienteFornitore = {}, std::optional<DocRif> docT = {},
                    double qta = 0, bool useOfferte = false);
+    // The catalogue: a page of the articles for the search text, or the one with the code, narrowed by the
+    // filters (keys in ArticoliHelper), browsing rows included, each priced and marked against the
+    // filters' document. Runs in `tx`, else on the open company database.
+    static QCoro::Task<QList<Articoli>> findModels(QString searchText, QVariantMap additiveFilters = {},
+                                                   QString codice = QString(), int limit = -1,
+                                                   int offset = -1, DbExecutor* tx = nullptr);
+    // The paged catalogue list over findModels.
+    static std::unique_ptr<ListModelBloc<Articoli>> createProvider(QVariantMap additiveFilters = {});
     // Prices a record just read and marks it against the context's document, as the article lists do.
     QCoro::Task<> prepareFound(ContestoPrezzo contesto, DbExecutor* executor);
 
