@@ -3,6 +3,7 @@
 #include "api/OrvanePlusApi.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "core/NumUtils.h"
 #include "core/StringUtils.h"
 #include "core/ViewContext.h"
 #include "data/OVMDatabase.h"
@@ -12,6 +13,7 @@
 #include "models/ArticoliSelect.h"
 #include "models/ArticoloDialogs.h"
 #include "models/Etichette.h"
+#include "models/PreOrdini.h"
 
 namespace {
 const QString noAnswer = QStringLiteral("Nessuna risposta dal server");
@@ -20,6 +22,36 @@ void announce(const Articoli& articolo) {
     eventbus().fire(ChangedArticoloEvent(articolo.codice, std::nullopt, false));
 }
 } // namespace
+
+QCoro::Task<bool> ArticoliServerActions::showPreOrdine(ViewContext& context, Articoli articolo) {
+    bool done = false;
+    std::optional<QString> failure;
+    try {
+        auto asking = ArticoloDialogs::preOrdine(context, articolo);
+        const std::optional<ArticoloDialogs::PreOrdine> preOrdine = co_await std::move(asking);
+        if (!preOrdine)
+            co_return false;
+        auto sending = OrvanePlusApi::execute(
+            context, PreOrdini::articoloPreOrdine(articolo.codice, QStringLiteral("F"), preOrdine->fornitore,
+                                                  preOrdine->note, preOrdine->quantita));
+        const ApiPreOrdineResult result = co_await std::move(sending);
+        done = result.result;
+        if (done) {
+            if (NumUtils::isNotEmpty(preOrdine->quantita))
+                context.toastSuccess(QStringLiteral("Articolo preordinato con successo"));
+            else
+                context.toastWarn(QStringLiteral("Articolo rimosso dal preordine"));
+            announce(articolo);
+        }
+    } catch (...) {
+        failure = OrvanePlusApi::describe(std::current_exception());
+    }
+    if (failure) {
+        context.toast(*failure);
+        co_return false;
+    }
+    co_return done;
+}
 
 QCoro::Task<bool> ArticoliServerActions::showRettificaSaldi(ViewContext& context, Articoli& articolo) {
     if (articolo.flagDBA) {

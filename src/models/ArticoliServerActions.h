@@ -16,6 +16,8 @@ class ViewContext;
 // whether it succeeded; no error leaves them, each is shown as a toast.
 class ArticoliServerActions {
 public:
+    // Sends the pre-order edited in its dialog and stores the server's answer.
+    static QCoro::Task<bool> showPreOrdine(ViewContext& context, Articoli articolo);
     // Refused for an article with an automatic bill of materials. On success the article takes the new
     // balances when the warehouse is the current one.
     static QCoro::Task<bool> showRettificaSaldi(ViewContext& context, Articoli& articolo);

@@ -15,6 +15,7 @@
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 #include "models/FindFailure.h"
+#include "models/ResolvedRows.h"
 
 namespace {
 const QString table = QStringLiteral("Etichette");
@@ -146,36 +147,22 @@ QCoro::Task<QList<Etichette>> Etichette::findModels(QString searchText, int limi
                    StringUtils::toSqlWhere(QStringLiteral("A.codStrutturato"), searchText)) +
                SqlFragment(")");
     sql += SqlFragment(QStringLiteral(" ORDER BY E.id DESC") + buildLimitOffset(limit, offset));
-    auto reading = resolved(OVMDatabase::dbEx()->select(sql.text(), sql.values()));
+    auto reading = ResolvedRows::read<Etichette>(OVMDatabase::dbEx()->select(sql.text(), sql.values()));
     co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<Etichette>> Etichette::findById(qint64 id) {
-    auto reading =
-        resolved(OVMDatabase::dbEx()->select(QStringLiteral("SELECT * FROM Etichette WHERE id = ?"), {id}));
-    const QList<Etichette> rows = co_await std::move(reading);
-    if (rows.isEmpty())
-        co_return std::nullopt;
-    co_return rows.first();
+    auto reading = ResolvedRows::first<Etichette>(
+        OVMDatabase::dbEx()->select(QStringLiteral("SELECT * FROM Etichette WHERE id = ?"), {id}));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<QList<Etichette>> Etichette::findByArticolo(QString codiceArticolo) {
     if (StringUtils::isEmpty(codiceArticolo))
         co_return QList<Etichette>();
-    auto reading = resolved(OVMDatabase::dbEx()->select(
+    auto reading = ResolvedRows::read<Etichette>(OVMDatabase::dbEx()->select(
         QStringLiteral("SELECT * FROM Etichette WHERE codiceArticolo = ? ORDER BY id"), {codiceArticolo}));
     co_return co_await std::move(reading);
-}
-
-QCoro::Task<QList<Etichette>> Etichette::resolved(QList<QVariantMap> rows) {
-    QList<Etichette> result;
-    result.reserve(rows.size());
-    for (const QVariantMap& map : rows) {
-        Etichette row = fromJson(map);
-        co_await row.processFind();
-        result.append(std::move(row));
-    }
-    co_return result;
 }
 
 QCoro::Task<QList<Etichette>> Etichette::providerQuery(QString searchText, QVariantMap, int limit,

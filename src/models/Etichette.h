@@ -65,7 +65,6 @@ public:
     std::optional<Articoli> articolo;
 
 private:
-    static QCoro::Task<QList<Etichette>> resolved(QList<QVariantMap> rows);
     static QCoro::Task<QList<Etichette>> providerQuery(QString searchText, QVariantMap additiveFilters,
                                                        int limit, int offset);
 };

@@ -9,6 +9,7 @@
 #include "data/SqliteConnection.h"
 #include "models/Barcodes.h"
 #include "models/FindFailure.h"
+#include "models/ResolvedRows.h"
 
 #include <algorithm>
 
@@ -123,36 +124,22 @@ QCoro::Task<QList<InvR>> InvR::findModels(qint64 idInv, QString searchText, int 
         sql += SqlFragment(QStringLiteral(" AND descrizione LIKE ?"),
                            {QStringLiteral("%") + StringUtils::trim(searchText) + QStringLiteral("%")});
     sql += SqlFragment(QStringLiteral(" ORDER BY A.id DESC") + buildLimitOffset(limit, offset));
-    auto reading = resolved(OVMDatabase::dbEx()->select(sql.text(), sql.values()));
+    auto reading = ResolvedRows::read<InvR>(OVMDatabase::dbEx()->select(sql.text(), sql.values()));
     co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<InvR>> InvR::findById(qint64 id) {
-    auto reading =
-        resolved(OVMDatabase::dbEx()->select(QStringLiteral("SELECT * FROM InvR WHERE id = ?"), {id}));
-    const QList<InvR> rows = co_await std::move(reading);
-    if (rows.isEmpty())
-        co_return std::nullopt;
-    co_return rows.first();
+    auto reading = ResolvedRows::first<InvR>(
+        OVMDatabase::dbEx()->select(QStringLiteral("SELECT * FROM InvR WHERE id = ?"), {id}));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<QList<InvR>> InvR::findByArticolo(QString codiceArticolo) {
     if (StringUtils::isEmpty(codiceArticolo))
         co_return QList<InvR>();
-    auto reading = resolved(OVMDatabase::dbEx()->select(
+    auto reading = ResolvedRows::read<InvR>(OVMDatabase::dbEx()->select(
         QStringLiteral("SELECT * FROM InvR WHERE codiceArticolo = ? ORDER BY id"), {codiceArticolo}));
     co_return co_await std::move(reading);
-}
-
-QCoro::Task<QList<InvR>> InvR::resolved(QList<QVariantMap> rows) {
-    QList<InvR> result;
-    result.reserve(rows.size());
-    for (const QVariantMap& map : rows) {
-        InvR row = fromJson(map);
-        co_await row.processFind();
-        result.append(std::move(row));
-    }
-    co_return result;
 }
 
 QCoro::Task<QList<InvR>> InvR::providerQuery(QString searchText, QVariantMap additiveFilters, int limit,

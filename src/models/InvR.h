@@ -71,7 +71,6 @@ public:
 
 private:
     QCoro::Task<std::optional<Articoli>> findArticolo(bool playSound);
-    static QCoro::Task<QList<InvR>> resolved(QList<QVariantMap> rows);
     static QCoro::Task<QList<InvR>> providerQuery(QString searchText, QVariantMap additiveFilters, int limit,
                                                   int offset);
 };

@@ -13,6 +13,8 @@
 #include "support/ScriptedViewContext.h"
 #include "support/WaitForTask.h"
 
+#include <QJsonObject>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -185,6 +187,7 @@ TEST_F(ArticoliServerActionsTest, WithoutADialogBackEndNothingIsSent) {
     Articoli target = articolo();
 
     EXPECT_FALSE(waitForTask(ArticoliServerActions::showRettificaSaldi(context, target)));
+    EXPECT_FALSE(waitForTask(ArticoliServerActions::showPreOrdine(context, target)));
     EXPECT_FALSE(waitForTask(ArticoliServerActions::showEtichette(context, target, true)));
     EXPECT_TRUE(server.requests().empty());
 }
@@ -236,4 +239,79 @@ TEST_F(ArticoliServerActionsTest, ALabelRowIsGivenBackWithoutPrintingUnlessAsked
     dialogs->etichetteAnswer.reset();
     EXPECT_FALSE(waitForTask(ArticoliServerActions::showEtichette(context, articolo(), true)));
     EXPECT_EQ(server.requestsAt("/articolo/labels/print").size(), 1u);
+}
+
+namespace {
+// The server books the pre-order and answers with the stored row.
+void answerPreOrdini(FakeErpServer& server) {
+    server.route("GET", "/mobile/articolo/magazzino/preordine", [](const FakeErpServer::Request& request) {
+        return FakeErpServer::ok(QJsonObject{{"id", 31},
+                                             {"flagCF", request.query.queryItemValue("flagcf")},
+                                             {"clienteFornitore", request.query.queryItemValue("clifor")},
+                                             {"codiceArticolo", request.query.queryItemValue("articolo")},
+                                             {"quantita", request.query.queryItemValue("qta").toDouble()},
+                                             {"note", request.query.queryItemValue("note")}});
+    });
+}
+} // namespace
+
+TEST_F(ArticoliServerActionsTest, APreOrderIsBookedStoredAndAnnounced) {
+    answerPreOrdini(server);
+    dialogs->preOrdineAnswer = ArticoloDialogs::PreOrdine{"00007", "urgente", 3};
+
+    EXPECT_TRUE(waitForTask(ArticoliServerActions::showPreOrdine(context, articolo())));
+
+    const auto requests = server.requestsAt("/articolo/magazzino/preordine");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query.queryItemValue("articolo"), "00001");
+    EXPECT_EQ(requests[0].query.queryItemValue("flagcf"), "F");
+    EXPECT_EQ(requests[0].query.queryItemValue("clifor"), "00007");
+    EXPECT_EQ(requests[0].query.queryItemValue("note"), "urgente");
+    const auto rows = company.rows("PreOrdini");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("quantita").toDouble(), 3);
+    ASSERT_EQ(context.toasts.size(), 1u);
+    EXPECT_EQ(context.toasts[0].text, "Articolo preordinato con successo");
+    EXPECT_EQ(context.toasts[0].kind, ViewContext::ToastKind::Success);
+    EXPECT_EQ(announced(), QStringList({"00001"}));
+}
+
+TEST_F(ArticoliServerActionsTest, APreOrderOfNoQuantityRemovesTheArticle) {
+    answerPreOrdini(server);
+    company.insert("PreOrdini", {{"id", 30},
+                                 {"flagCF", "F"},
+                                 {"clienteFornitore", "00007"},
+                                 {"codiceArticolo", "00001"},
+                                 {"quantita", 2}});
+    dialogs->preOrdineAnswer = ArticoloDialogs::PreOrdine{"00007", QString(), 0};
+
+    EXPECT_TRUE(waitForTask(ArticoliServerActions::showPreOrdine(context, articolo())));
+
+    EXPECT_EQ(company.count("PreOrdini"), 0);
+    ASSERT_EQ(context.toasts.size(), 1u);
+    EXPECT_EQ(context.toasts[0].text, "Articolo rimosso dal preordine");
+    EXPECT_EQ(context.toasts[0].kind, ViewContext::ToastKind::Warn);
+    EXPECT_EQ(announced(), QStringList({"00001"}));
+}
+
+TEST_F(ArticoliServerActionsTest, ARefusedPreOrderIsShownInRedAndNotAnnounced) {
+    server.failWithStatus("/articolo/magazzino/preordine", 200,
+                          R"({"result":false,"error_msg":"Fornitore bloccato"})");
+    dialogs->preOrdineAnswer = ArticoloDialogs::PreOrdine{"00007", QString(), 3};
+
+    EXPECT_FALSE(waitForTask(ArticoliServerActions::showPreOrdine(context, articolo())));
+
+    EXPECT_EQ(company.count("PreOrdini"), 0);
+    ASSERT_EQ(context.toasts.size(), 1u);
+    EXPECT_EQ(context.toasts[0].text, "Fornitore bloccato");
+    EXPECT_EQ(context.toasts[0].kind, ViewContext::ToastKind::Error);
+    EXPECT_TRUE(announced().isEmpty());
+}
+
+TEST_F(ArticoliServerActionsTest, ACancelledPreOrderSendsNothing) {
+    EXPECT_FALSE(waitForTask(ArticoliServerActions::showPreOrdine(context, articolo())));
+
+    EXPECT_EQ(dialogs->opened, 1);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(announced().isEmpty());
 }
