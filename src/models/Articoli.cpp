@@ -13,6 +13,7 @@
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
+#include "models/ArticoliHelper.h"
 #include "models/ArticoliSelect.h"
 #include "models/Categorie.h"
 #include "models/CodiciIVA.h"
@@ -22,6 +23,8 @@
 #include "models/Lotti.h"
 #include "models/Marche.h"
 #include "models/Offerte.h"
+#include "models/PreOrdini.h"
+#include "models/SaldiMagazzino.h"
 #include "models/Stagioni.h"
 
 #include <algorithm>
@@ -642,6 +645,26 @@ QCoro::Task<> Articoli::refreshListino() {
     co_await std::move(pricing);
 }
 
+QCoro::Task<> Articoli::refreshSaldi() {
+    auto lookup = SaldiMagazzino::findByArticoloMagazzino(codice);
+    const SaldiMagazzino saldi = (co_await std::move(lookup)).value_or(SaldiMagazzino());
+    esistenza = saldi.esistenza;
+    esistenzaFisc = saldi.esistenzaFisc;
+    disponibilita = saldi.disponibilita;
+    disponibilitaFisc = saldi.disponibilitaFisc;
+    ordinato = saldi.ordinato;
+    impegnato = saldi.impegnato;
+}
+
+QCoro::Task<> Articoli::refreshPreOrdine() {
+    if (!Params::canPreOrdini())
+        co_return;
+    auto lookup = PreOrdini::findByArticolo(*this);
+    const auto preOrdine = co_await std::move(lookup);
+    idPreOrdine = preOrdine ? preOrdine->id : 0;
+    qtaPreOrdine = preOrdine ? preOrdine->quantita : 0;
+}
+
 QCoro::Task<bool> Articoli::checkExistInDoc(std::optional<DocRif> docT, DbExecutor* tx) {
     if (!docT)
         co_return false;
@@ -684,6 +707,35 @@ QCoro::Task<> Articoli::prepareFound(ContestoPrezzo contesto, DbExecutor* execut
         auto before = checkPurchasedBefore(contesto.docT, executor);
         co_await std::move(before);
     }
+}
+
+QCoro::Task<QList<Articoli>> Articoli::findModels(QString searchText, QVariantMap additiveFilters,
+                                                  QString codice, int limit, int offset, DbExecutor* tx) {
+    DbExecutor& db = LookupQueries::executor(tx);
+    auto reading = ArticoliHelper::contesto(additiveFilters, db);
+    const ContestoPrezzo contesto = co_await std::move(reading);
+    auto building = ArticoliHelper::makeQuery(searchText, contesto, additiveFilters, codice, db);
+    const SqlFragment sql = co_await std::move(building);
+    const QList<QVariantMap> rows = db.select(sql.text() + buildLimitOffset(limit, offset), sql.values());
+    QList<Articoli> articoli;
+    for (const QVariantMap& row : rows) {
+        Articoli articolo = fromJson(row);
+        auto preparing = articolo.prepareFound(contesto, &db);
+        co_await std::move(preparing);
+        articoli << std::move(articolo);
+    }
+    co_return articoli;
+}
+
+namespace {
+QCoro::Task<QList<Articoli>> catalogueQuery(QString searchText, QVariantMap additiveFilters, int limit,
+                                            int offset) {
+    return Articoli::findModels(std::move(searchText), std::move(additiveFilters), QString(), limit, offset);
+}
+} // namespace
+
+std::unique_ptr<ListModelBloc<Articoli>> Articoli::createProvider(QVariantMap additiveFilters) {
+    return std::make_unique<ListModelBloc<Articoli>>(&catalogueQuery, std::move(additiveFilters));
 }
 
 namespace {

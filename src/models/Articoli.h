@@ -3,6 +3,7 @@
 #include "api/ApiModelResult.h"
 #include "core/OVDateTime.h"
 #include "data/BaseModel.h"
+#include "data/ListModelBloc.h"
 #include "models/CondizioniPrezzo.h"
 #include "models/ContestoPrezzo.h"
 
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 class ClientiFornitori;
@@ -117,6 +119,10 @@ public:
                                       std::optional<DocRif> docT, DbExecutor* executor);
     // The price list alone: no date, no list, no party.
     QCoro::Task<> refreshListino();
+    // The six balances of the current warehouse again; all 0 without a balance row.
+    QCoro::Task<> refreshSaldi();
+    // The pending pre-order again, while pre-orders are allowed; 0 and 0 without one.
+    QCoro::Task<> refreshPreOrdine();
 
     // Whether a row of the document has this article; without a document false, the flag left as it is.
     QCoro::Task<bool> checkExistInDoc(std::optional<DocRif> docT, DbExecutor* tx = nullptr);
@@ -131,6 +137,14 @@ public:
     findByCodiceEx(QString codice, std::optional<OVDateTime> data, QString listino = QString(),
                    std::optional<ClientiFornitori> clienteFornitore = {}, std::optional<DocRif> docT = {},
                    double qta = 0, bool useOfferte = false);
+    // The catalogue: a page of the articles for the search text, or the one with the code, narrowed by the
+    // filters (keys in ArticoliHelper), browsing rows included, each priced and marked against the
+    // filters' document. Runs in `tx`, else on the open company database.
+    static QCoro::Task<QList<Articoli>> findModels(QString searchText, QVariantMap additiveFilters = {},
+                                                   QString codice = QString(), int limit = -1,
+                                                   int offset = -1, DbExecutor* tx = nullptr);
+    // The paged catalogue list over findModels.
+    static std::unique_ptr<ListModelBloc<Articoli>> createProvider(QVariantMap additiveFilters = {});
     // Prices a record just read and marks it against the context's document, as the article lists do.
     QCoro::Task<> prepareFound(ContestoPrezzo contesto, DbExecutor* executor);
 

@@ -5,19 +5,63 @@
 #include "models/ContrattiCF.h"
 #include "models/Offerte.h"
 
+#include <array>
+#include <utility>
+
 namespace {
-const QString articleColumns = QStringLiteral(
-    "S.esistenza, S.esistenzaFisc, S.disponibilita, S.disponibilitaFisc, A.fasciaSconto, A.fornitore, "
-    "A.enabled, "
-    "A.marca, A.haveImages, A.attributo1, A.attributo2, A.attributo3, A.posizione, A.inventario, "
-    "A.lottoTipo, "
-    "A.lottoAuto, S.ordinato, S.impegnato, A.barcodeDef, A.gruppoMerc, A.sottogruppoMerc, A.stagione, "
-    "A.anno, "
-    "A.taglia, A.colore, I.percentuale AS percentualeIVA, F.ragSociale AS fornitoreDescrizione, "
-    "M.descrizione AS marcaDescrizione, I.descrizione AS codiceIVADescrizione, A.unitaMisura2, "
-    "A.fattoreConv, "
-    "A.informativa, 0 AS imageId, A.tipoArt, A.flagDBA, A.flagConf, A.umConf AS unitaMisuraConf, "
-    "A.pzXConf, A.lottoRiordino, A.imagesCount, ");
+using Column = ArticoliSelect::Column;
+
+// The columns between the VAT code and the pre-order, each the name and its source.
+const std::array<std::pair<const char*, const char*>, 44> articleColumns = {{
+    {"esistenza", "S.esistenza"},
+    {"esistenzaFisc", "S.esistenzaFisc"},
+    {"disponibilita", "S.disponibilita"},
+    {"disponibilitaFisc", "S.disponibilitaFisc"},
+    {"fasciaSconto", "A.fasciaSconto"},
+    {"fornitore", "A.fornitore"},
+    {"enabled", "A.enabled"},
+    {"marca", "A.marca"},
+    {"haveImages", "A.haveImages"},
+    {"attributo1", "A.attributo1"},
+    {"attributo2", "A.attributo2"},
+    {"attributo3", "A.attributo3"},
+    {"posizione", "A.posizione"},
+    {"inventario", "A.inventario"},
+    {"lottoTipo", "A.lottoTipo"},
+    {"lottoAuto", "A.lottoAuto"},
+    {"ordinato", "S.ordinato"},
+    {"impegnato", "S.impegnato"},
+    {"barcodeDef", "A.barcodeDef"},
+    {"gruppoMerc", "A.gruppoMerc"},
+    {"sottogruppoMerc", "A.sottogruppoMerc"},
+    {"stagione", "A.stagione"},
+    {"anno", "A.anno"},
+    {"taglia", "A.taglia"},
+    {"colore", "A.colore"},
+    {"percentualeIVA", "I.percentuale"},
+    {"fornitoreDescrizione", "F.ragSociale"},
+    {"marcaDescrizione", "M.descrizione"},
+    {"codiceIVADescrizione", "I.descrizione"},
+    {"unitaMisura2", "A.unitaMisura2"},
+    {"fattoreConv", "A.fattoreConv"},
+    {"informativa", "A.informativa"},
+    {"imageId", "0"},
+    {"tipoArt", "A.tipoArt"},
+    {"flagDBA", "A.flagDBA"},
+    {"flagConf", "A.flagConf"},
+    {"unitaMisuraConf", "A.umConf"},
+    {"pzXConf", "A.pzXConf"},
+    {"lottoRiordino", "A.lottoRiordino"},
+    {"imagesCount", "A.imagesCount"},
+    {"idPreOrdine", "PO.id"},
+    {"qtaPreOrdine", "PO.quantita"},
+    {"categoria", "CT.codice"},
+    {"categoriaDescrizione", "CT.descrizione"},
+}};
+
+Column column(const char* name, SqlFragment expression) {
+    return {QString::fromLatin1(name), std::move(expression)};
+}
 
 // The party's code, else the document's, else none (the article's own column applies).
 QString codiceIVAContesto(const ContestoPrezzo& contesto) {
@@ -58,21 +102,38 @@ SqlFragment ArticoliSelect::codiceIVAAcquisto(const ContestoPrezzo& contesto) {
     return codiceIVAOr(contesto, "A.codiceIVAAcquisto");
 }
 
-SqlFragment ArticoliSelect::columns(const ContestoPrezzo& contesto, bool offerta) {
+QList<Column> ArticoliSelect::columnList(const ContestoPrezzo& contesto, bool offerta,
+                                         const SqlFragment& findBarcodes) {
     const bool preOrdini = Params::canPreOrdini();
-    SqlFragment sql("SELECT 'Z' AS _order, A.codice, A.descrizione, A.codStrutturato, A.unitaMisura, ");
-    sql += codiceIVAVendita(contesto) + SqlFragment(" AS codiceIVA, ");
-    sql += SqlFragment(articleColumns);
-    sql += SqlFragment(preOrdini ? "PO.id AS idPreOrdine, PO.quantita AS qtaPreOrdine, "
-                                 : "0 AS idPreOrdine, 0 AS qtaPreOrdine, ");
-    sql += SqlFragment("CT.codice AS categoria, CT.descrizione AS categoriaDescrizione, ");
-    sql += codiceIVAAcquisto(contesto) + SqlFragment(" AS codiceIVAAcquisto, ");
-    sql += SqlFragment(
-        "IA.descrizione AS codiceIVADescrizioneAcquisto, IA.percentuale AS percentualeIVAAcquisto");
+    QList<Column> list = {column("_order", "'Z'"),
+                          column("codice", "A.codice"),
+                          column("descrizione", "A.descrizione"),
+                          column("codStrutturato", "A.codStrutturato"),
+                          column("unitaMisura", "A.unitaMisura"),
+                          column("codiceIVA", codiceIVAVendita(contesto))};
+    for (const auto& [name, source] : articleColumns) {
+        const bool preOrdine = QLatin1String(source).startsWith(QLatin1String("PO."));
+        list << column(name, preOrdine && !preOrdini ? "0" : source);
+    }
+    list << column("codiceIVAAcquisto", codiceIVAAcquisto(contesto))
+         << column("codiceIVADescrizioneAcquisto", "IA.descrizione")
+         << column("percentualeIVAAcquisto", "IA.percentuale");
     if (offerta)
-        sql += SqlFragment(", CX.rowid AS _ContrattoCF_ROWID, CX.qtaMin AS ContrCF_QtaMin, ") +
-               Offerte::firstCodiceForList() + SqlFragment(" AS _Offerta_ROWID");
-    return sql + SqlFragment(", '' AS findBarcodes");
+        list << column("_ContrattoCF_ROWID", "CX.rowid") << column("ContrCF_QtaMin", "CX.qtaMin")
+             << column("_Offerta_ROWID", Offerte::firstCodiceForList());
+    list << column("findBarcodes", findBarcodes);
+    return list;
+}
+
+SqlFragment ArticoliSelect::columns(const ContestoPrezzo& contesto, bool offerta,
+                                    const SqlFragment& findBarcodes) {
+    SqlFragment sql("SELECT ");
+    bool first = true;
+    for (const Column& c : columnList(contesto, offerta, findBarcodes)) {
+        sql += SqlFragment(first ? "" : ", ") + c.expression + SqlFragment(" AS " + c.name);
+        first = false;
+    }
+    return sql;
 }
 
 SqlFragment ArticoliSelect::from(const ContestoPrezzo& contesto, bool offerta) {

@@ -3,6 +3,7 @@
 #include "core/SqlFragment.h"
 #include "models/ContestoPrezzo.h"
 
+#include <QList>
 #include <QString>
 
 // The article row of the catalogue (alias "A"): the article's columns with the stock of the current
@@ -22,9 +23,17 @@ public:
     static SqlFragment codiceIVAVendita(const ContestoPrezzo& contesto);
     static SqlFragment codiceIVAAcquisto(const ContestoPrezzo& contesto);
 
-    // "SELECT" and the columns of the row, in the catalogue's order; `offerta` adds the contract and offer
-    // columns.
-    static SqlFragment columns(const ContestoPrezzo& contesto, bool offerta);
+    struct Column {
+        QString name;
+        SqlFragment expression;
+    };
+    // The columns of the row, in the catalogue's order; `offerta` adds the contract and offer columns,
+    // `findBarcodes` gives the article code of a barcode matching the search.
+    static QList<Column> columnList(const ContestoPrezzo& contesto, bool offerta,
+                                    const SqlFragment& findBarcodes = SqlFragment("''"));
+    // "SELECT" and the columns of columnList.
+    static SqlFragment columns(const ContestoPrezzo& contesto, bool offerta,
+                               const SqlFragment& findBarcodes = SqlFragment("''"));
     // " FROM" and the joins of the row.
     static SqlFragment from(const ContestoPrezzo& contesto, bool offerta);
     // The row of one article by its padded code, enabled or not; nothing while no parameters are loaded.

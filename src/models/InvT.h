@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/OVDateTime.h"
+#include "data/BaseModel.h"
+#include "data/ListModelBloc.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class InvR;
+class ViewContext;
+
+// A stock count ("rilevazione", table InvT): goods counted by scanning in a warehouse on the device,
+// kept until the synchroniser uploads it. `cnt` is recounted from the stored rows at every save.
+class InvT : public BaseModel {
+public:
+    // A count made now, in the current warehouse (else the parameters' default one), by the parameters'
+    // user; without loaded parameters both stay empty.
+    explicit InvT(QString descrizione = QString(), qint64 id = -1);
+
+    static InvT fromJson(const QVariantMap& map, bool forApi = false, bool forClone = false);
+    // The database row (dates as text, `id` once stored); the clone map has date values and always `id`.
+    QVariantMap toMap(bool forApi = false, bool forClone = false) const override;
+    void updateFromJson(const QVariantMap& map, bool forApi = false, bool forClone = false) override;
+    bool isNew() const override { return id < 1; }
+
+    QCoro::Task<> copyFrom(InvT other);
+
+    // A new row of no count yet, to be resolved with InvR::processFind.
+    static InvR addRow(QString barcode, QString codiceArticolo, QString descrizione);
+    // Stores the row in this count in one transaction: the count first when it is new, then the row, then
+    // the count again with its rows recounted; afterwards the row's article is resolved again. A failure
+    // rolls everything back, leaves count and row as they were and reaches the caller.
+    QCoro::Task<bool> postRow(InvR& row, ViewContext* context = nullptr);
+    // Not while queued, being sent or sent.
+    bool canEdit() const;
+
+    QString pageSubtitle() const;
+    QString toString() const;
+
+    static QCoro::Task<std::optional<InvT>> findById(qint64 id, DbExecutor* executor = nullptr);
+    // Newest first; the filters "stato_N" (not queued), "stato_T" (to send or being sent) and "stato_S"
+    // (sent) choose the states shown, none chosen showing nothing.
+    static QCoro::Task<QList<InvT>> findModels(QString searchText, QVariantMap filters, int limit,
+                                               int offset);
+    // Pages of the counts not queued or waiting to be sent.
+    static std::unique_ptr<ListModelBloc<InvT>> createProvider();
+
+    // Gives the count a guid when it has none and recounts its rows, in the save's transaction.
+    QCoro::Task<bool> beforeSave(bool isNew, DbExecutor& db) override;
+    QCoro::Task<> recalcCount(DbExecutor& db);
+    QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
+    QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db) override;
+    QCoro::Task<qint64> dbDelete(DbExecutor& db) override;
+
+    qint64 id = -1;
+    qint64 cnt = 0;
+    QString guid;
+    OVDateTime data;
+    std::optional<OVDateTime> dataInvio;
+    // 0 not queued, -3 to send, -2 being sent, -1 sent.
+    qint64 flagInviato = 0;
+    QString descrizione;
+    QString magazzino;
+    std::optional<qint64> utente;
+    QString sendResult;
+
+private:
+    static QCoro::Task<QList<InvT>> providerQuery(QString searchText, QVariantMap filters, int limit,
+                                                  int offset);
+    static SqlFragment statiCondition(const QVariantMap& filters);
+};
