@@ -770,7 +770,8 @@ Articoli::findByCodiceEx(QString codice, std::optional<OVDateTime> data, QString
     contesto.data = docT && docT->dataDoc ? docT->dataDoc : data;
     if (!contesto.data)
         contesto.data = OVDateTime::now();
-    contesto.listino = docT ? docT->listino : listino;
+    // A row priced on a list of its own keeps it while the document has none.
+    contesto.listino = docT && StringUtils::isNotEmpty(docT->listino) ? docT->listino : listino;
     if (docT) {
         auto lookup = ClientiFornitori::findByFullKey(docT->clienteFornitoreKey);
         contesto.clienteFornitore = co_await std::move(lookup);

@@ -6,8 +6,8 @@
 #include <QtGlobal>
 #include <optional>
 
-// What the article lookups and the price resolution read of a document header: the header record gives
-// it, so that prices and document checks need nothing else of the document.
+// What the article lookups and the price resolution read of a document header. DocT holds these fields
+// as its own (it derives from this), so a header is passed wherever a document context is asked for.
 struct DocRif {
     qint64 id = -1;
     // Party kind letter followed by the five-character party code.

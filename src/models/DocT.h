@@ -1,0 +1,219 @@
+#pragma once
+
+#include "core/OVDateTime.h"
+#include "data/BaseModel.h"
+#include "data/ListModelBloc.h"
+#include "models/Banche.h"
+#include "models/ClientiFornitori.h"
+#include "models/DestDiverse.h"
+#include "models/DocR.h"
+#include "models/DocRif.h"
+#include "models/Pagamenti.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// The header of a commercial document (table DocT). The pricing view of a header (id, party, date, price
+// list, VAT code, gross prices) is its DocRif part, so a header is passed as it is wherever prices are
+// resolved for a document.
+//
+// Encodings: the database row (with the query-only columns flagCF, clienteFornitore, giorno and yearDoc,
+// never read back, and cnt, written but not read), the server's JSON with the same keys, and the clone
+// map, which alone carries the joined descriptions and `creatingNew`.
+class DocT : public BaseModel, public DocRif {
+public:
+    // A header with the defaults of a new document; branch, till, workstation and user come from the
+    // current parameters when they are loaded.
+    explicit DocT(qint64 id = -1);
+
+    static DocT fromJson(const QVariantMap& map, bool forApi = false);
+    QVariantMap toMap(bool forApi = false, bool forClone = false) const override;
+    void updateFromJson(const QVariantMap& map, bool forApi = false, bool forClone = false) override;
+    bool isNew() const override { return id < 1; }
+    // Every field of the other header but the row count and the held rows.
+    void copyFrom(const DocT& other);
+    // Rows of a document received from the server, held in memory in place of table DocR.
+    void applyFetchedRows(QList<DocR> rows);
+
+    QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
+    QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db) override;
+    QCoro::Task<qint64> dbDelete(DbExecutor& db) override;
+
+    // The header with its descriptions; none when missing or when its type, warehouse reason or party is.
+    // Without an executor on the open company database.
+    static QCoro::Task<std::optional<DocT>> findById(qint64 id, DbExecutor* executor = nullptr);
+    // A page of the document list (filters: see the list query), newest day first.
+    static QCoro::Task<QList<DocT>> findModels(QString searchText, QVariantMap filters, int limit,
+                                               int offset);
+    // The document list: unconfirmed and queued documents, the fiscal ones and, while the show-extra switch
+    // is on, the off-the-books ones.
+    static std::unique_ptr<ListModelBloc<DocT>> createProvider(QVariantMap additiveFilters = {});
+
+    // The held rows, else the stored rows (newest first unless `descendingSort` is false); `cnt` becomes
+    // their number.
+    QList<DocR> fetchRows(DbExecutor& db, bool descendingSort = true);
+
+    // Totals: row count, amounts with the VAT summary, residual.
+    void recalcAll(DbExecutor& db);
+    void recalcCount(DbExecutor& db);
+    void recalcResiduo();
+    // With cash-in allowed, the down payment covers the whole amount due.
+    void recalcAutoAcconto();
+    // The changes below work the totals out again on the open company database (DatabaseInvalidError
+    // when none is open) and do nothing for the current value.
+    // Held within -100..100.
+    void changeScontoPiede(double value);
+    // Capped so that the amount due cannot become negative through it; rounded to the total decimals.
+    void changeAcconto(double value);
+    // The amount the footer discount takes off the total.
+    double scontoPiedeValore();
+
+    // Loaders; none for an empty or unknown code. Without an executor on the open company database.
+    QCoro::Task<std::optional<ClientiFornitori>> clienteFornitoreModel(DbExecutor* executor = nullptr) const;
+    QCoro::Task<std::optional<Pagamenti>> pagamentoModel(DbExecutor* executor = nullptr) const;
+    QCoro::Task<std::optional<Banche>> bancaModel(DbExecutor* executor = nullptr) const;
+    QCoro::Task<std::optional<DestDiverse>> destDiversaModel() const;
+    QCoro::Task<std::optional<DestDiverse>> destMerceModel() const;
+    // Prices are printed on every type but "DT", where the party (given, else the document's) decides.
+    QCoro::Task<bool> printPrices(std::optional<ClientiFornitori> clienteFornitore = std::nullopt) const;
+
+    // Derived values.
+    // The party kind: the first character of the key, " " for an empty key.
+    QString flagCF() const;
+    // Characters 2 to 6 of the key, five blanks for an empty key.
+    QString clienteFornitore() const;
+    bool useCliente() const { return flagCF() == QLatin1String("C"); }
+    bool useFornitore() const { return flagCF() == QLatin1String("F"); }
+    bool useClienteFornitore() const { return useCliente() || useFornitore(); }
+    bool isScontrino() const { return tipoDoc == QLatin1String("SC"); }
+    // The warehouse reason sells or unloads.
+    bool isScarico() const;
+    // Held for viewing only.
+    bool isRemoteFetched() const { return id == -2; }
+    bool canEdit() const { return flagInviato == 0; }
+    bool canIncassoPagamento() const;
+    bool canLotti() const;
+    bool canPrintBozza() const { return !isScontrino(); }
+    bool clienteFornitoreIsPellavo() const;
+    QString pageSubtitle() const;
+    QString formattedIndirizzo() const;
+
+    // Texts.
+    // " n° 12/A"-like, trimmed; with `simple` without " n° "; empty when the number is not above 0.
+    static QString descrizioneSerieNumeroDoc(const QString& serie, double numero, bool simple = false);
+    QString descrizioneSerieNumero(bool useBozza = false) const;
+    // A document or ledger movement described by its type code.
+    static QString descrizioneDoc(const QString& tipoDoc, const std::optional<OVDateTime>& data,
+                                  double numero, const QString& serie,
+                                  const QString& descrizioneTipoDoc = QString(),
+                                  bool includeDateForNonDoc = false);
+    // Begins with the type code.
+    QString descrizione() const;
+    // Begins with the type's description.
+    QString toString() const;
+
+    QString formattedTotaleDoc() const;
+    QString formattedResiduo() const;
+    QString formattedAbbuono() const;
+    QString formattedAcconto() const;
+    QString formattedImposta() const;
+    QString formattedImponibile() const;
+    QString formattedSpeseVarie() const;
+    QString formattedSpeseTrasporto() const;
+    QString formattedSpeseIncasso() const;
+    QString formattedScontoPiede() const;
+
+    // id, clienteFornitoreKey, dataDoc, listino, codiceIVA and flagLordo are the DocRif part.
+    qint64 cnt = 0;
+    QString guid;
+    QString sourceGuid;
+    QString tipoDoc;
+    double residuo = 0;
+    // Date only.
+    std::optional<OVDateTime> dataConsegna;
+    std::optional<OVDateTime> dataInvio;
+    // Right-padded with blanks to ten characters.
+    QString serieDoc = QString(10, QLatin1Char(' '));
+    double numeroDoc = 0;
+    QString destDiversa;
+    QString destMerce;
+    QString note;
+    double imponibile = 0;
+    double imposta = 0;
+    double totaleDoc = 0;
+    double totaleQta = 0;
+    double acconto = 0;
+    double abbuono = 0;
+    double scontoPiede = 0;
+    // 0 not queued, -3 to send, -2 being sent, -1 sent.
+    qint64 flagInviato = 0;
+    bool flagSendMail = false;
+    bool flagSendWhatsApp = false;
+    QString pagamento;
+    bool flagConfermato = false;
+    QString sede;
+    QString puntoCassa;
+    qint64 postazione = 0;
+    std::optional<qint64> utente;
+    // Numbering class of the type, two characters; blank when not numbered automatically.
+    QString keyProg = QStringLiteral("  ");
+    QString agente;
+    QString spedizione = QStringLiteral("M");
+    QString magazzino;
+    QString magazzinoTrasf;
+    QString causaleMag;
+    QString banca;
+    QString flagEsi = QStringLiteral(" ");
+    QString flagDisp = QStringLiteral(" ");
+    QString flagOrd = QStringLiteral(" ");
+    QString flagImp = QStringLiteral(" ");
+    bool flagTrasporto = false;
+    bool flagExtra = false;
+    QString sendResult;
+    QString ivaSpeseI;
+    QString ivaSpeseT;
+    QString ivaSpeseV;
+    double speseIncasso = 0;
+    double speseTrasporto = 0;
+    double speseVarie = 0;
+    // The type posts to the cash book (joined).
+    bool flagPrimanota = false;
+    qint64 turno = 1;
+
+    // Joined descriptions; in the clone map only.
+    QString tipoDocDescrizione;
+    QString causaleMagDescrizione;
+    // Movement letter of the warehouse reason: "I", "O", "S", "C", "Y", "X", "R", else "@".
+    QString causaleMagTipoMov;
+    QString clienteFornitoreDescrizione;
+    QString clienteFornitoreCodStrutturato;
+    QString clienteFornitoreIndirizzo;
+    QString clienteFornitoreCAP;
+    QString clienteFornitoreComune;
+    QString clienteFornitoreProvincia;
+    QString destDiversaDescrizione;
+    QString destDiversaIndirizzo;
+    QString destDiversaCAP;
+    QString destDiversaComune;
+    QString destDiversaProvincia;
+    QString destMerceDescrizione;
+    QString destMerceIndirizzo;
+    QString destMerceCAP;
+    QString destMerceComune;
+    QString destMerceProvincia;
+    QString pagamentoDescrizione;
+    QString bancaDescrizione;
+    // Created on the device and not yet through the screen's save.
+    bool creatingNew = false;
+
+    // Rows received with a document from the server; none for a stored document.
+    std::optional<QList<DocR>> fetchedRows;
+
+private:
+    void readStored(const QVariantMap& map, bool forApi, bool forClone);
+    void readJoined(const QVariantMap& map, bool forClone);
+    void writeJoined(QVariantMap& map) const;
+};

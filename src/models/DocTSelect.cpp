@@ -1,0 +1,117 @@
+#include "models/DocTSelect.h"
+
+#include "core/Globals.h"
+#include "core/Params.h"
+#include "core/StringUtils.h"
+
+#include <QStringList>
+
+namespace {
+bool flag(const QVariantMap& filters, const char* name) {
+    return filters.value(QString::fromLatin1(name)).toBool();
+}
+
+// The accepted alternatives joined with OR; none accepted lets no row through.
+SqlFragment anyOf(const QStringList& accepted) {
+    if (accepted.isEmpty())
+        return SqlFragment("1=0");
+    return SqlFragment(QStringLiteral("(") + accepted.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
+}
+
+SqlFragment searchWhere(const QString& searchText) {
+    if (StringUtils::isEmpty(searchText))
+        return {};
+    const SqlFragment byCode("CF.codice = ?",
+                             {StringUtils::padLeft(StringUtils::trim(searchText), 5, QStringLiteral("0"))});
+    return SqlFragment("(") +
+           StringUtils::conOR(byCode, StringUtils::toSqlWhere("CF.ragSociale", searchText)) +
+           SqlFragment(")");
+}
+
+SqlFragment partyWhere(const QVariantMap& filters) {
+    if (!filters.contains(QStringLiteral("flagCF")))
+        return {};
+    SqlFragment where("A.flagCF = ?", {filters.value(QStringLiteral("flagCF")).toString()});
+    if (filters.contains(QStringLiteral("cliFor")))
+        where = StringUtils::conAND(where, SqlFragment("A.clienteFornitore = ?",
+                                                       {filters.value(QStringLiteral("cliFor")).toString()}));
+    return where;
+}
+
+SqlFragment statoWhere(const QVariantMap& filters) {
+    const bool daInviare = flag(filters, "stato_T");
+    const bool inviati = flag(filters, "stato_S");
+    QStringList accepted;
+    if (flag(filters, "stato_N"))
+        accepted << QStringLiteral("A.flagConfermato = 0");
+    if (daInviare)
+        accepted << QStringLiteral("(A.flagConfermato = -1 AND A.flagInviato IN (-3, -2))");
+    if (inviati)
+        accepted << QStringLiteral("A.flagInviato = -1");
+    SqlFragment where = anyOf(accepted);
+    if (!daInviare)
+        where = StringUtils::conAND(where, SqlFragment("A.flagInviato NOT IN (-3, -2)"));
+    if (!inviati)
+        where = StringUtils::conAND(where, SqlFragment("A.flagInviato <> -1"));
+    return where;
+}
+
+SqlFragment extraWhere(const QVariantMap& filters) {
+    if (!globals().showExtra)
+        return SqlFragment("A.flagExtra = 0");
+    QStringList accepted;
+    if (flag(filters, "flagExtra_N"))
+        accepted << QStringLiteral("A.flagExtra = 0");
+    if (flag(filters, "flagExtra_E"))
+        accepted << QStringLiteral("A.flagExtra = -1");
+    return anyOf(accepted);
+}
+} // namespace
+
+QString DocTSelect::readQuery() {
+    return QStringLiteral(
+        "SELECT A.*, T.flagPrimanota AS flagPrimanota, T.descrizione AS tipoDocDescrizione, "
+        "CM.descrizione AS causaleMagDescrizione, CM.tipoMov AS causaleMagTipoMov, "
+        "CF.ragSociale AS clienteFornitoreDescrizione, CF.codStrutturato AS clienteFornitoreCodStrutturato, "
+        "CF.indirizzo AS clienteFornitoreIndirizzo, CF.cap AS clienteFornitoreCAP, "
+        "CF.comune AS clienteFornitoreComune, CF.provincia AS clienteFornitoreProvincia, "
+        "DD.nome AS destDiversaDescrizione, DD.indirizzo AS destDiversaIndirizzo, DD.cap AS destDiversaCAP, "
+        "DD.comune AS destDiversaComune, DD.provincia AS destDiversaProvincia, "
+        "DM.nome AS destMerceDescrizione, DM.indirizzo AS destMerceIndirizzo, DM.cap AS destMerceCAP, "
+        "DM.comune AS destMerceComune, DM.provincia AS destMerceProvincia, "
+        "P.descrizione AS pagamentoDescrizione, B.descrizione AS bancaDescrizione "
+        "FROM DocT A "
+        "INNER JOIN TipiDoc T ON A.tipoDoc = T.codice "
+        "INNER JOIN CausaliMag CM ON A.causaleMag = CM.codice "
+        "INNER JOIN ClientiFornitori CF ON A.clienteFornitoreKey = CF.fullKey "
+        "LEFT OUTER JOIN Pagamenti P ON A.pagamento = P.codice "
+        "LEFT OUTER JOIN DestDiverse DD ON A.clienteFornitoreKey = DD.fullKeyCliFor AND A.destDiversa = "
+        "DD.codice "
+        "LEFT OUTER JOIN DestDiverse DM ON A.clienteFornitoreKey = DM.fullKeyCliFor AND A.destMerce = "
+        "DM.codice "
+        "LEFT OUTER JOIN Banche B ON A.banca = B.codice");
+}
+
+// Filters: "flagCF" (with "cliFor") the party; "flagExtra" the stored flag; "stato_N" unconfirmed,
+// "stato_T" queued or being sent, "stato_S" sent, OR-ed (none: no row); "flagExtra_N" fiscal and
+// "flagExtra_E" off-the-books documents, only while the show-extra switch is on. A device bound to a
+// party sees only that party's documents.
+SqlFragment DocTSelect::listWhere(const QString& searchText, const QVariantMap& filters) {
+    const auto params = Params::current();
+    if (!params)
+        return SqlFragment("1=0");
+    SqlFragment where;
+    if (StringUtils::isNotEmpty(params->clienteFornitoreKey))
+        where = SqlFragment("A.clienteFornitoreKey = ?", {params->clienteFornitoreKey});
+    where = StringUtils::conAND(where, searchWhere(searchText));
+    where = StringUtils::conAND(where, partyWhere(filters));
+    if (filters.contains(QStringLiteral("flagExtra")))
+        where =
+            StringUtils::conAND(where, SqlFragment("A.flagExtra = ?", {flag(filters, "flagExtra") ? -1 : 0}));
+    where = StringUtils::conAND(where, statoWhere(filters));
+    return StringUtils::conAND(where, extraWhere(filters));
+}
+
+QString DocTSelect::listOrder() {
+    return QStringLiteral(" ORDER BY A.giorno DESC, A.serieDoc, A.numeroDoc DESC");
+}
