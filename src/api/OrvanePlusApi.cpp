@@ -467,19 +467,22 @@ QCoro::Task<R> OrvanePlusApi::upload(UploadLedger& ledger, QVariantMap map, Uplo
     const qint64 id = uploadId(map);
     if (id <= 0)
         throw UserMessage(kind.invalidIdText);
-    ledger.setToPending(id);
+    auto marking = ledger.setToPending(id);
+    co_await std::move(marking);
     std::exception_ptr failure;
     try {
         auto sending = answer(postCall(kind.path, {.body = map, .timeout = 15s}));
         const QVariantMap answered = co_await std::move(sending);
         const R result = R::fromData(answered);
-        ledger.confirmSending(id, result);
+        auto confirming = ledger.confirmSending(id, result);
+        co_await std::move(confirming);
         co_return result;
     } catch (...) {
         failure = std::current_exception();
     }
     const R error(ApiCommandResult::fromError(failure));
-    ledger.confirmSending(id, error);
+    auto confirming = ledger.confirmSending(id, error);
+    co_await std::move(confirming);
     co_return error;
 }
 

@@ -1,4 +1,5 @@
 #include "core/Params.h"
+#include "api/BackgroundSyncronizer.h"
 
 #include "api/ImagesCacheManager.h"
 #include "api/OrvanePlusApi.h"
@@ -236,7 +237,7 @@ QCoro::Task<bool> Params::openParams() {
         co_return false;
     }
     globals().showExtra = forceExtra();
-    // The background synchroniser starts here (BackgroundSyncronizer::start).
+    BackgroundSyncronizer::start();
     co_return true;
 }
 
@@ -250,7 +251,7 @@ void Params::applyCarryOver(Params& params, QString magazzino) {
 }
 
 void Params::close() {
-    // The background synchroniser stops here first (BackgroundSyncronizer::stop).
+    BackgroundSyncronizer::stop();
     PrefManager::clearCurrentCompany();
     OrvanePlusApi::finalize();
     ImagesCacheManager::finalize();

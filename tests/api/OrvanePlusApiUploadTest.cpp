@@ -22,17 +22,19 @@ public:
         bool operator==(const Confirmation&) const = default;
     };
 
-    void setToPending(qint64 id) override {
+    QCoro::Task<> setToPending(qint64 id) override {
         if (failPending)
             throw UserMessage(QStringLiteral("Dati locali non validi"));
         pending.push_back(id);
+        co_return;
     }
-    void confirmSending(qint64 id, const ApiCommandResult& result) override {
+    QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result) override {
         confirmations.push_back({id, result.result, result.error_msg});
         if (failingConfirmations > 0) {
             --failingConfirmations;
             throw UserMessage(QStringLiteral("Scrittura non riuscita"));
         }
+        co_return;
     }
 
     bool failPending = false;

@@ -1,5 +1,6 @@
 #include "CompanyPageFixture.h"
 
+#include "api/BackgroundSyncronizer.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "shell/AppColors.h"
@@ -140,12 +141,15 @@ TEST_F(LoginTest, TheRightPinTurnsTheLockOrangeThenLeavesOnlyTheHomePage) {
 }
 
 TEST_F(LoginTest, AWrongPinStaysOnThePinPageWithoutLoggingIn) {
+    // Opening the company started the synchroniser, whose start-up steps ping the server once.
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
+    const size_t pings = server.requestsAt(QStringLiteral("/ping")).size();
     press(*pin, QStringLiteral("1111"));
     ASSERT_TRUE(processEventsUntil([&] { return pin->typed().isEmpty(); }));
     processEventsFor(50ms);
     EXPECT_EQ(app->currentRoute(), QStringLiteral("/login"));
     EXPECT_EQ(loggedIn, 0);
-    EXPECT_TRUE(server.requestsAt(QStringLiteral("/ping")).empty());
+    EXPECT_EQ(server.requestsAt(QStringLiteral("/ping")).size(), pings);
     press(*pin, QStringLiteral("2468"));
     EXPECT_TRUE(processEventsUntil([&] { return app->currentRoute() == QStringLiteral("/home"); }));
 }

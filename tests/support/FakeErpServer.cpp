@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace {
 QJsonObject bodyObject(const TestHttpPeer::Request& request) {
@@ -59,6 +60,10 @@ void FakeErpServer::failWithStatus(const QString& path, int status, const QByteA
 
 void FakeErpServer::dropConnection(const QString& path, bool once) {
     injectFault(below(path), {Fault::Kind::Drop, 0, 0, once});
+}
+
+void FakeErpServer::dropConnectionAfterAnswer(const QString& path, bool once) {
+    injectFault(below(path), {Fault::Kind::DropAfterAnswer, 0, 0, once});
 }
 
 void FakeErpServer::answerMalformed(const QString& path, bool once) {
@@ -198,7 +203,14 @@ void FakeErpServer::serveVerifications() {
 void FakeErpServer::serveUploads() {
     const auto receiveInto = [this](QJsonArray FakeErpServer::*received) {
         return [this, received](const Request& request) {
-            (this->*received).append(bodyObject(request));
+            const QJsonObject record = bodyObject(request);
+            QJsonArray& stored = this->*received;
+            const QJsonValue guid = record.value(QStringLiteral("guid"));
+            const bool known = std::any_of(stored.begin(), stored.end(), [&guid](const QJsonValue& value) {
+                return value.toObject().value(QStringLiteral("guid")) == guid;
+            });
+            if (guid.isUndefined() || !known)
+                stored.append(record);
             return ok();
         };
     };

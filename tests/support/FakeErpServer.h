@@ -34,6 +34,8 @@ public:
     void delay(const QString& path, int delayMs, bool once = false);
     void failWithStatus(const QString& path, int status, const QByteArray& body = {}, bool once = false);
     void dropConnection(const QString& path, bool once = false);
+    // The endpoint does its work, then the connection drops before the answer.
+    void dropConnectionAfterAnswer(const QString& path, bool once = false);
     void answerMalformed(const QString& path, bool once = false);
 
     // Envelopes.
@@ -60,7 +62,8 @@ public:
     QHash<QString, double> esistenze;
     int nextImageId = 1;
     int extraDeletions = 0;
-    // The records the four upload endpoints received, in order.
+    // The records the four upload endpoints stored, in order, each guid once: a record posted again
+    // with a guid already stored is acknowledged and not stored twice.
     QJsonArray documentiRicevuti, rilevazioniRicevute, incassiRicevuti, turniRicevuti;
 
 private:

@@ -84,6 +84,10 @@ bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSock
         return true;
     }
     Response response = answer(request);
+    if (fault && fault->kind == Fault::Kind::DropAfterAnswer) {
+        socket->abort();
+        return true;
+    }
     if (fault && fault->kind == Fault::Kind::Status)
         response = Response{fault->status, fault->body, "application/json", {}};
     if (fault && fault->kind == Fault::Kind::MalformedBody)

@@ -45,7 +45,8 @@ public:
     };
 
     struct Fault {
-        enum class Kind { Delay, Status, Drop, MalformedBody };
+        // DropAfterAnswer: the route runs (and keeps what it received), then the connection is cut.
+        enum class Kind { Delay, Status, Drop, MalformedBody, DropAfterAnswer };
         Kind kind;
         int delayMs = 0;      // Delay: answer normally after this long
         int status = 500;     // Status: answer with this status and `body`
