@@ -153,8 +153,9 @@ TEST_F(ArticoliServerActionsTest, AnAdjustmentTheServerDoesNotTakeChangesNothing
         EXPECT_EQ(target.esistenza, 5) << c.name;
         ASSERT_EQ(context.toasts.size(), 1u) << c.name;
         EXPECT_EQ(context.toasts[0].kind, ViewContext::ToastKind::Error) << c.name;
-        if (!c.toast.isNull())
+        if (!c.toast.isNull()) {
             EXPECT_EQ(context.toasts[0].text, c.toast) << c.name;
+        }
     }
     EXPECT_TRUE(announced().isEmpty());
 }
