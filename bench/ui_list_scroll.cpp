@@ -50,6 +50,12 @@ double residentMiB() {
     return 0;
 }
 
+// What one pass of the event loop does: events, then the cells dropped during it are deleted.
+void onePass() {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void waitLoaded(BenchList& list) {
     QElapsedTimer clock;
     clock.start();
@@ -69,19 +75,25 @@ void BM_ScrollOnePage(benchmark::State& state) {
     waitLoaded(*list);
     LazyListView* view = list->layoutView();
     QScrollBar* bar = view->verticalScrollBar();
+    // Settled on the first rows before measuring.
+    for (int pass = 0; pass < 50; ++pass) {
+        bar->setValue(pass * bar->pageStep());
+        onePass();
+    }
+    bar->setValue(0);
+    onePass();
     const double before = residentMiB();
     for (auto _ : state) {
         const int next = bar->value() + bar->pageStep();
         bar->setValue(next > bar->maximum() ? 0 : next);
         view->viewport()->repaint();
-        QApplication::processEvents();
+        onePass();
     }
     // Through the whole list once, to see whether memory grows with the rows passed.
     for (int pixels = 0; pixels <= bar->maximum(); pixels += bar->pageStep()) {
         bar->setValue(pixels);
-        QApplication::processEvents();
+        onePass();
     }
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.counters["rss_before_MiB"] = before;
     state.counters["rss_after_full_scroll_MiB"] = residentMiB();
     state.counters["cells_built"] = static_cast<double>(view->builtCells().size());

@@ -36,6 +36,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -200,15 +201,13 @@ QWidget* OVMDrawerFilters::groupRow(const OVMDrawerFiltersSwitchItems& item) {
     auto* column = new QVBoxLayout(group);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new QToolButton;
+    auto* header = new QPushButton(item.title);
     header->setObjectName(QStringLiteral("groupHeader"));
-    header->setText(item.title);
     header->setCheckable(true);
-    header->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header->setFlat(true);
     header->setMinimumHeight(48);
-    header->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding-left: 16px; border: none; "
-                                         "font-size: 16px; background: white; }"));
+    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 16px; border: none; "
+                                         "font-size: 16px; background: white; color: black; }"));
     column->addWidget(header);
     auto* body = new QWidget;
     auto* rows = new QVBoxLayout(body);
@@ -218,7 +217,7 @@ QWidget* OVMDrawerFilters::groupRow(const OVMDrawerFiltersSwitchItems& item) {
         rows->addWidget(switchRow(child, true));
     body->setVisible(false);
     column->addWidget(body);
-    connect(header, &QToolButton::toggled, body, &QWidget::setVisible);
+    connect(header, &QPushButton::toggled, body, &QWidget::setVisible);
     return group;
 }
 

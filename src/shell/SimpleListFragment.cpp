@@ -50,9 +50,7 @@ QWidget* lottoTrailing(const Lotti& lotto) {
     font.setPixelSize(18);
     font.setWeight(QFont::Medium);
     stock->setFont(font);
-    QPalette colours = stock->palette();
-    colours.setColor(QPalette::WindowText, AppColors::neutralTextColor);
-    stock->setPalette(colours);
+    stock->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::neutralTextColor.name()));
     return stock;
 }
 } // namespace
