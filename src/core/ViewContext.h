@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/SelectionType.h"
 #include "core/UserMessage.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
+#include <any>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -52,12 +55,19 @@ public:
     virtual QCoro::Task<> infoDialog() = 0;
     virtual QCoro::Task<bool> confirmDialog(QString content, QString okCaption, QString title) = 0;
     virtual QCoro::Task<std::optional<QString>> editDialog(QString title, std::optional<QString> initialValue,
-                                                           std::optional<int> maxLength, Validator validator) = 0;
+                                                           std::optional<int> maxLength,
+                                                           Validator validator) = 0;
     virtual QCoro::Task<std::optional<QString>> barcodeDialog() = 0;
-    virtual QCoro::Task<std::optional<double>> numberDialog(int decimals, double initialValue, QString title) = 0;
+    virtual QCoro::Task<std::optional<double>> numberDialog(int decimals, double initialValue,
+                                                            QString title) = 0;
     virtual QCoro::Task<std::optional<QDate>> dateDialog(std::optional<QDate> initialDate, QString title) = 0;
     // "T" for a full download, "N" for an incremental update, none when closed.
     virtual QCoro::Task<std::optional<QString>> syncDataDialog() = 0;
+
+    // The selection sheet of the type over the current page: the record the list closed it with (a value of
+    // the list's record class), or an empty value when the user dismissed it.
+    virtual QCoro::Task<std::any> selectPage(SelectionType type, QVariantMap additiveFilters,
+                                             bool isForSelect) = 0;
 
     // Named routes of the root view ("/company_select", "/login", "/home", "/settings", "/splash").
     virtual QCoro::Task<> pushNamed(QString route) = 0;

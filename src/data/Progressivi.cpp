@@ -1,6 +1,7 @@
 #include "data/Progressivi.h"
 
 #include "core/JsonExtension.h"
+#include "core/SelectRecord.h"
 #include "core/StringUtils.h"
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
@@ -110,4 +111,8 @@ QCoro::Task<QList<Progressivi>> Progressivi::providerQuery(QString searchText, Q
 std::unique_ptr<ListModelBloc<Progressivi>> Progressivi::createProvider(QVariantMap additiveFilters) {
     return std::make_unique<ListModelBloc<Progressivi>>(&Progressivi::providerQuery,
                                                         std::move(additiveFilters));
+}
+
+QCoro::Task<std::optional<Progressivi>> Progressivi::showSelect(ViewContext& context) {
+    return selectRecord<Progressivi>(context, SelectionType::SELECT_TYPE_PROGRESSIVI, {}, false);
 }

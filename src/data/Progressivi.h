@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ViewContext.h"
 #include "data/BaseModel.h"
 #include "data/ListModelBloc.h"
 
@@ -38,6 +39,10 @@ public:
     static QCoro::Task<QList<Progressivi>> findModels(QString searchText, int limit, int offset);
     // The counters list; the filters are not used by its query.
     static std::unique_ptr<ListModelBloc<Progressivi>> createProvider(QVariantMap additiveFilters = {});
+
+    // Opens the counters list (not for selection) and waits until it is closed; the counter it was
+    // closed with, or none.
+    static QCoro::Task<std::optional<Progressivi>> showSelect(ViewContext& context);
 
     QString chiave;
     qint64 prog = 0;

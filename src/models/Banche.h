@@ -5,6 +5,8 @@
 // Banks. A withdrawn bank (`deleted`) is never listed.
 class Banche : public LookupModel<Banche> {
 public:
+    static constexpr SelectionType selectionType = SelectionType::SELECT_TYPE_BANCHE;
+    using LookupModel::showSelect;
     static constexpr const char* table = "Banche";
     static constexpr int codeLength = 5;
 

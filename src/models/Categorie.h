@@ -5,6 +5,8 @@
 // Article categories, in a tree through `parent`.
 class Categorie : public LookupModel<Categorie> {
 public:
+    static constexpr SelectionType selectionType = SelectionType::SELECT_TYPE_CATEGORIA;
+    using LookupModel::showSelect;
     static constexpr const char* table = "Categorie";
     static constexpr int codeLength = 3;
 

@@ -5,6 +5,8 @@
 // VAT codes.
 class CodiciIVA : public LookupModel<CodiciIVA> {
 public:
+    static constexpr SelectionType selectionType = SelectionType::SELECT_TYPE_CODICIIVA;
+    using LookupModel::showSelect;
     static constexpr const char* table = "CodiciIVA";
     static constexpr int codeLength = 3;
 

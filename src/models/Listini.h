@@ -5,6 +5,8 @@
 // Price lists.
 class Listini : public LookupModel<Listini> {
 public:
+    static constexpr SelectionType selectionType = SelectionType::SELECT_TYPE_LISTINI;
+    using LookupModel::showSelect;
     static constexpr const char* table = "Listini";
     static constexpr int codeLength = 3;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SelectRecord.h"
 #include "core/StringUtils.h"
 #include "data/BaseModelSimple.h"
 #include "data/ListModelBloc.h"
@@ -55,6 +56,11 @@ protected:
                                                                   bool fetchAll = false) {
         return std::make_unique<ListModelBloc<Derived>>(&LookupModel::providerQuery,
                                                         std::move(additiveFilters), fetchAll);
+    }
+
+    // The record picked from the table's selection sheet (Derived::selectionType), or none.
+    static QCoro::Task<std::optional<Derived>> showSelect(ViewContext& context) {
+        return selectRecord<Derived>(context, Derived::selectionType);
     }
 
 private:

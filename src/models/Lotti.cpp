@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
+#include "core/SelectRecord.h"
 #include "core/StringUtils.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
@@ -95,6 +96,11 @@ QCoro::Task<QList<Lotti>> Lotti::findModels(QString searchText, QVariantMap filt
 
 std::unique_ptr<ListModelBloc<Lotti>> Lotti::createProvider(QVariantMap additiveFilters) {
     return std::make_unique<ListModelBloc<Lotti>>(&Lotti::findModels, std::move(additiveFilters));
+}
+
+QCoro::Task<std::optional<Lotti>> Lotti::showSelect(ViewContext& context, QString articolo) {
+    return selectRecord<Lotti>(context, SelectionType::SELECT_TYPE_LOTTI,
+                               {{articoloKey, articolo}, {addEmptyLottoKey, true}});
 }
 
 double Lotti::esistenzaShow() const {

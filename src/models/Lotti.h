@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OVDateTime.h"
+#include "core/ViewContext.h"
 #include "data/BaseModel.h"
 #include "data/ListModelBloc.h"
 #include "models/Articoli.h"
@@ -37,6 +38,8 @@ public:
     static QCoro::Task<QList<Lotti>> findModels(QString searchText, QVariantMap filters, int limit,
                                                 int offset);
     static std::unique_ptr<ListModelBloc<Lotti>> createProvider(QVariantMap additiveFilters = {});
+    // The lot picked from the article's lots, the "no lot" entry first; none when the sheet was dismissed.
+    static QCoro::Task<std::optional<Lotti>> showSelect(ViewContext& context, QString articolo);
 
     // The total stock while the show-extra switch is on, the fiscal stock otherwise.
     double esistenzaShow() const;

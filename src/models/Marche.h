@@ -5,6 +5,8 @@
 // Brands of articles.
 class Marche : public LookupModel<Marche> {
 public:
+    static constexpr SelectionType selectionType = SelectionType::SELECT_TYPE_MARCA;
+    using LookupModel::showSelect;
     static constexpr const char* table = "Marche";
     static constexpr int codeLength = 3;
 

@@ -6,6 +6,8 @@
 // A payment term with its instalment rules.
 class Pagamenti : public LookupModel<Pagamenti> {
 public:
+    static constexpr SelectionType selectionType = SelectionType::SELECT_TYPE_PAGAMENTI;
+    using LookupModel::showSelect;
     static constexpr const char* table = "Pagamenti";
     static constexpr int codeLength = 3;
 

@@ -2,6 +2,7 @@
 
 #include "core/JsonExtension.h"
 #include "core/PrefManager.h"
+#include "core/SelectRecord.h"
 #include "core/StringUtils.h"
 #include "models/ModelRows.h"
 
@@ -72,4 +73,8 @@ QCoro::Task<std::optional<Reports>> Reports::findById(qint64 id) {
     }
     co_return ModelRows::first<Reports>(
         OVMDatabase::dbEx()->selectFirst(QStringLiteral("SELECT * FROM Reports WHERE id = ?"), {id}));
+}
+
+QCoro::Task<std::optional<Reports>> Reports::showSelect(ViewContext& context) {
+    return selectRecord<Reports>(context, SelectionType::SELECT_TYPE_REPORTS);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ViewContext.h"
 #include "data/BaseModel.h"
 #include "data/ListModelBloc.h"
 
@@ -24,6 +25,8 @@ public:
     static QCoro::Task<QList<Reports>> findModels(QString searchText, int limit, int offset);
     // The filters are not used by the query.
     static std::unique_ptr<ListModelBloc<Reports>> createProvider(QVariantMap additiveFilters = {});
+    // The model picked from the label models' selection sheet, or none.
+    static QCoro::Task<std::optional<Reports>> showSelect(ViewContext& context);
     // The model with that id; none for an id not above 0, without reading anything.
     static QCoro::Task<std::optional<Reports>> findById(qint64 id);
 

@@ -5,6 +5,8 @@
 // Seasons of articles.
 class Stagioni : public LookupModel<Stagioni> {
 public:
+    static constexpr SelectionType selectionType = SelectionType::SELECT_TYPE_STAGIONE;
+    using LookupModel::showSelect;
     static constexpr const char* table = "Stagioni";
     static constexpr int codeLength = 3;
 

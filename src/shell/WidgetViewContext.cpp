@@ -2,6 +2,7 @@
 
 #include "core/UserMessage.h"
 #include "shell/OVMApp.h"
+#include "shell/SelectPage.h"
 #include "shell/ToastHost.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/DownloadProgressDialog.h"
@@ -112,6 +113,11 @@ QCoro::Task<std::optional<QDate>> WidgetViewContext::dateDialog(std::optional<QD
 
 QCoro::Task<std::optional<QString>> WidgetViewContext::syncDataDialog() {
     return ::syncDataDialog(m_context);
+}
+
+QCoro::Task<std::any> WidgetViewContext::selectPage(SelectionType type, QVariantMap additiveFilters,
+                                                    bool isForSelect) {
+    return SelectPage::push(m_context, type, std::move(additiveFilters), isForSelect);
 }
 
 QCoro::Task<> WidgetViewContext::pushNamed(QString route) {

@@ -32,6 +32,8 @@ public:
                                                     QString title) override;
     QCoro::Task<std::optional<QDate>> dateDialog(std::optional<QDate> initialDate, QString title) override;
     QCoro::Task<std::optional<QString>> syncDataDialog() override;
+    QCoro::Task<std::any> selectPage(SelectionType type, QVariantMap additiveFilters,
+                                     bool isForSelect) override;
     QCoro::Task<> pushNamed(QString route) override;
     QCoro::Task<> replaceAllNamed(QString route) override;
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace {
 void drawClose(QPainter& p, const QColor& color) {
@@ -96,6 +97,61 @@ void drawArrowBack(QPainter& p, const QColor& color) {
     p.drawLine(QPointF(4.5, 12), QPointF(20, 12));
     p.drawPolyline(QPolygonF({{11.5, 5}, {4.5, 12}, {11.5, 19}}));
 }
+void drawSearch(QPainter& p, const QColor& color) {
+    p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawEllipse(QPointF(10, 10), 6, 6);
+    p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+}
+
+void drawAdd(QPainter& p, const QColor& color) {
+    p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12, 5), QPointF(12, 19));
+    p.drawLine(QPointF(5, 12), QPointF(19, 12));
+}
+
+void drawFilterList(QPainter& p, const QColor& color) {
+    p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 7), QPointF(20, 7));
+    p.drawLine(QPointF(7, 12), QPointF(17, 12));
+    p.drawLine(QPointF(10, 17), QPointF(14, 17));
+}
+
+void drawRefresh(QPainter& p, const QColor& color) {
+    p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 300 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPolygon(QPolygonF({{13, 2.5}, {19.5, 5.5}, {14, 10}}));
+}
+
+void drawStar(QPainter& p, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = i % 2 == 0 ? 10 : 4.2;
+        const qreal angle = (-90 + i * 36) * M_PI / 180;
+        star << QPointF(12 + radius * std::cos(angle), 12.5 + radius * std::sin(angle));
+    }
+    p.drawPolygon(star);
+}
+
+void drawListBulleted(QPainter& p, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    for (const qreal y : {6.0, 12.0, 18.0}) {
+        p.drawEllipse(QPointF(4.5, y), 1.6, 1.6);
+        p.drawRect(QRectF(8, y - 1, 13, 2));
+    }
+}
+
+void drawApps(QPainter& p, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    for (const qreal x : {4.0, 10.0, 16.0})
+        for (const qreal y : {4.0, 10.0, 16.0})
+            p.drawRect(QRectF(x, y, 4, 4));
+}
 } // namespace
 
 QPixmap AppIcons::drawOnGrid(int size, const std::function<void(QPainter&)>& paint) {
@@ -140,6 +196,27 @@ void AppIcons::drawIcon(QPainter& p, Icon icon, const QColor& color) {
         break;
     case Icon::ArrowBack:
         drawArrowBack(p, color);
+        break;
+    case Icon::Search:
+        drawSearch(p, color);
+        break;
+    case Icon::Add:
+        drawAdd(p, color);
+        break;
+    case Icon::FilterList:
+        drawFilterList(p, color);
+        break;
+    case Icon::Refresh:
+        drawRefresh(p, color);
+        break;
+    case Icon::Star:
+        drawStar(p, color);
+        break;
+    case Icon::ListBulleted:
+        drawListBulleted(p, color);
+        break;
+    case Icon::Apps:
+        drawApps(p, color);
         break;
     }
 }

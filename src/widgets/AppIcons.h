@@ -11,7 +11,23 @@ class QPainter;
 // at every size without an icon font.
 class AppIcons {
 public:
-    enum class Icon { Close, Lock, Image, Label, Barcode, CryingFace, Backspace, ArrowBack };
+    enum class Icon {
+        Close,
+        Lock,
+        Image,
+        Label,
+        Barcode,
+        CryingFace,
+        Backspace,
+        ArrowBack,
+        Search,
+        Add,
+        FilterList,
+        Refresh,
+        Star,
+        ListBulleted,
+        Apps,
+    };
 
     static QPixmap pixmap(Icon icon, int size, const QColor& color);
     // A transparent square of the size whose painter is scaled to the 24-unit grid.

@@ -38,10 +38,13 @@ void ScriptedViewContext::beginWaiting(const QString& text) {
     ++waitingOpen;
 }
 
-void ScriptedViewContext::endWaiting() { --waitingOpen; }
+void ScriptedViewContext::endWaiting() {
+    --waitingOpen;
+}
 
 std::unique_ptr<ViewContext::ProgressDialog>
-ScriptedViewContext::openProgressDialog(QString title, QString buttonCaption, std::function<void()> onButton) {
+ScriptedViewContext::openProgressDialog(QString title, QString buttonCaption,
+                                        std::function<void()> onButton) {
     auto shown = std::make_shared<ProgressDialogShown>();
     shown->title = title;
     shown->buttonCaption = buttonCaption;
@@ -78,17 +81,32 @@ QCoro::Task<std::optional<QString>> ScriptedViewContext::editDialog(QString, std
     co_return take(textAnswers);
 }
 
-QCoro::Task<std::optional<QString>> ScriptedViewContext::barcodeDialog() { co_return take(textAnswers); }
+QCoro::Task<std::optional<QString>> ScriptedViewContext::barcodeDialog() {
+    co_return take(textAnswers);
+}
 
 QCoro::Task<std::optional<double>> ScriptedViewContext::numberDialog(int, double, QString) {
     co_return take(numberAnswers);
+}
+
+QCoro::Task<std::any> ScriptedViewContext::selectPage(SelectionType type, QVariantMap additiveFilters,
+                                                      bool isForSelect) {
+    selections.push_back({type, std::move(additiveFilters), isForSelect});
+    std::any answer;
+    if (!selectAnswers.empty()) {
+        answer = std::move(selectAnswers.front());
+        selectAnswers.pop_front();
+    }
+    co_return answer;
 }
 
 QCoro::Task<std::optional<QDate>> ScriptedViewContext::dateDialog(std::optional<QDate>, QString) {
     co_return take(dateAnswers);
 }
 
-QCoro::Task<std::optional<QString>> ScriptedViewContext::syncDataDialog() { co_return take(textAnswers); }
+QCoro::Task<std::optional<QString>> ScriptedViewContext::syncDataDialog() {
+    co_return take(textAnswers);
+}
 
 QCoro::Task<> ScriptedViewContext::pushNamed(QString route) {
     routes << QStringLiteral("push:") + route;

@@ -36,11 +36,15 @@ public:
     QCoro::Task<> infoDialog() override;
     QCoro::Task<bool> confirmDialog(QString content, QString okCaption, QString title) override;
     QCoro::Task<std::optional<QString>> editDialog(QString title, std::optional<QString> initialValue,
-                                                   std::optional<int> maxLength, Validator validator) override;
+                                                   std::optional<int> maxLength,
+                                                   Validator validator) override;
     QCoro::Task<std::optional<QString>> barcodeDialog() override;
-    QCoro::Task<std::optional<double>> numberDialog(int decimals, double initialValue, QString title) override;
+    QCoro::Task<std::optional<double>> numberDialog(int decimals, double initialValue,
+                                                    QString title) override;
     QCoro::Task<std::optional<QDate>> dateDialog(std::optional<QDate> initialDate, QString title) override;
     QCoro::Task<std::optional<QString>> syncDataDialog() override;
+    QCoro::Task<std::any> selectPage(SelectionType type, QVariantMap additiveFilters,
+                                     bool isForSelect) override;
     QCoro::Task<> pushNamed(QString route) override;
     QCoro::Task<> replaceAllNamed(QString route) override;
 
@@ -53,19 +57,25 @@ public:
     QStringList confirmations;
     QStringList routes; // "push:/x" or "replaceAll:/x"
     std::vector<std::shared_ptr<ProgressDialogShown>> progressDialogs;
+    struct SelectionShown {
+        SelectionType type;
+        QVariantMap additiveFilters;
+        bool isForSelect;
+    };
+    std::vector<SelectionShown> selections;
 
     // Scripted answers, taken in order.
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<QString>> textAnswers; // edit, barcode and data-update dialogs
     std::deque<std::optional<double>> numberAnswers;
     std::deque<std::optional<QDate>> dateAnswers;
+    std::deque<std::any> selectAnswers; // an empty value is a dismissed sheet
     // The button of a progress dialog is pressed (once, from the event loop) as soon as it shows at
     // least this progress; never when unset.
     std::optional<double> pressProgressButtonAt;
 
 private:
-    template <typename T>
-    static std::optional<T> take(std::deque<std::optional<T>>& queue) {
+    template <typename T> static std::optional<T> take(std::deque<std::optional<T>>& queue) {
         if (queue.empty())
             return std::nullopt;
         auto value = queue.front();

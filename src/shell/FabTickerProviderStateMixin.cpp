@@ -1,0 +1,87 @@
+#include "shell/FabTickerProviderStateMixin.h"
+
+#include "shell/AppColors.h"
+#include "widgets/AppIcons.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace {
+// A round accent button drawn at the scale of the animation, from its top-left corner.
+class ScaledFab : public QWidget {
+public:
+    ScaledFab(std::function<double()> scale, std::function<void()> action)
+        : m_scale(std::move(scale)), m_action(std::move(action)) {
+        setObjectName(QStringLiteral("fab"));
+        setFixedSize(FabTickerProviderStateMixin::fabSize, FabTickerProviderStateMixin::fabSize);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(m_scale(), m_scale());
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::accent);
+        p.drawEllipse(rect().adjusted(1, 1, -1, -1));
+        p.drawPixmap(16, 16, AppIcons::pixmap(AppIcons::Icon::Add, 24, Qt::white));
+    }
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (m_scale() > 0.5 && m_action)
+            m_action();
+    }
+
+private:
+    std::function<double()> m_scale;
+    std::function<void()> m_action;
+};
+} // namespace
+
+FabTickerProviderStateMixin::FabTickerProviderStateMixin(QWidget* host)
+    : QObject(host), m_host(host), m_controller(new QVariantAnimation(this)) {
+    m_controller->setDuration(animationMs);
+    m_controller->setEasingCurve(QEasingCurve::Linear);
+    connect(m_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_scale = value.toDouble();
+        if (m_fab)
+            m_fab->update();
+    });
+    m_showTimer.setSingleShot(true);
+    m_showTimer.setInterval(showDelayMs);
+    connect(&m_showTimer, &QTimer::timeout, this, [this] {
+        if (!m_host)
+            return;
+        m_visible = true;
+        animate(1);
+    });
+    animate(1);
+}
+
+QWidget* FabTickerProviderStateMixin::buildFabEx(std::function<void()> action) {
+    auto* fab = new ScaledFab([this] { return m_scale; }, std::move(action));
+    m_fab = fab;
+    return fab;
+}
+
+bool FabTickerProviderStateMixin::onScrollFab(const ScrollNotification& notification) {
+    m_showTimer.stop();
+    if (notification.kind != ScrollNotification::Kind::UserScroll)
+        return false;
+    if (notification.direction == ScrollNotification::Direction::Idle) {
+        if (!m_visible)
+            m_showTimer.start();
+    } else if (m_visible && m_host) {
+        m_visible = false;
+        animate(0);
+    }
+    return false;
+}
+
+void FabTickerProviderStateMixin::animate(double end) {
+    m_controller->stop();
+    m_controller->setStartValue(m_scale);
+    m_controller->setEndValue(end);
+    m_controller->start();
+}

@@ -1,0 +1,253 @@
+#include "shell/LazyListView.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+LazyListView::LazyListView(Mode mode, CellBuilder builder, QWidget* parent)
+    : QAbstractScrollArea(parent), m_mode(mode), m_builder(std::move(builder)) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(mode == Mode::Pages ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(idleMs);
+    connect(&m_idle, &QTimer::timeout, this,
+            [this] { notify(ScrollNotification::Kind::UserScroll, ScrollNotification::Direction::Idle); });
+}
+
+int LazyListView::columns() const {
+    if (m_mode != Mode::Grid)
+        return 1;
+    return std::max(1, m_columns ? m_columns() : 2);
+}
+
+void LazyListView::setCount(int count) {
+    if (count == m_count) {
+        relayout();
+        return;
+    }
+    if (count < m_count) {
+        reset(count);
+        return;
+    }
+    m_count = count;
+    m_heights.resize(count, -1);
+    m_topsDirty = true;
+    relayout();
+}
+
+void LazyListView::invalidateFrom(int index) {
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (it.key() >= index) {
+            it.value()->hide();
+            it.value()->deleteLater();
+            it = m_cells.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int i = std::max(0, index); i < m_heights.size(); ++i)
+        m_heights[i] = -1;
+    m_topsDirty = true;
+}
+
+void LazyListView::reset(int count) {
+    dropAll();
+    m_count = count;
+    m_heights = QVector<int>(count, -1);
+    m_topsDirty = true;
+    verticalScrollBar()->setValue(0);
+    m_lastPixels = 0;
+    relayout();
+}
+
+int LazyListView::scrollPixels() const {
+    return verticalScrollBar()->value();
+}
+
+double LazyListView::maxScrollExtent() const {
+    return verticalScrollBar()->maximum();
+}
+
+void LazyListView::scrollToPixels(int pixels) {
+    verticalScrollBar()->setValue(pixels);
+}
+
+int LazyListView::lineCount() const {
+    const int c = columns();
+    return (m_count + c - 1) / c;
+}
+
+int LazyListView::lineOf(int index) const {
+    return index / columns();
+}
+
+int LazyListView::lineHeight(int line) const {
+    switch (m_mode) {
+    case Mode::Grid:
+        return static_cast<int>(std::lround(viewport()->width() / double(columns()) * gridAspect));
+    case Mode::Pages:
+        return std::max(1, viewport()->height());
+    case Mode::List:
+        break;
+    }
+    return m_heights.value(line, -1) >= 0 ? m_heights[line] : estimatedCellHeight;
+}
+
+void LazyListView::rebuildOffsets() const {
+    m_tops.resize(m_count + 1);
+    qint64 top = 0;
+    for (int line = 0; line < m_count; ++line) {
+        m_tops[line] = top;
+        top += lineHeight(line);
+    }
+    m_tops[m_count] = top;
+    m_topsDirty = false;
+}
+
+qint64 LazyListView::lineTop(int line) const {
+    if (m_mode != Mode::List)
+        return qint64(line) * lineHeight(line);
+    if (m_topsDirty)
+        rebuildOffsets();
+    return m_tops.value(line, m_tops.value(m_count));
+}
+
+qint64 LazyListView::contentHeight() const {
+    return lineTop(lineCount());
+}
+
+QWidget* LazyListView::buildCell(int index) {
+    QWidget* cell = m_builder(index);
+    cell->setParent(viewport());
+    m_cells.insert(index, cell);
+    if (m_mode == Mode::List) {
+        const int width = viewport()->width();
+        int height = cell->hasHeightForWidth() ? cell->heightForWidth(width) : cell->sizeHint().height();
+        if (cell->minimumHeight() == cell->maximumHeight())
+            height = cell->minimumHeight();
+        height = std::max(0, height);
+        if (m_heights[index] != height) {
+            m_heights[index] = height;
+            m_topsDirty = true;
+        }
+    }
+    cell->show();
+    return cell;
+}
+
+void LazyListView::place(int index, QWidget* cell) {
+    const int line = lineOf(index);
+    const int y = static_cast<int>(lineTop(line) - scrollPixels());
+    const int width = viewport()->width();
+    if (m_mode == Mode::Grid) {
+        const int c = columns();
+        const int column = index % c;
+        const int left = width * column / c;
+        cell->setGeometry(left, y, width * (column + 1) / c - left, lineHeight(line));
+    } else {
+        cell->setGeometry(0, y, width, lineHeight(line));
+    }
+}
+
+void LazyListView::relayout() {
+    if (m_laying)
+        return;
+    m_laying = true;
+    // Building cells in List mode measures them, which may move the ones below: a few passes settle it.
+    for (int pass = 0; pass < 3; ++pass) {
+        const bool wasDirty = m_topsDirty;
+        const int viewHeight = viewport()->height();
+        QScrollBar* bar = verticalScrollBar();
+        bar->setPageStep(viewHeight);
+        bar->setSingleStep(m_mode == Mode::Pages ? viewHeight : 20);
+        bar->setRange(0, static_cast<int>(std::max<qint64>(0, contentHeight() - viewHeight)));
+        const qint64 top = bar->value();
+        const qint64 bottom = top + viewHeight;
+
+        int first = 0;
+        if (m_mode == Mode::List) {
+            if (m_topsDirty)
+                rebuildOffsets();
+            first =
+                static_cast<int>(std::upper_bound(m_tops.begin(), m_tops.end() - 1, top) - m_tops.begin()) -
+                1;
+        } else {
+            first = static_cast<int>(top / std::max(1, lineHeight(0)));
+        }
+        first = std::clamp(first, 0, std::max(0, lineCount() - 1));
+        int last = first;
+        while (last < lineCount() && lineTop(last) < bottom)
+            ++last;
+
+        const int c = columns();
+        const int from = first * c;
+        const int to = std::min(m_count, last * c);
+        for (auto it = m_cells.begin(); it != m_cells.end();) {
+            if (it.key() < from || it.key() >= to) {
+                it.value()->hide();
+                it.value()->deleteLater();
+                it = m_cells.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (int index = from; index < to; ++index)
+            if (!m_cells.contains(index))
+                buildCell(index);
+        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+            place(it.key(), it.value());
+        if (!m_topsDirty || wasDirty == m_topsDirty)
+            break;
+    }
+    m_laying = false;
+}
+
+void LazyListView::dropAll() {
+    for (QWidget* cell : std::as_const(m_cells)) {
+        cell->hide();
+        cell->deleteLater();
+    }
+    m_cells.clear();
+}
+
+void LazyListView::notify(ScrollNotification::Kind kind, ScrollNotification::Direction direction) {
+    Q_EMIT scrolled({kind, direction, maxScrollExtent(), double(scrollPixels())});
+}
+
+void LazyListView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width()) {
+        // Heights and columns follow the width.
+        dropAll();
+        m_heights.fill(-1);
+        m_topsDirty = true;
+    }
+    relayout();
+}
+
+void LazyListView::scrollContentsBy(int, int) {
+    relayout();
+    const int pixels = scrollPixels();
+    if (pixels == m_lastPixels)
+        return;
+    const auto direction = pixels > m_lastPixels ? ScrollNotification::Direction::Forward
+                                                 : ScrollNotification::Direction::Reverse;
+    m_lastPixels = pixels;
+    notify(ScrollNotification::Kind::UserScroll, direction);
+    notify(ScrollNotification::Kind::Update, direction);
+    m_idle.start();
+}
+
+bool LazyListView::viewportEvent(QEvent* event) {
+    if (m_mode == Mode::Pages && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int steps = wheel->angleDelta().y() > 0 ? -1 : 1;
+        verticalScrollBar()->setValue(scrollPixels() + steps * viewport()->height());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}

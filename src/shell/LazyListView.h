@@ -1,0 +1,80 @@
+#pragma once
+
+#include "shell/ScrollNotification.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QTimer>
+#include <QVector>
+#include <functional>
+
+// A scrolling column of cells that builds only the cells in view and drops them once they leave it,
+// so that its cost does not grow with the number of cells. Three arrangements: a list (each cell as
+// tall as it asks), a grid (a number of columns, cells `gridAspect` times as tall as wide) and pages
+// (one cell per viewport height, scrolled a page at a time).
+class LazyListView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    enum class Mode { List, Grid, Pages };
+    using CellBuilder = std::function<QWidget*(int index)>;
+    using ColumnCount = std::function<int()>;
+
+    static constexpr double gridAspect = 1.6;
+    static constexpr int estimatedCellHeight = 48;
+    // Time without movement after which a user's scroll counts as stopped.
+    static constexpr int idleMs = 150;
+
+    LazyListView(Mode mode, CellBuilder builder, QWidget* parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    void setColumnCount(ColumnCount columns) { m_columns = std::move(columns); }
+    int columns() const;
+
+    int count() const { return m_count; }
+    // More cells after those there were (the built ones are kept).
+    void setCount(int count);
+    // The cells from `index` on are built again (the last one may have changed its kind).
+    void invalidateFrom(int index);
+    // A new set of cells: everything is built again, from the top.
+    void reset(int count);
+
+    // The cells built now, by index.
+    const QHash<int, QWidget*>& builtCells() const { return m_cells; }
+    int scrollPixels() const;
+    double maxScrollExtent() const;
+    void scrollToPixels(int pixels);
+
+Q_SIGNALS:
+    void scrolled(const ScrollNotification& notification);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    int lineCount() const;
+    int lineOf(int index) const;
+    int lineHeight(int line) const;
+    qint64 lineTop(int line) const;
+    qint64 contentHeight() const;
+    void rebuildOffsets() const;
+    void relayout();
+    void place(int index, QWidget* cell);
+    QWidget* buildCell(int index);
+    void dropAll();
+    void notify(ScrollNotification::Kind kind, ScrollNotification::Direction direction);
+
+    Mode m_mode;
+    CellBuilder m_builder;
+    ColumnCount m_columns;
+    int m_count = 0;
+    QHash<int, QWidget*> m_cells;
+    // List mode: measured heights (-1 until a cell has been built) and their running tops.
+    QVector<int> m_heights;
+    mutable QVector<qint64> m_tops;
+    mutable bool m_topsDirty = true;
+    bool m_laying = false;
+    int m_lastPixels = 0;
+    QTimer m_idle;
+};

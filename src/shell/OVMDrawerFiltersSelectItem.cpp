@@ -1,0 +1,62 @@
+#include "shell/OVMDrawerFiltersSelectItem.h"
+
+QString OVMDrawerFiltersSelectItem::keyOf(SelectionType type) {
+    switch (type) {
+    case SelectionType::SELECT_TYPE_ARTICOLO:
+        return QStringLiteral("articolo");
+    case SelectionType::SELECT_TYPE_MARCA:
+        return QStringLiteral("marca");
+    case SelectionType::SELECT_TYPE_POSIZIONEART:
+        return QStringLiteral("posizione_art");
+    case SelectionType::SELECT_TYPE_CLIENTE:
+        return QStringLiteral("cliente");
+    case SelectionType::SELECT_TYPE_FORNITORE:
+        return QStringLiteral("fornitore");
+    case SelectionType::SELECT_TYPE_PAGAMENTI:
+        return QStringLiteral("pagamento");
+    case SelectionType::SELECT_TYPE_CODICIIVA:
+        return QStringLiteral("codiceIVA");
+    case SelectionType::SELECT_TYPE_DESTDIVERSA:
+        return QStringLiteral("destDiversa");
+    case SelectionType::SELECT_TYPE_PROGRESSIVI:
+        return QStringLiteral("progressivo");
+    case SelectionType::SELECT_TYPE_BTDEVICES:
+        return QStringLiteral("btDevice");
+    case SelectionType::SELECT_TYPE_BTDEVICES_BLE:
+        return QStringLiteral("btDeviceBLE");
+    case SelectionType::SELECT_TYPE_LISTINI:
+        return QStringLiteral("listino");
+    case SelectionType::SELECT_TYPE_CATEGORIE_CF:
+        return QStringLiteral("categoria_cf");
+    case SelectionType::SELECT_TYPE_ZONE_CF:
+        return QStringLiteral("zona_cf");
+    case SelectionType::SELECT_TYPE_BANCHE:
+        return QStringLiteral("banca");
+    case SelectionType::SELECT_TYPE_FASCIASCONTO_CF:
+        return QStringLiteral("fasciasconto_cf");
+    case SelectionType::SELECT_TYPE_CAUSALI_MAG:
+        return QStringLiteral("causaleMag");
+    case SelectionType::SELECT_TYPE_LOTTI:
+        return QStringLiteral("lotto");
+    case SelectionType::SELECT_TYPE_MAGAZZINI:
+        return QStringLiteral("magazzino");
+    case SelectionType::SELECT_TYPE_TAGLIE:
+        return QStringLiteral("taglie");
+    case SelectionType::SELECT_TYPE_COLORI:
+        return QStringLiteral("colori");
+    case SelectionType::SELECT_TYPE_VERIFICHE_DOC_TAKE:
+        return QStringLiteral("verificheDoc");
+    case SelectionType::SELECT_TYPE_STAGIONE:
+        return QStringLiteral("stagione");
+    case SelectionType::SELECT_TYPE_ASP_ESTERIORI:
+        return QStringLiteral("aspEsteriore");
+    case SelectionType::SELECT_TYPE_VETTORI:
+        return QStringLiteral("vettori");
+    case SelectionType::SELECT_TYPE_CATEGORIA:
+    case SelectionType::SELECT_TYPE_REPORTS:
+        return QStringLiteral("categoria");
+    case SelectionType::SELECT_TYPE_COMUNI:
+        return QStringLiteral("comune");
+    }
+    return QString();
+}

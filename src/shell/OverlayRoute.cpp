@@ -1,0 +1,130 @@
+#include "shell/OverlayRoute.h"
+
+#include "widgets/TopRoundedClipper.h"
+
+#include <QCoro/QCoroSignal>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVariantAnimation>
+
+OverlayRoute::OverlayRoute(QWidget* window, std::unique_ptr<QWidget> page, Kind kind)
+    : QWidget(window), m_kind(kind), m_page(page.release()), m_below(window->grab()),
+      m_animation(new QVariantAnimation(this)) {
+    setObjectName(kind == Kind::Sheet ? QStringLiteral("sheetRoute") : QStringLiteral("pageRoute"));
+    m_page->setParent(this);
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    m_animation->setDuration(transitionMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_progress = value.toDouble();
+        place();
+        update();
+    });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        if (!m_closing)
+            return;
+        hide();
+        Q_EMIT finished();
+        deleteLater();
+    });
+    place();
+    show();
+    raise();
+    m_page->show();
+    m_page->setFocus();
+    animateTo(1);
+}
+
+QCoro::Task<std::any> OverlayRoute::push(QWidget* context, std::unique_ptr<QWidget> page, Kind kind) {
+    QWidget* window = context ? context->window() : nullptr;
+    if (!window)
+        co_return std::any();
+    QPointer<OverlayRoute> route = new OverlayRoute(window, std::move(page), kind);
+    co_await qCoro(route.data(), &OverlayRoute::finished);
+    std::any result = route ? route->m_result : std::any();
+    co_return result;
+}
+
+bool OverlayRoute::pop(QWidget* from, std::any result) {
+    for (QWidget* widget = from; widget; widget = widget->parentWidget()) {
+        if (auto* route = qobject_cast<OverlayRoute*>(widget)) {
+            route->close(std::move(result));
+            return true;
+        }
+    }
+    return false;
+}
+
+void OverlayRoute::close(std::any result) {
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_result = std::move(result);
+    animateTo(0);
+}
+
+void OverlayRoute::animateTo(double end) {
+    m_animation->stop();
+    m_animation->setStartValue(m_progress);
+    m_animation->setEndValue(end);
+    m_animation->start();
+}
+
+void OverlayRoute::place() {
+    const QRect area = rect();
+    if (m_kind == Kind::Page) {
+        const int left = static_cast<int>((1 - m_progress) * area.width());
+        m_page->setGeometry(left, 0, area.width(), area.height());
+        return;
+    }
+    const int height = area.height() - sheetTopGap;
+    const int top = sheetTopGap + static_cast<int>((1 - m_progress) * height);
+    m_page->setGeometry(0, top, area.width(), height);
+    const QPainterPath clip = TopRoundedClipper(cornerRadius).getClip(QSizeF(area.width(), height));
+    m_page->setMask(QRegion(clip.toFillPolygon().toPolygon()));
+}
+
+void OverlayRoute::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_kind == Kind::Page) {
+        p.drawPixmap(0, 0, m_below);
+        return;
+    }
+    // The page below recedes: smaller, with rounded corners, on black, a little dimmed.
+    p.fillRect(rect(), Qt::black);
+    const double scale = 1 - (1 - recededScale) * m_progress;
+    const QSizeF size(width() * scale, height() * scale);
+    const QRectF target(QPointF((width() - size.width()) / 2, sheetTopGap / 2.0 * m_progress), size);
+    QPainterPath rounded;
+    rounded.addRoundedRect(target, cornerRadius * m_progress, cornerRadius * m_progress);
+    p.setClipPath(rounded);
+    p.drawPixmap(target, m_below, QRectF(m_below.rect()));
+    p.fillRect(target, QColor(0, 0, 0, static_cast<int>(60 * m_progress)));
+}
+
+void OverlayRoute::mousePressEvent(QMouseEvent*) {
+    // Only the strip outside the sheet reaches here.
+    if (m_kind == Kind::Sheet)
+        close({});
+}
+
+void OverlayRoute::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        close({});
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool OverlayRoute::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}

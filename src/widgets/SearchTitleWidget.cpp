@@ -1,0 +1,50 @@
+#include "widgets/SearchTitleWidget.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+SearchTitleWidget::SearchTitleWidget(const QString& initialText, CloseAction onClose, ChangeAction onChange,
+                                     bool autofocus, QWidget* parent)
+    : QWidget(parent), m_field(new QLineEdit(initialText, this)), m_onClose(std::move(onClose)),
+      m_autofocus(autofocus) {
+    setObjectName(QStringLiteral("searchTitle"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_field);
+    m_field->setObjectName(QStringLiteral("searchField"));
+    m_field->setPlaceholderText(QStringLiteral("Trova..."));
+    m_field->setFrame(false);
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; color: white; font-size: 18px; }"));
+    QPalette colours = m_field->palette();
+    colours.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 160));
+    m_field->setPalette(colours);
+    m_field->installEventFilter(this);
+    connect(m_field, &QLineEdit::textEdited, this, [change = std::move(onChange)](const QString& text) {
+        if (change)
+            change(text);
+    });
+}
+
+void SearchTitleWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_autofocus)
+        return;
+    m_autofocus = false;
+    // After the show has been laid out, so that the focus lands in a visible field.
+    QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+}
+
+bool SearchTitleWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Back) {
+            if (m_onClose)
+                m_onClose();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,99 @@
+#include "DialogDriver.h"
+#include "ListFrameFixture.h"
+#include "shell/OVMDrawerFilters.h"
+#include "shell/OVMDrawerFiltersSwitchItems.h"
+#include "shell/OVMDrawerFiltersValueItem.h"
+#include "support/TestEnvironment.h"
+#include "widgets/NumberDialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+class FilterDrawerTest : public ::testing::Test {
+protected:
+    FilterDrawerTest() {
+        list.state->filterItems = {
+            std::make_shared<OVMDrawerFiltersSwitchItem>(QStringLiteral("Solo aperti"),
+                                                         QStringLiteral("aperti")),
+            std::make_shared<OVMDrawerFiltersSwitchItems>(
+                QStringLiteral("Stati"),
+                QList<OVMDrawerFiltersSwitchItem>{{QStringLiteral("Nuovo"), QStringLiteral("stato_N")}}),
+            std::make_shared<OVMDrawerFiltersValueItem>(QStringLiteral("Anno"), QStringLiteral("anno"),
+                                                        OVMDrawerFiltersValueItem::ValueKind::Integer),
+        };
+        list.show();
+        drawer = qobject_cast<OVMDrawerFilters*>(list.bloc.provider().filtersDrawer.data());
+    }
+
+    QCheckBox* toggle(const QString& key) const {
+        return drawer->findChild<QCheckBox*>(QStringLiteral("switch:") + key);
+    }
+
+    // Waits for the reload that a change asks for.
+    bool reloaded(int callsBefore) {
+        return processEventsUntil([&] { return list.log->calls > callsBefore; });
+    }
+
+    void enterYear(const QString& typed) {
+        QTest::mouseClick(drawer->findChild<QWidget*>(QStringLiteral("valueRow:anno")), Qt::LeftButton);
+        NumberDialog* dialog = nullptr;
+        ASSERT_TRUE(
+            processEventsUntil([&] { return (dialog = DialogDriver::visible<NumberDialog>()) != nullptr; }));
+        DialogDriver::type(dialog, typed);
+        DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+        processEventsFor(50ms);
+    }
+
+    ListFrameFixture list{10};
+    OVMDrawerFilters* drawer = nullptr;
+};
+} // namespace
+
+TEST_F(FilterDrawerTest, TheListWithFilterItemsHasTheButtonAndTheDrawer) {
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(list.actionNames().contains(QStringLiteral("filterAction")));
+}
+
+TEST_F(FilterDrawerTest, APlainSwitchOnAndOffLeavesNoKeyAndEachChangeReloads) {
+    ASSERT_NE(drawer, nullptr);
+    int calls = list.log->calls;
+    toggle("aperti")->setChecked(true);
+    EXPECT_EQ(list.state->additiveFilters().value("aperti"), QVariant(true));
+    ASSERT_TRUE(reloaded(calls));
+    calls = list.log->calls;
+    toggle("aperti")->setChecked(false);
+    EXPECT_FALSE(list.state->additiveFilters().contains("aperti"));
+    ASSERT_TRUE(reloaded(calls));
+}
+
+TEST_F(FilterDrawerTest, ASwitchOfAGroupOnAndOffLeavesFalse) {
+    ASSERT_NE(drawer, nullptr);
+    toggle("stato_N")->setChecked(true);
+    toggle("stato_N")->setChecked(false);
+    EXPECT_EQ(list.state->additiveFilters().value("stato_N"), QVariant(false));
+}
+
+TEST_F(FilterDrawerTest, AWholeNumberIsShownWithoutDecimalsAndZeroRemovesIt) {
+    ASSERT_NE(drawer, nullptr);
+    enterYear(QStringLiteral("2024"));
+    EXPECT_EQ(list.state->additiveFilters().value("anno").toDouble(), 2024.0);
+    auto* shown = drawer->findChild<QLabel*>(QStringLiteral("filterValue"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("2024"));
+    enterYear(QStringLiteral("0"));
+    EXPECT_FALSE(list.state->additiveFilters().contains("anno"));
+    processEventsFor(20ms);
+    EXPECT_EQ(drawer->findChild<QLabel*>(QStringLiteral("filterValue")), nullptr);
+}
+
+TEST(FilterDrawerValueText, DatesShowTheTimeOnlyWhenTheyHaveOne) {
+    EXPECT_EQ(OVMDrawerFilters::valueText(QDateTime(QDate(2024, 3, 5), QTime(0, 0))),
+              QStringLiteral("05/03/2024"));
+    EXPECT_EQ(OVMDrawerFilters::valueText(QDateTime(QDate(2024, 3, 5), QTime(14, 30))),
+              QStringLiteral("05/03/2024 14:30"));
+}

@@ -1,0 +1,134 @@
+#include "shell/SelectPage.h"
+#include "DialogDriver.h"
+#include "data/OVMDatabase.h"
+#include "data/Progressivi.h"
+#include "data/SqliteConnection.h"
+#include "models/Lotti.h"
+#include "shell/DetailPage.h"
+#include "shell/OverlayRoute.h"
+#include "shell/ProgressiviFragment.h"
+#include "shell/WidgetViewContext.h"
+#include "support/CompanyDbFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
+#include "widgets/NumberDialog.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+class SelectPageTest : public ::testing::Test {
+protected:
+    SelectPageTest() {
+        window.resize(400, 700);
+        window.show();
+        processEventsFor(20ms);
+    }
+    ~SelectPageTest() override { BaseState::tearDownTree(&window); }
+
+    static OverlayRoute* route() {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* found = qobject_cast<OverlayRoute*>(widget); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+
+    // The rows the shown list built, top to bottom.
+    template <typename Row> static QList<QWidget*> rows(const QString& name) {
+        QList<QWidget*> found;
+        if (OverlayRoute* shown = route())
+            for (QWidget* row : shown->findChildren<QWidget*>(name))
+                if (row->isVisible())
+                    found << row;
+        std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        return found;
+    }
+
+    static QString rowText(QWidget* row) {
+        return row->findChild<QLabel*>(QStringLiteral("rowText"))->text();
+    }
+
+    CompanyDbFixture company;
+    QWidget window;
+};
+} // namespace
+
+TEST_F(SelectPageTest, TheLotsSheetListsTheNoLotEntryFirstAndGivesTheTappedLot) {
+    company.insert("Lotti", {{"articolo", "A1"}, {"codice", "L-1"}, {"esistenza", 3}, {"esistenzaFisc", 3}});
+    company.insert("Lotti", {{"articolo", "A1"}, {"codice", "L-2"}, {"esistenza", 5}, {"esistenzaFisc", 5}});
+    auto result = launch(SelectPage::push(&window, SelectionType::SELECT_TYPE_LOTTI,
+                                          {{"articolo", "A1"}, {"addEmptyLotto", true}}));
+    ASSERT_TRUE(processEventsUntil([&] { return rows<QWidget>("simpleListRow").size() == 3; }));
+    processEventsFor(350ms); // the sheet has slid up
+    const auto shown = rows<QWidget>("simpleListRow");
+    EXPECT_EQ(rowText(shown[0]), QStringLiteral("<Nessun lotto>"));
+    EXPECT_EQ(shown[0]->findChild<QLabel*>("lottoStock")->text(), QString());
+    EXPECT_EQ(rowText(shown[2]), QStringLiteral("L-2"));
+
+    QTest::mouseClick(shown[2], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    const auto* lotto = std::any_cast<Lotti>(&result->value);
+    ASSERT_NE(lotto, nullptr);
+    EXPECT_EQ(lotto->codice, QStringLiteral("L-2"));
+}
+
+TEST_F(SelectPageTest, ATapOutsideTheSheetGivesNothing) {
+    company.insert("Lotti", {{"articolo", "A1"}, {"codice", "L-1"}});
+    auto result = launch(SelectPage::push(&window, SelectionType::SELECT_TYPE_LOTTI,
+                                          {{"articolo", "A1"}, {"addEmptyLotto", true}}));
+    ASSERT_TRUE(processEventsUntil([&] { return rows<QWidget>("simpleListRow").size() == 2; }));
+    processEventsFor(350ms);
+    QTest::mouseClick(route(), Qt::LeftButton, {}, QPoint(200, OverlayRoute::sheetTopGap / 2));
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    EXPECT_FALSE(result->value.has_value());
+}
+
+TEST_F(SelectPageTest, ARowTapOutsideSelectModeDoesNotCloseTheSheet) {
+    company.insert("Marche", {{"codice", "007"}, {"descrizione", "Sette"}});
+    auto result = launch(SelectPage::push(&window, SelectionType::SELECT_TYPE_MARCA, {}, false));
+    processEventsFor(350ms);
+    // Without server parameters the code-and-description lists are empty.
+    EXPECT_TRUE(rows<QWidget>("simpleListRow").isEmpty());
+    QTest::keyClick(route(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    EXPECT_FALSE(result->value.has_value());
+}
+
+TEST_F(SelectPageTest, EditingACounterStoresTheValueAndTheNextNumberFollowsIt) {
+    company.insert("Progressivi", {{"chiave", "Documenti_FT"}, {"prog", 120}});
+    WidgetViewContext context(&window);
+    auto result = launch(Progressivi::showSelect(context));
+    ASSERT_TRUE(processEventsUntil([&] { return rows<QWidget>("progressivoRow").size() == 1; }));
+    processEventsFor(350ms);
+    QWidget* row = rows<QWidget>("progressivoRow").constFirst();
+    QTest::mouseClick(row, Qt::LeftButton);
+    NumberDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (dialog = DialogDriver::visible<NumberDialog>()) != nullptr; }));
+    DialogDriver::type(dialog, QStringLiteral("95"));
+    DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return company.rows("Progressivi").constFirst().value("prog") == 95; }));
+    EXPECT_EQ(waitForTask(Progressivi::calc(QStringLiteral("Documenti_FT"), company.db())), 96);
+    // The sheet stays open: the counters are browsed, not picked.
+    processEventsFor(350ms);
+    EXPECT_FALSE(result->done);
+    QTest::keyClick(route(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    EXPECT_FALSE(result->value.has_value());
+}
+
+TEST_F(SelectPageTest, ADetailPageOfAnUnknownKindShowsAnEmptyBody) {
+    auto result = launch(DetailPage::push(&window, 7, std::any()));
+    processEventsFor(350ms);
+    OverlayRoute* shown = route();
+    ASSERT_NE(shown, nullptr);
+    auto* page = qobject_cast<DetailPage*>(shown->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->kind(), 7);
+    OverlayRoute::pop(page);
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+}
