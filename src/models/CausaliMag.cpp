@@ -1,6 +1,7 @@
 #include "models/CausaliMag.h"
 
 #include "core/JsonExtension.h"
+#include "core/SelectRecord.h"
 
 #include <array>
 #include <utility>
@@ -76,4 +77,8 @@ QCoro::Task<QList<CausaliMag>> CausaliMag::providerQuery(QString searchText, QVa
 std::unique_ptr<ListModelBloc<CausaliMag>> CausaliMag::createProvider(QVariantMap additiveFilters) {
     return std::make_unique<ListModelBloc<CausaliMag>>(&CausaliMag::providerQuery,
                                                        std::move(additiveFilters));
+}
+
+QCoro::Task<std::optional<CausaliMag>> CausaliMag::showSelect(ViewContext& context, QVariantMap filters) {
+    return selectRecord<CausaliMag>(context, SelectionType::SELECT_TYPE_CAUSALI_MAG, std::move(filters));
 }

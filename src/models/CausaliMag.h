@@ -22,6 +22,8 @@ public:
     static QCoro::Task<QList<CausaliMag>> findModels(QString searchText, QVariantMap filters, int limit = -1,
                                                      int offset = -1);
     static std::unique_ptr<ListModelBloc<CausaliMag>> createProvider(QVariantMap additiveFilters = {});
+    // The reason picked from the selection sheet, listed with the filters (read for "flagCF"), or none.
+    static QCoro::Task<std::optional<CausaliMag>> showSelect(ViewContext& context, QVariantMap filters);
 
     // Any letter but the seven known ones, and none, is INVARIATO.
     static CausaliMagTipoMov tipoMovIndex(const QString& letter);

@@ -5,6 +5,7 @@
 #include "models/Banche.h"
 #include "models/Categorie.h"
 #include "models/CategorieCF.h"
+#include "models/CausaliMag.h"
 #include "models/CodiciIVA.h"
 #include "models/Colori.h"
 #include "models/Comuni.h"
@@ -80,8 +81,7 @@ std::unique_ptr<BaseFragmentStateListBase> SimpleListFragment::createState(Simpl
     case Type::FASCIASCONTO_CF:
         return simpleList<FasceScontoCF>(view, QStringLiteral("Fasce di sconto"));
     case Type::CAUSALI_MAG:
-        // The warehouse reasons have no record on the device yet.
-        return nullptr;
+        return simpleList<CausaliMag>(view, QStringLiteral("Causali di magazzino"));
     case Type::LOTTI:
         return simpleList<Lotti>(view, QStringLiteral("Lotti"), &lottoTrailing);
     case Type::MAGAZZINI:

@@ -1,4 +1,5 @@
 #include "data/Progressivi.h"
+#include "models/CausaliMag.h"
 #include "models/Lotti.h"
 #include "models/Marche.h"
 #include "models/Pagamenti.h"
@@ -58,4 +59,21 @@ TEST(ShowSelectTest, EachTableOpensItsOwnListAndTheCountersAreOpenedForBrowsing)
     EXPECT_EQ(context.selections[2].type, SelectionType::SELECT_TYPE_REPORTS);
     EXPECT_EQ(context.selections[3].type, SelectionType::SELECT_TYPE_PROGRESSIVI);
     EXPECT_FALSE(context.selections[3].isForSelect);
+}
+
+TEST(ShowSelectTest, CausaliMagPassesTheCallersFiltersAndGivesThePickedReason) {
+    ScriptedViewContext context;
+    CausaliMag picked;
+    picked.codice = QStringLiteral("V01");
+    context.selectAnswers.emplace_back(picked);
+    context.selectAnswers.emplace_back(marca(QStringLiteral("001")));
+    const QVariantMap filters{{QStringLiteral("flagCF"), QStringLiteral("C")}};
+
+    const auto causale = waitForTask(CausaliMag::showSelect(context, filters));
+    ASSERT_TRUE(causale);
+    EXPECT_EQ(causale->codice, QStringLiteral("V01"));
+    EXPECT_FALSE(waitForTask(CausaliMag::showSelect(context, filters)));
+    ASSERT_EQ(context.selections.size(), 2u);
+    EXPECT_EQ(context.selections[0].type, SelectionType::SELECT_TYPE_CAUSALI_MAG);
+    EXPECT_EQ(context.selections[0].additiveFilters, filters);
 }

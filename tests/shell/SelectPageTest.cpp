@@ -1,14 +1,17 @@
 #include "shell/SelectPage.h"
 #include "DialogDriver.h"
+#include "core/Params.h"
 #include "data/OVMDatabase.h"
 #include "data/Progressivi.h"
 #include "data/SqliteConnection.h"
+#include "models/CausaliMag.h"
 #include "models/Lotti.h"
 #include "shell/DetailPage.h"
 #include "shell/OverlayRoute.h"
 #include "shell/ProgressiviFragment.h"
 #include "shell/WidgetViewContext.h"
 #include "support/CompanyDbFixture.h"
+#include "support/ParamsFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "widgets/NumberDialog.h"
@@ -73,6 +76,29 @@ TEST_F(SelectPageTest, TheLotsSheetListsTheNoLotEntryFirstAndGivesTheTappedLot) 
     const auto* lotto = std::any_cast<Lotti>(&result->value);
     ASSERT_NE(lotto, nullptr);
     EXPECT_EQ(lotto->codice, QStringLiteral("L-2"));
+}
+
+TEST_F(SelectPageTest, TheReasonsSheetListsOnlyThePartyKindGivenAndGivesTheTappedReason) {
+    company.insert("CausaliMag", {{"codice", "V01"}, {"descrizione", "Vendita"}, {"flagCF", "C"}});
+    company.insert("CausaliMag", {{"codice", "A01"}, {"descrizione", "Acquisto"}, {"flagCF", "F"}});
+    company.insert("CausaliMag", {{"codice", "R01"}, {"descrizione", "Reso"}, {"flagCF", "C"}});
+    ParamsFixture params{company};
+    params.insertRow(QString());
+    ASSERT_TRUE(waitForTask(Params::openParams()));
+
+    auto result =
+        launch(SelectPage::push(&window, SelectionType::SELECT_TYPE_CAUSALI_MAG, {{"flagCF", "C"}}));
+    ASSERT_TRUE(processEventsUntil([&] { return rows<QWidget>("simpleListRow").size() == 2; }));
+    processEventsFor(350ms);
+    const auto shown = rows<QWidget>("simpleListRow");
+    EXPECT_EQ(rowText(shown[0]), QStringLiteral("Reso"));
+    EXPECT_EQ(rowText(shown[1]), QStringLiteral("Vendita"));
+
+    QTest::mouseClick(shown[1], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    const auto* causale = std::any_cast<CausaliMag>(&result->value);
+    ASSERT_NE(causale, nullptr);
+    EXPECT_EQ(causale->codice, QStringLiteral("V01"));
 }
 
 TEST_F(SelectPageTest, ATapOutsideTheSheetGivesNothing) {
