@@ -51,7 +51,8 @@ public:
                                                                std::function<void()> onButton) = 0;
 
     virtual QCoro::Task<> errorDialog(QString message) = 0;
-    virtual QCoro::Task<> commonDialog(QString message, QString title) = 0;
+    // A dismissable alert with one button that closes it.
+    virtual QCoro::Task<> commonDialog(QString message, QString title, QString buttonCaption) = 0;
     virtual QCoro::Task<> infoDialog() = 0;
     virtual QCoro::Task<bool> confirmDialog(QString content, QString okCaption, QString title) = 0;
     virtual QCoro::Task<std::optional<QString>> editDialog(QString title, std::optional<QString> initialValue,

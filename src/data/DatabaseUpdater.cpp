@@ -191,7 +191,7 @@ QCoro::Task<> DatabaseUpdater::mergeDownloadedFile(QString fileName, DatabaseMer
 
 QCoro::Task<> DatabaseUpdater::showDone(ViewContext& context) {
     auto dialog = context.commonDialog(QStringLiteral("Dati aggiornati ricevuti con successo"),
-                                       QStringLiteral("Aggiornamento dati"));
+                                       QStringLiteral("Aggiornamento dati"), QStringLiteral("OK"));
     co_await std::move(dialog);
 }
 

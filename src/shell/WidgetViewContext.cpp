@@ -77,8 +77,8 @@ QCoro::Task<> WidgetViewContext::errorDialog(QString message) {
     return ::errorDialog(m_context, std::move(message));
 }
 
-QCoro::Task<> WidgetViewContext::commonDialog(QString message, QString title) {
-    return ::commonDialog(m_context, std::move(message), std::move(title));
+QCoro::Task<> WidgetViewContext::commonDialog(QString message, QString title, QString buttonCaption) {
+    return ::commonDialog(m_context, std::move(message), std::move(title), std::move(buttonCaption));
 }
 
 QCoro::Task<> WidgetViewContext::infoDialog() {

@@ -51,11 +51,11 @@ QCoro::Task<> infoDialog(QWidget* context) {
                           QStringLiteral("Informazione"));
 }
 
-QCoro::Task<> commonDialog(QWidget* context, QString message, QString title) {
+QCoro::Task<> commonDialog(QWidget* context, QString message, QString title, QString buttonCaption) {
     DialogPtr<AlertDialog> dialog(new AlertDialog(context, title));
     auto* raw = dialog.get();
     dialog->setMessage(message);
-    dialog->addButton(QStringLiteral("Chiudi"), [raw] { raw->reject(); });
+    dialog->addButton(buttonCaption, [raw] { raw->reject(); });
     co_await dialog->run();
 }
 

@@ -17,8 +17,9 @@ class QWidget;
 QCoro::Task<> errorDialog(QWidget* context, QString message);
 // "Comando inviato con successo", titled "Informazione".
 QCoro::Task<> infoDialog(QWidget* context);
-// The message with one "CHIUDI" button.
-QCoro::Task<> commonDialog(QWidget* context, QString message, QString title);
+// The message with one button that closes it, "CHIUDI" unless another caption is given.
+QCoro::Task<> commonDialog(QWidget* context, QString message, QString title,
+                           QString buttonCaption = QStringLiteral("Chiudi"));
 
 // "ANNULLA" gives false, the upper-cased `okCaption` true.
 QCoro::Task<bool> confirmDialog(QWidget* context, QString content, QString okCaption = QStringLiteral("Ok"),

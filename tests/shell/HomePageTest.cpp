@@ -63,7 +63,9 @@ protected:
         AlertDialog* finished = nullptr;
         if (!processEventsUntil([&] { return (finished = alertShowing(done)); }, 10s))
             return false;
-        DialogDriver::click(DialogDriver::button(finished, DialogDriver::captions(finished).front()));
+        if (DialogDriver::captions(finished) != QStringList{QStringLiteral("OK")})
+            return false;
+        DialogDriver::clickButton(finished, QStringLiteral("OK"));
         return processEventsUntil([] { return !DialogDriver::visible<AlertDialog>(); });
     }
 

@@ -57,7 +57,7 @@ QCoro::Task<> ScriptedViewContext::errorDialog(QString message) {
     co_return;
 }
 
-QCoro::Task<> ScriptedViewContext::commonDialog(QString message, QString title) {
+QCoro::Task<> ScriptedViewContext::commonDialog(QString message, QString title, QString) {
     messages << title + QStringLiteral(": ") + message;
     co_return;
 }

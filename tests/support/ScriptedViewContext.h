@@ -32,7 +32,7 @@ public:
                                                        std::function<void()> onButton) override;
 
     QCoro::Task<> errorDialog(QString message) override;
-    QCoro::Task<> commonDialog(QString message, QString title) override;
+    QCoro::Task<> commonDialog(QString message, QString title, QString buttonCaption) override;
     QCoro::Task<> infoDialog() override;
     QCoro::Task<bool> confirmDialog(QString content, QString okCaption, QString title) override;
     QCoro::Task<std::optional<QString>> editDialog(QString title, std::optional<QString> initialValue,
