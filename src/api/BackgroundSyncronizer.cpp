@@ -8,8 +8,12 @@
 #include "core/ParamsLocal.h"
 #include "core/UserMessage.h"
 #include "data/DatabaseUpdater.h"
+#include "models/DocT.h"
+#include "models/DocumentiSync.h"
 #include "models/IncassiPagamenti.h"
 #include "models/IncassiPagamentiSync.h"
+#include "models/InvT.h"
+#include "models/RilevazioniSync.h"
 #include "models/Turni.h"
 #include "models/TurniSync.h"
 
@@ -18,6 +22,11 @@
 #include <QPointer>
 
 namespace {
+QCoro::Task<ApiCommandResult> documentoSend(UploadLedger& ledger, QVariantMap documento) {
+    auto sending = OrvanePlusApi::documentoSend(ledger, std::move(documento));
+    co_return co_await std::move(sending);
+}
+
 QCoro::Task<QList<QVariantMap>> turniSendableItems(bool includePending) {
     co_return TurniSync::sendableItems(includePending);
 }
@@ -33,8 +42,13 @@ BackgroundSyncronizer& BackgroundSyncronizer::instance() {
 }
 
 BackgroundSyncronizer::UploadLists BackgroundSyncronizer::makeUploadLists() {
-    // Documents and stock counts go before the cash-ins and payments.
     return {
+        std::make_shared<UploadList>(UploadList::Operations{
+            QStringLiteral("Errore durante l'invio dei documenti"), DocumentiSync::sendableItems, documentoSend,
+            DocT::setToPending, DocT::confirmSending, DocT::resetPending}),
+        std::make_shared<UploadList>(UploadList::Operations{
+            QStringLiteral("Errore durante l'invio delle rilevazioni"), RilevazioniSync::sendableItems,
+            OrvanePlusApi::rilevazioneSend, InvT::setToPending, InvT::confirmSending, InvT::resetPending}),
         std::make_shared<UploadList>(
             UploadList::Operations{QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
                                    IncassiPagamentiSync::sendableItems, OrvanePlusApi::incassiPagamentiSend,

@@ -1,7 +1,9 @@
 #include "models/DocT.h"
 
+#include "core/AppEvents.h"
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
+#include "core/EventBus.h"
 #include "core/Globals.h"
 #include "core/JsonExtension.h"
 #include "core/NumUtils.h"
@@ -18,6 +20,7 @@
 #include "models/LookupQueries.h"
 #include "models/Pagamenti.h"
 #include "models/TotaliDoc.h"
+#include "models/UploadState.h"
 
 #include <QHash>
 #include <algorithm>
@@ -513,4 +516,27 @@ QString DocT::formattedSpeseIncasso() const {
 
 QString DocT::formattedScontoPiede() const {
     return DecimalsManager::fmtScontoPiede(scontoPiede);
+}
+
+QCoro::Task<int> DocT::setToPending(qint64 id) {
+    if (!UploadState::databaseOpen())
+        co_return 0;
+    auto updating = UploadState::setToPending(table, id);
+    const int changed = co_await std::move(updating);
+    if (changed > 0)
+        eventbus().fire(ChangedDocEvent(id, false, false, true));
+    co_return changed;
+}
+
+QCoro::Task<> DocT::confirmSending(qint64 id, ApiCommandResult result) {
+    auto updating = UploadState::recordOutcome(table, id, result.result, result.error_msg);
+    if (co_await std::move(updating) > 0)
+        eventbus().fire(ChangedDocEvent(id, false, false, true));
+}
+
+QCoro::Task<int> DocT::resetPending() {
+    if (!UploadState::databaseOpen())
+        co_return 0;
+    auto updating = UploadState::resetPending(table);
+    co_return co_await std::move(updating);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ApiCommandResult.h"
 #include "core/OVDateTime.h"
 #include "data/BaseModel.h"
 #include "data/ListModelBloc.h"
@@ -45,6 +46,15 @@ public:
     // The header with its descriptions; none when missing or when its type, warehouse reason or party is.
     // Without an executor on the open company database.
     static QCoro::Task<std::optional<DocT>> findById(qint64 id, DbExecutor* executor = nullptr);
+    // The upload state, driven by the synchroniser; each change is announced with the no-sync flag.
+    // "Being sent"; gives the number of rows changed, 0 when no database is open.
+    static QCoro::Task<int> setToPending(qint64 id);
+    // Sent with the send time, or back to "to send" with the error text; found by id alone, so that a
+    // document whose type or party went missing is not uploaded again.
+    static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
+    // Documents left "being sent" go back to "to send"; 0 when no database is open.
+    static QCoro::Task<int> resetPending();
+
     // A page of the document list (filters: see the list query), newest day first.
     static QCoro::Task<QList<DocT>> findModels(QString searchText, QVariantMap filters, int limit,
                                                int offset);

@@ -1,5 +1,7 @@
 #include "models/InvT.h"
 
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
 #include "core/Params.h"
@@ -193,4 +195,22 @@ QCoro::Task<std::optional<qint64>> InvT::dbUpdate(DbExecutor& db) {
 
 QCoro::Task<qint64> InvT::dbDelete(DbExecutor& db) {
     co_return db.execute(QStringLiteral("DELETE FROM InvT WHERE id = ?"), {id});
+}
+
+QCoro::Task<int> InvT::setToPending(qint64 id) {
+    auto updating = UploadState::setToPending(table, id);
+    const int changed = co_await std::move(updating);
+    if (changed > 0)
+        eventbus().fire(ChangedInvTEvent(id));
+    co_return changed;
+}
+
+QCoro::Task<> InvT::confirmSending(qint64 id, ApiCommandResult result) {
+    auto updating = UploadState::recordOutcome(table, id, result.result, result.error_msg);
+    if (co_await std::move(updating) > 0)
+        eventbus().fire(ChangedInvTEvent(id));
+}
+
+QCoro::Task<int> InvT::resetPending() {
+    return UploadState::resetPending(table);
 }

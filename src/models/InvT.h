@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ApiCommandResult.h"
 #include "core/OVDateTime.h"
 #include "data/BaseModel.h"
 #include "data/ListModelBloc.h"
@@ -48,6 +49,14 @@ public:
                                                int offset);
     // Pages of the counts not queued or waiting to be sent.
     static std::unique_ptr<ListModelBloc<InvT>> createProvider();
+
+    // The upload state, driven by the synchroniser; each change of a count is announced.
+    // "Being sent"; gives the number of rows changed. DatabaseInvalidError when no database is open.
+    static QCoro::Task<int> setToPending(qint64 id);
+    // Sent with the send time, or back to "to send" with the error text; nothing without a database.
+    static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
+    // Counts left "being sent" go back to "to send"; DatabaseInvalidError when no database is open.
+    static QCoro::Task<int> resetPending();
 
     // Gives the count a guid when it has none and recounts its rows, in the save's transaction.
     QCoro::Task<bool> beforeSave(bool isNew, DbExecutor& db) override;

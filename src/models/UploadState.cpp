@@ -1,5 +1,6 @@
 #include "models/UploadState.h"
 
+#include "core/OVDateUtils.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
@@ -15,8 +16,7 @@ QCoro::Task<int> UploadState::setToPending(QString table, qint64 id) {
 }
 
 QCoro::Task<int> UploadState::confirmSending(QString table, qint64 id, bool success) {
-    const auto db = OVMDatabase::db();
-    if (!db || !db->isOpen())
+    if (!databaseOpen())
         co_return 0;
     auto updating = update(std::move(table), QStringLiteral("flagInviato = ?"), QStringLiteral("id = ?"),
                            {success ? inviato : daInviare, id});
@@ -26,6 +26,21 @@ QCoro::Task<int> UploadState::confirmSending(QString table, qint64 id, bool succ
 QCoro::Task<int> UploadState::resetPending(QString table) {
     return update(std::move(table), QStringLiteral("flagInviato = -3"), QStringLiteral("flagInviato = -2"),
                   {});
+}
+
+QCoro::Task<int> UploadState::recordOutcome(QString table, qint64 id, bool success, QString errorText) {
+    if (!databaseOpen())
+        co_return 0;
+    const QVariant sentAt = success ? QVariant(OVDateUtils::toSql(OVDateTime::now(), false)) : QVariant();
+    const QVariant text = success ? QVariant(QStringLiteral("Ok")) : QVariant(errorText);
+    auto updating = update(std::move(table), QStringLiteral("flagInviato = ?, sendResult = ?, dataInvio = ?"),
+                           QStringLiteral("id = ?"), {success ? inviato : daInviare, text, sentAt, id});
+    co_return co_await std::move(updating);
+}
+
+bool UploadState::databaseOpen() {
+    const auto db = OVMDatabase::db();
+    return db && db->isOpen();
 }
 
 QCoro::Task<int> UploadState::update(QString table, QString assignment, QString where, QVariantList values) {

@@ -25,6 +25,11 @@ public:
     static QCoro::Task<int> confirmSending(QString table, qint64 id, bool success);
     // Every row being sent goes back to "to send"; DatabaseInvalidError when no database is open.
     static QCoro::Task<int> resetPending(QString table);
+    // Like confirmSending, also keeping the outcome's text in `sendResult` ("Ok" or the error text) and
+    // the send time in `dataInvio` (none after a failure). Only the id picks the row, so that the outcome
+    // of an upload is recorded whatever else the record lacks.
+    static QCoro::Task<int> recordOutcome(QString table, qint64 id, bool success, QString errorText);
+    static bool databaseOpen();
 
 private:
     static QCoro::Task<int> update(QString table, QString assignment, QString where, QVariantList values);

@@ -1,0 +1,41 @@
+#include "models/DocumentiRowSync.h"
+
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
+#include "models/Articoli.h"
+#include "models/SyncPayload.h"
+
+namespace {
+// Negated on a return row (without writing a negative zero).
+double quantity(const QVariantMap& row, const char* name, bool reso) {
+    const double value = SyncPayload::real(row, name);
+    return reso && value != 0 ? -value : value;
+}
+} // namespace
+
+QCoro::Task<QVariantList> DocumentiRowSync::items(qint64 idDoc) {
+    const QList<QVariantMap> rows = OVMDatabase::dbEx()->select(
+        QStringLiteral("SELECT * FROM DocR WHERE idDoc = ? ORDER BY rowid"), {idDoc});
+    QVariantList items;
+    for (const QVariantMap& row : rows) {
+        auto finding = Articoli::findByCodice(SyncPayload::text(row, "articolo"));
+        const std::optional<Articoli> articolo = co_await std::move(finding);
+        items << item(row, articolo);
+    }
+    co_return items;
+}
+
+QVariantMap DocumentiRowSync::item(const QVariantMap& row, const std::optional<Articoli>& articolo) {
+    const bool reso = SyncPayload::flag(row, "flagReso");
+    QVariantMap map = {
+        {QStringLiteral("articolo"), articolo ? QVariant(articolo->toMap(true)) : QVariant()},
+        {QStringLiteral("descrizione"), SyncPayload::text(row, "descrizione")},
+        {QStringLiteral("quantita"), quantity(row, "quantita", reso)},
+        {QStringLiteral("flagConf"), SyncPayload::flag(row, "flagConf")},
+        {QStringLiteral("qtaConf"), quantity(row, "qtaConf", reso)},
+        {QStringLiteral("lottoScadenza"), SyncPayload::apiDate(row, "lottoScadenza")},
+    };
+    SyncPayload::copy(map, row, {"note", "codiceIVA", "listino", "tipoPrezzo", "unitaMisura", "lotto"});
+    SyncPayload::copyReals(map, row, {"prezzo", "sconto1", "sconto2", "sconto3", "percentualeIVA"});
+    return map;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+class Articoli;
+
+// The upload payload of the rows of a stored document.
+class DocumentiRowSync {
+public:
+    // One map per stored row of the document, in table order, each with the API map of its article.
+    static QCoro::Task<QVariantList> items(qint64 idDoc);
+
+private:
+    // A return row carries its flag in the signs of its quantities.
+    static QVariantMap item(const QVariantMap& row, const std::optional<Articoli>& articolo);
+};

@@ -1,0 +1,60 @@
+#include "models/DocumentiSync.h"
+
+#include "core/Params.h"
+#include "core/StringUtils.h"
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
+#include "models/DocumentiRowSync.h"
+#include "models/SyncPayload.h"
+
+#include <cmath>
+
+QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending) {
+    const QList<QVariantMap> rows = headers(includePending);
+    QList<QVariantMap> items;
+    for (const QVariantMap& header : rows) {
+        auto reading = DocumentiRowSync::items(header.value(QStringLiteral("id")).toLongLong());
+        QVariantList righe = co_await std::move(reading);
+        items << item(header, std::move(righe));
+    }
+    co_return items;
+}
+
+QList<QVariantMap> DocumentiSync::headers(bool includePending) {
+    QString sql = QStringLiteral("SELECT * FROM DocT WHERE flagConfermato = -1 AND flagInviato IN %1")
+                      .arg(includePending ? QStringLiteral("(-3, -2)") : QStringLiteral("(-3)"));
+    QVariantList values;
+    const auto params = Params::current();
+    if (params && !params->clienteFornitoreKey.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND clienteFornitoreKey = ?");
+        values << params->clienteFornitoreKey;
+    }
+    return OVMDatabase::dbEx()->select(sql + QStringLiteral(" ORDER BY rowid"), values);
+}
+
+QVariantMap DocumentiSync::item(const QVariantMap& header, QVariantList righe) {
+    QVariantMap map = {
+        {QStringLiteral("id"), header.value(QStringLiteral("id")).toLongLong()},
+        {QStringLiteral("sourceGuid"), SyncPayload::textOrNull(header, "sourceGuid")},
+        {QStringLiteral("tipo"), header.value(QStringLiteral("tipoDoc"))},
+        {QStringLiteral("data"), SyncPayload::apiDate(header, "dataDoc")},
+        {QStringLiteral("serie"), StringUtils::padRight(SyncPayload::text(header, "serieDoc"), 10)},
+        {QStringLiteral("numero"), qint64(std::llround(SyncPayload::real(header, "numeroDoc")))},
+        {QStringLiteral("flagLordo"), SyncPayload::flag(header, "flagLordo")},
+        {QStringLiteral("dataConsegna"), SyncPayload::apiDate(header, "dataConsegna", true)},
+        {QStringLiteral("sendEMail"), SyncPayload::flag(header, "flagSendMail")},
+        {QStringLiteral("sendWhatsApp"), SyncPayload::flag(header, "flagSendWhatsApp")},
+        {QStringLiteral("righe"), std::move(righe)},
+    };
+    SyncPayload::copy(map, header,
+                      {"guid", "causaleMag", "clienteFornitore", "spedizione", "magazzino", "magazzinoTrasf",
+                       "agente", "sede", "puntoCassa", "postazione", "utente", "pagamento", "banca",
+                       "listino", "note", "destDiversa", "destMerce", "turno"});
+    SyncPayload::copyReals(map, header,
+                           {"scontoPiede", "totaleDoc", "totaleQta", "acconto", "abbuono", "speseIncasso",
+                            "speseTrasporto", "speseVarie"});
+    for (const char* name : {"ivaSpeseI", "ivaSpeseT", "ivaSpeseV"})
+        if (header.contains(QString::fromLatin1(name)))
+            SyncPayload::copy(map, header, {name});
+    return map;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The upload payload of the confirmed documents waiting to be sent.
+class DocumentiSync {
+public:
+    // One map per confirmed document to send (also per document being sent with `includePending`), in
+    // table order, with its rows under "righe"; only the documents of the parameters' party when they
+    // fix one. Every map is built before the list is given. DatabaseInvalidError when no database is open.
+    static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
+
+private:
+    static QList<QVariantMap> headers(bool includePending);
+    // The stored header as the server takes it: no party kind, totals, numbering class or state.
+    static QVariantMap item(const QVariantMap& header, QVariantList righe);
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <initializer_list>
+
+// The values of a stored row as the upload payloads write them.
+class SyncPayload {
+public:
+    // The columns under the same keys, as they are stored.
+    static void copy(QVariantMap& payload, const QVariantMap& row, std::initializer_list<const char*> names);
+    // The columns under the same keys as reals, 0 when null.
+    static void copyReals(QVariantMap& payload, const QVariantMap& row,
+                          std::initializer_list<const char*> names);
+    static double real(const QVariantMap& row, const char* name);
+    // A JSON boolean: true for a stored -1.
+    static bool flag(const QVariantMap& row, const char* name);
+    // The stored text, "" when null.
+    static QString text(const QVariantMap& row, const char* name);
+    // The stored text or null; never a blank text.
+    static QVariant textOrNull(const QVariantMap& row, const char* name);
+    // The stored local date-time as the instant in UTC ("...T..:..:...000Z"), or local midnight of its
+    // day with `skipTime`; null when the text is empty or unreadable.
+    static QVariant apiDate(const QVariantMap& row, const char* name, bool skipTime = false);
+};
