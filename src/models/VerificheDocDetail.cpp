@@ -17,6 +17,8 @@
 
 namespace {
 const QString table = QStringLiteral("VerificheDocDetail");
+// Searched codes shorter than this are article codes without their leading zeros.
+constexpr int articleCodeLength = 5;
 
 const QString selectLines =
     QStringLiteral("SELECT A.*, B.descrizione AS articoloDescr, B.codStrutturato AS articoloCodStrutturato, "
@@ -147,7 +149,9 @@ QCoro::Task<QList<VerificheDocDetail>> VerificheDocDetail::findModels(QString gu
     if (StringUtils::isNotEmpty(searchText)) {
         const QString text = StringUtils::trim(searchText);
         SqlFragment search(QStringLiteral("A.articolo = ?"),
-                           {StringUtils::padLeft(text, 5, QStringLiteral("0"))});
+                           {text.size() < articleCodeLength
+                                ? StringUtils::padLeft(text, articleCodeLength, QStringLiteral("0"))
+                                : text});
         search = StringUtils::conOR(search, StringUtils::toSqlWhere(QStringLiteral("B.descrizione"), text));
         search =
             StringUtils::conOR(search, StringUtils::toSqlWhere(QStringLiteral("B.codStrutturato"), text));
