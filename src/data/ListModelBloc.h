@@ -4,6 +4,7 @@
 #include "data/ListModelState.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -43,6 +44,14 @@ public:
     void replace(int index, T row) {
         if (m_state.isLoaded())
             m_state.items()[index] = std::make_shared<T>(std::move(row));
+    }
+
+    // Only while loaded: a stable sort of the rows; no redraw is asked.
+    void sortItems(const std::function<bool(const T&, const T&)>& less) {
+        if (m_state.isLoaded())
+            std::stable_sort(
+                m_state.items().begin(), m_state.items().end(),
+                [&less](const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) { return less(*a, *b); });
     }
 
     void removeWhere(const std::function<bool(const T&)>& test) {

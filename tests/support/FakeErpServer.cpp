@@ -184,7 +184,10 @@ void FakeErpServer::serveVerifications() {
         return ok(verifiche.value(guid));
     });
     serve("POST", "/verifichedoc/take", [this](const Request& request) {
-        verificheTaken.insert(queryValue(request, QStringLiteral("guid")));
+        const QString guid = queryValue(request, QStringLiteral("guid"));
+        if (verificheTakeRefused.contains(guid))
+            return refused(QStringLiteral("Prelievo non confermato"));
+        verificheTaken.insert(guid);
         return ok();
     });
     serve("DELETE", "/verifichedoc", [this](const Request& request) {
@@ -192,9 +195,13 @@ void FakeErpServer::serveVerifications() {
         return ok();
     });
     serve("POST", "/verifichedoc/send", [this](const Request& request) {
+        if (!verificheSendRefusal.isEmpty())
+            return refused(verificheSendRefusal);
         const QJsonObject body = bodyObject(request);
         verificheConfirmed.insert(body.value(QStringLiteral("guid")).toString(), body);
-        const QString sentAt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        const QString sentAt = !verificheSentAt.isEmpty()
+                                   ? verificheSentAt
+                                   : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         return Response::json(
             QJsonObject{{QStringLiteral("result"), true}, {QStringLiteral("sentAt"), sentAt}});
     });

@@ -53,6 +53,9 @@ public:
     QHash<QString, QJsonObject> verifiche;
     QSet<QString> verificheTaken;
     QHash<QString, QJsonObject> verificheConfirmed; // what "/verifichedoc/send" received, by guid
+    QSet<QString> verificheTakeRefused;             // the confirmation of their take is refused
+    QString verificheSendRefusal;                   // when not empty, every send is refused with it
+    QString verificheSentAt;                        // the "sentAt" a send answers; now when empty
     QJsonArray monitorPos;
     QHash<QString, QJsonArray> movimenti;     // "/articolo/movimenti" by article code
     QHash<QString, QJsonObject> taglieColori; // "/articolo/tagliecolori" by article code
