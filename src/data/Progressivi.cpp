@@ -76,9 +76,9 @@ QCoro::Task<qint64> Progressivi::calc(QString chiave, DbExecutor& db, qint64 cur
         co_return 0;
     const qint64 stored = readValue(db, chiave);
     // Forced past `current`: numbers up to it are taken already (a counter behind the stored documents).
-    const qint64 result = force                                                ? std::max(stored, current) + 1
+    const qint64 result = force                                          ? std::max(stored, current) + 1
                           : (update && stored >= current) || current < 1 ? stored + 1
-                                                                            : current;
+                                                                         : current;
     if (update && result > stored)
         co_await writeValue(db, chiave, result);
     co_return result;

@@ -1,39 +1,39 @@
 #include "models/DocT.h"
 
+#include "core/AppErrors.h"
+#include "core/AppEvents.h"
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
+#include "core/EventBus.h"
 #include "core/Globals.h"
 #include "core/JsonExtension.h"
 #include "core/NumUtils.h"
 #include "core/OVDateUtils.h"
 #include "core/Params.h"
+#include "core/PrefManager.h"
 #include "core/StringUtils.h"
+#include "core/UserMessage.h"
+#include "core/ViewContext.h"
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
+#include "data/Progressivi.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
 #include "models/Banche.h"
+#include "models/CausaliMag.h"
 #include "models/ClientiFornitori.h"
 #include "models/DestDiverse.h"
 #include "models/DocTSelect.h"
-#include "models/LookupQueries.h"
-#include "models/Pagamenti.h"
-#include "models/TotaliDoc.h"
-#include "core/AppErrors.h"
-#include "core/AppEvents.h"
-#include "core/EventBus.h"
-#include "core/PrefManager.h"
-#include "core/UserMessage.h"
-#include "core/ViewContext.h"
-#include "data/Progressivi.h"
-#include "data/SqliteTransaction.h"
-#include "models/CausaliMag.h"
 #include "models/Listini.h"
+#include "models/LookupQueries.h"
 #include "models/MovArt.h"
+#include "models/Pagamenti.h"
 #include "models/RecordPrints.h"
 #include "models/Scadenze.h"
 #include "models/Sommario.h"
 #include "models/TipiDoc.h"
 #include "models/TipiDocSerie.h"
+#include "models/TotaliDoc.h"
 #include "models/Turni.h"
 #include "models/UploadState.h"
 
@@ -564,10 +564,11 @@ SqlFragment numeroConflictWhere(const DocT& doc) {
                       {doc.id, row.value(QStringLiteral("yearDoc")), row.value(QStringLiteral("serieDoc"))});
     const QVariant giorno = row.value(QStringLiteral("giorno"));
     const SqlFragment later("A.giorno > ? AND A.numeroDoc <= ?", {giorno, doc.numeroDoc});
-    const bool perParty = doc.useFornitore() && doc.tipoDoc != QLatin1String("OF") &&
-                          doc.tipoDoc != QLatin1String("DT");
+    const bool perParty =
+        doc.useFornitore() && doc.tipoDoc != QLatin1String("OF") && doc.tipoDoc != QLatin1String("DT");
     if (doc.hasProgressivoAuto())
-        where = StringUtils::conAND(where, SqlFragment("A.keyProg = ?", {row.value(QStringLiteral("keyProg"))}));
+        where =
+            StringUtils::conAND(where, SqlFragment("A.keyProg = ?", {row.value(QStringLiteral("keyProg"))}));
     else if (perParty)
         where = StringUtils::conAND(where, SqlFragment("A.tipoDoc = ?", {doc.tipoDoc}));
     if (!perParty)
@@ -641,9 +642,9 @@ QCoro::Task<> DocT::applyClienteFornitore(ClientiFornitori party) {
 
 QCoro::Task<> DocT::clearClienteFornitore() {
     clienteFornitoreKey = QString();
-    for (QString* text : {&clienteFornitoreDescrizione, &clienteFornitoreCodStrutturato,
-                          &clienteFornitoreIndirizzo, &clienteFornitoreCAP, &clienteFornitoreComune,
-                          &clienteFornitoreProvincia})
+    for (QString* text :
+         {&clienteFornitoreDescrizione, &clienteFornitoreCodStrutturato, &clienteFornitoreIndirizzo,
+          &clienteFornitoreCAP, &clienteFornitoreComune, &clienteFornitoreProvincia})
         *text = QStringLiteral("");
     auto diversa = changeDestDiversa(QString());
     co_await std::move(diversa);
@@ -831,8 +832,8 @@ QString DocT::destDiversaDescrizioneEx() const {
 }
 
 QString DocT::formattedDestinazioneMerceIndirizzo() const {
-    return DecimalsManager::fmtIndirizzo(destMerceIndirizzo, destMerceCAP, destMerceComune, destMerceProvincia,
-                                         true);
+    return DecimalsManager::fmtIndirizzo(destMerceIndirizzo, destMerceCAP, destMerceComune,
+                                         destMerceProvincia, true);
 }
 
 QString DocT::formattedDestinazioneDiversaIndirizzo() const {
@@ -845,7 +846,8 @@ QString DocT::_keyProgr() const {
         return QStringLiteral("\\'") + value + QLatin1Char('\'');
     };
     return QStringLiteral("Documenti") + part(StringUtils::padRight(keyProg, 2)) +
-           part(dataDoc ? QString::number(dataDoc->year()) : QString()) + part(StringUtils::padRight(serieDoc, 10));
+           part(dataDoc ? QString::number(dataDoc->year()) : QString()) +
+           part(StringUtils::padRight(serieDoc, 10));
 }
 
 QCoro::Task<> DocT::recalcProgressivo(DbExecutor* executor, bool force, bool update) {
@@ -1011,9 +1013,9 @@ QCoro::Task<> DocT::checkNumeroDoc(DbExecutor& tx) {
     if (flagExtra && !(params && params->documentiCheckNumExtra))
         co_return;
     const SqlFragment where = numeroConflictWhere(*this);
-    const auto conflict =
-        tx.selectFirst(QStringLiteral("SELECT A.id FROM DocT A WHERE ") + where.text() + QStringLiteral(" LIMIT 1"),
-                       where.values());
+    const auto conflict = tx.selectFirst(QStringLiteral("SELECT A.id FROM DocT A WHERE ") + where.text() +
+                                             QStringLiteral(" LIMIT 1"),
+                                         where.values());
     if (!conflict)
         co_return;
     const qint64 otherId = conflict->value(QStringLiteral("id")).toLongLong();

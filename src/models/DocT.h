@@ -168,11 +168,12 @@ public:
     // not kept. Nothing for a type without automatic numbering. Without an executor on the open database.
     QCoro::Task<> recalcProgressivo(DbExecutor* executor = nullptr, bool force = false, bool update = false);
     // The highest number stored for the class, the year of the date and the series; 0 when none.
-    static qint64 _findMaxNumeroDoc(DbExecutor& db, const std::optional<OVDateTime>& data, const QString& serie,
-                                    const QString& keyProg);
+    static qint64 _findMaxNumeroDoc(DbExecutor& db, const std::optional<OVDateTime>& data,
+                                    const QString& serie, const QString& keyProg);
     // The type's series for the device's branch and workstation, padded to ten characters.
     QCoro::Task<QString> _recalcSerie(QString tipoDoc, DbExecutor* tx = nullptr) const;
-    QCoro::Task<bool> changeSerie(QString serie, bool forceRecalcProgressivo = false, DbExecutor* tx = nullptr);
+    QCoro::Task<bool> changeSerie(QString serie, bool forceRecalcProgressivo = false,
+                                  DbExecutor* tx = nullptr);
     bool changeNumero(double numero);
 
     // A new header of the type (none: no type) with the device's agent, warehouse and expense VAT codes.

@@ -37,14 +37,15 @@ QCoro::Task<bool> RecordPrints::ricevutaIncasso(ViewContext& context, PrinterTyp
     co_return co_await std::move(print);
 }
 
-QCoro::Task<bool> RecordPrints::documento(ViewContext& context, PrinterType printer, DocT doc, QList<DocR> rows,
-                                          QList<RiepilogoIVA> riepilogo) {
+QCoro::Task<bool> RecordPrints::documento(ViewContext& context, PrinterType printer, DocT doc,
+                                          QList<DocR> rows, QList<RiepilogoIVA> riepilogo) {
     const auto printing = backEnd();
     const bool printable =
         printer == PrinterType::PDF || printer == PrinterType::BLUETOOTH || printer == PrinterType::PRINTHAND;
     if (!printing || !printable)
         co_return true;
-    auto print = printing->printDocumento(context, printer, std::move(doc), std::move(rows), std::move(riepilogo));
+    auto print =
+        printing->printDocumento(context, printer, std::move(doc), std::move(rows), std::move(riepilogo));
     co_return co_await std::move(print);
 }
 
@@ -57,7 +58,8 @@ QCoro::Task<bool> RecordPrints::scontrino(ViewContext& context, PrinterScontrini
     co_return co_await std::move(print);
 }
 
-QCoro::Task<bool> RecordPrints::printDocumento(ViewContext&, PrinterType, DocT, QList<DocR>, QList<RiepilogoIVA>) {
+QCoro::Task<bool> RecordPrints::printDocumento(ViewContext&, PrinterType, DocT, QList<DocR>,
+                                               QList<RiepilogoIVA>) {
     co_return true;
 }
 
@@ -65,8 +67,8 @@ QCoro::Task<bool> RecordPrints::printScontrino(ViewContext&, DocT, QList<DocR>) 
     co_return true;
 }
 
-QCoro::Task<bool> RecordPrints::sommario(ViewContext& context, PrinterType printer, QMap<QString, double> totals,
-                                         QList<SommariCasse> totalsCasse) {
+QCoro::Task<bool> RecordPrints::sommario(ViewContext& context, PrinterType printer,
+                                         QMap<QString, double> totals, QList<SommariCasse> totalsCasse) {
     const auto printing = backEnd();
     if (!printing || printer == PrinterType::NONE)
         co_return true;
@@ -82,7 +84,8 @@ QCoro::Task<bool> RecordPrints::chiusuraFiscale(ViewContext& context, PrinterSco
     co_return co_await std::move(closing);
 }
 
-QCoro::Task<bool> RecordPrints::printSommario(ViewContext&, PrinterType, QMap<QString, double>, QList<SommariCasse>) {
+QCoro::Task<bool> RecordPrints::printSommario(ViewContext&, PrinterType, QMap<QString, double>,
+                                              QList<SommariCasse>) {
     co_return true;
 }
 

@@ -58,8 +58,8 @@ protected:
                                              QList<DocR> rows, QList<RiepilogoIVA> riepilogo);
     virtual QCoro::Task<bool> printScontrino(ViewContext& context, DocT doc, QList<DocR> rows);
     // `printer` is any but NONE.
-    virtual QCoro::Task<bool> printSommario(ViewContext& context, PrinterType printer, QMap<QString, double> totals,
-                                            QList<SommariCasse> totalsCasse);
+    virtual QCoro::Task<bool> printSommario(ViewContext& context, PrinterType printer,
+                                            QMap<QString, double> totals, QList<SommariCasse> totalsCasse);
     virtual QCoro::Task<bool> printChiusuraFiscale(ViewContext& context);
 
 private:
