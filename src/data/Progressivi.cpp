@@ -7,6 +7,8 @@
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 
+#include <algorithm>
+
 namespace {
 const QString table = QStringLiteral("Progressivi");
 const QString chiaveKey = QStringLiteral("chiave");
@@ -74,12 +76,10 @@ QCoro::Task<qint64> Progressivi::calc(QString chiave, DbExecutor& db, qint64 cur
     if (StringUtils::isEmpty(chiave))
         co_return 0;
     const qint64 stored = readValue(db, chiave);
-    if (force) {
-        if (update)
-            co_await writeValue(db, chiave, stored);
-        co_return stored;
-    }
-    const qint64 result = (update && stored >= current) || current < 1 ? stored + 1 : current;
+    // Forced past `current`: numbers up to it are taken already (a counter behind the stored documents).
+    const qint64 result = force                                          ? std::max(stored, current) + 1
+                          : (update && stored >= current) || current < 1 ? stored + 1
+                                                                         : current;
     if (update && result > stored)
         co_await writeValue(db, chiave, result);
     co_return result;

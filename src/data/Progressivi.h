@@ -28,8 +28,8 @@ public:
 
     // The number for the key (0 for a blank key, nothing read or written). Without `update` it proposes
     // the next number, unless the caller already has one (`current` ≥ 1), which it gives back; with
-    // `update` it allocates max(stored + 1, current) and stores it. With `force` the stored number is
-    // given back unchanged (and written back unchanged with `update`).
+    // `update` it allocates max(stored + 1, current) and stores it. With `force` the number goes past
+    // both: max(stored, current) + 1 (stored with `update`).
     static QCoro::Task<qint64> calc(QString chiave, DbExecutor& db, qint64 current = 0, bool force = false,
                                     bool update = false);
     // Stores exactly this number, also below the stored one (a deleted last document gives its number back).

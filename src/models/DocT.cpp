@@ -1,5 +1,6 @@
 #include "models/DocT.h"
 
+#include "core/AppErrors.h"
 #include "core/AppEvents.h"
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
@@ -9,17 +10,31 @@
 #include "core/NumUtils.h"
 #include "core/OVDateUtils.h"
 #include "core/Params.h"
+#include "core/PrefManager.h"
 #include "core/StringUtils.h"
+#include "core/UserMessage.h"
+#include "core/ViewContext.h"
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
+#include "data/Progressivi.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
 #include "models/Banche.h"
+#include "models/CausaliMag.h"
 #include "models/ClientiFornitori.h"
 #include "models/DestDiverse.h"
 #include "models/DocTSelect.h"
+#include "models/Listini.h"
 #include "models/LookupQueries.h"
+#include "models/MovArt.h"
 #include "models/Pagamenti.h"
+#include "models/RecordPrints.h"
+#include "models/Scadenze.h"
+#include "models/Sommario.h"
+#include "models/TipiDoc.h"
+#include "models/TipiDocSerie.h"
 #include "models/TotaliDoc.h"
+#include "models/Turni.h"
 #include "models/UploadState.h"
 
 #include <QHash>
@@ -130,6 +145,10 @@ QCoro::Task<QList<DocT>> providerQuery(QString searchText, QVariantMap filters, 
 DocT::DocT(qint64 newId) {
     id = newId;
     dataDoc = OVDateTime::now();
+    takeDevice();
+}
+
+void DocT::takeDevice() {
     if (const auto params = Params::current()) {
         sede = params->sede;
         puntoCassa = params->puntoCassa;
@@ -334,10 +353,7 @@ void DocT::changeScontoPiede(double value) {
 }
 
 void DocT::changeAcconto(double value) {
-    if (value == acconto)
-        return;
-    acconto = DecimalsManager::roundDG(std::min(value, residuo + acconto));
-    recalcAll(*OVMDatabase::dbEx());
+    changeImporto(&DocT::acconto, value);
 }
 
 double DocT::scontoPiedeValore() {
@@ -539,4 +555,611 @@ QCoro::Task<int> DocT::resetPending() {
         co_return 0;
     auto updating = UploadState::resetPending(table);
     co_return co_await std::move(updating);
+}
+
+namespace {
+// A copied text of a lookup: the empty text for none.
+QString copied(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// Name and address on separate lines, either alone when the other is empty; "IDEM" without destination.
+QString descrizioneEx(bool have, const QString& nome, const QString& indirizzo) {
+    if (!have)
+        return QStringLiteral("IDEM");
+    if (StringUtils::isEmpty(indirizzo))
+        return nome;
+    if (StringUtils::isEmpty(nome))
+        return indirizzo;
+    return nome + QLatin1Char('\n') + indirizzo;
+}
+
+bool sameCode(const QString& a, const QString& b) {
+    return StringUtils::nullIfEmpty(a) == StringUtils::nullIfEmpty(b);
+}
+
+// Another confirmed document of the same year and series whose number this one's cannot follow: a
+// later day with a number not above it; for supplier documents (but orders and transport documents) only
+// the same party's, where the same number conflicts too.
+SqlFragment numeroConflictWhere(const DocT& doc) {
+    const QVariantMap row = doc.toMap();
+    SqlFragment where("A.flagConfermato = -1 AND A.id <> ? AND A.yearDoc = ? AND A.serieDoc = ?",
+                      {doc.id, row.value(QStringLiteral("yearDoc")), row.value(QStringLiteral("serieDoc"))});
+    const QVariant giorno = row.value(QStringLiteral("giorno"));
+    const SqlFragment later("A.giorno > ? AND A.numeroDoc <= ?", {giorno, doc.numeroDoc});
+    const bool perParty =
+        doc.useFornitore() && doc.tipoDoc != QLatin1String("OF") && doc.tipoDoc != QLatin1String("DT");
+    if (doc.hasProgressivoAuto())
+        where =
+            StringUtils::conAND(where, SqlFragment("A.keyProg = ?", {row.value(QStringLiteral("keyProg"))}));
+    else if (perParty)
+        where = StringUtils::conAND(where, SqlFragment("A.tipoDoc = ?", {doc.tipoDoc}));
+    if (!perParty)
+        return StringUtils::conAND(where, later);
+    where = StringUtils::conAND(where, SqlFragment("A.clienteFornitoreKey = ?", {doc.clienteFornitoreKey}));
+    return StringUtils::conAND(where, SqlFragment("((") + later +
+                                          SqlFragment(") OR A.numeroDoc = ?)", {doc.numeroDoc}));
+}
+
+QString failureText(const std::exception& e) {
+    if (const auto* message = dynamic_cast<const UserMessage*>(&e))
+        return message->text();
+    return QString::fromUtf8(e.what());
+}
+} // namespace
+
+void DocT::changeImporto(double DocT::*field, double value) {
+    if (value == this->*field)
+        return;
+    this->*field = DecimalsManager::roundDG(std::min(value, residuo + this->*field));
+    recalcAll(*OVMDatabase::dbEx());
+}
+
+void DocT::changeAbbuono(double value) {
+    changeImporto(&DocT::abbuono, value);
+}
+
+QCoro::Task<bool> DocT::changeClienteFornitore(QString codice) {
+    if (StringUtils::isEmpty(flagCF()))
+        co_return false;
+    auto lookup = ClientiFornitori::findByFullKey(flagCF() + codice);
+    std::optional<ClientiFornitori> party = co_await std::move(lookup);
+    const bool found = party.has_value();
+    if (found) {
+        auto applying = applyClienteFornitore(std::move(*party));
+        co_await std::move(applying);
+    } else {
+        co_await clearClienteFornitore();
+    }
+    _checkIvaSpese();
+    co_return found;
+}
+
+QCoro::Task<> DocT::applyClienteFornitore(ClientiFornitori party) {
+    if (party.isClientePellavo()) {
+        auto changing = changeCausaleMag(QStringLiteral("VEG"));
+        co_await std::move(changing);
+    }
+    clienteFornitoreKey = party.fullKey;
+    clienteFornitoreDescrizione = copied(party.ragSociale);
+    clienteFornitoreCodStrutturato = copied(party.codStrutturato);
+    clienteFornitoreIndirizzo = copied(party.indirizzo);
+    clienteFornitoreCAP = copied(party.cap);
+    clienteFornitoreComune = copied(party.comune);
+    clienteFornitoreProvincia = copied(party.provincia);
+    if (StringUtils::isNotEmpty(party.codiceIVA))
+        codiceIVA = party.codiceIVA;
+    auto listing = changeListino(party.listino);
+    co_await std::move(listing);
+    auto paying = changePagamento(party.pagamento);
+    co_await std::move(paying);
+    auto banking = changeBanca(party.banca);
+    co_await std::move(banking);
+    auto favourite = DestDiverse::findFavourite(party.flagCF(), party.codice());
+    const std::optional<DestDiverse> destinazione = co_await std::move(favourite);
+    if (destinazione) {
+        auto changing = changeDestDiversa(destinazione->codice);
+        co_await std::move(changing);
+    }
+}
+
+QCoro::Task<> DocT::clearClienteFornitore() {
+    clienteFornitoreKey = QString();
+    for (QString* text :
+         {&clienteFornitoreDescrizione, &clienteFornitoreCodStrutturato, &clienteFornitoreIndirizzo,
+          &clienteFornitoreCAP, &clienteFornitoreComune, &clienteFornitoreProvincia})
+        *text = QStringLiteral("");
+    auto diversa = changeDestDiversa(QString());
+    co_await std::move(diversa);
+    auto listing = changeListino(QString());
+    co_await std::move(listing);
+    auto paying = changePagamento(QString());
+    co_await std::move(paying);
+    auto banking = changeBanca(QString());
+    co_await std::move(banking);
+}
+
+QCoro::Task<std::optional<DestDiverse>> DocT::findDestinazione(QString codice) const {
+    if (StringUtils::isEmpty(codice) || !useClienteFornitore())
+        co_return std::nullopt;
+    auto lookup = DestDiverse::findByFullKey(clienteFornitoreKey + codice);
+    co_return co_await std::move(lookup);
+}
+
+QCoro::Task<> DocT::changeDestMerce(QString codice) {
+    auto lookup = findDestinazione(std::move(codice));
+    const std::optional<DestDiverse> found = co_await std::move(lookup);
+    destMerce = found ? found->codice : QString();
+    destMerceDescrizione = found ? StringUtils::trim(found->nome) : QStringLiteral("");
+    destMerceIndirizzo = found ? copied(found->indirizzo) : QStringLiteral("");
+    destMerceCAP = found ? copied(found->cap) : QStringLiteral("");
+    destMerceComune = found ? copied(found->comune) : QStringLiteral("");
+    destMerceProvincia = found ? copied(found->provincia) : QStringLiteral("");
+}
+
+QCoro::Task<> DocT::changeDestDiversa(QString codice) {
+    auto lookup = findDestinazione(std::move(codice));
+    const std::optional<DestDiverse> found = co_await std::move(lookup);
+    destDiversa = found ? found->codice : QString();
+    destDiversaDescrizione = found ? copied(found->nome) : QStringLiteral("");
+    destDiversaIndirizzo = found ? copied(found->indirizzo) : QStringLiteral("");
+    destDiversaCAP = found ? copied(found->cap) : QStringLiteral("");
+    destDiversaComune = found ? copied(found->comune) : QStringLiteral("");
+    destDiversaProvincia = found ? copied(found->provincia) : QStringLiteral("");
+    if (!found) {
+        auto clearing = changeDestMerce(QString());
+        co_await std::move(clearing);
+    }
+}
+
+QCoro::Task<bool> DocT::changePagamento(QString codice) {
+    auto lookup = Pagamenti::findByCodice(std::move(codice));
+    const std::optional<Pagamenti> found = co_await std::move(lookup);
+    pagamento = found ? found->codice : QString();
+    pagamentoDescrizione = found ? StringUtils::trim(copied(found->descrizione)) : QStringLiteral("");
+    if (!found || !found->requireBanca()) {
+        auto clearing = changeBanca(QString());
+        co_await std::move(clearing);
+    }
+    speseIncasso = found ? found->spese : 0;
+    recalcAll(*OVMDatabase::dbEx());
+    if (found && found->autoAcconto())
+        recalcAutoAcconto();
+    co_return false;
+}
+
+QCoro::Task<bool> DocT::changeBanca(QString codice) {
+    std::optional<Banche> found;
+    if (StringUtils::isNotEmpty(codice) && useClienteFornitore()) {
+        auto lookup = Banche::findByCodice(std::move(codice));
+        found = co_await std::move(lookup);
+    }
+    banca = found ? found->codice : QString();
+    bancaDescrizione = found ? StringUtils::trim(copied(found->descrizione)) : QStringLiteral("");
+    co_return found.has_value();
+}
+
+QCoro::Task<bool> DocT::changeListino(QString codice) {
+    if (sameCode(codice, listino))
+        co_return false;
+    std::optional<Listini> found;
+    if (StringUtils::isNotEmpty(codice)) {
+        auto lookup = Listini::findByCodice(std::move(codice));
+        found = co_await std::move(lookup);
+    }
+    const auto params = Params::current();
+    if (!found && params && StringUtils::isNotEmpty(params->listinoDef)) {
+        auto lookup = Listini::findByCodice(params->listinoDef);
+        found = co_await std::move(lookup);
+    }
+    listino = found ? found->codice : QString();
+    co_return found.has_value();
+}
+
+QCoro::Task<bool> DocT::changeCausaleMag(QString codice, DbExecutor* executor) {
+    if (codice == causaleMag)
+        co_return false;
+    causaleMag = codice;
+    auto lookup = CausaliMag::findByCodice(std::move(codice), executor);
+    const std::optional<CausaliMag> found = co_await std::move(lookup);
+    if (!found)
+        co_return false;
+    causaleMagDescrizione = copied(found->descrizione);
+    causaleMagTipoMov = CausaliMag::tipoMovValue(found->tipoMov);
+    if (flagCF() != found->flagCF)
+        clienteFornitoreKey = found->flagCF + QString(5, QLatin1Char(' '));
+    flagEsi = found->flagEsi;
+    flagDisp = found->flagDisp;
+    flagOrd = found->flagOrd;
+    flagImp = found->flagImp;
+    co_return false;
+}
+
+bool DocT::changeData(std::optional<OVDateTime> data) {
+    if (data == dataDoc)
+        return false;
+    dataDoc = data;
+    return true;
+}
+
+QCoro::Task<bool> DocT::changeTipoDoc(QString codice, DbExecutor* tx) {
+    if (codice == tipoDoc)
+        co_return false;
+    tipoDoc = codice;
+    auto lookup = TipiDoc::findByCodice(codice, tx);
+    const std::optional<TipiDoc> tipo = co_await std::move(lookup);
+    if (!tipo)
+        co_return false;
+    tipoDocDescrizione = copied(tipo->descrizione);
+    keyProg = tipo->keyProg;
+    flagLordo = tipo->flagLordo;
+    flagExtra = tipo->flagExtra;
+    flagTrasporto = tipo->flagTrasporto;
+    codiceIVA = tipo->codiceIVA;
+    flagPrimanota = tipo->flagPrimanota;
+    auto recalc = _recalcSerie(codice, tx);
+    const QString serie = co_await std::move(recalc);
+    auto changing = changeSerie(serie, false, tx);
+    // The same series still shows the type's counter.
+    if (!co_await std::move(changing))
+        co_await recalcProgressivo(tx);
+    auto reason = changeCausaleMag(tipo->causaleMag, tx);
+    co_await std::move(reason);
+    co_return true;
+}
+
+void DocT::_checkIvaSpese() {
+    const auto params = Params::current();
+    const Params none;
+    const Params& p = params ? *params : none;
+    ivaSpeseI = useFornitore() ? p.ivaSpeseI_F : p.ivaSpeseI_C;
+    ivaSpeseT = useFornitore() ? p.ivaSpeseT_F : p.ivaSpeseT_C;
+    ivaSpeseV = useFornitore() ? p.ivaSpeseV_F : p.ivaSpeseV_C;
+    if (StringUtils::isNotEmpty(codiceIVA))
+        ivaSpeseI = ivaSpeseT = ivaSpeseV = codiceIVA;
+}
+
+QCoro::Task<bool> DocT::postRow(DocR& row) {
+    const auto db = OVMDatabase::dbEx();
+    const qint64 idBefore = id;
+    const qint64 rowIdBefore = row.id;
+    const std::optional<qint64> rowDocBefore = row.idDoc;
+    std::exception_ptr failure;
+    try {
+        auto transaction = co_await db->transaction();
+        if (id < 1)
+            co_await save(transaction.get());
+        row.idDoc = id;
+        co_await row.save(transaction.get());
+        co_await save(transaction.get());
+        transaction->commit();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Nothing was stored: the ids given by the rolled back inserts do not exist.
+        id = idBefore;
+        row.id = rowIdBefore;
+        row.idDoc = rowDocBefore;
+        std::rethrow_exception(failure);
+    }
+    co_return true;
+}
+
+QString DocT::destMerceDescrizioneEx() const {
+    return descrizioneEx(haveDestMerce(), destMerceDescrizione, formattedDestinazioneMerceIndirizzo());
+}
+
+QString DocT::destDiversaDescrizioneEx() const {
+    return descrizioneEx(haveDestDiversa(), destDiversaDescrizione, formattedDestinazioneDiversaIndirizzo());
+}
+
+QString DocT::formattedDestinazioneMerceIndirizzo() const {
+    return DecimalsManager::fmtIndirizzo(destMerceIndirizzo, destMerceCAP, destMerceComune,
+                                         destMerceProvincia, true);
+}
+
+QString DocT::formattedDestinazioneDiversaIndirizzo() const {
+    return DecimalsManager::fmtIndirizzo(destDiversaIndirizzo, destDiversaCAP, destDiversaComune,
+                                         destDiversaProvincia, true);
+}
+
+QString DocT::_keyProgr() const {
+    const auto part = [](const QString& value) {
+        return QStringLiteral("\\'") + value + QLatin1Char('\'');
+    };
+    return QStringLiteral("Documenti") + part(StringUtils::padRight(keyProg, 2)) +
+           part(dataDoc ? QString::number(dataDoc->year()) : QString()) +
+           part(StringUtils::padRight(serieDoc, 10));
+}
+
+QCoro::Task<> DocT::recalcProgressivo(DbExecutor* executor, bool force, bool update) {
+    if (!hasProgressivoAuto())
+        co_return;
+    DbExecutor& db = LookupQueries::executor(executor);
+    const QString chiave = _keyProgr();
+    auto calc = Progressivi::calc(chiave, db, force ? 0 : qint64(numeroDoc), false, update);
+    numeroDoc = double(co_await std::move(calc));
+    if (!update)
+        co_return;
+    const qint64 highest = _findMaxNumeroDoc(db, dataDoc, serieDoc, keyProg);
+    if (numeroDoc < highest) {
+        auto past = Progressivi::calc(chiave, db, highest, true, true);
+        numeroDoc = double(co_await std::move(past));
+    }
+}
+
+qint64 DocT::_findMaxNumeroDoc(DbExecutor& db, const std::optional<OVDateTime>& data, const QString& serie,
+                               const QString& keyProg) {
+    const QVariant highest =
+        db.selectValue(QStringLiteral("SELECT MAX(numeroDoc) FROM DocT WHERE keyProg = ? AND yearDoc = ? AND "
+                                      "serieDoc = ?"),
+                       {StringUtils::padRight(keyProg, 2), data ? QVariant(data->year()) : QVariant(),
+                        StringUtils::padRight(serie, 10)})
+            .value_or(QVariant());
+    return highest.isNull() ? 0 : qint64(highest.toDouble());
+}
+
+QCoro::Task<QString> DocT::_recalcSerie(QString tipo, DbExecutor* tx) const {
+    auto lookup = TipiDocSerie::findByTipoDoc(std::move(tipo), sede, postazione, tx);
+    const std::optional<TipiDocSerie> found = co_await std::move(lookup);
+    co_return StringUtils::padRight(found ? found->serie : QString(), 10);
+}
+
+QCoro::Task<bool> DocT::changeSerie(QString serie, bool forceRecalcProgressivo, DbExecutor* tx) {
+    const QString padded = StringUtils::padRight(serie, 10);
+    if (padded == serieDoc)
+        co_return false;
+    serieDoc = padded;
+    co_await recalcProgressivo(tx, forceRecalcProgressivo);
+    co_return true;
+}
+
+bool DocT::changeNumero(double numero) {
+    if (numero == numeroDoc)
+        return false;
+    numeroDoc = numero;
+    return true;
+}
+
+QCoro::Task<DocT> DocT::createNew(std::optional<QString> tipo) {
+    DocT doc;
+    if (tipo) {
+        auto changing = doc.changeTipoDoc(*tipo);
+        co_await std::move(changing);
+    }
+    if (const auto params = Params::current()) {
+        doc.agente = params->agente;
+        doc.magazzino = params->currentMagazzino.isNull() ? params->magazzinoDef : params->currentMagazzino;
+    }
+    doc._checkIvaSpese();
+    doc.creatingNew = true;
+    co_return doc;
+}
+
+QCoro::Task<> DocT::validate(DbExecutor& db) {
+    if (flagConfermato)
+        co_await internalValidate(db);
+}
+
+QCoro::Task<> DocT::internalValidate(DbExecutor& db) {
+    auto requiring = Pagamenti::readRequireBanca(pagamento, &db);
+    if (co_await std::move(requiring)) {
+        if (StringUtils::isEmpty(banca))
+            throw BancaObbligatoriaError();
+        const std::optional<Pagamenti> payment = co_await pagamentoModel(&db);
+        const QString tipo = payment ? payment->tipo : QString();
+        const bool needsCassa = (useCliente() && tipo == QLatin1String("BO")) ||
+                                (useFornitore() && QStringList{"RB", "TR", "RI"}.contains(tipo));
+        if (needsCassa) {
+            const std::optional<Banche> bank = co_await bancaModel(&db);
+            if (bank && StringUtils::isEmpty(bank->cassa))
+                throw BancaCassaObbligatoriaError();
+        }
+    }
+    if (cnt < 1)
+        throw UserMessage(QStringLiteral("Ci deve essere almeno una riga"));
+    if (flagPrimanota && residuo < 0)
+        throw UserMessage(QStringLiteral("Impossibile confermare con residuo negativo"));
+}
+
+QCoro::Task<bool> DocT::beforeSave(bool isNew, DbExecutor& db) {
+    if (!co_await BaseModel::beforeSave(isNew, db))
+        co_return false;
+    if (StringUtils::isEmpty(guid))
+        guid = StringUtils::newGUID();
+    turno = co_await Turni::currentOrNewId(db);
+    recalcAll(db);
+    co_return true;
+}
+
+QCoro::Task<> DocT::afterSave(DbExecutor& db) {
+    if (fetchedRows)
+        co_await postFetchedRows(db);
+    co_await MovArt::createFromDoc(id, db);
+    if (flagConfermato) {
+        co_await Scadenze::createFromDoc(id, db);
+        co_await Sommario::createFromDoc(id, db);
+    }
+    co_await updateVerificheLinks(db);
+}
+
+QCoro::Task<> DocT::postFetchedRows(DbExecutor& db) {
+    QList<DocR> rows = *fetchedRows;
+    fetchedRows.reset();
+    for (DocR& row : rows) {
+        row.id = -1;
+        row.idDoc = id;
+        co_await row.save(&db);
+    }
+    recalcAll(db);
+    co_await dbUpdate(db);
+}
+
+QCoro::Task<> DocT::updateVerificheLinks(DbExecutor&) {
+    co_return;
+}
+
+QCoro::Task<bool> DocT::beforeDelete(DbExecutor& db) {
+    if (!co_await BaseModel::beforeDelete(db))
+        co_return false;
+    co_await MovArt::deleteFromDoc(id, db);
+    co_await Sommario::deleteFromDoc(id, db);
+    co_await Scadenze::deleteFromDoc(id, db);
+    co_return true;
+}
+
+QCoro::Task<> DocT::afterDelete(DbExecutor& db) {
+    co_await recuperaProgressivo(db, numeroDoc);
+}
+
+QCoro::Task<bool> DocT::recuperaProgressivo(DbExecutor& tx, double numero) {
+    if (!hasProgressivoAuto() || numero < 1)
+        co_return false;
+    const QString chiave = _keyProgr();
+    auto reading = Progressivi::calc(chiave, tx);
+    const qint64 next = co_await std::move(reading);
+    // Another document may hold the same number (a draft shows the next number too).
+    if (qint64(numero) != next - 1 || _findMaxNumeroDoc(tx, dataDoc, serieDoc, keyProg) >= qint64(numero))
+        co_return false;
+    auto giving = Progressivi::forceUpdate(tx, chiave, qint64(numero) - 1);
+    co_await std::move(giving);
+    co_return true;
+}
+
+QCoro::Task<> DocT::checkNumeroDoc(DbExecutor& tx) {
+    if (!(numeroDoc > 0))
+        throw UserMessage(QStringLiteral("Numero documento non specificato o non valido"));
+    if (keyProg == QLatin1String("@@"))
+        co_return;
+    const auto params = Params::current();
+    if (flagExtra && !(params && params->documentiCheckNumExtra))
+        co_return;
+    const SqlFragment where = numeroConflictWhere(*this);
+    const auto conflict = tx.selectFirst(QStringLiteral("SELECT A.id FROM DocT A WHERE ") + where.text() +
+                                             QStringLiteral(" LIMIT 1"),
+                                         where.values());
+    if (!conflict)
+        co_return;
+    const qint64 otherId = conflict->value(QStringLiteral("id")).toLongLong();
+    const std::optional<DocT> other = co_await findById(otherId, &tx);
+    if (!other)
+        throw UserMessage(QStringLiteral("Conflitto numerazione con altri documenti"));
+    throw UserMessage(QStringLiteral("Conflitto numerazione con il documento:\n") + other->descrizione());
+}
+
+QCoro::Task<bool> DocT::confirm() {
+    if (flagConfermato)
+        co_return true;
+    const QVariantMap before = toMap(false, true);
+    const auto db = OVMDatabase::dbEx();
+    std::exception_ptr failure;
+    try {
+        auto transaction = co_await db->transaction();
+        co_await confirmIn(*transaction);
+        transaction->commit();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Number, state, guid, shift and a new header's id are those of before the rolled back attempt.
+        updateFromJson(before, false, true);
+        std::rethrow_exception(failure);
+    }
+    co_return true;
+}
+
+QCoro::Task<> DocT::confirmIn(DbExecutor& tx) {
+    const auto params = Params::current();
+    if (params && params->rights.documenti_lockdateedit)
+        changeData(OVDateTime::now());
+    co_await recalcProgressivo(&tx, false, true);
+    co_await checkNumeroDoc(tx);
+    flagConfermato = true;
+    flagInviato = UploadState::daInviare;
+    co_await save(&tx);
+}
+
+QCoro::Task<> DocT::deleteById(qint64 id, DbExecutor& tx) {
+    std::optional<DocT> doc = co_await findById(id, &tx);
+    if (doc && !doc->flagConfermato)
+        co_await doc->remove(&tx);
+}
+
+QCoro::Task<bool> DocT::saveFromUI(ViewContext& context, bool confirmDoc) {
+    if (isRemoteFetched())
+        co_return false;
+    const bool wasNew = creatingNew;
+    const QVariantMap before = toMap(false, true);
+    bool deleted = false;
+    std::optional<QString> failure;
+    try {
+        if (confirmDoc) {
+            co_await confirm();
+        } else if (!flagConfermato && cnt != 0) {
+            co_await save();
+        } else if (!flagConfermato) {
+            co_await remove();
+            deleted = true;
+        }
+    } catch (const std::exception& e) {
+        failure = failureText(e);
+    }
+    if (failure) {
+        updateFromJson(before, false, true);
+        auto showing = context.errorDialog(*failure);
+        co_await std::move(showing);
+        co_return false;
+    }
+    if (!deleted && confirmDoc && PrefManager::usePrinter(isScontrino()))
+        co_await printAfterConfirm(context, id);
+    EventBus::instance().fire(ChangedDocEvent(id, deleted, wasNew, false));
+    co_return true;
+}
+
+QCoro::Task<bool> DocT::printAfterConfirm(ViewContext& context, qint64 id) {
+    std::optional<QString> failure;
+    try {
+        co_return co_await printDocumento(context, id);
+    } catch (const std::exception& e) {
+        failure = failureText(e);
+    }
+    // The document is confirmed all the same: the failure is only shown.
+    auto showing = context.errorDialog(*failure);
+    co_await std::move(showing);
+    co_return false;
+}
+
+void DocT::forceAsNew() {
+    id = -1;
+    sourceGuid = StringUtils::nullIfEmpty(guid);
+    guid = StringUtils::newGUID();
+    creatingNew = true;
+    flagConfermato = false;
+    flagInviato = UploadState::nonInCoda;
+    takeDevice();
+}
+
+QCoro::Task<bool> DocT::printDocumento(ViewContext& context, qint64 id) {
+    const auto db = OVMDatabase::dbEx();
+    std::optional<DocT> doc;
+    QList<DocR> rows;
+    QList<RiepilogoIVA> riepilogo;
+    {
+        auto transaction = co_await db->transaction();
+        doc = co_await findById(id, transaction.get());
+        if (doc) {
+            rows = doc->fetchRows(*transaction, false);
+            riepilogo = TotaliDoc(*transaction).riepiloghiIVA(*doc);
+        }
+        transaction->commit();
+    }
+    if (!doc)
+        co_return false;
+    if (doc->isScontrino()) {
+        auto printing = RecordPrints::scontrino(context, PrefManager::printerScontrini(), *doc, rows);
+        co_return co_await std::move(printing);
+    }
+    auto printing = RecordPrints::documento(context, PrefManager::printer(), *doc, rows, riepilogo);
+    co_return co_await std::move(printing);
 }

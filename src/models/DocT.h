@@ -2,6 +2,7 @@
 
 #include "api/ApiCommandResult.h"
 #include "core/OVDateTime.h"
+#include "core/StringUtils.h"
 #include "data/BaseModel.h"
 #include "data/ListModelBloc.h"
 #include "models/Banche.h"
@@ -16,6 +17,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+
+class ViewContext;
 
 // The header of a commercial document (table DocT). The pricing view of a header (id, party, date, price
 // list, VAT code, gross prices) is its DocRif part, so a header is passed as it is wherever prices are
@@ -136,6 +139,83 @@ public:
     QString formattedSpeseIncasso() const;
     QString formattedScontoPiede() const;
 
+    // Header editing. The changes edit the header in memory and never save it; those that work the
+    // totals out again need the open company database (DatabaseInvalidError). A lookup that finds nothing
+    // clears its field.
+    // The party of the document's kind with that code, with its list, payment, bank, VAT code and
+    // favourite destination; false (the party cleared) when not found, and when the header has no kind.
+    QCoro::Task<bool> changeClienteFornitore(QString codice);
+    QCoro::Task<> changeDestMerce(QString codice);
+    // No destination clears the goods destination as well.
+    QCoro::Task<> changeDestDiversa(QString codice);
+    // Always false.
+    QCoro::Task<bool> changePagamento(QString codice);
+    QCoro::Task<bool> changeBanca(QString codice);
+    // An unknown code takes the default list of the parameters.
+    QCoro::Task<bool> changeListino(QString codice);
+    // Capped so that the amount due cannot become negative through it; rounded to the total decimals.
+    void changeAbbuono(double value);
+    // Always false; a reason of another party kind drops the party.
+    QCoro::Task<bool> changeCausaleMag(QString codice, DbExecutor* executor = nullptr);
+    bool changeData(std::optional<OVDateTime> data);
+    // The type's flags, VAT code, series, number and warehouse reason; false for the same or an unknown type.
+    QCoro::Task<bool> changeTipoDoc(QString codice, DbExecutor* tx = nullptr);
+    // In one transaction: stores a new header first, links and stores the row, stores the header again.
+    QCoro::Task<bool> postRow(DocR& row);
+
+    bool hasProgressivoAuto() const { return StringUtils::isNotEmpty(keyProg); }
+    bool haveDestMerce() const { return StringUtils::isNotEmpty(destMerce); }
+    bool haveDestDiversa() const { return StringUtils::isNotEmpty(destDiversa); }
+    // "IDEM" without the destination, else its name and address on separate lines.
+    QString destMerceDescrizioneEx() const;
+    QString destDiversaDescrizioneEx() const;
+    QString formattedDestinazioneMerceIndirizzo() const;
+    QString formattedDestinazioneDiversaIndirizzo() const;
+
+    // Numbering. Each numbering class, year and series has its own counter.
+    QString _keyProgr() const;
+    // The number from the counter: a preview, or reserved with `update`; with `force` the number held is
+    // not kept. Nothing for a type without automatic numbering. Without an executor on the open database.
+    QCoro::Task<> recalcProgressivo(DbExecutor* executor = nullptr, bool force = false, bool update = false);
+    // The highest number stored for the class, the year of the date and the series; 0 when none.
+    static qint64 _findMaxNumeroDoc(DbExecutor& db, const std::optional<OVDateTime>& data,
+                                    const QString& serie, const QString& keyProg);
+    // The type's series for the device's branch and workstation, padded to ten characters.
+    QCoro::Task<QString> _recalcSerie(QString tipoDoc, DbExecutor* tx = nullptr) const;
+    QCoro::Task<bool> changeSerie(QString serie, bool forceRecalcProgressivo = false,
+                                  DbExecutor* tx = nullptr);
+    bool changeNumero(double numero);
+
+    // A new header of the type (none: no type) with the device's agent, warehouse and expense VAT codes.
+    static QCoro::Task<DocT> createNew(std::optional<QString> tipoDoc = std::nullopt);
+
+    // Lifecycle. The save keeps guid, cash shift and totals current and rebuilds the stock movements and,
+    // for a confirmed document, its open items and summary rows, all in the save's transaction; the delete
+    // removes them and gives back the number of the last document of a counter.
+    QCoro::Task<> validate(DbExecutor& db) override;
+    QCoro::Task<bool> beforeSave(bool isNew, DbExecutor& db) override;
+    QCoro::Task<> afterSave(DbExecutor& db) override;
+    QCoro::Task<bool> beforeDelete(DbExecutor& db) override;
+    QCoro::Task<> afterDelete(DbExecutor& db) override;
+    // Why the document cannot be confirmed, thrown as its message.
+    QCoro::Task<> internalValidate(DbExecutor& db);
+    // Throws when the number is missing or another confirmed document conflicts with it.
+    QCoro::Task<> checkNumeroDoc(DbExecutor& tx);
+    // Numbers, checks, marks to send and saves in one transaction; on failure the header is as before.
+    QCoro::Task<bool> confirm();
+    // Gives the number back to the counter when it was the last one issued and no document holds it.
+    QCoro::Task<bool> recuperaProgressivo(DbExecutor& tx, double numero);
+    // Deletes the document unless it is confirmed.
+    static QCoro::Task<> deleteById(qint64 id, DbExecutor& tx);
+    // The save of the document screen: confirms, saves, or deletes a document without rows; failures are
+    // shown in the error dialog and leave the header as it was. True when done (the screen then closes
+    // after a confirmation).
+    QCoro::Task<bool> saveFromUI(ViewContext& context, bool confirm = false);
+    // A server document as a new local unconfirmed one; its held rows are stored with its next save.
+    void forceAsNew();
+    // Prints a stored document on the printer of its kind; false when it does not exist.
+    static QCoro::Task<bool> printDocumento(ViewContext& context, qint64 id);
+
     // id, clienteFornitoreKey, dataDoc, listino, codiceIVA and flagLordo are the DocRif part.
     qint64 cnt = 0;
     QString guid;
@@ -223,6 +303,22 @@ public:
     std::optional<QList<DocR>> fetchedRows;
 
 private:
+    // Branch, till, workstation and user of this device's parameters.
+    void takeDevice();
+    // Acconto or abbuono: capped so that the amount due cannot become negative through it.
+    void changeImporto(double DocT::*field, double value);
+    QCoro::Task<> applyClienteFornitore(ClientiFornitori party);
+    QCoro::Task<> clearClienteFornitore();
+    // The party's destination with that code; none for a blank code or a header without party kind.
+    QCoro::Task<std::optional<DestDiverse>> findDestinazione(QString codice) const;
+    void _checkIvaSpese();
+    QCoro::Task<> confirmIn(DbExecutor& tx);
+    // Rows held from the server are stored with the header, in its transaction.
+    QCoro::Task<> postFetchedRows(DbExecutor& db);
+    // Goods verifications linked to the document follow it here.
+    QCoro::Task<> updateVerificheLinks(DbExecutor& db);
+    static QCoro::Task<bool> printAfterConfirm(ViewContext& context, qint64 id);
+
     void readStored(const QVariantMap& map, bool forApi, bool forClone);
     void readJoined(const QVariantMap& map, bool forClone);
     void writeJoined(QVariantMap& map) const;

@@ -4,11 +4,17 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QMap>
+#include <QString>
 #include <memory>
 #include <optional>
 
 class ClientiFornitori;
+class DocR;
+class DocT;
 class IncassiPagamenti;
+struct RiepilogoIVA;
+struct SommariCasse;
 class Scadenze;
 class ViewContext;
 
@@ -29,11 +35,32 @@ public:
     static QCoro::Task<bool> ricevutaIncasso(ViewContext& context, PrinterType printer,
                                              IncassiPagamenti incasso);
 
+    // A document with its rows (ascending) and VAT summary on a PDF, Bluetooth or PrintHand printer;
+    // whether it printed.
+    static QCoro::Task<bool> documento(ViewContext& context, PrinterType printer, DocT doc, QList<DocR> rows,
+                                       QList<RiepilogoIVA> riepilogo);
+    // A receipt on the Epson fiscal printer; whether it printed.
+    static QCoro::Task<bool> scontrino(ViewContext& context, PrinterScontriniType printer, DocT doc,
+                                       QList<DocR> rows);
+    // The daily summary (totals by kind and by cash register) on the main printer; whether it printed.
+    static QCoro::Task<bool> sommario(ViewContext& context, PrinterType printer, QMap<QString, double> totals,
+                                      QList<SommariCasse> totalsCasse);
+    // The fiscal closing of the day on the Epson fiscal printer; whether it succeeded.
+    static QCoro::Task<bool> chiusuraFiscale(ViewContext& context, PrinterScontriniType printer);
+
 protected:
     // `printer` is PDF, BLUETOOTH or PRINTHAND.
     virtual QCoro::Task<> printEstrattoConto(ViewContext& context, PrinterType printer, QList<Scadenze> rows,
                                              std::optional<ClientiFornitori> party) = 0;
     virtual QCoro::Task<bool> printRicevutaIncasso(ViewContext& context, IncassiPagamenti incasso) = 0;
+    // A back end without these layouts prints nothing and reports success.
+    virtual QCoro::Task<bool> printDocumento(ViewContext& context, PrinterType printer, DocT doc,
+                                             QList<DocR> rows, QList<RiepilogoIVA> riepilogo);
+    virtual QCoro::Task<bool> printScontrino(ViewContext& context, DocT doc, QList<DocR> rows);
+    // `printer` is any but NONE.
+    virtual QCoro::Task<bool> printSommario(ViewContext& context, PrinterType printer,
+                                            QMap<QString, double> totals, QList<SommariCasse> totalsCasse);
+    virtual QCoro::Task<bool> printChiusuraFiscale(ViewContext& context);
 
 private:
     static std::shared_ptr<RecordPrints>& backEnd();

@@ -72,8 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CalcCase{"UpdateTakesAHigherCurrent", 41, 50, false, true, 50, 50},
                       CalcCase{"UpdateIgnoresALowerCurrent", 41, 30, false, true, 42, 42},
                       CalcCase{"UpdateOnANewKeyCreatesIt", std::nullopt, 0, false, true, 1, 1},
-                      CalcCase{"ForceGivesTheStoredNumber", 41, 50, true, false, 41, 41},
-                      CalcCase{"ForceWithUpdateKeepsTheStoredNumber", 41, 50, true, true, 41, 41}),
+                      CalcCase{"ForceProposesPastTheCurrent", 41, 50, true, false, 51, 41},
+                      CalcCase{"ForceWithUpdateStoresPastTheCurrent", 41, 50, true, true, 51, 51},
+                      CalcCase{"ForceWithUpdateBelowTheCounterTakesTheNext", 41, 30, true, true, 42, 42}),
     [](const ::testing::TestParamInfo<CalcCase>& info) { return info.param.name; });
 
 TEST_F(ProgressiviTest, BlankKeyGivesZeroAndCreatesNoRow) {

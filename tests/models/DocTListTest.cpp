@@ -29,8 +29,8 @@ protected:
         doc.flagInviato = inviato;
         doc.flagExtra = isExtra;
         doc.dataDoc = OVDateTime::local(2024, 3, day);
-        store(doc);
-        return doc.id;
+        // The row as it is, without the save's checks and totals.
+        return company.insert("DocT", doc.toMap());
     }
 
     static QSet<qint64> ids(const QString& search, const QVariantMap& filters) {

@@ -34,7 +34,8 @@ TEST_F(DocTTest, DatabaseRowPadsSeriesAndClassAndWritesTheQueryColumns) {
     EXPECT_FALSE(row.contains("id"));
     EXPECT_EQ(doc.toMap(false, true).value("id").toLongLong(), -1);
 
-    store(doc);
+    // The row as it is: the save would count the rows again.
+    doc.id = company.insert("DocT", row);
     ASSERT_GT(doc.id, 0);
     const QVariantMap stored = company.rows("DocT").first();
     EXPECT_EQ(stored["serieDoc"].toString(), "A         ");

@@ -258,6 +258,9 @@ TEST_F(VerificheDocWorkflowTest, CancellingReleasesOnTheServerAndDeletesWithTheU
     DocT draft = documento();
     store(draft);
     DocT confirmed = documento();
+    store(confirmed);
+    storeRow(confirmed, "00001", 100, "22");
+    recalc(confirmed);
     confirmed.flagConfermato = true;
     store(confirmed);
     storeVerifica("V1", {{"idDoc", draft.id}});
