@@ -36,6 +36,7 @@
 #include "models/TotaliDoc.h"
 #include "models/Turni.h"
 #include "models/UploadState.h"
+#include "models/VerificheDoc.h"
 
 #include <QHash>
 #include <algorithm>
@@ -980,8 +981,10 @@ QCoro::Task<> DocT::afterSave(DbExecutor& db) {
     if (flagConfermato) {
         co_await Scadenze::createFromDoc(id, db);
         co_await Sommario::createFromDoc(id, db);
+        // Once its document is confirmed the verification leaves the device.
+        co_await VerificheDoc::deleteLinkedToDoc(id, db);
     }
-    co_await updateVerificheLinks(db);
+    co_await VerificheDoc::updateFromDoc(this, db);
 }
 
 QCoro::Task<> DocT::postFetchedRows(DbExecutor& db) {
@@ -994,10 +997,6 @@ QCoro::Task<> DocT::postFetchedRows(DbExecutor& db) {
     }
     recalcAll(db);
     co_await dbUpdate(db);
-}
-
-QCoro::Task<> DocT::updateVerificheLinks(DbExecutor&) {
-    co_return;
 }
 
 QCoro::Task<bool> DocT::beforeDelete(DbExecutor& db) {

@@ -315,8 +315,6 @@ private:
     QCoro::Task<> confirmIn(DbExecutor& tx);
     // Rows held from the server are stored with the header, in its transaction.
     QCoro::Task<> postFetchedRows(DbExecutor& db);
-    // Goods verifications linked to the document follow it here.
-    QCoro::Task<> updateVerificheLinks(DbExecutor& db);
     static QCoro::Task<bool> printAfterConfirm(ViewContext& context, qint64 id);
 
     void readStored(const QVariantMap& map, bool forApi, bool forClone);

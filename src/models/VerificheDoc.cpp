@@ -173,13 +173,9 @@ QString VerificheDoc::statoText(VerificheDocStato stato) {
 QCoro::Task<bool> VerificheDoc::beforeDelete(DbExecutor& db) {
     if (!co_await BaseModel::beforeDelete(db))
         co_return false;
-    if (idDoc) {
-        auto reading = DocT::findById(*idDoc, &db);
-        std::optional<DocT> doc = co_await std::move(reading);
-        // A confirmed document stays: it no longer belongs to the verification.
-        if (doc && !doc->flagConfermato)
-            co_await doc->remove(&db);
-    }
+    // A confirmed document stays: it no longer belongs to the verification.
+    if (idDoc)
+        co_await DocT::deleteById(*idDoc, db);
     co_return true;
 }
 

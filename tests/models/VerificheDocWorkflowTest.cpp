@@ -308,6 +308,25 @@ TEST_F(VerificheDocWorkflowTest, ALinkedVerificationFollowsItsDocument) {
     EXPECT_EQ(company.count("VerificheDoc"), 0);
 }
 
+TEST_F(VerificheDocWorkflowTest, SavingTheDocumentUpdatesItsVerificationAndConfirmingItRemovesIt) {
+    DocT doc = documento();
+    store(doc);
+    storeVerifica("V1", {{"idDoc", doc.id}, {"ragSociale", "Vecchio"}});
+    storeRow(doc, "00001", 100, "22");
+    DocT read = reread(doc);
+    read.numeroDoc = 45;
+
+    store(read);
+    const VerificheDoc updated = verifica("V1");
+    EXPECT_EQ(updated.numeroDoc, 45);
+    EXPECT_EQ(updated.ragSociale, read.clienteFornitoreDescrizione);
+
+    recalc(read);
+    read.flagConfermato = true;
+    store(read);
+    EXPECT_EQ(company.count("VerificheDoc"), 0);
+}
+
 TEST_F(VerificheDocWorkflowTest, ALineDeclaredNotFoundIsStoredAndAnnounced) {
     storeVerifica("V1");
     storeLine("V1", "L1", {{"qtaRilevata", 2}, {"stato", "B"}});
