@@ -278,6 +278,18 @@ void DocT::applyFetchedRows(QList<DocR> rows) {
     fetchedRows = std::move(rows);
 }
 
+DocT DocT::fromFetched(const ApiDocResult::Doc& fetched) {
+    DocT doc = fromJson(fetched.header, true);
+    QList<DocR> rows;
+    for (const QVariantMap& map : fetched.rows) {
+        DocR row(JsonExtension(map).toNInt(key("idDoc")));
+        row.updateFromJson(map, true);
+        rows << row;
+    }
+    doc.applyFetchedRows(std::move(rows));
+    return doc;
+}
+
 QCoro::Task<std::optional<qint64>> DocT::dbInsert(DbExecutor& db) {
     id = db.insertRow(table, toMap());
     co_return id;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ApiCommandResult.h"
+#include "api/ApiDocResult.h"
 #include "core/OVDateTime.h"
 #include "core/StringUtils.h"
 #include "data/BaseModel.h"
@@ -41,6 +42,8 @@ public:
     void copyFrom(const DocT& other);
     // Rows of a document received from the server, held in memory in place of table DocR.
     void applyFetchedRows(QList<DocR> rows);
+    // A document read from the server, its rows held in memory.
+    static DocT fromFetched(const ApiDocResult::Doc& fetched);
 
     QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db) override;

@@ -1,6 +1,7 @@
 #include "models/VerificheDocTake.h"
 
 #include "api/OrvanePlusApi.h"
+#include "core/Params.h"
 #include "core/StringUtils.h"
 #include "core/ViewContext.h"
 #include "data/OVMDatabase.h"
@@ -89,6 +90,13 @@ QCoro::Task<VerificheDoc> VerificheDocTake::store(QVariantMap data) {
     co_await header.save(transaction.get());
     co_await saveLines(header, data.value(key("detail")).toList(), *transaction);
     co_await saveLotti(data.value(key("lotti")).toList(), *transaction);
+    if (Params::takeVerificheDocAsDraftedDoc()) {
+        const QString serialeDoc = data.value(key("verifica")).toMap().value(key("serialeDoc")).toString();
+        auto creating = createDocumentFromVerifica(*transaction, header, serialeDoc);
+        const DocT doc = co_await std::move(creating);
+        co_await header.save(transaction.get());
+        co_await VerificheDoc::updateFromDoc(&doc, *transaction);
+    }
     // The take is confirmed while the transaction is open: a refusal leaves nothing stored.
     auto confirming = OrvanePlusApi::takeVerificaDocConfirm(header.guid, *header.takeAt);
     const ApiCommandResult confirmed = co_await std::move(confirming);
@@ -100,6 +108,39 @@ QCoro::Task<VerificheDoc> VerificheDocTake::store(QVariantMap data) {
         throw UserMessage(QStringLiteral("Dati non validi"));
     transaction->commit();
     co_return *taken;
+}
+
+QCoro::Task<DocT> VerificheDocTake::createDocumentFromVerifica(DbExecutor& tx, VerificheDoc& header,
+                                                               QString serialeDoc) {
+    const QString unavailable =
+        QStringLiteral("Impossibile recuperare i dati del documento, seriale non valido o non specificato");
+    if (StringUtils::isEmpty(serialeDoc))
+        throw UserMessage(unavailable);
+    std::optional<ApiDocResult::Doc> fetched;
+    try {
+        auto fetching = OrvanePlusApi::documentoFetch(serialeDoc);
+        const ApiDocResult answer = co_await std::move(fetching);
+        if (answer.result)
+            fetched = answer.doc;
+    } catch (const std::exception& e) {
+        qDebug().noquote() << "Document fetch failed:" << e.what();
+    }
+    if (!fetched)
+        throw UserMessage(unavailable);
+    DocT doc = DocT::fromFetched(*fetched);
+    doc.forceAsNew();
+    if (Params::isCustomMerivost()) {
+        auto changing = doc.changeTipoDoc(QStringLiteral("DT"), &tx);
+        co_await std::move(changing);
+    } else if (Params::isCustomQuelvaro()) {
+        auto changing = doc.changeTipoDoc(QStringLiteral("SC"), &tx);
+        co_await std::move(changing);
+    }
+    // The number is given when the document is confirmed.
+    doc.numeroDoc = 0;
+    co_await doc.save(&tx);
+    header.idDoc = doc.id;
+    co_return doc;
 }
 
 QCoro::Task<std::optional<VerificheDoc>> VerificheDocTake::take(ViewContext& context, VerificheDoc listed) {

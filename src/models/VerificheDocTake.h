@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ListModelBloc.h"
+#include "models/DocT.h"
 #include "models/VerificheDoc.h"
 
 #include <QCoro/QCoroTask>
@@ -38,5 +39,8 @@ public:
 
 private:
     static QCoro::Task<VerificheDoc> store(QVariantMap data);
+    // The server's document of the verification stored as a new local draft, linked to the header.
+    static QCoro::Task<DocT> createDocumentFromVerifica(DbExecutor& tx, VerificheDoc& header,
+                                                        QString serialeDoc);
     static QCoro::Task<bool> takeEach(QList<VerificheDoc> listed, int* count);
 };

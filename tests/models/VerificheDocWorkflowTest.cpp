@@ -2,7 +2,10 @@
 
 #include "VerificheDocFixture.h"
 #include "core/AppEvents.h"
+#include "core/AppPaths.h"
+#include "core/CustomerVariants.h"
 #include "core/EventBus.h"
+#include "core/Params.h"
 #include "core/ScopedTimeZone.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
@@ -17,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 
 namespace {
 QJsonObject serverVerifica(const QString& guid) {
@@ -78,6 +82,92 @@ TEST_F(VerificheDocWorkflowTest, ATakeStoresHeaderLinesAndLotsAndConfirmsIt) {
     ASSERT_EQ(confirmations.size(), 2u);
     EXPECT_FALSE(confirmations.back().query.queryItemValue("takeAt").isEmpty());
 }
+
+// The variants whose takes become draft documents, each with the type the draft gets.
+class DraftedTakeTest : public VerificheDocWorkflowTest,
+                        public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+protected:
+    void SetUp() override {
+        VerificheDocWorkflowTest::SetUp();
+        {
+            QSettings settings(AppPaths::preferencesFile(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("deployment/") + GetParam().first, "123456");
+        }
+        CustomerVariants::resetForTests();
+        company.db().execute("UPDATE Params SET matricola = '123456'");
+        ASSERT_TRUE(waitForTask(Params::openParams()));
+        for (const auto& [codice, descrizione] :
+             {std::pair{"DT", "Documento di trasporto"}, {"SC", "Scontrino"}})
+            company.insert("TipiDoc",
+                           {{"codice", codice}, {"descrizione", descrizione}, {"causaleMag", "VEN"}});
+    }
+    void TearDown() override {
+        QSettings(AppPaths::preferencesFile(), QSettings::IniFormat)
+            .remove(QStringLiteral("deployment/") + GetParam().first);
+        CustomerVariants::resetForTests();
+        VerificheDocWorkflowTest::TearDown();
+    }
+
+    static QJsonObject serverDocument() {
+        const QJsonArray rows{QJsonObject{{"idDoc", 900},
+                                          {"articolo", "00001"},
+                                          {"descrizione", "Articolo uno"},
+                                          {"quantita", 2},
+                                          {"prezzo", 10},
+                                          {"codiceIVA", "22"}}};
+        return {{"id", 900},
+                {"guid", "SERVER-DOC"},
+                {"tipoDoc", "FT"},
+                {"dataDoc", "2024-03-15T09:00:00Z"},
+                {"serieDoc", "A"},
+                {"numeroDoc", 31},
+                {"clienteFornitoreKey", "C00001"},
+                {"causaleMag", "VEN"},
+                {"flagConfermato", true},
+                {"rows", rows}};
+    }
+};
+
+TEST_P(DraftedTakeTest, ATakeBecomesADraftDocumentLinkedToTheVerification) {
+    server.verifiche.insert("G1", serverVerifica("G1"));
+    server.documents.insert("S-G1", serverDocument());
+
+    const auto taken = waitForTask(VerificheDocTake::importVerifica("G1"));
+
+    ASSERT_TRUE(taken.has_value());
+    ASSERT_TRUE(taken->idDoc.has_value());
+    const auto doc = waitForTask(DocT::findById(*taken->idDoc));
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(doc->tipoDoc, GetParam().second);
+    EXPECT_EQ(doc->causaleMag, "VEN");
+    EXPECT_EQ(doc->numeroDoc, 0);
+    EXPECT_FALSE(doc->flagConfermato);
+    EXPECT_EQ(doc->sourceGuid, "SERVER-DOC");
+    EXPECT_EQ(company.count("DocR"), 1);
+    EXPECT_EQ(taken->tipoDoc, GetParam().second);
+    EXPECT_EQ(taken->numeroDoc, 0);
+    EXPECT_TRUE(server.verificheTaken.contains("G1"));
+}
+
+TEST_P(DraftedTakeTest, AVerificationWithoutItsDocumentIsNeitherStoredNorConfirmed) {
+    QJsonObject withoutSerial = serverVerifica("G1");
+    QJsonObject header = withoutSerial["verifica"].toObject();
+    header.remove("serialeDoc");
+    withoutSerial["verifica"] = header;
+    server.verifiche.insert("G1", withoutSerial);
+    server.verifiche.insert("G2", serverVerifica("G2")); // its document is not on the server
+
+    for (const char* guid : {"G1", "G2"})
+        EXPECT_THROW(waitForTask(VerificheDocTake::importVerifica(guid)), UserMessage);
+
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(company.count("DocT") + company.count("DocR"), 0);
+    EXPECT_TRUE(server.verificheTaken.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DraftedTakeTest,
+                         ::testing::Values(std::pair{"customerCodesMerivost", "DT"},
+                                           std::pair{"customerCodesQuelvaro", "SC"}));
 
 TEST_F(VerificheDocWorkflowTest, ARefusedConfirmationLeavesNothingOnTheDevice) {
     server.verifiche.insert("G1", serverVerifica("G1"));
