@@ -171,8 +171,12 @@ TEST_F(HomePageTest, AnUpdateWithOfflineImagesDownloadsTheMissingPicturesBeforeT
             return (finished = alertShowing(done));
         },
         10s));
-    EXPECT_EQ(progress,
-              QStringList({"Download immagine\n1 di 2, errori 0", "Download immagine\n2 di 2, errori 0"}));
+    // The text is sampled between event batches, so a busy machine may skip the first step.
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.back(), "Download immagine\n2 di 2, errori 0");
+    for (const QString& step : progress)
+        EXPECT_TRUE(step == "Download immagine\n1 di 2, errori 0" || step == progress.back())
+            << step.toStdString();
     EXPECT_EQ(server.requestsAt(QStringLiteral("/image/7")).size(), 2u) << "full and small size";
     const QDir folder(
         QDir(AppPaths::documentsDir()).filePath(PrefManager::currentCompany()->path() + "/images_articoli"));
