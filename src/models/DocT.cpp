@@ -16,6 +16,7 @@
 #include "core/ViewContext.h"
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
+#include "data/PostWithHeader.h"
 #include "data/Progressivi.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
@@ -833,29 +834,9 @@ void DocT::_checkIvaSpese() {
 }
 
 QCoro::Task<bool> DocT::postRow(DocR& row) {
-    const auto db = OVMDatabase::dbEx();
-    const qint64 idBefore = id;
-    const qint64 rowIdBefore = row.id;
-    const std::optional<qint64> rowDocBefore = row.idDoc;
-    std::exception_ptr failure;
-    try {
-        auto transaction = co_await db->transaction();
-        if (id < 1)
-            co_await save(transaction.get());
-        row.idDoc = id;
-        co_await row.save(transaction.get());
-        co_await save(transaction.get());
-        transaction->commit();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        // Nothing was stored: the ids given by the rolled back inserts do not exist.
-        id = idBefore;
-        row.id = rowIdBefore;
-        row.idDoc = rowDocBefore;
-        std::rethrow_exception(failure);
-    }
+    auto posting =
+        postWithHeader(*this, row, id < 1, [](const DocT& doc, DocR& linked) { linked.idDoc = doc.id; });
+    co_await std::move(posting);
     co_return true;
 }
 

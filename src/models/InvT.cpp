@@ -8,6 +8,7 @@
 #include "core/StringUtils.h"
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
+#include "data/PostWithHeader.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 #include "models/ArticoliSelect.h"
@@ -84,28 +85,9 @@ InvR InvT::addRow(QString barcode, QString codiceArticolo, QString descrizione) 
 }
 
 QCoro::Task<bool> InvT::postRow(InvR& row, ViewContext* context) {
-    const auto db = OVMDatabase::dbEx();
-    // A rolled-back insert must not leave ids behind that name rows that were never stored.
-    const InvT headerBefore = *this;
-    const InvR rowBefore = row;
-    std::exception_ptr failure;
-    try {
-        auto starting = db->transaction();
-        const auto transaction = co_await std::move(starting);
-        if (isNew())
-            co_await save(transaction.get());
-        row.idInv = id;
-        co_await row.save(transaction.get());
-        co_await save(transaction.get());
-        transaction->commit();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        *this = headerBefore;
-        row = rowBefore;
-        std::rethrow_exception(failure);
-    }
+    auto posting =
+        postWithHeader(*this, row, isNew(), [](const InvT& inv, InvR& linked) { linked.idInv = inv.id; });
+    co_await std::move(posting);
     co_await row.processFind(false, context);
     co_return true;
 }

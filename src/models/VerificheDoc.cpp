@@ -8,6 +8,7 @@
 #include "core/ViewContext.h"
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
+#include "data/PostWithHeader.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 #include "models/AspEsteriori.h"
@@ -338,28 +339,11 @@ bool VerificheDoc::checkArticoloInVerifica() {
 }
 
 QCoro::Task<bool> VerificheDoc::postRow(VerificheDocDetail& line) {
-    const auto db = OVMDatabase::dbEx();
-    // A rolled-back save must not leave records that believe they are stored.
-    const VerificheDoc headerBefore = *this;
-    const VerificheDocDetail lineBefore = line;
-    std::exception_ptr failure;
-    try {
-        auto starting = db->transaction();
-        const auto transaction = co_await std::move(starting);
-        if (isNew())
-            co_await save(transaction.get());
-        line.guidVer = guid;
-        co_await line.save(transaction.get());
-        co_await save(transaction.get());
-        transaction->commit();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        *this = headerBefore;
-        line = lineBefore;
-        std::rethrow_exception(failure);
-    }
+    auto posting =
+        postWithHeader(*this, line, isNew(), [](const VerificheDoc& header, VerificheDocDetail& linked) {
+            linked.guidVer = header.guid;
+        });
+    co_await std::move(posting);
     co_return true;
 }
 
