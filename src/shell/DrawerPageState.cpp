@@ -9,23 +9,15 @@
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 
-#include <QVBoxLayout>
-
 DrawerPageState::DrawerPageState(QWidget* parent)
-    : BaseState(parent), m_scaffoldKey(new Scaffold(this)),
-      m_scaffoldBloc(std::make_unique<ScaffoldBloc>(m_scaffoldKey)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffoldKey);
-    connect(m_scaffoldBloc.get(), &ScaffoldBloc::appBarPublished, m_scaffoldKey,
-            [this](const AppBarProvider* provider) { m_scaffoldKey->redraw(*provider); });
-
-    m_navigation = std::make_unique<NavigationDrawerBloc>(*m_scaffoldBloc, &DrawerPageState::_buildFragment);
-    connect(m_navigation.get(), &NavigationDrawerBloc::pageChanged, m_scaffoldKey,
-            [this] { m_scaffoldKey->setBody(m_navigation->pageProvider().currentFragment()); });
-    m_scaffoldKey->setBody(m_navigation->pageProvider().currentFragment());
-    m_scaffoldKey->setDrawerBuilder([this]() -> QWidget* { return new OVMDrawer(*m_navigation); });
-    m_scaffoldKey->redraw(m_scaffoldBloc->provider());
+    : ScaffoldPage(parent),
+      m_navigation(std::make_unique<NavigationDrawerBloc>(scaffoldBloc(), &DrawerPageState::_buildFragment)) {
+    connect(m_navigation.get(), &NavigationDrawerBloc::pageChanged, scaffold(),
+            [this] { scaffold()->setBody(m_navigation->pageProvider().currentFragment()); });
+    scaffold()->setBody(m_navigation->pageProvider().currentFragment());
+    scaffold()->setDrawerBuilder([this]() -> QWidget* { return new OVMDrawer(*m_navigation); });
+    // The app bar shows the drawer button only now that there is a drawer.
+    scaffold()->redraw(scaffoldBloc().provider());
 }
 
 // The navigation, and with it the current screen, goes before the channel the screen publishes to.
@@ -39,14 +31,14 @@ void DrawerPageState::initEventBus() {
 void DrawerPageState::doneEventBus() {
     m_drawerToggle.cancel();
     m_navigation->dispose();
-    m_scaffoldBloc->dispose();
+    ScaffoldPage::doneEventBus();
 }
 
 void DrawerPageState::toggleDrawer() {
-    if (m_scaffoldKey->isDrawerOpen())
-        m_scaffoldKey->closeDrawer();
+    if (scaffold()->isDrawerOpen())
+        scaffold()->closeDrawer();
     else
-        m_scaffoldKey->openDrawer();
+        scaffold()->openDrawer();
 }
 
 std::unique_ptr<QWidget> DrawerPageState::_buildFragment(NavigationHomePage page, ScaffoldBloc& scaffoldBloc,
