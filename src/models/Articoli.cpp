@@ -5,6 +5,7 @@
 #include "core/DecimalsManager.h"
 #include "core/Globals.h"
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "core/NumUtils.h"
 #include "core/Params.h"
 #include "core/StringUtils.h"
@@ -123,12 +124,8 @@ QString nullAsEmpty(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-template <typename T> QVariant optionalValue(const std::optional<T>& value) {
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
 QVariant optionalBool(const std::optional<bool>& value, bool forApi, bool forClone) {
-    return BoolUtils::encode(optionalValue(value), false, forApi, forClone);
+    return BoolUtils::encode(nullable(value), false, forApi, forClone);
 }
 
 bool sameCode(const QString& a, const QString& b) {
@@ -160,7 +157,7 @@ QVariantMap Articoli::toMap(bool forApi, bool forClone) const {
         {"codice", textOrNull(codice)},
         {"enabled", optionalBool(enabled, forApi, forClone)},
         {"imagesCount", haveImages ? std::max<qint64>(imagesCount, 1) : 0},
-        {"anno", optionalValue(anno)},
+        {"anno", nullable(anno)},
     };
     for (const auto& [name, field] : rowTexts)
         map.insert(key(name), textOrNull(this->*field));
@@ -184,7 +181,7 @@ QVariantMap Articoli::toMap(bool forApi, bool forClone) const {
 }
 
 void Articoli::writeJoined(QVariantMap& map) const {
-    map.insert("percentualeIVA", optionalValue(percentualeIVA));
+    map.insert("percentualeIVA", nullable(percentualeIVA));
     map.insert("codiceIVADescrizione", textOrNull(codiceIVADescrizione));
     map.insert("codiceIVADescrizioneAcquisto", textOrNull(codiceIVADescrizioneAcquisto));
     for (const auto& [name, field] : joinedFigures)

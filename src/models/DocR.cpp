@@ -3,6 +3,7 @@
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "core/NumUtils.h"
 #include "core/OVDateUtils.h"
 #include "core/Params.h"
@@ -73,7 +74,7 @@ DocR DocR::fromJson(const QVariantMap& map, bool forApi) {
 }
 
 QVariantMap DocR::toMap(bool, bool) const {
-    QVariantMap map = {{key("idDoc"), idDoc ? QVariant(*idDoc) : QVariant()},
+    QVariantMap map = {{key("idDoc"), nullable(idDoc)},
                        {key("articolo"), articolo},
                        {key("quantita"), quantita},
                        {key("prezzo"), prezzo},

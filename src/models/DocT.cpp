@@ -7,6 +7,7 @@
 #include "core/EventBus.h"
 #include "core/Globals.h"
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "core/NumUtils.h"
 #include "core/OVDateUtils.h"
 #include "core/Params.h"
@@ -116,10 +117,6 @@ QString tipoMovLetter(const QString& letter) {
     return known.contains(letter) ? letter : QStringLiteral("@");
 }
 
-QVariant optionalInt(const std::optional<qint64>& value) {
-    return value ? QVariant(*value) : QVariant();
-}
-
 struct MovementLabel {
     const char* label;
     const char* joiner;
@@ -193,7 +190,7 @@ QVariantMap DocT::toMap(bool forApi, bool forClone) const {
                 {key("flagSendWhatsApp"), flag(flagSendWhatsApp)},
                 {key("flagConfermato"), flag(flagConfermato)},
                 {key("postazione"), postazione},
-                {key("utente"), optionalInt(utente)},
+                {key("utente"), nullable(utente)},
                 {key("keyProg"), StringUtils::padRight(keyProg, 2)},
                 {key("spedizione"), spedizione},
                 {key("flagTrasporto"), flag(flagTrasporto)},

@@ -2,6 +2,7 @@
 
 #include "core/BoolUtils.h"
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "data/DbExecutor.h"
 #include "models/ModelRows.h"
 
@@ -30,12 +31,8 @@ Images Images::fromJson(const QVariantMap& map, bool forApi, bool forClone) {
 }
 
 QVariantMap Images::toMap(bool, bool) const {
-    return {{idKey, id ? QVariant(*id) : QVariant()},
-            {classeKey, classe},
-            {chiaveKey, chiave},
-            {isMainKey, isMain ? -1 : 0},
-            {indiceKey, indice},
-            {rvKey, rv}};
+    return {{idKey, nullable(id)},        {classeKey, classe}, {chiaveKey, chiave},
+            {isMainKey, isMain ? -1 : 0}, {indiceKey, indice}, {rvKey, rv}};
 }
 
 void Images::updateFromJson(const QVariantMap& map, bool forApi, bool forClone) {
@@ -50,8 +47,7 @@ void Images::updateFromJson(const QVariantMap& map, bool forApi, bool forClone) 
 }
 
 QCoro::Task<bool> Images::checkIsNew(DbExecutor& db) {
-    co_return !db.selectFirst(QStringLiteral("SELECT 1 FROM Images WHERE id = ?"),
-                              {id ? QVariant(*id) : QVariant()});
+    co_return !db.selectFirst(QStringLiteral("SELECT 1 FROM Images WHERE id = ?"), {nullable(id)});
 }
 
 QCoro::Task<std::optional<qint64>> Images::dbInsert(DbExecutor& db) {
@@ -59,7 +55,7 @@ QCoro::Task<std::optional<qint64>> Images::dbInsert(DbExecutor& db) {
 }
 
 QCoro::Task<std::optional<qint64>> Images::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("id = ?"), {id ? QVariant(*id) : QVariant()});
+    co_return db.updateRows(table, toMap(), QStringLiteral("id = ?"), {nullable(id)});
 }
 
 QCoro::Task<std::optional<Images>> Images::findById(std::optional<qint64> id) {

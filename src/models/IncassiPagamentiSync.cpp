@@ -1,5 +1,6 @@
 #include "models/IncassiPagamentiSync.h"
 
+#include "core/Nullable.h"
 #include "core/OVDateUtils.h"
 #include "models/IncassiPagamenti.h"
 #include "models/UploadState.h"
@@ -47,7 +48,7 @@ QVariantMap IncassiPagamentiSync::detail(const Scadenze& item) {
         insertDocumento(map, item);
     if (!item.localRif) {
         map.insert(key("scadenzaRif"), item.scadenzaRif);
-        map.insert(key("numeroRif"), item.numeroRif ? QVariant(*item.numeroRif) : QVariant());
+        map.insert(key("numeroRif"), nullable(item.numeroRif));
     }
     return map;
 }

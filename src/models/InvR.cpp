@@ -2,6 +2,7 @@
 
 #include "core/DecimalsManager.h"
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "core/Sounds.h"
 #include "core/StringUtils.h"
 #include "data/DbExecutor.h"
@@ -37,7 +38,7 @@ InvR InvR::fromJson(const QVariantMap& map) {
 }
 
 QVariantMap InvR::toMap(bool, bool) const {
-    QVariantMap map = {{key("idInv"), idInv ? QVariant(*idInv) : QVariant()},
+    QVariantMap map = {{key("idInv"), nullable(idInv)},
                        {key("barcode"), barcode},
                        {key("codiceArticolo"), codiceArticolo},
                        {key("descrizione"), descrizione},

@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "core/OVDateUtils.h"
 #include "core/Params.h"
 #include "core/StringUtils.h"
@@ -23,9 +24,6 @@ QString key(const char* name) {
     return QString::fromLatin1(name);
 }
 
-QVariant optionalValue(const std::optional<qint64>& value) {
-    return value ? QVariant(*value) : QVariant();
-}
 } // namespace
 
 InvT::InvT(QString descrizione, qint64 id)
@@ -48,7 +46,7 @@ QVariantMap InvT::toMap(bool, bool forClone) const {
                        {key("flagInviato"), flagInviato},
                        {key("descrizione"), descrizione},
                        {key("magazzino"), magazzino},
-                       {key("utente"), optionalValue(utente)},
+                       {key("utente"), nullable(utente)},
                        {key("sendResult"), sendResult},
                        {key("cnt"), cnt}};
     if (forClone || id > 0)

@@ -1,6 +1,7 @@
 #include "models/PagamentiRate.h"
 
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "core/StringUtils.h"
 #include "data/DbExecutor.h"
 
@@ -18,10 +19,7 @@ PagamentiRate PagamentiRate::fromJson(const QVariantMap& row) {
 }
 
 QVariantMap PagamentiRate::toMap(bool, bool) const {
-    return {{codiceKey, codice},
-            {tipoKey, tipo},
-            {giorniKey, giorni},
-            {fixDayKey, fixDay ? QVariant(*fixDay) : QVariant()}};
+    return {{codiceKey, codice}, {tipoKey, tipo}, {giorniKey, giorni}, {fixDayKey, nullable(fixDay)}};
 }
 
 void PagamentiRate::updateFromJson(const QVariantMap& map, bool, bool) {

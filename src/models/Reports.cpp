@@ -1,6 +1,7 @@
 #include "models/Reports.h"
 
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "core/PrefManager.h"
 #include "core/SelectRecord.h"
 #include "core/StringUtils.h"
@@ -25,7 +26,7 @@ Reports Reports::fromJson(const QVariantMap& row) {
 }
 
 QVariantMap Reports::toMap(bool, bool) const {
-    return {{idKey, id ? QVariant(*id) : QVariant()}, {descrizioneKey, descrizione}};
+    return {{idKey, nullable(id)}, {descrizioneKey, descrizione}};
 }
 
 void Reports::updateFromJson(const QVariantMap& map, bool, bool) {

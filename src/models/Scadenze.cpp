@@ -3,6 +3,7 @@
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "core/OVDateUtils.h"
 #include "core/Params.h"
 #include "core/PrefManager.h"
@@ -21,10 +22,6 @@ const QString table = QStringLiteral("Scadenze");
 
 QString key(const char* name) {
     return QString::fromLatin1(name);
-}
-
-QVariant optionalValue(const auto& value) {
-    return value ? QVariant(*value) : QVariant();
 }
 
 bool holdsTrue(const QVariantMap& filters, const char* name) {
@@ -98,16 +95,16 @@ QVariantMap Scadenze::toMap(bool, bool) const {
             {key("tipoDoc"), tipoDoc},
             {key("dataDoc"), OVDateUtils::encode(dataDoc, false)},
             {key("serieDoc"), serieDoc},
-            {key("numeroDoc"), optionalValue(numeroDoc)},
+            {key("numeroDoc"), nullable(numeroDoc)},
             {key("flagCF"), flagCF},
             {key("clienteFornitore"), clienteFornitore},
             {key("pagamento"), pagamento},
             {key("flagExtra"), BoolUtils::encode(flagExtra)},
             {key("tipo"), tipo},
             {key("tipologia"), tipologia},
-            {key("idDoc"), optionalValue(idDoc)},
+            {key("idDoc"), nullable(idDoc)},
             {key("scadenzaRif"), scadenzaRif},
-            {key("numeroRif"), optionalValue(numeroRif)},
+            {key("numeroRif"), nullable(numeroRif)},
             {key("localRif"), BoolUtils::encode(localRif)},
             {key("dataReg"), OVDateUtils::encode(dataReg, false)},
             {key("giornoDoc"), OVDateUtils::encode(giornoDoc(), false, false, true)},

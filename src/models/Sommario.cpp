@@ -3,6 +3,7 @@
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "core/NumUtils.h"
 #include "core/OVDateUtils.h"
 #include "core/Params.h"
@@ -27,10 +28,6 @@ const QString table = QStringLiteral("Sommario");
 
 QString key(const char* name) {
     return QString::fromLatin1(name);
-}
-
-QVariant optionalInt(const std::optional<qint64>& value) {
-    return value ? QVariant(*value) : QVariant();
 }
 
 bool canSommario() {
@@ -106,8 +103,8 @@ QVariantMap Sommario::toMap(bool, bool) const {
                        {key("cassa"), cassa},
                        {key("gruppo"), gruppo.value_or(0)},
                        {key("tipo"), StringUtils::ifEmpty(tipo, QStringLiteral("X"))},
-                       {key("idDoc"), optionalInt(idDoc)},
-                       {key("idIncPag"), optionalInt(idIncPag)}};
+                       {key("idDoc"), nullable(idDoc)},
+                       {key("idIncPag"), nullable(idIncPag)}};
     if (!isNew())
         map.insert(key("id"), id);
     return map;

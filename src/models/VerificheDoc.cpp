@@ -1,6 +1,7 @@
 #include "models/VerificheDoc.h"
 
 #include "core/JsonExtension.h"
+#include "core/Nullable.h"
 #include "core/OVDateUtils.h"
 #include "core/Params.h"
 #include "core/StringUtils.h"
@@ -50,10 +51,6 @@ QString key(const char* name) {
 
 QVariant nullable(const QString& text) {
     return text.isNull() ? QVariant() : QVariant(text);
-}
-
-QVariant nullable(const std::optional<qint64>& value) {
-    return value ? QVariant(*value) : QVariant();
 }
 
 // An integer; a numeric text is parsed; anything else is 0.
