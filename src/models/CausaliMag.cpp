@@ -7,17 +7,6 @@
 #include <utility>
 
 namespace {
-const std::array<std::pair<CausaliMagTipoMov, const char*>, 8> tipiMov = {{
-    {CausaliMagTipoMov::IMPEGNO, "I"},
-    {CausaliMagTipoMov::ORDINE, "O"},
-    {CausaliMagTipoMov::VENDITA, "S"},
-    {CausaliMagTipoMov::ACQUISTO, "C"},
-    {CausaliMagTipoMov::SCARICO, "Y"},
-    {CausaliMagTipoMov::CARICO, "X"},
-    {CausaliMagTipoMov::RISERVATO, "R"},
-    {CausaliMagTipoMov::INVARIATO, "@"},
-}};
-
 using FlagField = std::pair<const char*, QString CausaliMag::*>;
 const std::array<FlagField, 4> stockFlags = {{
     {"flagEsi", &CausaliMag::flagEsi},
@@ -28,17 +17,11 @@ const std::array<FlagField, 4> stockFlags = {{
 } // namespace
 
 CausaliMagTipoMov CausaliMag::tipoMovIndex(const QString& letter) {
-    for (const auto& [tipoMov, code] : tipiMov)
-        if (letter == QLatin1String(code))
-            return tipoMov;
-    return CausaliMagTipoMov::INVARIATO;
+    return valueOfLetter(causaliMagTipoMovCodes(), letter, CausaliMagTipoMov::INVARIATO);
 }
 
 QString CausaliMag::tipoMovValue(CausaliMagTipoMov tipoMov) {
-    for (const auto& [kind, code] : tipiMov)
-        if (kind == tipoMov)
-            return QString::fromLatin1(code);
-    return QStringLiteral("@");
+    return letterOf(causaliMagTipoMovCodes(), tipoMov, "@");
 }
 
 QVariantMap CausaliMag::toMap(bool forApi, bool forClone) const {

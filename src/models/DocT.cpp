@@ -111,12 +111,6 @@ const std::pair<const char*, Text> joinedTexts[] = {
     {"pagamentoDescrizione", &DocT::pagamentoDescrizione},
     {"bancaDescrizione", &DocT::bancaDescrizione}};
 
-// A movement letter of the warehouse reasons; any other reads as "@" (no change).
-QString tipoMovLetter(const QString& letter) {
-    static const QStringList known = {"I", "O", "S", "C", "Y", "X", "R"};
-    return known.contains(letter) ? letter : QStringLiteral("@");
-}
-
 struct MovementLabel {
     const char* label;
     const char* joiner;
@@ -262,7 +256,9 @@ void DocT::readJoined(const QVariantMap& map, bool forClone) {
     const JsonExtension json(map);
     for (const auto& [name, field] : joinedTexts)
         this->*field = json.toStr(key(name));
-    causaleMagTipoMov = tipoMovLetter(json.toStr(key("causaleMagTipoMov")));
+    // An unknown movement letter reads as "@" (no change).
+    causaleMagTipoMov =
+        CausaliMag::tipoMovValue(CausaliMag::tipoMovIndex(json.toStr(key("causaleMagTipoMov"))));
     flagPrimanota = BoolUtils::decode(map.value(key("flagPrimanota")), 0, false, forClone);
     creatingNew = BoolUtils::decode(map.value(key("creatingNew")), 0, false, forClone);
 }

@@ -1,6 +1,7 @@
 #include "models/VerificheDoc.h"
 
 #include "core/JsonExtension.h"
+#include "core/LetterCodes.h"
 #include "core/Nullable.h"
 #include "core/OVDateUtils.h"
 #include "core/Params.h"
@@ -27,23 +28,12 @@ const QString table = QStringLiteral("VerificheDoc");
 const QString selectHeaders = QStringLiteral("SELECT A.*, V.descrizione AS vettoreDescr FROM VerificheDoc A "
                                              "LEFT OUTER JOIN Vettori V ON A.vettore = V.codice");
 
-struct StatoLetter {
-    VerificheDocStato stato;
-    const char* letter;
-    const char* name;
-};
-
-constexpr std::array<StatoLetter, 4> letters = {{
+constexpr std::array<LetterCode<VerificheDocStato>, 4> letters = {{
     {VerificheDocStato::NON_VERIFICATO, "N", "NON_VERIFICATO"},
     {VerificheDocStato::IN_VERIFICA, "O", "IN_VERIFICA"},
     {VerificheDocStato::CON_DIFFERENZE, "P", "CON_DIFFERENZE"},
     {VerificheDocStato::VERIFICATO, "R", "VERIFICATO"},
 }};
-
-const StatoLetter& entryOf(VerificheDocStato stato) {
-    return *std::find_if(letters.begin(), letters.end(),
-                         [stato](const StatoLetter& entry) { return entry.stato == stato; });
-}
 
 QString key(const char* name) {
     return QString::fromLatin1(name);
@@ -154,18 +144,15 @@ void VerificheDoc::copyFrom(const VerificheDoc& other) {
 }
 
 QString VerificheDoc::statoValue(VerificheDocStato stato) {
-    return QString::fromLatin1(entryOf(stato).letter);
+    return letterOf(letters, stato);
 }
 
 VerificheDocStato VerificheDoc::statoIndex(const QString& letter) {
-    for (const StatoLetter& entry : letters)
-        if (letter == QLatin1String(entry.letter))
-            return entry.stato;
-    return VerificheDocStato::NON_VERIFICATO;
+    return valueOfLetter(letters, letter, VerificheDocStato::NON_VERIFICATO);
 }
 
 QString VerificheDoc::statoText(VerificheDocStato stato) {
-    return QStringLiteral("VerificheDocStato.") + QString::fromLatin1(entryOf(stato).name);
+    return QStringLiteral("VerificheDocStato.") + nameOf(letters, stato);
 }
 
 QCoro::Task<bool> VerificheDoc::beforeDelete(DbExecutor& db) {

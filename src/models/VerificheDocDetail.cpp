@@ -5,6 +5,7 @@
 #include "core/DecimalsManager.h"
 #include "core/EventBus.h"
 #include "core/JsonExtension.h"
+#include "core/LetterCodes.h"
 #include "core/Params.h"
 #include "core/StringUtils.h"
 #include "data/DbExecutor.h"
@@ -27,13 +28,7 @@ const QString selectLines =
                    "LEFT OUTER JOIN Articoli B ON A.articolo = B.codice "
                    "LEFT OUTER JOIN PosizioniArt PA ON B.posizione = PA.codice");
 
-struct StatoLetter {
-    VerificheDocDetailStato stato;
-    const char* letter;
-    const char* name;
-};
-
-constexpr std::array<StatoLetter, 6> letters = {{
+constexpr std::array<LetterCode<VerificheDocDetailStato>, 6> letters = {{
     {VerificheDocDetailStato::NON_VERIFICATO, "A", "NON_VERIFICATO"},
     {VerificheDocDetailStato::PARZIALE, "B", "PARZIALE"},
     {VerificheDocDetailStato::DIFFERENZA_LOTTI, "C", "DIFFERENZA_LOTTI"},
@@ -41,11 +36,6 @@ constexpr std::array<StatoLetter, 6> letters = {{
     {VerificheDocDetailStato::NON_RILEVATO, "D", "NON_RILEVATO"},
     {VerificheDocDetailStato::EXTRA, "E", "EXTRA"},
 }};
-
-const StatoLetter& entryOf(VerificheDocDetailStato stato) {
-    return *std::find_if(letters.begin(), letters.end(),
-                         [stato](const StatoLetter& entry) { return entry.stato == stato; });
-}
 
 QString key(const char* name) {
     return QString::fromLatin1(name);
@@ -104,18 +94,15 @@ void VerificheDocDetail::updateFromJson(const QVariantMap& map, bool forApi, boo
 }
 
 QString VerificheDocDetail::statoValue(VerificheDocDetailStato stato) {
-    return QString::fromLatin1(entryOf(stato).letter);
+    return letterOf(letters, stato);
 }
 
 VerificheDocDetailStato VerificheDocDetail::statoIndex(const QString& letter) {
-    for (const StatoLetter& entry : letters)
-        if (letter == QLatin1String(entry.letter))
-            return entry.stato;
-    return VerificheDocDetailStato::NON_VERIFICATO;
+    return valueOfLetter(letters, letter, VerificheDocDetailStato::NON_VERIFICATO);
 }
 
 QString VerificheDocDetail::statoText(VerificheDocDetailStato stato) {
-    return QStringLiteral("VerificheDocDetailStato.") + QString::fromLatin1(entryOf(stato).name);
+    return QStringLiteral("VerificheDocDetailStato.") + nameOf(letters, stato);
 }
 
 QCoro::Task<bool> VerificheDocDetail::beforeSave(bool isNew, DbExecutor& db) {
