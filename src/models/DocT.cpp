@@ -607,12 +607,6 @@ SqlFragment numeroConflictWhere(const DocT& doc) {
     return StringUtils::conAND(where, SqlFragment("((") + later +
                                           SqlFragment(") OR A.numeroDoc = ?)", {doc.numeroDoc}));
 }
-
-QString failureText(const std::exception& e) {
-    if (const auto* message = dynamic_cast<const UserMessage*>(&e))
-        return message->text();
-    return QString::fromUtf8(e.what());
-}
 } // namespace
 
 void DocT::changeImporto(double DocT::*field, double value) {
@@ -1088,7 +1082,7 @@ QCoro::Task<bool> DocT::saveFromUI(ViewContext& context, bool confirmDoc) {
             deleted = true;
         }
     } catch (const std::exception& e) {
-        failure = failureText(e);
+        failure = QString::fromUtf8(e.what());
     }
     if (failure) {
         updateFromJson(before, false, true);
@@ -1107,7 +1101,7 @@ QCoro::Task<bool> DocT::printAfterConfirm(ViewContext& context, qint64 id) {
     try {
         co_return co_await printDocumento(context, id);
     } catch (const std::exception& e) {
-        failure = failureText(e);
+        failure = QString::fromUtf8(e.what());
     }
     // The document is confirmed all the same: the failure is only shown.
     auto showing = context.errorDialog(*failure);

@@ -58,18 +58,6 @@ QString textOrNumber(const QVariant& value) {
         return QString::number(value.toLongLong());
     return VariantKind::isNumber(value) ? QString::number(value.toDouble(), 'g', 15) : QString();
 }
-
-QString textOf(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const UserMessage& e) {
-        return e.text();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Errore generico");
-    }
-}
 } // namespace
 
 VerificheDoc::VerificheDoc(QString guid) : guid(StringUtils::isEmpty(guid) ? StringUtils::newGUID() : guid) {}
@@ -246,7 +234,7 @@ QCoro::Task<std::optional<VerificheDocDetail>> VerificheDoc::postBarcode(ViewCon
                                                                          bool increment) {
     if (StringUtils::isEmpty(barcode) && !articolo)
         co_return std::nullopt;
-    std::exception_ptr failure;
+    std::optional<QString> failure;
     std::optional<VerificheDocDetail> handled;
     try {
         auto finding = lineForScan(barcode, articolo);
@@ -262,11 +250,13 @@ QCoro::Task<std::optional<VerificheDocDetail>> VerificheDoc::postBarcode(ViewCon
             line.stato = VerificheDocDetailStato::EXTRA;
         co_await line.save();
         handled = std::move(line);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        failure = std::current_exception();
+        failure = QStringLiteral("Errore generico");
     }
     if (failure) {
-        auto showing = context.errorDialog(textOf(failure) + QLatin1Char('\n') + barcode);
+        auto showing = context.errorDialog(*failure + QLatin1Char('\n') + barcode);
         co_await std::move(showing);
         co_return std::nullopt;
     }
