@@ -2,10 +2,9 @@
 
 #include "core/Params.h"
 #include "core/StringUtils.h"
-#include "data/OVMDatabase.h"
-#include "data/SqliteConnection.h"
 #include "models/DocumentiRowSync.h"
 #include "models/SyncPayload.h"
+#include "models/UploadState.h"
 
 #include <cmath>
 
@@ -21,15 +20,12 @@ QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending
 }
 
 QList<QVariantMap> DocumentiSync::headers(bool includePending) {
-    QString sql = QStringLiteral("SELECT * FROM DocT WHERE flagConfermato = -1 AND flagInviato IN %1")
-                      .arg(includePending ? QStringLiteral("(-3, -2)") : QStringLiteral("(-3)"));
-    QVariantList values;
+    SqlFragment condition(QStringLiteral("flagConfermato = -1"));
     const auto params = Params::current();
-    if (params && !params->clienteFornitoreKey.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND clienteFornitoreKey = ?");
-        values << params->clienteFornitoreKey;
-    }
-    return OVMDatabase::dbEx()->select(sql + QStringLiteral(" ORDER BY rowid"), values);
+    if (params && !params->clienteFornitoreKey.trimmed().isEmpty())
+        condition +=
+            SqlFragment(QStringLiteral(" AND clienteFornitoreKey = ?"), {params->clienteFornitoreKey});
+    return UploadState::sendableRows(QStringLiteral("DocT"), includePending, condition);
 }
 
 QVariantMap DocumentiSync::item(const QVariantMap& header, QVariantList righe) {

@@ -1,14 +1,17 @@
 #include "models/UploadState.h"
 
 #include "core/OVDateUtils.h"
+#include "core/StringUtils.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 
-QList<QVariantMap> UploadState::sendableRows(const QString& table, bool includePending) {
+QList<QVariantMap> UploadState::sendableRows(const QString& table, bool includePending,
+                                             const SqlFragment& condition) {
     const QString states = includePending ? QStringLiteral("(-3, -2)") : QStringLiteral("(-3)");
+    const SqlFragment where = StringUtils::conAND(QStringLiteral("flagInviato IN %1").arg(states), condition);
     return OVMDatabase::dbEx()->select(
-        QStringLiteral("SELECT * FROM %1 WHERE flagInviato IN %2 ORDER BY rowid").arg(table, states));
+        QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(table, where.text()), where.values());
 }
 
 QCoro::Task<int> UploadState::setToPending(QString table, qint64 id) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SqlFragment.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
@@ -15,9 +17,10 @@ public:
     static constexpr qint64 inInvio = -2;
     static constexpr qint64 inviato = -1;
 
-    // The rows of the table to send (also those being sent with `includePending`), in table order;
-    // DatabaseInvalidError when no database is open.
-    static QList<QVariantMap> sendableRows(const QString& table, bool includePending);
+    // The rows of the table to send (also those being sent with `includePending`) that meet the condition,
+    // in table order; DatabaseInvalidError when no database is open.
+    static QList<QVariantMap> sendableRows(const QString& table, bool includePending,
+                                           const SqlFragment& condition = {});
     // "Being sent" on the row with that id; gives the number of rows changed. DatabaseInvalidError when
     // no database is open.
     static QCoro::Task<int> setToPending(QString table, qint64 id);
