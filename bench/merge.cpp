@@ -4,10 +4,10 @@
 
 #include "core/AppPaths.h"
 #include "data/DatabaseMerge.h"
-#include "data/DatabaseUpdater.h"
 #include "data/GzipDecoder.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
+#include "session/DatabaseUpdater.h"
 #include "support/ServerDatabaseBuilder.h"
 
 #include <QCoreApplication>

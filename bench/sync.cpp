@@ -2,12 +2,12 @@
 // documents of two rows each in one pass, then 1 000 queued cash-ins in another; prints the records per
 // second of each. Usage: sync [records] (default 1000).
 
-#include "api/BackgroundSyncronizer.h"
 #include "core/AppEvents.h"
 #include "core/AppPaths.h"
 #include "core/EventBus.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
+#include "session/BackgroundSyncronizer.h"
 #include "support/ErpTestCompany.h"
 #include "support/FakeErpServer.h"
 #include "support/TestEnvironment.h"

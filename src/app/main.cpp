@@ -3,6 +3,7 @@
 #include "core/EventBusWiring.h"
 #include "core/Locator.h"
 #include "core/SentryClient.h"
+#include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
 #include "shell/WindowSetup.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     setupLocator();
+    CompanySession::install();
     EventBusWiring::install();
     SoundPlayer::install();
     // Before the window, so that error reporting covers the whole run.

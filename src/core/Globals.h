@@ -1,11 +1,7 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
-
-class Company;
-class ViewContext;
 
 // The process-wide values: the device data written at start-up, the show-extra switch and the
 // busy flag of the background stock refresh.
@@ -29,16 +25,6 @@ public:
     // Turns showExtra to its opposite and announces it with ShowExtraChanged.
     void switchShowExtra();
 
-    // Opens the company database of the file name and then the company's parameters; gives whether the
-    // database opened, whatever the parameters gave. Failures reach the caller, which closes the
-    // previous company (closeDatabase, then Params::close) before calling.
-    QCoro::Task<bool> openDatabase(QString fileName, Company company);
-    // Closes the open company database; nothing when none is open.
-    void closeDatabase();
-    // Leaves the company: drops the parameters and their services, closes the database, announces the
-    // logout and starts again from the company selection with no page to go back to.
-    QCoro::Task<> handleOnQuit(ViewContext& context);
-
     // Back to the values of a new process (tests).
     void resetForTests();
 
@@ -50,4 +36,6 @@ private:
     bool m_backgroundSyncRunning = false;
 };
 
-inline Globals& globals() { return Globals::instance(); }
+inline Globals& globals() {
+    return Globals::instance();
+}

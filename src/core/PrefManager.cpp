@@ -1,6 +1,5 @@
 #include "core/PrefManager.h"
 
-#include "api/CloudApi.h"
 #include "core/AppEvents.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
@@ -12,8 +11,6 @@
 #include "core/ServiceAddress.h"
 #include "core/StringUtils.h"
 #include "core/ViewContext.h"
-#include "data/OVMDatabase.h"
-#include "data/SqliteConnection.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -157,12 +154,15 @@ QString randomDeviceId() {
     return id;
 }
 
-// The device id of the first parameters row of the open company database that has one; throws
-// DatabaseInvalidError when no database is open.
-std::optional<QString> firstParamsDeviceId() {
-    const auto row = OVMDatabase::dbEx()->selectFirst(QStringLiteral(
-        "SELECT uniqueId FROM Params WHERE uniqueId IS NOT NULL AND uniqueId <> '' ORDER BY rowid"));
-    return row ? std::optional<QString>(row->value(QStringLiteral("uniqueId")).toString()) : std::nullopt;
+PrefManager::CompanyServices& companyServices() {
+    static PrefManager::CompanyServices registered;
+    return registered;
+}
+
+template <typename Service> const Service& required(const Service& service) {
+    if (!service)
+        throw std::logic_error("the company services are not registered");
+    return service;
 }
 
 void fixDeviceId() {
@@ -172,7 +172,7 @@ void fixDeviceId() {
         return;
     }
     if (!development) {
-        if (auto id = firstParamsDeviceId())
+        if (auto id = required(companyServices().firstParamsDeviceId)())
             globals().deviceId = *id;
     }
     if (isBlank(globals().deviceId))
@@ -190,10 +190,11 @@ QCoro::Task<> askTunnelGeneration() {
     if (!state().company || !needsTunnelGeneration(*state().company))
         co_return;
     const QString name = state().company->name;
-    const CloudApiTunnelResult result = co_await CloudApi::tunnelInfo(state().company->host);
+    auto asking = required(companyServices().usesTunnel2)(*state().company->host);
+    const std::optional<bool> tunnel2 = co_await std::move(asking);
     // The user may have left the company while the cloud service answered.
-    if (result.success && state().company && state().company->name == name)
-        state().company->tunnel2 = result.useTunnel2();
+    if (tunnel2 && state().company && state().company->name == name)
+        state().company->tunnel2 = *tunnel2;
 }
 } // namespace
 
@@ -495,11 +496,15 @@ void PrefManager::removeCompany(ViewContext& context, const QString& name, const
         // Keep the database while the list still names the company.
         if (!writeCompanies(list))
             throw std::runtime_error("the preference store refused the companies list");
-        OVMDatabase::deleteDatabase(path);
+        required(companyServices().deleteDatabase)(path);
     } catch (const std::exception& e) {
         qDebug() << "removeCompany:" << e.what();
         context.toast(QStringLiteral("Si è verificato un errore, provare a riavviare l'applicazione"));
     }
+}
+
+void PrefManager::setCompanyServices(CompanyServices services) {
+    companyServices() = std::move(services);
 }
 
 const std::optional<Company>& PrefManager::currentCompany() {

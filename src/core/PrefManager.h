@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class ViewContext;
@@ -122,7 +123,20 @@ public:
     static void switchLocalRemoteUrl();
     static QString printerLabelArticoliOrvanePOS();
 
-    // Back to the state of a new process (tests).
+    // What choosing and removing a company needs of the company database and of the cloud service;
+    // the layers that own them register it at start-up. Without it those steps fail.
+    struct CompanyServices {
+        // The device id of the open company database's first parameters row that names one; throws
+        // DatabaseInvalidError when no database is open.
+        std::function<std::optional<QString>()> firstParamsDeviceId;
+        // Whether the tunnel service publishes the host in its newer form; none without an answer.
+        std::function<QCoro::Task<std::optional<bool>>(QString host)> usesTunnel2;
+        // Deletes the database files of the company path.
+        std::function<void(const QString& path)> deleteDatabase;
+    };
+    static void setCompanyServices(CompanyServices services);
+
+    // Back to the state of a new process (tests); the registered services stay.
     static void resetForTests();
 
 Q_SIGNALS:

@@ -1,9 +1,9 @@
 #include "data/BaseModel.h"
 
-#include "core/Params.h"
 #include "core/StringUtils.h"
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
+#include "data/Params.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 

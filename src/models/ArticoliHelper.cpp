@@ -1,9 +1,9 @@
 #include "models/ArticoliHelper.h"
 
 #include "core/Globals.h"
-#include "core/Params.h"
 #include "core/StringUtils.h"
 #include "data/DbExecutor.h"
+#include "data/Params.h"
 #include "models/ArticoliSelect.h"
 #include "models/Categorie.h"
 #include "models/ClientiFornitori.h"

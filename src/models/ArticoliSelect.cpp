@@ -1,7 +1,7 @@
 #include "models/ArticoliSelect.h"
 
-#include "core/Params.h"
 #include "core/StringUtils.h"
+#include "data/Params.h"
 #include "models/ContrattiCF.h"
 #include "models/Offerte.h"
 

@@ -1,8 +1,8 @@
 #include "models/ClientiFornitoriFilter.h"
 
 #include "core/Globals.h"
-#include "core/Params.h"
 #include "core/StringUtils.h"
+#include "data/Params.h"
 #include "models/CategorieCF.h"
 #include "models/Comuni.h"
 #include "models/FasceScontoCF.h"

@@ -1,8 +1,8 @@
 #include "models/DocTSelect.h"
 
 #include "core/Globals.h"
-#include "core/Params.h"
 #include "core/StringUtils.h"
+#include "data/Params.h"
 
 #include <QStringList>
 

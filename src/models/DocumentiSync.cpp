@@ -1,7 +1,7 @@
 #include "models/DocumentiSync.h"
 
-#include "core/Params.h"
 #include "core/StringUtils.h"
+#include "data/Params.h"
 #include "models/DocumentiRowSync.h"
 #include "models/SyncPayload.h"
 #include "models/UploadState.h"

@@ -1,9 +1,9 @@
 #include "models/LookupQueries.h"
 
-#include "core/Params.h"
 #include "core/StringUtils.h"
 #include "data/BaseModel.h"
 #include "data/OVMDatabase.h"
+#include "data/Params.h"
 #include "data/SqliteConnection.h"
 
 DbExecutor& LookupQueries::executor(DbExecutor* db) {

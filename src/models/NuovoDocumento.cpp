@@ -1,8 +1,8 @@
 #include "models/NuovoDocumento.h"
 
-#include "core/Params.h"
 #include "core/UserMessage.h"
 #include "core/ViewContext.h"
+#include "data/Params.h"
 #include "models/CausaliMag.h"
 #include "models/DocumentoDialogs.h"
 #include "models/TipiDoc.h"

@@ -1,7 +1,7 @@
 #include "models/Pagamenti.h"
 
 #include "core/JsonExtension.h"
-#include "core/Params.h"
+#include "data/Params.h"
 
 #include <algorithm>
 #include <array>

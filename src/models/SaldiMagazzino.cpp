@@ -1,8 +1,8 @@
 #include "models/SaldiMagazzino.h"
 
 #include "core/JsonExtension.h"
-#include "core/Params.h"
 #include "data/DbExecutor.h"
+#include "data/Params.h"
 #include "models/ArticoliSelect.h"
 #include "models/LookupQueries.h"
 #include "models/ModelRows.h"

@@ -1,6 +1,6 @@
 #include "models/SommariCasse.h"
 
-#include "core/Params.h"
+#include "data/Params.h"
 
 QString SommariCasse::cassaName() const {
     if (cassa == -1)

@@ -2,8 +2,8 @@
 
 #include "core/BoolUtils.h"
 #include "core/JsonExtension.h"
-#include "core/Params.h"
 #include "data/OVMDatabase.h"
+#include "data/Params.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 

@@ -1,8 +1,8 @@
 #include "models/VerificheDocScan.h"
 
-#include "core/Params.h"
 #include "core/Sounds.h"
 #include "core/StringUtils.h"
+#include "data/Params.h"
 #include "models/Barcodes.h"
 #include "models/Lotti.h"
 

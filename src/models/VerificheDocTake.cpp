@@ -1,10 +1,10 @@
 #include "models/VerificheDocTake.h"
 
 #include "api/OrvanePlusApi.h"
-#include "core/Params.h"
 #include "core/StringUtils.h"
 #include "core/ViewContext.h"
 #include "data/OVMDatabase.h"
+#include "data/Params.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 

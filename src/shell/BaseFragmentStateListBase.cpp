@@ -2,12 +2,12 @@
 
 #include "core/AppEvents.h"
 #include "data/ListModelBlocBase.h"
-#include "shell/CircularProgressIndicator.h"
 #include "shell/OVMDrawerFilters.h"
 #include "shell/OverlayRoute.h"
 #include "shell/ScaffoldBloc.h"
 #include "widgets/AppIcons.h"
 #include "widgets/BackGuard.h"
+#include "widgets/CircularProgressIndicator.h"
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/EmptyResultImageWidget.h"
 #include "widgets/SearchTitleWidget.h"

@@ -1,17 +1,17 @@
 #include "shell/EntryItem.h"
 
 #include "core/ErrorReport.h"
-#include "core/Globals.h"
-#include "core/Params.h"
 #include "core/PrefManager.h"
 #include "core/UserMessage.h"
-#include "data/DatabaseUpdater.h"
-#include "shell/AppColors.h"
-#include "shell/CircularProgressIndicator.h"
+#include "data/Params.h"
+#include "session/CompanySession.h"
+#include "session/DatabaseUpdater.h"
 #include "shell/CompanyDialogWidget.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/ActionSlidable.h"
 #include "widgets/AlertDialog.h"
+#include "widgets/AppColors.h"
+#include "widgets/CircularProgressIndicator.h"
 #include "widgets/DeleteLater.h"
 #include "widgets/MaterialColors.h"
 
@@ -120,9 +120,9 @@ QCoro::Task<> EntryItem::openDatabase(Company company) {
     m_list.markBusy();
     std::optional<QString> failure;
     try {
-        globals().closeDatabase();
+        CompanySession::closeDatabase();
         Params::close();
-        if (!co_await globals().openDatabase(company.path(), company))
+        if (!co_await CompanySession::openDatabase(company.path(), company))
             failure = cannotOpen;
     } catch (const UserMessage& e) {
         failure = e.text();
@@ -130,7 +130,7 @@ QCoro::Task<> EntryItem::openDatabase(Company company) {
         failure = QString::fromUtf8(e.what());
     }
     if (failure) {
-        globals().closeDatabase();
+        CompanySession::closeDatabase();
         Params::close();
         ErrorReport::captureException(*failure, {{QStringLiteral("company"), company.name}});
     } else {

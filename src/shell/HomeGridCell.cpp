@@ -1,6 +1,6 @@
 #include "shell/HomeGridCell.h"
 
-#include "shell/CircularProgressIndicator.h"
+#include "widgets/CircularProgressIndicator.h"
 #include "widgets/MaterialColors.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "shell/MagazzinoPicker.h"
 
-#include "core/Params.h"
+#include "data/Params.h"
 #include "models/Magazzini.h"
-#include "shell/AppColors.h"
 #include "shell/WidgetViewContext.h"
+#include "widgets/AppColors.h"
 
 #include <QComboBox>
 #include <QDebug>

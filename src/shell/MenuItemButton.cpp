@@ -1,6 +1,6 @@
 #include "shell/MenuItemButton.h"
 
-#include "shell/CircularProgressIndicator.h"
+#include "widgets/CircularProgressIndicator.h"
 #include "widgets/MaterialColors.h"
 
 MenuItemButton::MenuItemButton(MenuItemDefinition item, int titlePixelSize, int ringSize, QWidget* parent)

@@ -1,7 +1,7 @@
 #include "shell/MenuItemsManager.h"
 
 #include "core/Globals.h"
-#include "core/Params.h"
+#include "data/Params.h"
 
 namespace {
 using Icon = MenuIcons::Icon;

@@ -1,10 +1,11 @@
 #include "shell/NavigationDrawerBloc.h"
 
 #include "core/ErrorReport.h"
-#include "core/Globals.h"
-#include "core/Params.h"
 #include "core/UserMessage.h"
-#include "data/DatabaseUpdater.h"
+#include "data/Params.h"
+#include "session/CompanySession.h"
+#include "session/DatabaseUpdater.h"
+#include "shell/DownloadImagesDialog.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/WidgetViewContext.h"
@@ -99,7 +100,7 @@ QCoro::Task<> NavigationDrawerBloc::carryOut(DrawerCommand command, QPointer<QWi
     try {
         switch (command) {
         case C::COMMAND_QUIT: {
-            auto quitting = globals().handleOnQuit(context);
+            auto quitting = CompanySession::handleOnQuit(context);
             co_await std::move(quitting);
             break;
         }

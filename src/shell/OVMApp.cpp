@@ -1,8 +1,6 @@
 #include "shell/OVMApp.h"
 
 #include "core/UserMessage.h"
-#include "shell/AppColors.h"
-#include "shell/AppTheme.h"
 #include "shell/BaseState.h"
 #include "shell/CompanySelectPage.h"
 #include "shell/HomePage.h"
@@ -11,6 +9,8 @@
 #include "shell/SettingsPage.h"
 #include "shell/SplashScreen.h"
 #include "shell/ToastHost.h"
+#include "widgets/AppColors.h"
+#include "widgets/AppTheme.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>

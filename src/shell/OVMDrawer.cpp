@@ -4,9 +4,8 @@
 #include "core/AppEvents.h"
 #include "core/DeploymentSettings.h"
 #include "core/Globals.h"
-#include "core/Params.h"
 #include "core/PrefManager.h"
-#include "shell/AppColors.h"
+#include "data/Params.h"
 #include "shell/BrandMarkSwitch.h"
 #include "shell/DrawerMenuRow.h"
 #include "shell/MagazzinoPicker.h"
@@ -15,6 +14,7 @@
 #include "shell/NavigationDrawerBloc.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
+#include "widgets/AppColors.h"
 #include "widgets/MaterialColors.h"
 
 #include <QFrame>

@@ -3,7 +3,7 @@
 #include "api/OrvanePlusApi.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
-#include "core/Params.h"
+#include "data/Params.h"
 #include "shell/Dots.h"
 #include "shell/OVMApp.h"
 #include "shell/SimpleAppBar.h"

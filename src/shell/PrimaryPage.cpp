@@ -1,6 +1,6 @@
 #include "shell/PrimaryPage.h"
 
-#include "shell/AppColors.h"
+#include "widgets/AppColors.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "shell/ProgressiviFragment.h"
 
-#include "shell/AppColors.h"
 #include "shell/WidgetViewContext.h"
+#include "widgets/AppColors.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/InkWell.h"
 #include "widgets/TextPrezzo.h"

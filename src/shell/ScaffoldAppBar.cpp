@@ -1,8 +1,8 @@
 #include "shell/ScaffoldAppBar.h"
 
 #include "shell/AppBarProvider.h"
-#include "shell/AppColors.h"
 #include "shell/MenuIcons.h"
+#include "widgets/AppColors.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "shell/SimpleAppBar.h"
 
-#include "shell/AppColors.h"
+#include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
 
 #include <QHBoxLayout>

@@ -21,8 +21,8 @@
 #include "models/Taglie.h"
 #include "models/Vettori.h"
 #include "models/ZoneCF.h"
-#include "shell/AppColors.h"
 #include "shell/SimpleListFragmentState.h"
+#include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
 
 namespace {

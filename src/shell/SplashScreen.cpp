@@ -1,7 +1,7 @@
 #include "shell/SplashScreen.h"
 
-#include "shell/AppColors.h"
-#include "shell/CircularProgressIndicator.h"
+#include "widgets/AppColors.h"
+#include "widgets/CircularProgressIndicator.h"
 
 #include <QGridLayout>
 #include <QTimer>

@@ -1,12 +1,12 @@
 #include "shell/SplashSequence.h"
 
-#include "api/AppUpgrade.h"
 #include "api/CloudApi.h"
 #include "core/AppPaths.h"
 #include "core/Environment.h"
 #include "core/ErrorReport.h"
 #include "core/Globals.h"
 #include "core/PrefManager.h"
+#include "session/AppUpgrade.h"
 #include "shell/OVMApp.h"
 #include "shell/WidgetViewContext.h"
 

@@ -1,7 +1,7 @@
 #include "shell/ToastHost.h"
 
-#include "shell/AppColors.h"
 #include "shell/Toast.h"
+#include "widgets/AppColors.h"
 
 #include <QEvent>
 

@@ -2,7 +2,7 @@
 
 #include "core/DeploymentSettings.h"
 #include "core/Globals.h"
-#include "shell/AppColors.h"
+#include "widgets/AppColors.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

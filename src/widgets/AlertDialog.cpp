@@ -1,6 +1,6 @@
 #include "widgets/AlertDialog.h"
 
-#include "shell/AppColors.h"
+#include "widgets/AppColors.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

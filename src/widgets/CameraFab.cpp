@@ -1,6 +1,6 @@
 #include "widgets/CameraFab.h"
 
-#include "shell/AppColors.h"
+#include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
 #include "widgets/DeleteLater.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/DialogTextField.h"
 
-#include "shell/AppColors.h"
+#include "widgets/AppColors.h"
 #include "widgets/MaterialColors.h"
 
 #include <QGridLayout>

@@ -5,7 +5,6 @@
 #include "widgets/AlertDialog.h"
 #include "widgets/DateDialog.h"
 #include "widgets/DeleteLater.h"
-#include "widgets/DownloadImagesDialog.h"
 #include "widgets/FieldDialog.h"
 #include "widgets/NumberDialog.h"
 #include "widgets/TextFormFieldDialog.h"
@@ -13,10 +12,7 @@
 namespace {
 // Dialogs are deleted once their result has been read; deleteLater, since the caller resumes
 // while the dialog is still emitting its finished signal.
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-template <typename D> using DialogPtr = std::unique_ptr<D, DeleteLater>;
+template <typename D> using DialogPtr = DeleteLaterPtr<D>;
 
 enum SyncChoice { Full = QDialog::Accepted + 1, Incremental };
 
@@ -114,10 +110,4 @@ QCoro::Task<std::optional<QString>> syncDataDialog(QWidget* context) {
     default:
         co_return std::nullopt;
     }
-}
-
-QCoro::Task<std::optional<int>> downloadImagesDialog(QWidget* context) {
-    DialogPtr<DownloadImagesDialog> dialog(new DownloadImagesDialog(context));
-    co_await dialog->run();
-    co_return dialog->outcome();
 }

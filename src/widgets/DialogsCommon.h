@@ -49,8 +49,3 @@ QCoro::Task<std::optional<QDate>> dateDialog(QWidget* context, std::optional<QDa
 
 // "T" for "TOTALE" (full download), "N" for "AGGIORNA" (incremental update), none for "CHIUDI".
 QCoro::Task<std::optional<QString>> syncDataDialog(QWidget* context);
-
-// Brings the article pictures on the device up to date behind a progress dialog: gives the number of
-// pictures attempted, -1 when the download could not start (after a toast), none only when the dialog
-// was closed some other way.
-QCoro::Task<std::optional<int>> downloadImagesDialog(QWidget* context);

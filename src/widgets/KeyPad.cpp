@@ -1,6 +1,6 @@
 #include "widgets/KeyPad.h"
 
-#include "shell/AppColors.h"
+#include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
 #include "widgets/FlexTable.h"
 

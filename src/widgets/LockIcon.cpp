@@ -1,6 +1,6 @@
 #include "widgets/LockIcon.h"
 
-#include "shell/AppColors.h"
+#include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
 
 #include <QCoro/QCoroSignal>

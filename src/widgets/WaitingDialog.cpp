@@ -1,7 +1,7 @@
 #include "widgets/WaitingDialog.h"
 
-#include "shell/AppColors.h"
-#include "shell/CircularProgressIndicator.h"
+#include "widgets/AppColors.h"
+#include "widgets/CircularProgressIndicator.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ArticoliFixture.h"
 #include "core/Globals.h"
-#include "core/Params.h"
+#include "data/Params.h"
 #include "models/Articoli.h"
 #include "models/ClientiFornitori.h"
 #include "models/Colori.h"

@@ -1,6 +1,6 @@
 #include "ArticoliFixture.h"
 
-#include "core/Params.h"
+#include "data/Params.h"
 #include "data/SqliteConnection.h"
 #include "support/WaitForTask.h"
 

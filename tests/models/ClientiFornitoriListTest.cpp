@@ -2,7 +2,7 @@
 
 #include "core/AppErrors.h"
 #include "core/Globals.h"
-#include "core/Params.h"
+#include "data/Params.h"
 #include "data/SqliteConnection.h"
 #include "models/CategorieCF.h"
 #include "models/Clienti.h"

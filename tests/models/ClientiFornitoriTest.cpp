@@ -4,7 +4,7 @@
 #include "core/CustomerVariants.h"
 #include "core/Globals.h"
 #include "core/JsonTypeError.h"
-#include "core/Params.h"
+#include "data/Params.h"
 #include "data/SqliteConnection.h"
 #include "support/CompanyDbFixture.h"
 #include "support/ParamsFixture.h"

@@ -1,6 +1,6 @@
 #include "MasterDataFixture.h"
 
-#include "core/Params.h"
+#include "data/Params.h"
 #include "support/WaitForTask.h"
 
 MasterDataFixture::~MasterDataFixture() = default;

@@ -1,7 +1,7 @@
 #include "models/Pagamenti.h"
 #include "MasterDataFixture.h"
-#include "core/Params.h"
 #include "data/OVMDatabase.h"
+#include "data/Params.h"
 #include "data/SqliteConnection.h"
 #include "support/WaitForTask.h"
 

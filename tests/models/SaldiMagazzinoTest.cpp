@@ -1,7 +1,7 @@
 #include "models/SaldiMagazzino.h"
 #include "ArticoliFixture.h"
 #include "core/AppErrors.h"
-#include "core/Params.h"
+#include "data/Params.h"
 #include "models/Articoli.h"
 #include "support/WaitForTask.h"
 

@@ -1,8 +1,8 @@
 #include "models/Scadenze.h"
 
 #include "MasterDataFixture.h"
-#include "core/Params.h"
 #include "data/OVMDatabase.h"
+#include "data/Params.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 #include "support/WaitForTask.h"

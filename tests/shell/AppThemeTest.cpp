@@ -1,6 +1,6 @@
-#include "shell/AppTheme.h"
+#include "widgets/AppTheme.h"
 #include "QtPrinters.h"
-#include "shell/AppColors.h"
+#include "widgets/AppColors.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "CompanyPageFixture.h"
 
 #include "core/Globals.h"
-#include "core/Params.h"
 #include "core/PrefManager.h"
 #include "data/OVMDatabase.h"
+#include "data/Params.h"
 #include "shell/CompanyListWidget.h"
 #include "shell/CompanySelectPage.h"
 #include "shell/EntryItem.h"

@@ -3,9 +3,9 @@
 
 #include "core/AppPaths.h"
 #include "core/ErrorReport.h"
-#include "core/Params.h"
 #include "core/PrefManager.h"
 #include "data/OVMDatabase.h"
+#include "data/Params.h"
 #include "shell/AddNewItem.h"
 #include "shell/CompanyDialogWidget.h"
 #include "shell/CompanyListWidget.h"

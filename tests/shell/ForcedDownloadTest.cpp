@@ -1,10 +1,10 @@
 #include "CompanyPageFixture.h"
 #include "DialogDriver.h"
 
-#include "core/Params.h"
 #include "core/PrefManager.h"
-#include "data/DatabaseUpdater.h"
 #include "data/OVMDatabase.h"
+#include "data/Params.h"
+#include "session/DatabaseUpdater.h"
 #include "shell/AddNewItem.h"
 #include "shell/CompanyDialogWidget.h"
 #include "shell/CompanyListWidget.h"

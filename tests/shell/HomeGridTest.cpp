@@ -1,13 +1,13 @@
 #include "HomePageFixture.h"
 
 #include "core/Globals.h"
-#include "shell/CircularProgressIndicator.h"
 #include "shell/HomeGridCell.h"
 #include "shell/HomeGridWidget.h"
 #include "shell/HomePage.h"
 #include "shell/NavigationDrawerBloc.h"
 #include "shell/PageProvider.h"
 #include "support/TestEnvironment.h"
+#include "widgets/CircularProgressIndicator.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "HomePageFixture.h"
 
-#include "core/Params.h"
 #include "core/PrefManager.h"
-#include "data/DatabaseUpdater.h"
+#include "data/Params.h"
+#include "session/DatabaseUpdater.h"
 #include "shell/DrawerMenuRow.h"
 #include "shell/HomeFragment.h"
 #include "shell/HomeGridCell.h"

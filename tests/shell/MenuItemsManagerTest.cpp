@@ -1,8 +1,8 @@
 #include "shell/MenuItemsManager.h"
 
 #include "core/Globals.h"
-#include "core/Params.h"
 #include "core/PrefManager.h"
+#include "data/Params.h"
 #include "data/SqliteConnection.h"
 #include "support/CompanyDbFixture.h"
 #include "support/ParamsFixture.h"

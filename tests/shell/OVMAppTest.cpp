@@ -4,13 +4,13 @@
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "core/UserMessage.h"
-#include "shell/AppColors.h"
 #include "shell/CompanySelectPage.h"
 #include "shell/HomePage.h"
 #include "shell/PinPage.h"
 #include "shell/SettingsPage.h"
 #include "shell/ToastHost.h"
 #include "support/TestEnvironment.h"
+#include "widgets/AppColors.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>

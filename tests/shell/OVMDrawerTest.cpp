@@ -4,10 +4,9 @@
 #include "core/DeploymentSettings.h"
 #include "core/EventBus.h"
 #include "core/Globals.h"
-#include "core/Params.h"
 #include "core/PrefManager.h"
+#include "data/Params.h"
 #include "shell/BrandMarkSwitch.h"
-#include "shell/CircularProgressIndicator.h"
 #include "shell/DrawerMenuRow.h"
 #include "shell/HomePage.h"
 #include "shell/MagazzinoPicker.h"
@@ -16,6 +15,7 @@
 #include "shell/PageProvider.h"
 #include "shell/Scaffold.h"
 #include "support/TestEnvironment.h"
+#include "widgets/CircularProgressIndicator.h"
 
 #include <QComboBox>
 #include <QLabel>

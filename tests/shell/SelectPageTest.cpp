@@ -1,7 +1,7 @@
 #include "shell/SelectPage.h"
 #include "DialogDriver.h"
-#include "core/Params.h"
 #include "data/OVMDatabase.h"
+#include "data/Params.h"
 #include "data/Progressivi.h"
 #include "data/SqliteConnection.h"
 #include "models/CausaliMag.h"

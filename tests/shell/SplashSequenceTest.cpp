@@ -4,11 +4,11 @@
 #include "core/Environment.h"
 #include "core/Globals.h"
 #include "core/PrefManager.h"
-#include "shell/AppColors.h"
-#include "shell/CircularProgressIndicator.h"
 #include "shell/OVMApp.h"
 #include "shell/SplashScreen.h"
 #include "support/TestEnvironment.h"
+#include "widgets/AppColors.h"
+#include "widgets/CircularProgressIndicator.h"
 
 #include <QCoro/QCoroSignal>
 #include <QSettings>

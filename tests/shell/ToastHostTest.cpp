@@ -1,8 +1,8 @@
 #include "shell/ToastHost.h"
 #include "QtPrinters.h"
-#include "shell/AppColors.h"
 #include "shell/Toast.h"
 #include "support/TestEnvironment.h"
+#include "widgets/AppColors.h"
 
 #include <QDialog>
 #include <QPointer>

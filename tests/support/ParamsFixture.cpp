@@ -1,7 +1,7 @@
 #include "support/ParamsFixture.h"
 
 #include "core/Globals.h"
-#include "core/Params.h"
+#include "data/Params.h"
 #include "support/CompanyDbFixture.h"
 
 #include <QJsonDocument>

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DeploymentSettings.h"
 #include "core/PrefManager.h"
+#include "session/CompanySession.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -38,10 +39,13 @@ class FreshPathsListener : public ::testing::EmptyTestEventListener {
 } // namespace
 
 void installTestEnvironment() {
+    CompanySession::install();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPathsListener());
 }
 
-QString testRoot() { return currentDir() ? currentDir()->path() : QString(); }
+QString testRoot() {
+    return currentDir() ? currentDir()->path() : QString();
+}
 
 bool processEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     QDeadlineTimer deadline(timeout);

@@ -1,7 +1,7 @@
 #include "DialogDriver.h"
 
-#include "shell/AppColors.h"
 #include "support/TestEnvironment.h"
+#include "widgets/AppColors.h"
 #include "widgets/FlexTable.h"
 #include "widgets/KeyPad.h"
 #include "widgets/LockIcon.h"

@@ -1,0 +1,219 @@
+#include "session/BackgroundSyncronizer.h"
+
+#include "api/OrvanePlusApi.h"
+#include "core/AppEvents.h"
+#include "core/Globals.h"
+#include "core/OVDateUtils.h"
+#include "core/UserMessage.h"
+#include "data/Params.h"
+#include "data/ParamsLocal.h"
+#include "models/DocT.h"
+#include "models/DocumentiSync.h"
+#include "models/IncassiPagamenti.h"
+#include "models/IncassiPagamentiSync.h"
+#include "models/InvT.h"
+#include "models/RilevazioniSync.h"
+#include "models/Turni.h"
+#include "models/TurniSync.h"
+#include "session/DatabaseUpdater.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QPointer>
+
+namespace {
+QCoro::Task<ApiCommandResult> documentoSend(UploadLedger& ledger, QVariantMap documento) {
+    auto sending = OrvanePlusApi::documentoSend(ledger, std::move(documento));
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<QList<QVariantMap>> turniSendableItems(bool includePending) {
+    co_return TurniSync::sendableItems(includePending);
+}
+
+void logFailure(const char* what, std::exception_ptr failure) {
+    qDebug().noquote() << what << OrvanePlusApi::describe(failure);
+}
+} // namespace
+
+BackgroundSyncronizer& BackgroundSyncronizer::instance() {
+    static BackgroundSyncronizer synchroniser;
+    return synchroniser;
+}
+
+BackgroundSyncronizer::UploadLists BackgroundSyncronizer::makeUploadLists() {
+    return {
+        std::make_shared<UploadList>(UploadList::Operations{
+            QStringLiteral("Errore durante l'invio dei documenti"), DocumentiSync::sendableItems,
+            documentoSend, DocT::setToPending, DocT::confirmSending, DocT::resetPending}),
+        std::make_shared<UploadList>(UploadList::Operations{
+            QStringLiteral("Errore durante l'invio delle rilevazioni"), RilevazioniSync::sendableItems,
+            OrvanePlusApi::rilevazioneSend, InvT::setToPending, InvT::confirmSending, InvT::resetPending}),
+        std::make_shared<UploadList>(
+            UploadList::Operations{QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
+                                   IncassiPagamentiSync::sendableItems, OrvanePlusApi::incassiPagamentiSend,
+                                   IncassiPagamenti::setToPending, IncassiPagamenti::confirmSending,
+                                   IncassiPagamenti::resetPending}),
+        std::make_shared<UploadList>(UploadList::Operations{
+            QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems, OrvanePlusApi::turniSend,
+            Turni::setToPending, Turni::confirmSending, Turni::resetPending}),
+    };
+}
+
+void BackgroundSyncronizer::start() {
+    DatabaseUpdater::setPendingRecordsCheck(haveToSend);
+    instance()._startTimer();
+}
+
+void BackgroundSyncronizer::stop() {
+    instance()._stopTimer();
+}
+
+QCoro::Task<bool> BackgroundSyncronizer::haveToSend() {
+    const UploadLists lists = makeUploadLists();
+    for (const auto& list : lists) {
+        auto reading = list->sendableItems(true);
+        if (!(co_await std::move(reading)).isEmpty())
+            co_return true;
+    }
+    co_return false;
+}
+
+void BackgroundSyncronizer::_startTimer() {
+    if (m_timer)
+        return;
+    m_ready = false;
+    m_lists = makeUploadLists();
+    m_timer = std::make_unique<QTimer>();
+    m_timer->setInterval(interval);
+    connect(m_timer.get(), &QTimer::timeout, this, [this] { _asyncProcess(); });
+    m_timer->start();
+    startUp(++m_generation);
+}
+
+void BackgroundSyncronizer::_stopTimer() {
+    m_timer.reset();
+    m_forceSync.cancel();
+    m_ready = false;
+    for (const auto& list : m_lists)
+        list->close();
+    m_lists.clear();
+}
+
+bool BackgroundSyncronizer::isCurrent(int generation) const {
+    return generation == m_generation && m_timer && m_timer->isActive();
+}
+
+QCoro::Task<> BackgroundSyncronizer::startUp(int generation) {
+    const QPointer self(this);
+    bool started = false;
+    try {
+        auto starting = onStart();
+        co_await std::move(starting);
+        started = true;
+    } catch (...) {
+        logFailure("Synchroniser start failed:", std::current_exception());
+    }
+    if (self && started && isCurrent(generation))
+        m_ready = true;
+}
+
+QCoro::Task<> BackgroundSyncronizer::onStart() {
+    const QPointer self(this);
+    const int generation = m_generation;
+    const UploadLists lists = m_lists;
+    auto ping = OrvanePlusApi::pingAndSwitch();
+    co_await std::move(ping);
+    for (const auto& list : lists) {
+        auto resetting = list->resetPending();
+        co_await std::move(resetting);
+    }
+    if (self && isCurrent(generation))
+        _initEvents();
+}
+
+void BackgroundSyncronizer::_initEvents() {
+    m_forceSync = eventbus().listen<ForceSync>(this, [this](const ForceSync&) { _asyncProcess(); });
+}
+
+QCoro::Task<> BackgroundSyncronizer::_asyncProcess() {
+    if (m_busy || !m_ready || !DatabaseUpdater::isIdle())
+        co_return;
+    const QPointer self(this);
+    m_busy = true;
+    try {
+        auto pass = _execution();
+        co_await std::move(pass);
+    } catch (...) {
+        logFailure("Synchronisation:", std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    Q_EMIT passFinished();
+}
+
+QCoro::Task<> BackgroundSyncronizer::_execution() {
+    const QPointer self(this);
+    const int generation = m_generation;
+    const UploadLists lists = m_lists;
+    for (const auto& list : lists) {
+        auto sending = sendList(*list);
+        if (!co_await std::move(sending))
+            throw UserMessage(list->failureText());
+    }
+    if (!self || !isCurrent(generation) || !stockRefreshAllowed())
+        co_return;
+    auto refreshing = _receiveBackgroundData();
+    co_await std::move(refreshing);
+}
+
+// The records go one at a time in list order; the first that fails keeps the rest for the next pass.
+QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
+    auto reading = list.sendableItems(false);
+    const QList<QVariantMap> items = co_await std::move(reading);
+    for (const QVariantMap& item : items) {
+        auto sending = list.send(item);
+        const ApiCommandResult result = co_await std::move(sending);
+        if (!result.result) {
+            qDebug().noquote() << "Upload refused:" << result.error_msg;
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
+bool BackgroundSyncronizer::stockRefreshAllowed() {
+    const auto params = Params::current();
+    return params && !params->rights.articoli_hide_saldimag;
+}
+
+bool BackgroundSyncronizer::stockRefreshDue(const ParamsLocal& local) {
+    return !local.updateDataSaldiMag || OVDateUtils::addMinute(*local.updateDataSaldiMag) < OVDateTime::now();
+}
+
+QCoro::Task<bool> BackgroundSyncronizer::_receiveBackgroundData() {
+    const auto local = ParamsLocal::current();
+    if (!local || !stockRefreshDue(*local))
+        co_return false;
+    globals().setBackgroundSyncRunning(true);
+    qDebug() << "Receiving Background Data...";
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    bool received = false;
+    try {
+        auto fetching = DatabaseUpdater::fetchAndSync(true, local->syncVersionSaldiMag);
+        co_await std::move(fetching);
+        received = true;
+    } catch (...) {
+        logFailure("Stock refresh failed:", std::current_exception());
+    }
+    qDebug().noquote() << "Receiving Background Data executed in" << stopwatch.elapsed() << "ms";
+    globals().setBackgroundSyncRunning(false);
+    // A failed refresh waits five minutes too.
+    if (const auto current = ParamsLocal::current(); !received && current) {
+        auto touching = current->touchUpdateDataSaldiMag();
+        co_await std::move(touching);
+    }
+    co_return received;
+}

@@ -1,0 +1,450 @@
+#include "session/BackgroundSyncronizer.h"
+
+#include "core/AppEvents.h"
+#include "core/Clock.h"
+#include "core/EventBus.h"
+#include "core/Globals.h"
+#include "core/ScopedTimeZone.h"
+#include "data/Params.h"
+#include "data/ParamsLocal.h"
+#include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
+#include "session/DatabaseUpdater.h"
+#include "support/CompanyDbFixture.h"
+#include "support/ErpTestCompany.h"
+#include "support/FakeErpServer.h"
+#include "support/ParamsFixture.h"
+#include "support/ScriptedViewContext.h"
+#include "support/ServerDatabaseBuilder.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+const char* cashInGuid = "6f1c0e2a-1b2c-4d3e-8f90-a1b2c3d4e5f6";
+
+class BackgroundSyncronizerTest : public ::testing::Test {
+protected:
+    BackgroundSyncronizerTest() {
+        server.insert("Params", {{"uniqueId", params.deviceId()}});
+        server.insert("ParamsLocal", {{"uniqueId", "SERVER"}, {"syncVersionSaldiMag", 8}});
+        erp.database = server.gzipped();
+        QObject::connect(&BackgroundSyncronizer::instance(), &BackgroundSyncronizer::passFinished, &context,
+                         [this] { ++passes; });
+        QObject::connect(&globals(), &Globals::backgroundSyncRunningChanged, &context,
+                         [this](bool running) { refreshStates.push_back(running); });
+    }
+    ~BackgroundSyncronizerTest() override { DatabaseUpdater::resetForTests(); }
+
+    // Opens the company's parameters, which starts the synchroniser, and waits for its start-up steps.
+    void openCompany(bool hideStock = true) {
+        params.insertRow(ParamsFixture::rights({{"articoli_hide_saldimag", hideStock}}));
+        ASSERT_TRUE(waitForTask(Params::open(std::nullopt)));
+        ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
+    }
+
+    // Asks for a pass and waits for its end.
+    void pass() {
+        const int before = passes;
+        eventbus().fire(ForceSync{});
+        ASSERT_TRUE(processEventsUntil([&] { return passes > before; }));
+    }
+
+    // A payment to a supplier.
+    qint64 cashIn(int flagInviato, const QString& guid = cashInGuid) {
+        return local.insert("IncassiPagamenti", {{"guid", guid},
+                                                 {"flagCF", "F"},
+                                                 {"clienteFornitore", "00042"},
+                                                 {"dataReg", "2024-03-05 10:15:00"},
+                                                 {"dataDoc", "2024-03-05"},
+                                                 {"flagExtra", -1},
+                                                 {"importoCassa3", 120.25},
+                                                 {"flagInviato", flagInviato},
+                                                 {"tipologia", "N"},
+                                                 {"turno", 2}});
+    }
+    // A confirmed invoice with a return row of a stored article. Its party is not among the stored ones.
+    qint64 document(int flagInviato, const QString& guid = "d0c0e2a0-0000-4000-8000-000000000001") {
+        if (local.count("Articoli") == 0) {
+            local.insert("CodiciIVA", {{"codice", "22"}, {"descrizione", "IVA 22"}, {"percentuale", 22}});
+            local.insert(
+                "Articoli",
+                {{"codice", "00001"}, {"descrizione", "Viti"}, {"codiceIVA", "22"}, {"enabled", -1}});
+        }
+        const qint64 id = local.insert("DocT", {{"guid", guid},
+                                                {"tipoDoc", "FT"},
+                                                {"causaleMag", "VEN"},
+                                                {"dataDoc", "2024-03-05 10:15:00"},
+                                                {"serieDoc", "A         "},
+                                                {"numeroDoc", 12.0},
+                                                {"clienteFornitoreKey", "C00042"},
+                                                {"flagCF", "C"},
+                                                {"clienteFornitore", "00042"},
+                                                {"flagLordo", -1},
+                                                {"totaleDoc", -24.4},
+                                                {"flagConfermato", -1},
+                                                {"flagInviato", flagInviato},
+                                                {"turno", 2}});
+        local.insert("DocR", {{"idDoc", id},
+                              {"articolo", "00001"},
+                              {"descrizione", "Viti"},
+                              {"quantita", 2.0},
+                              {"qtaConf", 1.0},
+                              {"prezzo", 10.0},
+                              {"codiceIVA", "22"},
+                              {"percentualeIVA", 22.0},
+                              {"flagReso", -1}});
+        return id;
+    }
+    qint64 stockCount(int flagInviato, const QString& guid = "1a2b3c4d-0000-4000-8000-000000000002") {
+        const qint64 id = local.insert("InvT", {{"guid", guid},
+                                                {"data", "2024-03-05 14:07:09"},
+                                                {"descrizione", "Scaffale A"},
+                                                {"magazzino", "M1"},
+                                                {"utente", 7},
+                                                {"flagInviato", flagInviato}});
+        local.insert(
+            "InvR",
+            {{"idInv", id}, {"codiceArticolo", "00001"}, {"barcode", "8000000000006"}, {"quantita", 6.0}});
+        return id;
+    }
+    void shift(qint64 id, int flagInviato) {
+        local.insert("Turni", {{"id", id}, {"inizio", "2024-03-05 08:00:00"}, {"flagInviato", flagInviato}});
+    }
+    int flagInviato(const QString& table, qint64 id) { return stored(table, id, "flagInviato").toInt(); }
+    QVariant stored(const QString& table, qint64 id, const QString& column) {
+        return *local.db().selectValue(QString("SELECT %1 FROM %2 WHERE id = ?").arg(column, table), {id});
+    }
+
+    // The upload paths the server was asked, in order.
+    QStringList uploads() const {
+        QStringList paths;
+        for (const auto& request : erp.requests())
+            if (request.path.endsWith("/send"))
+                paths << request.path.mid(QString("/mobile").size());
+        return paths;
+    }
+    static std::string compact(const QByteArray& json) {
+        return QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact).toStdString();
+    }
+
+    ScopedTimeZone zone{"Europe/Rome"};
+    FakeErpServer erp;
+    ErpTestCompany company{erp};
+    CompanyDbFixture local;
+    ParamsFixture params{local, QStringLiteral("DEVICE-TEST")};
+    ServerDatabaseBuilder server{QDir(testRoot()).filePath(QStringLiteral("server.sqlite"))};
+    QObject context;
+    int passes = 0;
+    std::vector<bool> refreshStates;
+};
+} // namespace
+
+TEST_F(BackgroundSyncronizerTest, APassPostsTheWaitingRecordsInOrderAndMarksThemSent) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 6), QTime(9, 0, 5)));
+    const qint64 waiting = cashIn(-3);
+    const qint64 sent = cashIn(-1, "already-sent");
+    const qint64 draft = cashIn(0, "draft");
+    shift(1, -3);
+    const qint64 count = stockCount(-3);
+    const qint64 doc = document(-3);
+    const qint64 unconfirmed = document(-3, "unconfirmed");
+    local.db().execute("UPDATE DocT SET flagConfermato = 0 WHERE id = ?", {unconfirmed});
+    openCompany();
+    ASSERT_EQ(erp.requestsAt("/ping").size(), 1u);
+
+    pass();
+
+    EXPECT_EQ(uploads(),
+              (QStringList{"/documento/send", "/rilevazione/send", "/incpag/send", "/turni/send"}));
+    QJsonObject posted = QJsonDocument::fromJson(erp.requestsAt("/documento/send").at(0).body).object();
+    QJsonArray righe = posted["righe"].toArray();
+    ASSERT_EQ(righe.size(), 1);
+    QJsonObject reso = righe[0].toObject();
+    const QJsonObject articolo = reso.take("articolo").toObject();
+    EXPECT_EQ(articolo["codice"], "00001");
+    EXPECT_EQ(articolo["descrizione"], "Viti");
+    righe[0] = reso;
+    posted["righe"] = righe;
+    EXPECT_EQ(compact(QJsonDocument(posted).toJson()),
+              compact(R"({"id": 1, "guid": "d0c0e2a0-0000-4000-8000-000000000001", "sourceGuid": null,
+                "tipo": "FT", "data": "2024-03-05T09:15:00.000Z", "serie": "A         ", "numero": 12,
+                "causaleMag": "VEN", "clienteFornitore": "00042", "flagLordo": true, "spedizione": null,
+                "magazzino": null, "magazzinoTrasf": null, "agente": null, "sede": null, "puntoCassa": null,
+                "postazione": 0, "utente": null, "pagamento": null, "banca": null, "listino": null,
+                "scontoPiede": 0, "totaleDoc": -24.4, "totaleQta": 0, "acconto": 0, "abbuono": 0, "note": null,
+                "destDiversa": null, "destMerce": null, "dataConsegna": null, "sendEMail": false,
+                "sendWhatsApp": false, "speseIncasso": 0, "speseTrasporto": 0, "speseVarie": 0, "turno": 2,
+                "ivaSpeseI": null, "ivaSpeseT": null, "ivaSpeseV": null,
+                "righe": [{"descrizione": "Viti", "note": null, "quantita": -2, "flagConf": false, "qtaConf": -1,
+                  "prezzo": 10, "sconto1": 0, "sconto2": 0, "sconto3": 0, "codiceIVA": "22", "listino": null,
+                  "tipoPrezzo": null, "unitaMisura": null, "lotto": null, "lottoScadenza": null,
+                  "percentualeIVA": 22}]})"));
+    EXPECT_EQ(compact(erp.requestsAt("/rilevazione/send").at(0).body),
+              compact(R"({"id": 1, "guid": "1a2b3c4d-0000-4000-8000-000000000002",
+                "data": "2024-03-05T13:07:09.000Z", "descrizione": "Scaffale A", "magazzino": "M1", "utente": 7,
+                "righe": [{"articolo": "00001", "barcode": "8000000000006", "descrizione": "", "note": null,
+                  "quantita": 6, "qtaUnitaria": 0, "qtaConf": 0}]})"));
+    for (const auto& [table, id] : {std::pair{"DocT", doc}, std::pair{"InvT", count}}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(flagInviato(table, id), -1);
+        EXPECT_EQ(stored(table, id, "sendResult").toString(), "Ok");
+        EXPECT_EQ(stored(table, id, "dataInvio").toString(), "2024-03-06 09:00:05");
+    }
+    EXPECT_EQ(flagInviato("DocT", unconfirmed), -3);
+    EXPECT_EQ(compact(erp.requestsAt("/incpag/send").at(0).body),
+              compact(R"({"id": 1, "guid": "6f1c0e2a-1b2c-4d3e-8f90-a1b2c3d4e5f6", "flagCF": "F",
+                "clienteFornitore": "00042", "dataReg": "2024-03-05T09:15:00.000Z",
+                "dataDoc": "2024-03-04T23:00:00.000Z", "flagExtra": true, "flagAnticipo": false,
+                "tipologia": "N", "importoCassa1": 0, "importoCassa2": 0, "importoCassa3": 120.25,
+                "importoCassa4": 0, "importoCassa5": 0, "importoCassa6": 0, "importoCassaAbbuoni": 0,
+                "isDDT": false, "turno": 2, "detail": []})"));
+    EXPECT_EQ(compact(erp.requestsAt("/turni/send").at(0).body),
+              compact(R"({"id": 1, "inizio": "2024-03-05T07:00:00.000Z", "fine": null})"));
+    EXPECT_EQ(flagInviato("IncassiPagamenti", waiting), -1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", sent), -1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", draft), 0);
+    EXPECT_EQ(flagInviato("Turni", 1), -1);
+    EXPECT_TRUE(erp.requestsAt("/db/get").empty()); // the right hides the stock balances
+}
+
+TEST_F(BackgroundSyncronizerTest, AFailedRecordEndsThePassAndIsSentAtTheNextOne) {
+    const qint64 first = cashIn(-3, "first");
+    const qint64 second = cashIn(-3, "second");
+    shift(1, -3);
+    openCompany(false);
+    erp.failWithStatus("/incpag/send", 500, R"({"error_msg": "Cliente bloccato"})", true);
+
+    pass();
+
+    // Neither the rest of the list, nor the shifts, nor the stock refresh were tried.
+    EXPECT_EQ(uploads(), QStringList{"/incpag/send"});
+    EXPECT_EQ(flagInviato("IncassiPagamenti", first), -3);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", second), -3);
+    EXPECT_EQ(flagInviato("Turni", 1), -3);
+    EXPECT_TRUE(erp.requestsAt("/db/get").empty());
+
+    pass();
+
+    EXPECT_EQ(uploads(), (QStringList{"/incpag/send", "/incpag/send", "/incpag/send", "/turni/send"}));
+    EXPECT_EQ(QJsonDocument::fromJson(erp.requestsAt("/incpag/send").at(1).body)["guid"].toString(), "first");
+    EXPECT_EQ(flagInviato("IncassiPagamenti", first), -1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", second), -1);
+    EXPECT_EQ(flagInviato("Turni", 1), -1);
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
+}
+
+TEST_F(BackgroundSyncronizerTest, ADroppedAnswerLeavesTheRecordToSendAndTheServerStoresItOnce) {
+    struct Case {
+        const char* path;
+        const char* table;
+        std::function<qint64(const QString& guid)> queue;
+        QJsonArray FakeErpServer::*received;
+    };
+    openCompany();
+    for (const Case& c :
+         {Case{"/documento/send", "DocT", [this](const QString& guid) { return document(-3, guid); },
+               &FakeErpServer::documentiRicevuti},
+          Case{"/rilevazione/send", "InvT", [this](const QString& guid) { return stockCount(-3, guid); },
+               &FakeErpServer::rilevazioniRicevute},
+          Case{"/incpag/send", "IncassiPagamenti", [this](const QString& guid) { return cashIn(-3, guid); },
+               &FakeErpServer::incassiRicevuti}}) {
+        SCOPED_TRACE(c.path);
+        const qint64 id = c.queue(QString("guid of ") + c.path);
+        // Every answer is lost, also that of the network layer's own repeat on a reused connection.
+        erp.dropConnectionAfterAnswer(c.path);
+
+        pass();
+        EXPECT_EQ(flagInviato(c.table, id), -3);
+        const size_t lost = erp.requestsAt(c.path).size();
+        erp.clearFaults();
+        pass();
+
+        EXPECT_EQ(flagInviato(c.table, id), -1);
+        const auto posts = erp.requestsAt(c.path);
+        ASSERT_EQ(posts.size(), lost + 1);
+        for (const auto& post : posts)
+            EXPECT_EQ(post.body, posts.front().body);
+        EXPECT_EQ((erp.*c.received).size(), 1);
+    }
+}
+
+TEST_F(BackgroundSyncronizerTest, AFailedDocumentKeepsTheServersTextAndHoldsBackTheCounts) {
+    const qint64 doc = document(-3);
+    const qint64 count = stockCount(-3);
+    openCompany();
+    erp.failWithStatus("/documento/send", 500, R"({"error_msg": "Numero gia' usato"})", true);
+
+    pass();
+
+    EXPECT_EQ(uploads(), QStringList{"/documento/send"});
+    EXPECT_EQ(flagInviato("DocT", doc), -3);
+    EXPECT_EQ(stored("DocT", doc, "sendResult").toString(), "Numero gia' usato");
+    EXPECT_TRUE(stored("DocT", doc, "dataInvio").isNull());
+    EXPECT_EQ(flagInviato("InvT", count), -3);
+
+    pass();
+
+    EXPECT_EQ(uploads(), (QStringList{"/documento/send", "/documento/send", "/rilevazione/send"}));
+    EXPECT_EQ(flagInviato("DocT", doc), -1);
+    EXPECT_EQ(stored("DocT", doc, "sendResult").toString(), "Ok");
+    EXPECT_EQ(flagInviato("InvT", count), -1);
+}
+
+TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {
+    const qint64 doc = document(-3);
+    openCompany();
+
+    pass();
+    BackgroundSyncronizer::stop();
+    BackgroundSyncronizer::start();
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
+    pass();
+
+    EXPECT_EQ(flagInviato("DocT", doc), -1);
+    EXPECT_EQ(erp.requestsAt("/documento/send").size(), 1u);
+}
+
+TEST_F(BackgroundSyncronizerTest, SendsCutOffByTheEndOfTheRunGoBackToSendBeforeTheFirstPass) {
+    const qint64 id = cashIn(-2);
+    shift(1, -2);
+    shift(2, -1);
+    const qint64 doc = document(-2);
+    const qint64 count = stockCount(-2);
+
+    openCompany();
+
+    EXPECT_EQ(passes, 0);
+    EXPECT_EQ(flagInviato("DocT", doc), -3);
+    EXPECT_EQ(flagInviato("InvT", count), -3);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", id), -3);
+    EXPECT_EQ(flagInviato("Turni", 1), -3);
+    EXPECT_EQ(flagInviato("Turni", 2), -1);
+    pass();
+    EXPECT_EQ(uploads(),
+              (QStringList{"/documento/send", "/rilevazione/send", "/incpag/send", "/turni/send"}));
+}
+
+TEST_F(BackgroundSyncronizerTest, AForceSyncDuringAPassIsDropped) {
+    cashIn(-3, "first");
+    openCompany();
+    erp.delay("/incpag/send", 300, true);
+
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil([&] { return erp.requestsAt("/incpag/send").size() == 1; }));
+    const qint64 later = cashIn(-3, "later");
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil([&] { return passes == 1; }));
+    processEventsFor(300ms);
+
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", later), -3);
+    pass();
+    EXPECT_EQ(flagInviato("IncassiPagamenti", later), -1);
+}
+
+TEST_F(BackgroundSyncronizerTest, NoPassRunsWhileADataDownloadMerges) {
+    const qint64 id = cashIn(-3);
+    openCompany();
+    // The merge has its download and waits for this transaction to end.
+    auto held = local.db().beginTransaction();
+    auto merge = DatabaseUpdater::fetchAndSync(true, 0);
+    ASSERT_FALSE(DatabaseUpdater::isIdle());
+
+    eventbus().fire(ForceSync{});
+    processEventsFor(300ms);
+    EXPECT_EQ(passes, 0);
+    EXPECT_TRUE(uploads().isEmpty());
+
+    held->rollback();
+    waitForTask(std::move(merge));
+    pass();
+    EXPECT_EQ(flagInviato("IncassiPagamenti", id), -1);
+}
+
+TEST_F(BackgroundSyncronizerTest, AfterStopAnUploadInFlightRecordsNothingAndTheNextStartSendsItAgain) {
+    const qint64 id = cashIn(-3);
+    openCompany();
+    erp.delay("/incpag/send", 300, true);
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil([&] { return erp.requestsAt("/incpag/send").size() == 1; }));
+
+    BackgroundSyncronizer::stop();
+    ASSERT_TRUE(processEventsUntil([&] { return passes == 1; }));
+    EXPECT_EQ(flagInviato("IncassiPagamenti", id), -2);
+    eventbus().fire(ForceSync{});
+    processEventsFor(200ms);
+    EXPECT_EQ(passes, 1);
+
+    BackgroundSyncronizer::start();
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
+    EXPECT_EQ(flagInviato("IncassiPagamenti", id), -3);
+    pass();
+    EXPECT_EQ(flagInviato("IncassiPagamenti", id), -1);
+    EXPECT_EQ(erp.incassiRicevuti.size(), 1);
+}
+
+TEST_F(BackgroundSyncronizerTest, RecordsToSendOrBeingSentHoldBackADataUpdate) {
+    struct Case {
+        const char* table;
+        int flagInviato;
+        bool waits;
+    };
+    openCompany();
+    for (const Case& c : {Case{"DocT", -2, true}, Case{"DocT", -1, false}, Case{"InvT", -3, true},
+                          Case{"InvT", 0, false}, Case{"Turni", -2, true}, Case{"Turni", -1, false},
+                          Case{"IncassiPagamenti", -3, true}, Case{"IncassiPagamenti", 0, false}}) {
+        SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.flagInviato));
+        const QString table(c.table);
+        if (table == "DocT")
+            document(c.flagInviato);
+        else if (table == "InvT")
+            stockCount(c.flagInviato);
+        else if (table == "Turni")
+            shift(1, c.flagInviato);
+        else
+            cashIn(c.flagInviato);
+        EXPECT_EQ(waitForTask(BackgroundSyncronizer::haveToSend()), c.waits);
+        ScriptedViewContext view;
+        EXPECT_EQ(waitForTask(DatabaseUpdater::updateDatabaseFromServer(view, false, false)), !c.waits);
+        local.db().execute(QString("DELETE FROM %1").arg(c.table));
+    }
+}
+
+TEST_F(BackgroundSyncronizerTest, TheStockRefreshRunsAtMostEveryFiveMinutes) {
+    const QDateTime start(QDate(2024, 5, 6), QTime(10, 0, 0));
+    Clock::setNowForTests(start);
+    openCompany(false);
+    local.db().execute("UPDATE ParamsLocal SET syncVersionSaldiMag = 7");
+    ParamsLocal::current()->syncVersionSaldiMag = 7;
+
+    pass(); // never refreshed: due
+    ASSERT_EQ(erp.requestsAt("/db/get").size(), 1u);
+    EXPECT_EQ(erp.requestsAt("/db/get")[0].query.queryItemValue("backgroundSync"), "true");
+    EXPECT_EQ(erp.requestsAt("/db/get")[0].query.queryItemValue("syncVersion"), "7");
+    EXPECT_EQ(refreshStates, (std::vector<bool>{true, false}));
+
+    // A failed refresh counts as one too.
+    Clock::setNowForTests(start.addSecs(301));
+    erp.failWithStatus("/db/get", 500);
+    pass();
+    ASSERT_EQ(erp.requestsAt("/db/get").size(), 2u);
+    EXPECT_EQ(erp.requestsAt("/db/get")[1].query.queryItemValue("syncVersion"), "8");
+    EXPECT_EQ(ParamsLocal::current()->updateDataSaldiMag, OVDateTime::fromQDateTime(start.addSecs(301)));
+    EXPECT_FALSE(globals().backgroundSyncRunning());
+
+    Clock::setNowForTests(start.addSecs(601));
+    pass();
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 2u);
+    Clock::setNowForTests(start.addSecs(602));
+    pass();
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 3u);
+}
