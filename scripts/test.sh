@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and runs every test through CTest.
+# ORVANE_DEBUG_INFO=ON keeps debug information in the build (off here: it only slows the test run).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -13,6 +14,12 @@ export CCACHE_COMPRESS=1
 export QT_QPA_PLATFORM=offscreen
 
 build="${BUILD_DIR:-$root/build}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_BUILD_BENCH=ON
+started=$SECONDS
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_BUILD_BENCH=ON \
+    -DORVANE_DEBUG_INFO="${ORVANE_DEBUG_INFO:-OFF}"
 cmake --build "$build" --parallel "$(nproc)"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+built=$SECONDS
+status=0
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
+echo "Build: $((built - started)) s, tests: $((SECONDS - built)) s (wall time, $(nproc) cores)"
+exit $status
