@@ -1,5 +1,7 @@
 #include "shell/SelectPage.h"
 #include "DialogDriver.h"
+#include "core/DecimalsManager.h"
+#include "core/ErrorReport.h"
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/Progressivi.h"
@@ -76,6 +78,30 @@ TEST_F(SelectPageTest, TheLotsSheetListsTheNoLotEntryFirstAndGivesTheTappedLot) 
     const auto* lotto = std::any_cast<Lotti>(&result->value);
     ASSERT_NE(lotto, nullptr);
     EXPECT_EQ(lotto->codice, QStringLiteral("L-2"));
+}
+
+TEST_F(SelectPageTest, ALotWithAnInfiniteStockShowsAnEmptyFigureAndIsReported) {
+    // SQLite reads 9e999 as infinity, and the merge copies it as it is.
+    company.db().execute("INSERT INTO Lotti (articolo, codice, esistenza, esistenzaFisc) "
+                         "VALUES ('A1', 'L-INF', 9e999, 9e999), ('A1', 'L-2', 5, 5)");
+    QStringList reports;
+    ErrorReport::install({[&](const QString& message) { reports << message; }, {}});
+    DecimalsManager::resetForTests();
+    auto result = launch(SelectPage::push(&window, SelectionType::SELECT_TYPE_LOTTI, {{"articolo", "A1"}}));
+    ASSERT_TRUE(processEventsUntil([&] { return rows<QWidget>("simpleListRow").size() == 2; }));
+    processEventsFor(350ms);
+    window.resize(420, 720); // cells are built again on resize
+    processEventsFor(50ms);
+    ErrorReport::uninstall();
+    const auto shown = rows<QWidget>("simpleListRow");
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(rowText(shown[0]), QStringLiteral("L-2"));
+    EXPECT_EQ(shown[0]->findChild<QLabel*>("lottoStock")->text(), QStringLiteral("5"));
+    EXPECT_EQ(rowText(shown[1]), QStringLiteral("L-INF"));
+    EXPECT_EQ(shown[1]->findChild<QLabel*>("lottoStock")->text(), QString());
+    EXPECT_EQ(reports.size(), 1);
+    QTest::keyClick(route(), Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return result->done; }));
 }
 
 TEST_F(SelectPageTest, TheReasonsSheetListsOnlyThePartyKindGivenAndGivesTheTappedReason) {
