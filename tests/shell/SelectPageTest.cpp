@@ -16,11 +16,14 @@
 #include "support/ParamsFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "widgets/DialogTextField.h"
 #include "widgets/NumberDialog.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -171,6 +174,33 @@ TEST_F(SelectPageTest, EditingACounterStoresTheValueAndTheNextNumberFollowsIt) {
     QTest::keyClick(route(), Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
     EXPECT_FALSE(result->value.has_value());
+}
+
+TEST_F(SelectPageTest, ACounterBeyondTheRangeOfAStoredIntegerIsRefused) {
+    company.insert("Progressivi", {{"chiave", "Documenti_FT"}, {"prog", 120}});
+    WidgetViewContext context(&window);
+    auto result = launch(Progressivi::showSelect(context));
+    ASSERT_TRUE(processEventsUntil([&] { return rows<QWidget>("progressivoRow").size() == 1; }));
+    processEventsFor(350ms);
+    QTest::mouseClick(rows<QWidget>("progressivoRow").constFirst(), Qt::LeftButton);
+    NumberDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (dialog = DialogDriver::visible<NumberDialog>()) != nullptr; }));
+    DialogDriver::type(dialog, QStringLiteral("12345678901234567890"));
+    DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+    processEventsFor(50ms);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->field()->errorText(), QStringLiteral("Valore non valido"));
+    EXPECT_EQ(company.rows("Progressivi").constFirst().value("prog"), 120);
+
+    dialog->field()->lineEdit()->selectAll();
+    DialogDriver::type(dialog, QStringLiteral("9223372036854775807"));
+    DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return company.rows("Progressivi").constFirst().value("prog") == std::numeric_limits<qint64>::max();
+    }));
+    QTest::keyClick(route(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
 }
 
 TEST_F(SelectPageTest, ADetailPageOfAnUnknownKindShowsAnEmptyBody) {
