@@ -2,7 +2,6 @@
 #include "support/ServerDatabaseBuilder.h"
 #include "support/TestEnvironment.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,13 +10,7 @@
 
 namespace {
 QByteArray gzip(const QByteArray& data) {
-    QBuffer source;
-    source.setData(data);
-    source.open(QIODevice::ReadOnly);
-    QBuffer target;
-    target.open(QIODevice::WriteOnly);
-    ServerDatabaseBuilder::gzip(source, target);
-    return target.data();
+    return ServerDatabaseBuilder::gzip(data);
 }
 
 // Several output buffers' worth, partly incompressible.

@@ -19,7 +19,6 @@
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -29,16 +28,6 @@ const QString receiveFailure =
 const QString genericFailure =
     QStringLiteral("Qualcosa è andato storto.\nVerifica la connessione a internet e riprova.");
 const QString doneDialog = QStringLiteral("Aggiornamento dati: Dati aggiornati ricevuti con successo");
-
-QByteArray gzipped(const QByteArray& data) {
-    QBuffer source;
-    source.setData(data);
-    source.open(QIODevice::ReadOnly);
-    QBuffer target;
-    target.open(QIODevice::WriteOnly);
-    ServerDatabaseBuilder::gzip(source, target);
-    return target.data();
-}
 
 QCoro::Task<bool> recordsWaiting() {
     co_return true;
@@ -197,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, DownloadFaultTest,
                                            DownloadFault{"ExpandsBeyondTheLimit",
                                                          [](FakeErpServer& erp) {
                                                              GzipDecoder::setOutputLimitForTests(1 << 20);
-                                                             erp.database = gzipped(QByteArray(4 << 20, 0));
+                                                             erp.database = ServerDatabaseBuilder::gzip(
+                                                                 QByteArray(4 << 20, 0));
                                                          }},
                                            DownloadFault{"NoClient",
                                                          [](FakeErpServer&) {
@@ -220,7 +210,7 @@ TEST_F(DatabaseUpdaterTest, AFailingMergeRollsBackAndShowsTheGenericText) {
 }
 
 TEST_F(DatabaseUpdaterTest, ADownloadThatIsNoDatabaseIsRemovedAfterTheFailedAttach) {
-    erp.database = gzipped(QByteArray(4096, 'x'));
+    erp.database = ServerDatabaseBuilder::gzip(QByteArray(4096, 'x'));
 
     EXPECT_FALSE(update(true, true));
 

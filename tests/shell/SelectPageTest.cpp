@@ -59,8 +59,23 @@ protected:
         return row->findChild<QLabel*>(QStringLiteral("rowText"))->text();
     }
 
+    // Opens the counters sheet on one counter, at 120, and taps it: the number dialog it shows.
+    NumberDialog* editTheOnlyCounter() {
+        company.insert("Progressivi", {{"chiave", "Documenti_FT"}, {"prog", 120}});
+        counters = launch(Progressivi::showSelect(context));
+        if (!processEventsUntil([&] { return rows<QWidget>("progressivoRow").size() == 1; }))
+            return nullptr;
+        processEventsFor(350ms);
+        QTest::mouseClick(rows<QWidget>("progressivoRow").constFirst(), Qt::LeftButton);
+        NumberDialog* dialog = nullptr;
+        processEventsUntil([&] { return (dialog = DialogDriver::visible<NumberDialog>()) != nullptr; });
+        return dialog;
+    }
+
     CompanyDbFixture company;
     QWidget window;
+    WidgetViewContext context{&window};
+    std::shared_ptr<Outcome<std::optional<Progressivi>>> counters;
 };
 } // namespace
 
@@ -153,16 +168,8 @@ TEST_F(SelectPageTest, ARowTapOutsideSelectModeDoesNotCloseTheSheet) {
 }
 
 TEST_F(SelectPageTest, EditingACounterStoresTheValueAndTheNextNumberFollowsIt) {
-    company.insert("Progressivi", {{"chiave", "Documenti_FT"}, {"prog", 120}});
-    WidgetViewContext context(&window);
-    auto result = launch(Progressivi::showSelect(context));
-    ASSERT_TRUE(processEventsUntil([&] { return rows<QWidget>("progressivoRow").size() == 1; }));
-    processEventsFor(350ms);
-    QWidget* row = rows<QWidget>("progressivoRow").constFirst();
-    QTest::mouseClick(row, Qt::LeftButton);
-    NumberDialog* dialog = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (dialog = DialogDriver::visible<NumberDialog>()) != nullptr; }));
+    NumberDialog* dialog = editTheOnlyCounter();
+    ASSERT_NE(dialog, nullptr);
     DialogDriver::type(dialog, QStringLiteral("95"));
     DialogDriver::clickButton(dialog, QStringLiteral("OK"));
     ASSERT_TRUE(
@@ -170,22 +177,15 @@ TEST_F(SelectPageTest, EditingACounterStoresTheValueAndTheNextNumberFollowsIt) {
     EXPECT_EQ(waitForTask(Progressivi::calc(QStringLiteral("Documenti_FT"), company.db())), 96);
     // The sheet stays open: the counters are browsed, not picked.
     processEventsFor(350ms);
-    EXPECT_FALSE(result->done);
+    EXPECT_FALSE(counters->done);
     QTest::keyClick(route(), Qt::Key_Escape);
-    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
-    EXPECT_FALSE(result->value.has_value());
+    ASSERT_TRUE(processEventsUntil([&] { return counters->done; }));
+    EXPECT_FALSE(counters->value.has_value());
 }
 
 TEST_F(SelectPageTest, ACounterBeyondTheRangeOfAStoredIntegerIsRefused) {
-    company.insert("Progressivi", {{"chiave", "Documenti_FT"}, {"prog", 120}});
-    WidgetViewContext context(&window);
-    auto result = launch(Progressivi::showSelect(context));
-    ASSERT_TRUE(processEventsUntil([&] { return rows<QWidget>("progressivoRow").size() == 1; }));
-    processEventsFor(350ms);
-    QTest::mouseClick(rows<QWidget>("progressivoRow").constFirst(), Qt::LeftButton);
-    NumberDialog* dialog = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (dialog = DialogDriver::visible<NumberDialog>()) != nullptr; }));
+    NumberDialog* dialog = editTheOnlyCounter();
+    ASSERT_NE(dialog, nullptr);
     DialogDriver::type(dialog, QStringLiteral("12345678901234567890"));
     DialogDriver::clickButton(dialog, QStringLiteral("OK"));
     processEventsFor(50ms);
@@ -200,7 +200,7 @@ TEST_F(SelectPageTest, ACounterBeyondTheRangeOfAStoredIntegerIsRefused) {
         return company.rows("Progressivi").constFirst().value("prog") == std::numeric_limits<qint64>::max();
     }));
     QTest::keyClick(route(), Qt::Key_Escape);
-    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    ASSERT_TRUE(processEventsUntil([&] { return counters->done; }));
 }
 
 TEST_F(SelectPageTest, ADetailPageOfAnUnknownKindShowsAnEmptyBody) {
