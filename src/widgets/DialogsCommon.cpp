@@ -87,6 +87,14 @@ QCoro::Task<std::optional<double>> numberDialog(QWidget* context, int decimals, 
     co_return dialog->value();
 }
 
+QCoro::Task<std::optional<qint64>> integerDialog(QWidget* context, qint64 initialValue, QString title) {
+    DialogPtr<NumberDialog> dialog(
+        new NumberDialog(context, 0, double(initialValue), title, NumberDialog::Kind::Integer));
+    if (co_await dialog->run() != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return dialog->integerValue();
+}
+
 QCoro::Task<std::optional<QDate>> dateDialog(QWidget* context, std::optional<QDate> initialDate,
                                              QString title) {
     DialogPtr<DateDialog> dialog(new DateDialog(context, initialDate, title));
