@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace {
 GuardedApplication::FailureNotice& failureNotice() {
@@ -14,8 +15,8 @@ GuardedApplication::FailureNotice& failureNotice() {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-void GuardedApplication::setFailureNotice(FailureNotice notice) {
-    failureNotice() = std::move(notice);
+GuardedApplication::FailureNotice GuardedApplication::setFailureNotice(FailureNotice notice) {
+    return std::exchange(failureNotice(), std::move(notice));
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {

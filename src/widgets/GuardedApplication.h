@@ -14,7 +14,8 @@ public:
 
     GuardedApplication(int& argc, char** argv);
 
-    static void setFailureNotice(FailureNotice notice);
+    // Gives the notice it replaces.
+    static FailureNotice setFailureNotice(FailureNotice notice);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -33,15 +33,19 @@ protected:
         ErrorReport::install({{}, [this](const QString& text, const QVariantMap& context) {
                                   reports.push_back({text, context});
                               }});
-        GuardedApplication::setFailureNotice([this](const QString& text) { notices << text; });
+        m_previousNotice =
+            GuardedApplication::setFailureNotice([this](const QString& text) { notices << text; });
     }
     ~GuardedApplicationTest() override {
-        GuardedApplication::setFailureNotice({});
+        GuardedApplication::setFailureNotice(std::move(m_previousNotice));
         ErrorReport::uninstall();
     }
 
     std::vector<Report> reports;
     QStringList notices;
+
+private:
+    GuardedApplication::FailureNotice m_previousNotice;
 };
 } // namespace
 
