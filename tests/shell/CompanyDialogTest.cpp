@@ -32,9 +32,8 @@ protected:
     AlertDialog* errorShown() {
         AlertDialog* found = nullptr;
         processEventsUntil([&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<AlertDialog*>(widget);
-                if (dialog && dialog->isVisible() && !qobject_cast<CompanyDialogWidget*>(dialog))
+            for (AlertDialog* dialog : DialogDriver::allVisible<AlertDialog>()) {
+                if (!qobject_cast<CompanyDialogWidget*>(dialog))
                     found = dialog;
             }
             return found != nullptr;

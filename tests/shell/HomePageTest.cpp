@@ -69,6 +69,16 @@ protected:
         return processEventsUntil([] { return !DialogDriver::visible<AlertDialog>(); });
     }
 
+    // The database downloads of the data update; a stock refresh of the synchroniser may run too,
+    // started by a page that an earlier test left (the home page asks for a pass a second after opening).
+    std::vector<FakeErpServer::Request> updateDownloads() const {
+        std::vector<FakeErpServer::Request> downloads = server.requestsAt(QStringLiteral("/db/get"));
+        std::erase_if(downloads, [](const FakeErpServer::Request& request) {
+            return request.query.queryItemValue(QStringLiteral("backgroundSync")) == QStringLiteral("true");
+        });
+        return downloads;
+    }
+
     QObject context;
 };
 
@@ -111,12 +121,12 @@ TEST_F(HomePageTest, TotaleDownloadsEverythingAndChiudiNothing) {
     ASSERT_TRUE(processEventsUntil([&] { return (question = DialogDriver::visible<AlertDialog>()); }));
     DialogDriver::clickButton(question, QStringLiteral("CHIUDI"));
     processEventsFor(200ms);
-    EXPECT_TRUE(server.requestsAt(QStringLiteral("/db/get")).empty());
+    EXPECT_TRUE(updateDownloads().empty());
 
     runCommand(DrawerCommand::COMMAND_SYNCDATA);
     ASSERT_TRUE(answerUpdate(QStringLiteral("TOTALE")));
-    ASSERT_EQ(server.requestsAt(QStringLiteral("/db/get")).size(), 1u);
-    EXPECT_EQ(server.requestsAt(QStringLiteral("/db/get")).front().query.queryItemValue("syncVersion"), "0");
+    ASSERT_EQ(updateDownloads().size(), 1u);
+    EXPECT_EQ(updateDownloads().front().query.queryItemValue("syncVersion"), "0");
 }
 
 TEST_F(HomePageTest, AFailedUpdateShowsNoDoneDialog) {
