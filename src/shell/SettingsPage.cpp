@@ -14,12 +14,9 @@ constexpr int backIconSize = 24;
 SettingsPage::SettingsPage(QWidget* parent) : ScaffoldPage(parent) {
     setObjectName(QStringLiteral("settingsPage"));
     setWindowTitle(QStringLiteral("Impostazioni"));
+    // The frame is white under the body.
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("settingsBody"));
-    QPalette colours = body->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    body->setPalette(colours);
-    body->setAutoFillBackground(true);
     setScreen(body);
     scaffoldBloc().appBarTitle(QStringLiteral("Impostazioni"));
     scaffoldBloc().appBarLeftIcon(backButton());
