@@ -1,4 +1,6 @@
 #include "shell/WidgetViewContext.h"
+
+#include "DialogDriver.h"
 #include "shell/OVMApp.h"
 #include "shell/ToastHost.h"
 #include "support/TestEnvironment.h"
@@ -18,12 +20,8 @@ OVMApp::Routes plainRoutes() {
     return routes;
 }
 
-template <typename T> std::vector<T*> visible() {
-    std::vector<T*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* typed = qobject_cast<T*>(widget); typed && typed->isVisible())
-            found.push_back(typed);
-    return found;
+template <typename T> QList<T*> visible() {
+    return DialogDriver::allVisible<T>();
 }
 } // namespace
 
