@@ -39,12 +39,30 @@ QString zona(const V::Town& town) {
 
 QString permissions() {
     QJsonObject rights;
-    for (const char* right :
-         {"deleteExtra", "rubrica", "articoli", "articoli_movimenti", "articoli_preordini", "articoli_saldimag",
-          "articoli_rettifiche", "articoli_labels_print", "articoli_edit", "articoli_showadditionalinfos",
-          "rilevazioni", "verifiche_doc", "monitorPOS", "statistiche", "documenti", "documenti_email",
-          "documenti_whatsapp", "documenti_check_esistenza", "documenti_analisiguadagno", "incassi",
-          "pagamenti", "sommario", "upz", "uca"})
+    for (const char* right : {"deleteExtra",
+                              "rubrica",
+                              "articoli",
+                              "articoli_movimenti",
+                              "articoli_preordini",
+                              "articoli_saldimag",
+                              "articoli_rettifiche",
+                              "articoli_labels_print",
+                              "articoli_edit",
+                              "articoli_showadditionalinfos",
+                              "rilevazioni",
+                              "verifiche_doc",
+                              "monitorPOS",
+                              "statistiche",
+                              "documenti",
+                              "documenti_email",
+                              "documenti_whatsapp",
+                              "documenti_check_esistenza",
+                              "documenti_analisiguadagno",
+                              "incassi",
+                              "pagamenti",
+                              "sommario",
+                              "upz",
+                              "uca"})
         rights.insert(QLatin1String(right), true);
     rights.insert(QStringLiteral("articoli_showsaldi"), 1);
     rights.insert(QStringLiteral("clienti"), 2);
@@ -68,7 +86,8 @@ void SampleCompanyGenerator::generate() {
     offers();
 }
 
-QVariantMap SampleCompanyGenerator::paramsRow(const QString& deviceId, const QString& pin, const QDate& today) {
+QVariantMap SampleCompanyGenerator::paramsRow(const QString& deviceId, const QString& pin,
+                                              const QDate& today) {
     return {{"uniqueId", deviceId},
             {"pin", pin},
             {"permissions", permissions()},
@@ -91,14 +110,28 @@ QVariantMap SampleCompanyGenerator::paramsRow(const QString& deviceId, const QSt
             {"fidoTipo", "A"},
             {"syncVersion", 1},
             {"updateData", today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 06:00:00")},
-            {"ivaSpeseI_C", "22"}, {"ivaSpeseT_C", "22"}, {"ivaSpeseV_C", "22"},
-            {"ivaSpeseI_F", "22"}, {"ivaSpeseT_F", "22"}, {"ivaSpeseV_F", "22"},
-            {"cassa1", "C01"}, {"cassa1Name", "Contanti"}, {"cassa1Pagamento", "CON"},
-            {"cassa2", "C02"}, {"cassa2Name", "Bancomat e carte"}, {"cassa2Pagamento", "POS"},
-            {"cassa3", "C03"}, {"cassa3Name", "Assegni"}, {"cassa3Pagamento", "ASS"},
+            {"ivaSpeseI_C", "22"},
+            {"ivaSpeseT_C", "22"},
+            {"ivaSpeseV_C", "22"},
+            {"ivaSpeseI_F", "22"},
+            {"ivaSpeseT_F", "22"},
+            {"ivaSpeseV_F", "22"},
+            {"cassa1", "C01"},
+            {"cassa1Name", "Contanti"},
+            {"cassa1Pagamento", "CON"},
+            {"cassa2", "C02"},
+            {"cassa2Name", "Bancomat e carte"},
+            {"cassa2Pagamento", "POS"},
+            {"cassa3", "C03"},
+            {"cassa3Name", "Assegni"},
+            {"cassa3Pagamento", "ASS"},
             {"cassaAbbuoni", "C09"},
             {"sospesiPagamento", "SOSP"},
-            {"tender1", 1}, {"tender2", 2}, {"tender3", 3}, {"tenderAbbuoni", 9}, {"tenderSospesi", 5},
+            {"tender1", 1},
+            {"tender2", 2},
+            {"tender3", 3},
+            {"tenderAbbuoni", 9},
+            {"tenderSospesi", 5},
             {"printDoc_Header", QString::fromLatin1(aziendaName)},
             {"printDoc_Subheader", "Via dell'Industria 12 - 37135 Verona (VR) - P.IVA 01234560235"},
             {"printDoc_Footer", "Grazie per la preferenza"},
@@ -137,10 +170,11 @@ void SampleCompanyGenerator::lookups() {
                  "'IT60X0542811101000000123456', 0), "
                  "('B02', 'Cassa di Risparmio del Territorio - Sede', '06230', '11700', "
                  "'IT02L1234512345123456789012', 0)");
-    m_db.execute("INSERT INTO CausaliMag (codice, descrizione, flagCF, tipoMov, tipoSaldo, tipoOper) VALUES "
-                 "('VEN', 'Vendita', 'C', 'S', 'Q', 1), ('RES', 'Reso da cliente', 'C', 'C', 'Q', 1), "
-                 "('ORD', 'Ordine cliente', 'C', 'I', 'Q', 1), ('CAR', 'Carico da fornitore', 'F', 'C', 'Q', 1), "
-                 "('TRA', 'Trasferimento tra magazzini', NULL, 'S', 'Q', 1)");
+    m_db.execute(
+        "INSERT INTO CausaliMag (codice, descrizione, flagCF, tipoMov, tipoSaldo, tipoOper) VALUES "
+        "('VEN', 'Vendita', 'C', 'S', 'Q', 1), ('RES', 'Reso da cliente', 'C', 'C', 'Q', 1), "
+        "('ORD', 'Ordine cliente', 'C', 'I', 'Q', 1), ('CAR', 'Carico da fornitore', 'F', 'C', 'Q', 1), "
+        "('TRA', 'Trasferimento tra magazzini', NULL, 'S', 'Q', 1)");
     m_db.execute("INSERT INTO Vettori (codice, descrizione) VALUES ('V01', 'Corriere Espresso Nord'), "
                  "('V02', 'Trasporti Rapidi S.r.l.'), ('V03', 'Mezzo del mittente')");
     m_db.execute("INSERT INTO AspEsteriori (codice, descrizione) VALUES ('SC', 'Scatola'), "
@@ -154,15 +188,17 @@ void SampleCompanyGenerator::lookups() {
                  "('2', 'Bassa rotazione')");
     m_db.execute("INSERT INTO Stagioni (codice, descrizione) VALUES ('PE', 'Primavera/Estate'), "
                  "('AI', 'Autunno/Inverno')");
-    m_db.execute("INSERT INTO Reports (id, descrizione, classe) VALUES (1, 'Etichetta scaffale 62x29', 'ART'), "
-                 "(2, 'Etichetta prezzo con codice a barre', 'ART')");
+    m_db.execute(
+        "INSERT INTO Reports (id, descrizione, classe) VALUES (1, 'Etichetta scaffale 62x29', 'ART'), "
+        "(2, 'Etichetta prezzo con codice a barre', 'ART')");
     for (const auto& brand : V::brands())
         m_db.insertRow("Marche", {{"codice", brand.codice}, {"descrizione", brand.descrizione}});
     for (const QString corsia : {"A", "B", "C", "D"})
         for (int scaffale = 1; scaffale <= 10; ++scaffale)
-            m_db.insertRow("PosizioniArt",
-                           {{"codice", corsia + QLatin1Char('-') + padded(scaffale, 2)},
-                            {"descrizione", QStringLiteral("Corsia %1, scaffale %2").arg(corsia).arg(scaffale)}});
+            m_db.insertRow(
+                "PosizioniArt",
+                {{"codice", corsia + QLatin1Char('-') + padded(scaffale, 2)},
+                 {"descrizione", QStringLiteral("Corsia %1, scaffale %2").arg(corsia).arg(scaffale)}});
     for (const auto& town : V::towns())
         m_db.insertRow("Comuni", {{"fullKey", town.comune.leftJustified(30) + town.provincia},
                                   {"comune", town.comune},
@@ -182,19 +218,21 @@ void SampleCompanyGenerator::documentTypes() {
     m_db.execute("INSERT INTO TipiDocSerie (tipoDoc, sede, postazione, serie) VALUES "
                  "('DT', NULL, 0, 'B'), ('SC', NULL, 0, 'C')");
     const QString year = QString::number(m_options.today.year());
-    const QList<std::pair<QString, QString>> counters = {
-        {"01", ""}, {"02", "B"}, {"03", "C"}, {"04", ""}, {"05", ""}, {"06", ""}};
+    const QList<std::pair<QString, QString>> counters = {{"01", ""}, {"02", "B"}, {"03", "C"},
+                                                         {"04", ""}, {"05", ""},  {"06", ""}};
     for (const auto& [keyProg, serie] : counters)
-        m_db.insertRow("Progressivi",
-                       {{"chiave", QStringLiteral("Documenti\\'%1'\\'%2'\\'%3'").arg(keyProg, year, serie.leftJustified(10))},
-                        {"prog", between(20, 400)}});
+        m_db.insertRow(
+            "Progressivi",
+            {{"chiave",
+              QStringLiteral("Documenti\\'%1'\\'%2'\\'%3'").arg(keyProg, year, serie.leftJustified(10))},
+             {"prog", between(20, 400)}});
 }
 
 void SampleCompanyGenerator::categories() {
     for (const auto& family : V::families()) {
-        m_db.insertRow("Categorie", {{"codice", family.codice},
-                                     {"descrizione", family.descrizione},
-                                     {"gruppoMerc", family.codice}});
+        m_db.insertRow(
+            "Categorie",
+            {{"codice", family.codice}, {"descrizione", family.descrizione}, {"gruppoMerc", family.codice}});
         for (int i = 0; i < family.nouns.size(); ++i) {
             const QString codice = family.codice + padded(i + 1, 2);
             m_db.insertRow("Categorie", {{"codice", codice},
@@ -209,12 +247,11 @@ void SampleCompanyGenerator::categories() {
 void SampleCompanyGenerator::suppliers() {
     // The first suppliers are the brands' makers, so that each article names its brand's supplier.
     for (int number = 1; number <= m_options.fornitori; ++number) {
-        const QString ragSociale =
-            number <= V::brands().size()
-                ? V::brands().at(number - 1).descrizione + QLatin1Char(' ') + V::pick(m_random, V::supplierKinds()) +
-                      QStringLiteral(" S.p.A.")
-                : V::pick(m_random, V::supplierKinds()) + QLatin1Char(' ') + V::pick(m_random, V::surnames()) +
-                      QStringLiteral(" S.r.l.");
+        const QString ragSociale = number <= V::brands().size()
+                                       ? V::brands().at(number - 1).descrizione + QLatin1Char(' ') +
+                                             V::pick(m_random, V::supplierKinds()) + QStringLiteral(" S.p.A.")
+                                       : V::pick(m_random, V::supplierKinds()) + QLatin1Char(' ') +
+                                             V::pick(m_random, V::surnames()) + QStringLiteral(" S.r.l.");
         party(QStringLiteral("F"), number, ragSociale);
     }
 }
@@ -228,14 +265,17 @@ void SampleCompanyGenerator::customers() {
             ragSociale = surname + QLatin1Char(' ') + V::pick(m_random, V::firstNames());
             break;
         case 1:
-            ragSociale = V::pick(m_random, V::shopKinds()) + QLatin1Char(' ') + surname + QStringLiteral(" S.n.c.");
+            ragSociale =
+                V::pick(m_random, V::shopKinds()) + QLatin1Char(' ') + surname + QStringLiteral(" S.n.c.");
             break;
         case 2:
-            ragSociale = surname + QStringLiteral(" & ") + V::pick(m_random, V::surnames()) + QStringLiteral(" S.r.l.");
+            ragSociale = surname + QStringLiteral(" & ") + V::pick(m_random, V::surnames()) +
+                         QStringLiteral(" S.r.l.");
             break;
         default:
-            ragSociale = V::pick(m_random, V::shopKinds()) + QStringLiteral(" da ") + V::pick(m_random, V::firstNames()) +
-                         QStringLiteral(" di ") + surname + QStringLiteral(" S.a.s.");
+            ragSociale = V::pick(m_random, V::shopKinds()) + QStringLiteral(" da ") +
+                         V::pick(m_random, V::firstNames()) + QStringLiteral(" di ") + surname +
+                         QStringLiteral(" S.a.s.");
         }
         party(QStringLiteral("C"), number, ragSociale);
     }
@@ -249,40 +289,41 @@ void SampleCompanyGenerator::party(const QString& flagCF, int number, const QStr
     const bool customer = flagCF == QLatin1String("C");
     const QString pagamento = customer ? V::pick(m_random, pagamentiClienti) : QStringLiteral("BB30");
     const QString name = slug(ragSociale.section(QLatin1Char(' '), 0, 1));
-    m_db.insertRow("ClientiFornitori",
-                   {{"fullKey", fullKey},
-                    {"flagCF", flagCF},
-                    {"codice", codice},
-                    {"ragSociale", ragSociale},
-                    {"codStrutturato", flagCF + QLatin1Char('.') + codice},
-                    {"indirizzo", V::pick(m_random, V::streets()) + QLatin1Char(' ') + QString::number(between(1, 180))},
-                    {"cap", town.cap},
-                    {"comune", town.comune},
-                    {"provincia", town.provincia},
-                    {"telefono", QStringLiteral("0%1 %2").arg(between(10, 99)).arg(digits(7))},
-                    {"cellulare", QStringLiteral("3%1 %2").arg(between(20, 49)).arg(digits(7))},
-                    {"eMail", name + QStringLiteral("@esempio.it")},
-                    {"codiceFisc", partitaIVA},
-                    {"nazioneIVA", "IT"},
-                    {"partitaIVA", partitaIVA},
-                    {"sconto1", customer && chance(20) ? between(2, 10) : 0},
-                    {"deleted", 0},
-                    {"enabled", -1},
-                    {"listino", customer ? (chance(30) ? listinoRivenditori : listinoPubblico) : listinoAcquisto},
-                    {"categoria", customer ? QVariant(V::pick(m_random, QStringList{"DET", "GRO", "HOR", "EDI"}))
-                                           : QVariant()},
-                    {"zona", zona(town)},
-                    {"pagamento", pagamento},
-                    {"codiceIVA", "22"},
-                    {"banca", pagamento.startsWith(QLatin1String("RB")) ? QVariant("B01") : QVariant()},
-                    {"agente", customer ? QVariant("AG1") : QVariant()},
-                    {"geoLatitude", town.latitude + (between(-200, 200) / 10000.0)},
-                    {"geoLongitude", town.longitude + (between(-200, 200) / 10000.0)},
-                    {"fe_Tipo", "N"},
-                    {"fe_CodiceSDI", customer ? QStringLiteral("M5UXCR1") : QStringLiteral("0000000")},
-                    {"fe_PEC", name + QStringLiteral("@pec.esempio.it")},
-                    {"tipoAnagrafica", customer && chance(5) ? "L" : "N"},
-                    {"fido", customer && chance(40) ? between(10, 100) * 100 : 0}});
+    m_db.insertRow(
+        "ClientiFornitori",
+        {{"fullKey", fullKey},
+         {"flagCF", flagCF},
+         {"codice", codice},
+         {"ragSociale", ragSociale},
+         {"codStrutturato", flagCF + QLatin1Char('.') + codice},
+         {"indirizzo", V::pick(m_random, V::streets()) + QLatin1Char(' ') + QString::number(between(1, 180))},
+         {"cap", town.cap},
+         {"comune", town.comune},
+         {"provincia", town.provincia},
+         {"telefono", QStringLiteral("0%1 %2").arg(between(10, 99)).arg(digits(7))},
+         {"cellulare", QStringLiteral("3%1 %2").arg(between(20, 49)).arg(digits(7))},
+         {"eMail", name + QStringLiteral("@esempio.it")},
+         {"codiceFisc", partitaIVA},
+         {"nazioneIVA", "IT"},
+         {"partitaIVA", partitaIVA},
+         {"sconto1", customer && chance(20) ? between(2, 10) : 0},
+         {"deleted", 0},
+         {"enabled", -1},
+         {"listino", customer ? (chance(30) ? listinoRivenditori : listinoPubblico) : listinoAcquisto},
+         {"categoria",
+          customer ? QVariant(V::pick(m_random, QStringList{"DET", "GRO", "HOR", "EDI"})) : QVariant()},
+         {"zona", zona(town)},
+         {"pagamento", pagamento},
+         {"codiceIVA", "22"},
+         {"banca", pagamento.startsWith(QLatin1String("RB")) ? QVariant("B01") : QVariant()},
+         {"agente", customer ? QVariant("AG1") : QVariant()},
+         {"geoLatitude", town.latitude + (between(-200, 200) / 10000.0)},
+         {"geoLongitude", town.longitude + (between(-200, 200) / 10000.0)},
+         {"fe_Tipo", "N"},
+         {"fe_CodiceSDI", customer ? QStringLiteral("M5UXCR1") : QStringLiteral("0000000")},
+         {"fe_PEC", name + QStringLiteral("@pec.esempio.it")},
+         {"tipoAnagrafica", customer && chance(5) ? "L" : "N"},
+         {"fido", customer && chance(40) ? between(10, 100) * 100 : 0}});
     if (customer && chance(30))
         destinations(fullKey, codice);
     if (chance(customer ? 60 : 50))
@@ -302,7 +343,8 @@ void SampleCompanyGenerator::destinations(const QString& fullKey, const QString&
                         {"codice", padded(i, 3)},
                         {"nome", kind + QLatin1Char(' ') + town.comune},
                         {"isFavourite", i == 1 ? -1 : 0},
-                        {"indirizzo", V::pick(m_random, V::streets()) + QLatin1Char(' ') + QString::number(between(1, 90))},
+                        {"indirizzo", V::pick(m_random, V::streets()) + QLatin1Char(' ') +
+                                          QString::number(between(1, 90))},
                         {"cap", town.cap},
                         {"comune", town.comune},
                         {"provincia", town.provincia},
@@ -312,7 +354,8 @@ void SampleCompanyGenerator::destinations(const QString& fullKey, const QString&
     }
 }
 
-void SampleCompanyGenerator::openItems(const QString& flagCF, const QString& codice, const QString& pagamento) {
+void SampleCompanyGenerator::openItems(const QString& flagCF, const QString& codice,
+                                       const QString& pagamento) {
     double saldo = 0;
     const int documents = between(1, 3);
     for (int d = 0; d < documents; ++d) {
@@ -361,8 +404,9 @@ void SampleCompanyGenerator::contacts() {
                        {{"codice", QStringLiteral("R") + padded(number, 5)},
                         {"ragsociale", surname + QLatin1Char(' ') + first},
                         {"ragsociale2", V::pick(m_random, QStringList{"Rappresentante", "Referente acquisti",
-                                                                       "Tecnico", "Amministrazione"})},
-                        {"indirizzo", V::pick(m_random, V::streets()) + QLatin1Char(' ') + QString::number(between(1, 90))},
+                                                                      "Tecnico", "Amministrazione"})},
+                        {"indirizzo", V::pick(m_random, V::streets()) + QLatin1Char(' ') +
+                                          QString::number(between(1, 90))},
                         {"cap", town.cap},
                         {"comune", town.comune},
                         {"provincia", town.provincia},
@@ -406,49 +450,54 @@ void SampleCompanyGenerator::article(int number) {
     const QString lottoTipo = lots ? family.lottoTipo : QStringLiteral("N");
     const bool packs = family.pzXConf > 0 && (family.codice != QLatin1String("ELE") || noun < 2);
     const bool pictures = chance(15);
-    const QString codiceIVA = family.codice == QLatin1String("ALI") && (noun <= 2 || noun == 6) ? "4" : family.codiceIVA;
+    const QString codiceIVA =
+        family.codice == QLatin1String("ALI") && (noun <= 2 || noun == 6) ? "4" : family.codiceIVA;
     const QString barcode = V::ean13(QStringLiteral("8012345") + padded(number, 5));
 
-    m_db.insertRow("Articoli",
-                   {{"codice", codice},
-                    {"enabled", -1},
-                    {"descrizione", descrizione},
-                    {"codStrutturato", QStringLiteral("%1.%2.%3").arg(family.codice, padded(noun + 1, 2), padded(number, 5))},
-                    {"unitaMisura", family.unitaMisura},
-                    {"fasciaSconto", chance(70) ? "1" : "2"},
-                    {"fornitore", padded(int(brandIndex) % m_options.fornitori + 1, 5)},
-                    {"marca", brand},
-                    {"posizione", QStringLiteral("%1-%2").arg(QChar('A' + number % 4)).arg(padded(number % 10 + 1, 2))},
-                    {"inventario", "S"},
-                    {"codiceIVA", codiceIVA},
-                    {"codiceIVAAcquisto", codiceIVA},
-                    {"barcodeDef", barcode},
-                    {"gruppoMerc", family.codice},
-                    {"sottogruppoMerc", family.codice + padded(noun + 1, 2)},
-                    {"stagione", stagione},
-                    {"anno", family.taglieColori ? QVariant(m_options.today.year()) : QVariant()},
-                    {"taglia", taglia},
-                    {"colore", colore},
-                    {"informativa", chance(20) ? QVariant("Prodotto conforme alle normative CE. Conservare in luogo "
-                                                          "asciutto.")
-                                               : QVariant()},
-                    {"fattoreConv", 1},
-                    {"lottoTipo", lottoTipo},
-                    {"lottoRiordino", 1},
-                    {"haveImages", pictures ? -1 : 0},
-                    {"imagesCount", pictures ? 1 : 0},
-                    {"flagConf", packs ? -1 : 0},
-                    {"pzXConf", packs ? family.pzXConf : 1},
-                    {"umConf", packs ? "CF" : ""},
-                    {"tipoArt", "N"}});
-    m_db.insertRow("Barcodes", {{"codiceArticolo", codice}, {"barcode", barcode}, {"isGeV", 0}, {"qtaConf", 1}});
+    m_db.insertRow(
+        "Articoli",
+        {{"codice", codice},
+         {"enabled", -1},
+         {"descrizione", descrizione},
+         {"codStrutturato",
+          QStringLiteral("%1.%2.%3").arg(family.codice, padded(noun + 1, 2), padded(number, 5))},
+         {"unitaMisura", family.unitaMisura},
+         {"fasciaSconto", chance(70) ? "1" : "2"},
+         {"fornitore", padded(int(brandIndex) % m_options.fornitori + 1, 5)},
+         {"marca", brand},
+         {"posizione", QStringLiteral("%1-%2").arg(QChar('A' + number % 4)).arg(padded(number % 10 + 1, 2))},
+         {"inventario", "S"},
+         {"codiceIVA", codiceIVA},
+         {"codiceIVAAcquisto", codiceIVA},
+         {"barcodeDef", barcode},
+         {"gruppoMerc", family.codice},
+         {"sottogruppoMerc", family.codice + padded(noun + 1, 2)},
+         {"stagione", stagione},
+         {"anno", family.taglieColori ? QVariant(m_options.today.year()) : QVariant()},
+         {"taglia", taglia},
+         {"colore", colore},
+         {"informativa", chance(20) ? QVariant("Prodotto conforme alle normative CE. Conservare in luogo "
+                                               "asciutto.")
+                                    : QVariant()},
+         {"fattoreConv", 1},
+         {"lottoTipo", lottoTipo},
+         {"lottoRiordino", 1},
+         {"haveImages", pictures ? -1 : 0},
+         {"imagesCount", pictures ? 1 : 0},
+         {"flagConf", packs ? -1 : 0},
+         {"pzXConf", packs ? family.pzXConf : 1},
+         {"umConf", packs ? "CF" : ""},
+         {"tipoArt", "N"}});
+    m_db.insertRow("Barcodes",
+                   {{"codiceArticolo", codice}, {"barcode", barcode}, {"isGeV", 0}, {"qtaConf", 1}});
     if (packs)
         m_db.insertRow("Barcodes", {{"codiceArticolo", codice},
                                     {"barcode", V::ean13(QStringLiteral("8112345") + padded(number, 5))},
                                     {"isGeV", 0},
                                     {"qtaConf", family.pzXConf}});
-    m_db.insertRow("CategorieLink",
-                   {{"codiceArt", codice}, {"codiceCat", family.codice + padded(noun + 1, 2)}, {"defaultCat", -1}});
+    m_db.insertRow(
+        "CategorieLink",
+        {{"codiceArt", codice}, {"codiceCat", family.codice + padded(noun + 1, 2)}, {"defaultCat", -1}});
     if (pictures)
         m_db.insertRow("Images", {{"id", m_nextImageId++},
                                   {"classe", "ART"},
@@ -460,8 +509,8 @@ void SampleCompanyGenerator::article(int number) {
     const double prezzo = price(family.minPrice, family.maxPrice);
     m_prices.insert(codice, prezzo);
     m_articleCodes.append(codice);
-    for (const auto& [listino, factor] :
-         QList<std::pair<QString, double>>{{listinoPubblico, 1.0}, {listinoRivenditori, 0.85}, {listinoAcquisto, 0.55}})
+    for (const auto& [listino, factor] : QList<std::pair<QString, double>>{
+             {listinoPubblico, 1.0}, {listinoRivenditori, 0.85}, {listinoAcquisto, 0.55}})
         m_db.insertRow("ListiniPrezzi", {{"codiceArticolo", codice},
                                          {"listino", listino},
                                          {"data", dateTime(-between(10, 300))},
@@ -475,7 +524,8 @@ void SampleCompanyGenerator::stock(const QString& codice, const QString& lottoTi
     double total = 0;
     for (const QString& magazzino : magazzini) {
         const bool main = magazzino == magazzini.first();
-        const int esistenza = serials ? between(0, main ? 6 : 2) : (chance(8) ? 0 : between(1, main ? 240 : 60));
+        const int esistenza =
+            serials ? between(0, main ? 6 : 2) : (chance(8) ? 0 : between(1, main ? 240 : 60));
         const int impegnato = chance(20) ? between(1, 10) : 0;
         const int ordinato = chance(15) ? between(10, 50) : 0;
         total += esistenza;
@@ -497,16 +547,17 @@ void SampleCompanyGenerator::stock(const QString& codice, const QString& lottoTi
     for (int i = 0; i < count; ++i) {
         const double esistenza = serials ? 1 : (i == count - 1 ? left : std::floor(left / 2));
         left -= esistenza;
-        m_db.insertRow("Lotti",
-                       {{"articolo", codice},
-                        {"codice", serials ? QStringLiteral("SN") + digits(10)
-                                           : QStringLiteral("L%1%2").arg(m_options.today.year() % 100).arg(digits(4))},
-                        {"scadenza", serials ? QVariant() : QVariant(dateTime(between(60, 720)))},
-                        {"dataCarico", dateTime(-between(10, 200))},
-                        {"esistenza", esistenza},
-                        {"esistenzaFisc", esistenza},
-                        {"costoNettoCarico", costo},
-                        {"costoLordoCarico", costo}});
+        m_db.insertRow(
+            "Lotti",
+            {{"articolo", codice},
+             {"codice", serials ? QStringLiteral("SN") + digits(10)
+                                : QStringLiteral("L%1%2").arg(m_options.today.year() % 100).arg(digits(4))},
+             {"scadenza", serials ? QVariant() : QVariant(dateTime(between(60, 720)))},
+             {"dataCarico", dateTime(-between(10, 200))},
+             {"esistenza", esistenza},
+             {"esistenzaFisc", esistenza},
+             {"costoNettoCarico", costo},
+             {"costoLordoCarico", costo}});
     }
 }
 
@@ -518,21 +569,22 @@ void SampleCompanyGenerator::contracts() {
         for (int row = 1; row <= rows; ++row) {
             const bool onArticle = chance(50);
             const QString articolo = V::pick(m_random, m_articleCodes);
-            m_db.insertRow("ContrattiCF",
-                           {{"seriale", QStringLiteral("CT") + padded(seriale, 5)},
-                            {"rowNum", row},
-                            {"flagCF", "C"},
-                            {"dataInizio", dateTime(-between(30, 200))},
-                            {"dataFine", dateTime(between(60, 365))},
-                            {"codiceCF", cliente},
-                            {"codiceArticolo", onArticle ? QVariant(articolo) : QVariant()},
-                            {"marca", onArticle ? QVariant() : QVariant(V::pick(m_random, V::brands()).codice)},
-                            {"prezzo", onArticle ? std::round(m_prices.value(articolo) * 80) / 100 : 0.0},
-                            {"sconto1", onArticle ? 0 : between(5, 20)},
-                            {"onlySconti", onArticle ? 0 : -1},
-                            {"qtaMin", 0},
-                            {"_Order1", 1},
-                            {"_Order2", row}});
+            m_db.insertRow(
+                "ContrattiCF",
+                {{"seriale", QStringLiteral("CT") + padded(seriale, 5)},
+                 {"rowNum", row},
+                 {"flagCF", "C"},
+                 {"dataInizio", dateTime(-between(30, 200))},
+                 {"dataFine", dateTime(between(60, 365))},
+                 {"codiceCF", cliente},
+                 {"codiceArticolo", onArticle ? QVariant(articolo) : QVariant()},
+                 {"marca", onArticle ? QVariant() : QVariant(V::pick(m_random, V::brands()).codice)},
+                 {"prezzo", onArticle ? std::round(m_prices.value(articolo) * 80) / 100 : 0.0},
+                 {"sconto1", onArticle ? 0 : between(5, 20)},
+                 {"onlySconti", onArticle ? 0 : -1},
+                 {"qtaMin", 0},
+                 {"_Order1", 1},
+                 {"_Order2", row}});
         }
         ++seriale;
     }
@@ -542,15 +594,16 @@ void SampleCompanyGenerator::offers() {
     for (int number = 1; number <= 30; ++number) {
         const QString articolo = V::pick(m_random, m_articleCodes);
         const bool takeThreePayTwo = number % 5 == 0;
-        m_db.insertRow("Offerte", {{"rowNum", number},
-                                   {"codice", QStringLiteral("OF") + padded(number, 3)},
-                                   {"codiceArticolo", articolo},
-                                   {"dataInizio", dateTime(-between(1, 15))},
-                                   {"dataFine", dateTime(between(10, 45))},
-                                   {"prezzo", takeThreePayTwo ? 0.0 : std::round(m_prices.value(articolo) * 75) / 100},
-                                   {"qtaPrendi", takeThreePayTwo ? 3 : 0},
-                                   {"qtaPaghi", takeThreePayTwo ? 2 : 0},
-                                   {"ordine", number}});
+        m_db.insertRow("Offerte",
+                       {{"rowNum", number},
+                        {"codice", QStringLiteral("OF") + padded(number, 3)},
+                        {"codiceArticolo", articolo},
+                        {"dataInizio", dateTime(-between(1, 15))},
+                        {"dataFine", dateTime(between(10, 45))},
+                        {"prezzo", takeThreePayTwo ? 0.0 : std::round(m_prices.value(articolo) * 75) / 100},
+                        {"qtaPrendi", takeThreePayTwo ? 3 : 0},
+                        {"qtaPaghi", takeThreePayTwo ? 2 : 0},
+                        {"ordine", number}});
     }
 }
 

@@ -22,15 +22,18 @@ QString isoDay(const QDate& day) {
 }
 } // namespace
 
-SampleErpServer::SampleErpServer(Options options) : m_options(std::move(options)), m_server(nullptr, m_options.port) {
+SampleErpServer::SampleErpServer(Options options)
+    : m_options(std::move(options)), m_server(nullptr, m_options.port) {
     if (m_server.port() == 0)
-        throw std::runtime_error(QStringLiteral("La porta %1 non è disponibile").arg(m_options.port).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("La porta %1 non è disponibile").arg(m_options.port).toStdString());
     if (!m_folder.isValid())
         throw std::runtime_error("Impossibile creare la cartella temporanea dei dati");
     m_database = std::make_unique<ServerDatabaseBuilder>(m_folder.filePath(QStringLiteral("azienda.sqlite")));
     {
         auto transaction = m_database->db().beginTransaction();
-        SampleCompanyGenerator(*transaction, {m_options.seed, m_options.articoli, 160, 40, m_options.today}).generate();
+        SampleCompanyGenerator(*transaction, {m_options.seed, m_options.articoli, 160, 40, m_options.today})
+            .generate();
         transaction->commit();
     }
     for (const auto& row : m_database->db().select(QStringLiteral("SELECT id FROM Images")))
@@ -72,44 +75,47 @@ TestHttpPeer::Response SampleErpServer::picture(const TestHttpPeer::Request& req
 }
 
 void SampleErpServer::prepareVerifications() {
-    const auto clienti = m_database->db().select(
-        QStringLiteral("SELECT codice, ragSociale FROM ClientiFornitori WHERE flagCF = 'C' ORDER BY codice LIMIT 4"));
+    const auto clienti = m_database->db().select(QStringLiteral(
+        "SELECT codice, ragSociale FROM ClientiFornitori WHERE flagCF = 'C' ORDER BY codice LIMIT 4"));
     for (int i = 0; i < clienti.size(); ++i) {
         const QJsonObject verifica = verification(i + 1, clienti.at(i));
-        m_server.verifiche.insert(verifica.value(QStringLiteral("verifica")).toObject().value("guid").toString(),
-                                  verifica);
+        m_server.verifiche.insert(
+            verifica.value(QStringLiteral("verifica")).toObject().value("guid").toString(), verifica);
     }
 }
 
 // A transport document to check before it leaves: a few articles, with their lots or serial numbers.
 QJsonObject SampleErpServer::verification(int number, const QVariantMap& cliente) {
     const QString verificaGuid = guid(QStringLiteral("verifica/%1").arg(number));
-    const QJsonObject header{{"guid", verificaGuid},
-                             {"stato", "N"},
-                             {"tipoDoc", "DT"},
-                             {"tipoDocDescr", "Documento di trasporto"},
-                             {"dataDoc", isoDay(m_options.today.addDays(-number))},
-                             {"serieDoc", "B"},
-                             {"numeroDoc", 100 + number},
-                             {"ragSociale", cliente.value(QStringLiteral("ragSociale")).toString()},
-                             {"createdAt", isoDay(m_options.today.addDays(-number))},
-                             {"serialeDoc", QStringLiteral("DT%1").arg(100 + number, 8, 10, QLatin1Char('0'))}};
+    const QJsonObject header{
+        {"guid", verificaGuid},
+        {"stato", "N"},
+        {"tipoDoc", "DT"},
+        {"tipoDocDescr", "Documento di trasporto"},
+        {"dataDoc", isoDay(m_options.today.addDays(-number))},
+        {"serieDoc", "B"},
+        {"numeroDoc", 100 + number},
+        {"ragSociale", cliente.value(QStringLiteral("ragSociale")).toString()},
+        {"createdAt", isoDay(m_options.today.addDays(-number))},
+        {"serialeDoc", QStringLiteral("DT%1").arg(100 + number, 8, 10, QLatin1Char('0'))}};
     QJsonArray detail, lotti;
     // Each verification mixes plain articles with lot-managed, serial-numbered and packed ones.
     const auto articoli = m_database->db().select(
-        QStringLiteral("SELECT * FROM (SELECT codice, barcodeDef, lottoTipo, flagConf FROM Articoli "
-                       "WHERE lottoTipo = 'N' AND flagConf = 0 ORDER BY codice LIMIT 2 OFFSET ?) "
-                       "UNION ALL SELECT * FROM (SELECT codice, barcodeDef, lottoTipo, flagConf FROM Articoli "
-                       "WHERE lottoTipo <> 'N' ORDER BY codice LIMIT 2 OFFSET ?) "
-                       "UNION ALL SELECT * FROM (SELECT codice, barcodeDef, lottoTipo, flagConf FROM Articoli "
-                       "WHERE flagConf = -1 ORDER BY codice LIMIT 1 OFFSET ?)"),
+        QStringLiteral(
+            "SELECT * FROM (SELECT codice, barcodeDef, lottoTipo, flagConf FROM Articoli "
+            "WHERE lottoTipo = 'N' AND flagConf = 0 ORDER BY codice LIMIT 2 OFFSET ?) "
+            "UNION ALL SELECT * FROM (SELECT codice, barcodeDef, lottoTipo, flagConf FROM Articoli "
+            "WHERE lottoTipo <> 'N' ORDER BY codice LIMIT 2 OFFSET ?) "
+            "UNION ALL SELECT * FROM (SELECT codice, barcodeDef, lottoTipo, flagConf FROM Articoli "
+            "WHERE flagConf = -1 ORDER BY codice LIMIT 1 OFFSET ?)"),
         {number * 7, number * 3, number * 5});
     for (int line = 0; line < articoli.size(); ++line) {
         const QVariantMap& articolo = articoli.at(line);
         const QString codice = articolo.value(QStringLiteral("codice")).toString();
         const QString detailGuid = guid(QStringLiteral("%1/%2").arg(verificaGuid).arg(line));
         const auto lots = m_database->db().select(
-            QStringLiteral("SELECT codice, scadenza FROM Lotti WHERE articolo = ? ORDER BY codice LIMIT 2"), {codice});
+            QStringLiteral("SELECT codice, scadenza FROM Lotti WHERE articolo = ? ORDER BY codice LIMIT 2"),
+            {codice});
         const bool serials = articolo.value(QStringLiteral("lottoTipo")).toString() == QLatin1String("S");
         double quantita = lots.isEmpty() ? 2 + line : 0;
         for (const auto& lot : lots) {
@@ -120,8 +126,9 @@ QJsonObject SampleErpServer::verification(int number, const QVariantMap& cliente
                               {"lottoSeriale", lot.value(QStringLiteral("codice")).toString()},
                               {"quantita", lotQuantity}};
             if (!lot.value(QStringLiteral("scadenza")).isNull())
-                lotto.insert(QStringLiteral("scadenza"),
-                             isoDay(QDate::fromString(lot.value("scadenza").toString().left(10), Qt::ISODate)));
+                lotto.insert(
+                    QStringLiteral("scadenza"),
+                    isoDay(QDate::fromString(lot.value("scadenza").toString().left(10), Qt::ISODate)));
             lotti.append(lotto);
         }
         detail.append(QJsonObject{{"guid", detailGuid},

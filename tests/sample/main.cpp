@@ -19,9 +19,8 @@ unsigned int number(const QCommandLineParser& parser, const QString& option, uns
     bool ok = false;
     const unsigned int value = parser.value(option).toUInt(&ok);
     if (!ok || value > max)
-        throw std::invalid_argument(QStringLiteral("Valore non valido per --%1: %2")
-                                        .arg(option, parser.value(option))
-                                        .toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("Valore non valido per --%1: %2").arg(option, parser.value(option)).toStdString());
     return value;
 }
 
@@ -34,7 +33,8 @@ SampleErpServer::Options options(const QCommandLineParser& parser) {
         throw std::invalid_argument("Servono almeno un articolo (--articoli)");
     options.pin = parser.value(QStringLiteral("pin"));
     if (options.pin.isEmpty())
-        options.pin = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10, QLatin1Char('0'));
+        options.pin =
+            QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10, QLatin1Char('0'));
     if (!QRegularExpression(QStringLiteral("^[0-9]{4}$")).match(options.pin).hasMatch())
         throw std::invalid_argument("Il PIN deve avere quattro cifre (--pin)");
     return options;
@@ -60,9 +60,10 @@ int main(int argc, char** argv) {
         QStringLiteral("Server ERP di esempio per Orvane Mobile: un'azienda generata, su 127.0.0.1."));
     parser.addHelpOption();
     parser.addOptions({
-        {QStringLiteral("port"), QStringLiteral("Porta su 127.0.0.1 (0: una porta libera)."), QStringLiteral("porta"),
-         QStringLiteral("0")},
-        {QStringLiteral("seed"), QStringLiteral("Seme dei dati generati."), QStringLiteral("seme"), QStringLiteral("1")},
+        {QStringLiteral("port"), QStringLiteral("Porta su 127.0.0.1 (0: una porta libera)."),
+         QStringLiteral("porta"), QStringLiteral("0")},
+        {QStringLiteral("seed"), QStringLiteral("Seme dei dati generati."), QStringLiteral("seme"),
+         QStringLiteral("1")},
         {QStringLiteral("articoli"), QStringLiteral("Numero di articoli."), QStringLiteral("numero"),
          QStringLiteral("2000")},
         {QStringLiteral("pin"), QStringLiteral("PIN dei dispositivi (quattro cifre; casuale se omesso)."),

@@ -19,9 +19,10 @@ QList<QVariantMap> generatedRows(const QString& file, quint32 seed, const QStrin
 } // namespace
 
 TEST(SampleCompanyGeneratorTest, TheSameSeedAndDayGiveTheSameCompany) {
-    for (const char* sql : {"SELECT * FROM Articoli ORDER BY codice", "SELECT * FROM ClientiFornitori ORDER BY fullKey",
-                            "SELECT * FROM Scadenze ORDER BY serialeScad, numeroScad",
-                            "SELECT * FROM Lotti ORDER BY articolo, codice"}) {
+    for (const char* sql :
+         {"SELECT * FROM Articoli ORDER BY codice", "SELECT * FROM ClientiFornitori ORDER BY fullKey",
+          "SELECT * FROM Scadenze ORDER BY serialeScad, numeroScad",
+          "SELECT * FROM Lotti ORDER BY articolo, codice"}) {
         const auto first = generatedRows("first.sqlite", 5, sql);
         EXPECT_FALSE(first.isEmpty()) << sql;
         EXPECT_EQ(first, generatedRows("second.sqlite", 5, sql)) << sql;

@@ -110,7 +110,8 @@ TEST_F(SampleErpServerTest, OpeningDemoDownloadsTheGeneratedCompanyWithThisDevic
          0},
         // Lots and serial numbers account for the whole stock of their articles.
         {"SELECT COUNT(*) FROM Articoli A WHERE A.lottoTipo <> 'N' AND (SELECT TOTAL(esistenza) FROM Lotti L "
-         "WHERE L.articolo = A.codice) <> (SELECT TOTAL(esistenza) FROM SaldiMag S WHERE S.articolo = A.codice)",
+         "WHERE L.articolo = A.codice) <> (SELECT TOTAL(esistenza) FROM SaldiMag S WHERE S.articolo = "
+         "A.codice)",
          0},
         // Every article's VAT code exists, or the catalogue would not show it.
         {"SELECT COUNT(*) FROM Articoli WHERE codiceIVA NOT IN (SELECT codice FROM CodiciIVA)", 0},
@@ -119,7 +120,8 @@ TEST_F(SampleErpServerTest, OpeningDemoDownloadsTheGeneratedCompanyWithThisDevic
         EXPECT_EQ(count(sql), expected) << sql;
 
     for (const char* present :
-         {"SELECT COUNT(*) FROM Articoli WHERE lottoTipo = 'L'", "SELECT COUNT(*) FROM Articoli WHERE lottoTipo = 'S'",
+         {"SELECT COUNT(*) FROM Articoli WHERE lottoTipo = 'L'",
+          "SELECT COUNT(*) FROM Articoli WHERE lottoTipo = 'S'",
           "SELECT COUNT(*) FROM Articoli WHERE flagConf = -1 AND pzXConf > 1",
           "SELECT COUNT(*) FROM Articoli WHERE taglia <> '' AND colore <> ''",
           "SELECT COUNT(*) FROM Images WHERE classe = 'ART'", "SELECT COUNT(*) FROM DestDiverse",
@@ -138,8 +140,9 @@ TEST_F(SampleErpServerTest, EveryDeviceThatDownloadsGetsItsOwnParameters) {
 
     ASSERT_TRUE(Params::current());
     EXPECT_EQ(Params::current()->uniqueId, "DEVICE-TWO");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Params WHERE uniqueId IN ('DEVICE-ONE', 'DEVICE-TWO') AND pin = '2468'"),
-              2);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM Params WHERE uniqueId IN ('DEVICE-ONE', 'DEVICE-TWO') AND pin = '2468'"),
+        2);
 }
 
 TEST_F(SampleErpServerTest, AnswersTheCallsOfAnOpenCompany) {
