@@ -37,6 +37,16 @@ QString zona(const V::Town& town) {
     return town.latitude > 42.3 ? QStringLiteral("CE") : QStringLiteral("SU");
 }
 
+// The row with the street and number, postcode, town and province of a place in the town.
+QVariantMap located(QRandomGenerator& random, const V::Town& town, int maxNumber, QVariantMap row) {
+    row.insert(QStringLiteral("indirizzo"), V::pick(random, V::streets()) + QLatin1Char(' ') +
+                                                QString::number(random.bounded(1, maxNumber + 1)));
+    row.insert(QStringLiteral("cap"), town.cap);
+    row.insert(QStringLiteral("comune"), town.comune);
+    row.insert(QStringLiteral("provincia"), town.provincia);
+    return row;
+}
+
 QString permissions() {
     QJsonObject rights;
     for (const char* right : {"deleteExtra",
@@ -291,39 +301,37 @@ void SampleCompanyGenerator::party(const QString& flagCF, int number, const QStr
     const QString name = slug(ragSociale.section(QLatin1Char(' '), 0, 1));
     m_db.insertRow(
         "ClientiFornitori",
-        {{"fullKey", fullKey},
-         {"flagCF", flagCF},
-         {"codice", codice},
-         {"ragSociale", ragSociale},
-         {"codStrutturato", flagCF + QLatin1Char('.') + codice},
-         {"indirizzo", V::pick(m_random, V::streets()) + QLatin1Char(' ') + QString::number(between(1, 180))},
-         {"cap", town.cap},
-         {"comune", town.comune},
-         {"provincia", town.provincia},
-         {"telefono", QStringLiteral("0%1 %2").arg(between(10, 99)).arg(digits(7))},
-         {"cellulare", QStringLiteral("3%1 %2").arg(between(20, 49)).arg(digits(7))},
-         {"eMail", name + QStringLiteral("@esempio.it")},
-         {"codiceFisc", partitaIVA},
-         {"nazioneIVA", "IT"},
-         {"partitaIVA", partitaIVA},
-         {"sconto1", customer && chance(20) ? between(2, 10) : 0},
-         {"deleted", 0},
-         {"enabled", -1},
-         {"listino", customer ? (chance(30) ? listinoRivenditori : listinoPubblico) : listinoAcquisto},
-         {"categoria",
-          customer ? QVariant(V::pick(m_random, QStringList{"DET", "GRO", "HOR", "EDI"})) : QVariant()},
-         {"zona", zona(town)},
-         {"pagamento", pagamento},
-         {"codiceIVA", "22"},
-         {"banca", pagamento.startsWith(QLatin1String("RB")) ? QVariant("B01") : QVariant()},
-         {"agente", customer ? QVariant("AG1") : QVariant()},
-         {"geoLatitude", town.latitude + (between(-200, 200) / 10000.0)},
-         {"geoLongitude", town.longitude + (between(-200, 200) / 10000.0)},
-         {"fe_Tipo", "N"},
-         {"fe_CodiceSDI", customer ? QStringLiteral("M5UXCR1") : QStringLiteral("0000000")},
-         {"fe_PEC", name + QStringLiteral("@pec.esempio.it")},
-         {"tipoAnagrafica", customer && chance(5) ? "L" : "N"},
-         {"fido", customer && chance(40) ? between(10, 100) * 100 : 0}});
+        located(
+            m_random, town, 180,
+            {{"fullKey", fullKey},
+             {"flagCF", flagCF},
+             {"codice", codice},
+             {"ragSociale", ragSociale},
+             {"codStrutturato", flagCF + QLatin1Char('.') + codice},
+             {"telefono", QStringLiteral("0%1 %2").arg(between(10, 99)).arg(digits(7))},
+             {"cellulare", QStringLiteral("3%1 %2").arg(between(20, 49)).arg(digits(7))},
+             {"eMail", name + QStringLiteral("@esempio.it")},
+             {"codiceFisc", partitaIVA},
+             {"nazioneIVA", "IT"},
+             {"partitaIVA", partitaIVA},
+             {"sconto1", customer && chance(20) ? between(2, 10) : 0},
+             {"deleted", 0},
+             {"enabled", -1},
+             {"listino", customer ? (chance(30) ? listinoRivenditori : listinoPubblico) : listinoAcquisto},
+             {"categoria",
+              customer ? QVariant(V::pick(m_random, QStringList{"DET", "GRO", "HOR", "EDI"})) : QVariant()},
+             {"zona", zona(town)},
+             {"pagamento", pagamento},
+             {"codiceIVA", "22"},
+             {"banca", pagamento.startsWith(QLatin1String("RB")) ? QVariant("B01") : QVariant()},
+             {"agente", customer ? QVariant("AG1") : QVariant()},
+             {"geoLatitude", town.latitude + (between(-200, 200) / 10000.0)},
+             {"geoLongitude", town.longitude + (between(-200, 200) / 10000.0)},
+             {"fe_Tipo", "N"},
+             {"fe_CodiceSDI", customer ? QStringLiteral("M5UXCR1") : QStringLiteral("0000000")},
+             {"fe_PEC", name + QStringLiteral("@pec.esempio.it")},
+             {"tipoAnagrafica", customer && chance(5) ? "L" : "N"},
+             {"fido", customer && chance(40) ? between(10, 100) * 100 : 0}}));
     if (customer && chance(30))
         destinations(fullKey, codice);
     if (chance(customer ? 60 : 50))
@@ -336,21 +344,17 @@ void SampleCompanyGenerator::destinations(const QString& fullKey, const QString&
         const auto& town = V::pick(m_random, V::towns());
         const QString kind = V::pick(m_random, QStringList{"Punto vendita", "Magazzino", "Cantiere"});
         m_db.insertRow("DestDiverse",
-                       {{"fullKey", fullKey + padded(i, 3)},
-                        {"fullKeyCliFor", fullKey},
-                        {"flagCF", fullKey.left(1)},
-                        {"clienteFornitore", codice},
-                        {"codice", padded(i, 3)},
-                        {"nome", kind + QLatin1Char(' ') + town.comune},
-                        {"isFavourite", i == 1 ? -1 : 0},
-                        {"indirizzo", V::pick(m_random, V::streets()) + QLatin1Char(' ') +
-                                          QString::number(between(1, 90))},
-                        {"cap", town.cap},
-                        {"comune", town.comune},
-                        {"provincia", town.provincia},
-                        {"telefono", QStringLiteral("0%1 %2").arg(between(10, 99)).arg(digits(7))},
-                        {"geoLatitude", town.latitude},
-                        {"geoLongitude", town.longitude}});
+                       located(m_random, town, 90,
+                               {{"fullKey", fullKey + padded(i, 3)},
+                                {"fullKeyCliFor", fullKey},
+                                {"flagCF", fullKey.left(1)},
+                                {"clienteFornitore", codice},
+                                {"codice", padded(i, 3)},
+                                {"nome", kind + QLatin1Char(' ') + town.comune},
+                                {"isFavourite", i == 1 ? -1 : 0},
+                                {"telefono", QStringLiteral("0%1 %2").arg(between(10, 99)).arg(digits(7))},
+                                {"geoLatitude", town.latitude},
+                                {"geoLongitude", town.longitude}}));
     }
 }
 
@@ -400,20 +404,17 @@ void SampleCompanyGenerator::contacts() {
         const auto& town = V::pick(m_random, V::towns());
         const QString first = V::pick(m_random, V::firstNames());
         const QString surname = V::pick(m_random, V::surnames());
-        m_db.insertRow("Contatti",
-                       {{"codice", QStringLiteral("R") + padded(number, 5)},
-                        {"ragsociale", surname + QLatin1Char(' ') + first},
-                        {"ragsociale2", V::pick(m_random, QStringList{"Rappresentante", "Referente acquisti",
-                                                                      "Tecnico", "Amministrazione"})},
-                        {"indirizzo", V::pick(m_random, V::streets()) + QLatin1Char(' ') +
-                                          QString::number(between(1, 90))},
-                        {"cap", town.cap},
-                        {"comune", town.comune},
-                        {"provincia", town.provincia},
-                        {"cellulare", QStringLiteral("3%1 %2").arg(between(20, 49)).arg(digits(7))},
-                        {"eMail", slug(first + surname) + QStringLiteral("@esempio.it")},
-                        {"geoLatitude", town.latitude},
-                        {"geoLongitude", town.longitude}});
+        m_db.insertRow(
+            "Contatti",
+            located(m_random, town, 90,
+                    {{"codice", QStringLiteral("R") + padded(number, 5)},
+                     {"ragsociale", surname + QLatin1Char(' ') + first},
+                     {"ragsociale2", V::pick(m_random, QStringList{"Rappresentante", "Referente acquisti",
+                                                                   "Tecnico", "Amministrazione"})},
+                     {"cellulare", QStringLiteral("3%1 %2").arg(between(20, 49)).arg(digits(7))},
+                     {"eMail", slug(first + surname) + QStringLiteral("@esempio.it")},
+                     {"geoLatitude", town.latitude},
+                     {"geoLongitude", town.longitude}}));
     }
 }
 
