@@ -7,10 +7,20 @@
 #include "devices/Tessilink.h"
 
 #include <QCoro/QCoroTimer>
+#include <QTimer>
 
 namespace {
 const QString connectFailure = QStringLiteral("Impossibile connettersi al dispositivo di stampa");
 const QString printFailure = QStringLiteral("Si è verificato un errore durante la stampa");
+
+// A precise timer: the printer needs the whole pause, which a coarse one may cut short.
+QCoro::Task<> pauseAfterChunk() {
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(PrinterBT::chunkPause);
+    co_await qCoro(&timer).waitForTimeout();
+}
 } // namespace
 
 PrinterBTType PrinterBT::btPrinterType() {
@@ -111,7 +121,8 @@ QCoro::Task<bool> PrinterBT::sendChunks(QString job) {
         auto sending = send(job.mid(from, chunkLength));
         if (!co_await std::move(sending))
             co_return false;
-        co_await QCoro::sleepFor(chunkPause);
+        auto pause = pauseAfterChunk();
+        co_await std::move(pause);
     }
     co_return true;
 }

@@ -34,14 +34,18 @@ protected:
         PrinterFixture::SetUp();
         PrefManager::changePrinter(PrinterType::BLUETOOTH);
         company.insert("CodiciIVA", {{"codice", "22"}, {"descrizione", "IVA 22%"}, {"percentuale", 22}});
-        company.insert("CodiciIVA", {{"codice", "10"}, {"descrizione", "IVA ridotta 10 per cento"}, {"percentuale", 10}});
+        company.insert("CodiciIVA",
+                       {{"codice", "10"}, {"descrizione", "IVA ridotta 10 per cento"}, {"percentuale", 10}});
         for (const auto& [codice, lottoTipo] : {std::pair{"00001", "N"}, {"00002", "N"}, {"00003", "D"}})
-            company.insert("Articoli",
-                           {{"codice", codice}, {"descrizione", codice}, {"codiceIVA", "22"}, {"lottoTipo", lottoTipo},
-                            {"enabled", -1}});
+            company.insert("Articoli", {{"codice", codice},
+                                        {"descrizione", codice},
+                                        {"codiceIVA", "22"},
+                                        {"lottoTipo", lottoTipo},
+                                        {"enabled", -1}});
         company.insert("TipiDoc", {{"codice", "FT"}, {"descrizione", "Fattura"}});
         company.insert("TipiDoc", {{"codice", "DT"}, {"descrizione", "Documento di trasporto"}});
-        company.insert("CausaliMag", {{"codice", "VEN"}, {"descrizione", "Vendita"}, {"flagCF", "C"}, {"tipoMov", "S"}});
+        company.insert("CausaliMag",
+                       {{"codice", "VEN"}, {"descrizione", "Vendita"}, {"flagCF", "C"}, {"tipoMov", "S"}});
         company.insert("ClientiFornitori", {{"fullKey", "C00001"},
                                             {"flagCF", "C"},
                                             {"codice", "00001"},
@@ -98,8 +102,8 @@ protected:
                    layout.cpcl);
     }
 
-    static DocR row(const DocT& doc, const char* articolo, const char* descrizione, double quantita, double prezzo,
-                    const char* codiceIVA) {
+    static DocR row(const DocT& doc, const char* articolo, const char* descrizione, double quantita,
+                    double prezzo, const char* codiceIVA) {
         DocR row(doc.id);
         row.articolo = articolo;
         row.descrizione = descrizione;

@@ -10,7 +10,9 @@ TEST(CodePage437, CommandsAsTheyAreAndOtherCharactersInTheCodePage) {
         QString text;
         QByteArray bytes;
     } cases[] = {
-        {QStringLiteral("\x1b!") + QChar(0x00) + "Ab 1\r\n", QByteArray("\x1b!\x00" "Ab 1\r\n", 9)},
+        {QStringLiteral("\x1b!") + QChar(0x00) + "Ab 1\r\n", QByteArray("\x1b!\x00"
+                                                                        "Ab 1\r\n",
+                                                                        9)},
         {QStringLiteral("Città però è già"), QByteArray("Citt\x85 per\x95 \x8a gi\x85")},
         {QStringLiteral("ÇüÄ £ ß ° ±"), QByteArray("\x80\x81\x8e \x9c \xe1 \xf8 \xf1")},
         {QStringLiteral("€ 5"), QByteArray("? 5")},
