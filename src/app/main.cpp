@@ -3,6 +3,9 @@
 #include "core/EventBusWiring.h"
 #include "core/Locator.h"
 #include "core/SentryClient.h"
+#include "devices/BluetoothTessilinkChannel.h"
+#include "devices/DevicePrints.h"
+#include "devices/Tessilink.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
@@ -23,6 +26,8 @@ int main(int argc, char** argv) {
 
     setupLocator();
     CompanySession::install();
+    DevicePrints::install();
+    Tessilink::install(std::make_shared<BluetoothTessilinkChannel>());
     EventBusWiring::install();
     SoundPlayer::install();
     // Before the window, so that error reporting covers the whole run.

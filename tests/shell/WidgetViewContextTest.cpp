@@ -6,10 +6,12 @@
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "widgets/DownloadProgressDialog.h"
+#include "widgets/PrintWaitDialog.h"
 #include "widgets/WaitingDialog.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,26 @@ TEST(WidgetViewContext, ProgressDialogCallsBackUntilItsHandleGoes) {
 
     handle.reset();
     EXPECT_TRUE(processEventsUntil([] { return visible<DownloadProgressDialog>().empty(); }));
+}
+
+TEST(WidgetViewContext, BusyDialogShowsItsMessageUntilItsHandleGoes) {
+    OVMApp app(plainRoutes(), QStringLiteral("/company_select"));
+    app.show();
+    WidgetViewContext context(&app);
+
+    auto handle =
+        context.openBusyDialog(QStringLiteral("Stampa in corso..."), QStringLiteral("Connessione..."));
+    ASSERT_TRUE(processEventsUntil([] { return visible<PrintWaitDialog>().size() == 1; }));
+    auto* dialog = visible<PrintWaitDialog>().front();
+    EXPECT_EQ(dialog->title(), QStringLiteral("Stampa in corso..."));
+    handle->setMessage(QStringLiteral("Stampa in corso..."));
+    EXPECT_EQ(dialog->message(), QStringLiteral("Stampa in corso..."));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible()) << "the user cannot dismiss it";
+
+    handle.reset();
+    EXPECT_TRUE(processEventsUntil([] { return visible<PrintWaitDialog>().empty(); }));
 }
 
 TEST(WidgetViewContext, NavigationGoesThroughTheRootView) {
