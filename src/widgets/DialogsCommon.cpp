@@ -90,7 +90,7 @@ QCoro::Task<std::optional<double>> numberDialog(QWidget* context, int decimals, 
 QCoro::Task<std::optional<qint64>> integerDialog(QWidget* context, qint64 initialValue, QString title) {
     DialogPtr<NumberDialog> dialog(
         new NumberDialog(context, 0, double(initialValue), title, NumberDialog::Kind::Integer));
-    if (co_await dialog->run() != QDialog::Accepted)
+    if (co_await dialog->run() != BarrierDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->integerValue();
 }
