@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 #include <any>
 #include <chrono>
@@ -31,6 +32,14 @@ public:
         virtual void setProgress(double fraction) = 0;
     };
 
+    // A modal dialog with a title over a spinner and a message; the user cannot dismiss it. It stays
+    // until its handle is destroyed.
+    class BusyDialog {
+    public:
+        virtual ~BusyDialog() = default;
+        virtual void setMessage(const QString& message) = 0;
+    };
+
     virtual ~ViewContext() = default;
 
     virtual void showToast(const QString& text, ToastKind kind, std::chrono::milliseconds duration) = 0;
@@ -49,6 +58,7 @@ public:
     // The callback is never called after the returned handle has been destroyed.
     virtual std::unique_ptr<ProgressDialog> openProgressDialog(QString title, QString buttonCaption,
                                                                std::function<void()> onButton) = 0;
+    virtual std::unique_ptr<BusyDialog> openBusyDialog(QString title, QString message) = 0;
 
     virtual QCoro::Task<> errorDialog(QString message) = 0;
     // A dismissable alert with one button that closes it.
@@ -74,6 +84,10 @@ public:
     virtual QCoro::Task<> pushNamed(QString route) = 0;
     // Replaces the whole navigation history with the route.
     virtual QCoro::Task<> replaceAllNamed(QString route) = 0;
+
+    // Hands the address to the system's handler for it (a "file://" one opens the file in its viewer);
+    // false when no handler took it.
+    virtual bool openUrl(const QUrl& url) = 0;
 };
 
 // Runs the operation behind the waiting dialog. A failure closes the dialog, shows a red toast

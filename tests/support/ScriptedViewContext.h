@@ -19,6 +19,12 @@ public:
         bool buttonPressed = false;
     };
 
+    struct BusyDialogShown {
+        QString title;
+        QStringList messages; // every message shown, in order
+        bool open = true;
+    };
+
     struct Toast {
         QString text;
         ToastKind kind;
@@ -30,6 +36,7 @@ public:
     void endWaiting() override;
     std::unique_ptr<ProgressDialog> openProgressDialog(QString title, QString buttonCaption,
                                                        std::function<void()> onButton) override;
+    std::unique_ptr<BusyDialog> openBusyDialog(QString title, QString message) override;
 
     QCoro::Task<> errorDialog(QString message) override;
     QCoro::Task<> commonDialog(QString message, QString title, QString buttonCaption) override;
@@ -48,6 +55,9 @@ public:
     QCoro::Task<> pushNamed(QString route) override;
     QCoro::Task<> replaceAllNamed(QString route) override;
 
+    // Records the address and answers with `openUrlResult`.
+    bool openUrl(const QUrl& url) override;
+
     // What was shown.
     std::vector<Toast> toasts;
     QStringList waitingTexts;
@@ -57,6 +67,7 @@ public:
     QStringList confirmations;
     QStringList routes; // "push:/x" or "replaceAll:/x"
     std::vector<std::shared_ptr<ProgressDialogShown>> progressDialogs;
+    std::vector<std::shared_ptr<BusyDialogShown>> busyDialogs;
     struct SelectionShown {
         SelectionType type;
         QVariantMap additiveFilters;
@@ -73,6 +84,9 @@ public:
     // The button of a progress dialog is pressed (once, from the event loop) as soon as it shows at
     // least this progress; never when unset.
     std::optional<double> pressProgressButtonAt;
+    // The addresses handed to the system's handler, and whether it takes them.
+    std::vector<QUrl> openedUrls;
+    bool openUrlResult = true;
 
 private:
     template <typename T> static std::optional<T> take(std::deque<std::optional<T>>& queue) {
