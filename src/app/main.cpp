@@ -3,6 +3,7 @@
 #include "core/EventBusWiring.h"
 #include "core/Locator.h"
 #include "core/SentryClient.h"
+#include "devices/DevicePrints.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
     setupLocator();
     CompanySession::install();
+    DevicePrints::install();
     EventBusWiring::install();
     SoundPlayer::install();
     // Before the window, so that error reporting covers the whole run.
