@@ -22,18 +22,16 @@ public:
     // The whole page: the frame around the body.
     QCoro::Task<QString> html();
 
-    // The word that names the printout's files.
-    QString kind() const { return m_kind; }
-    // The PDF of the kind in the temporary folder.
-    static QString pdfPath(const QString& kind);
+protected:
+    // `kind` names the printout's files.
+    explicit PrinterPDF(QString kind) : m_kind(std::move(kind)) {}
 
     // The closing "powered by" heading with the maker's web address; empty when no address is set.
     static QString poweredBy();
 
-protected:
-    explicit PrinterPDF(QString kind) : m_kind(std::move(kind)) {}
-
 private:
+    // The PDF of the kind in the temporary folder.
+    static QString pdfPath(const QString& kind);
     // The PDF's path; throws when the page cannot be built, written or converted.
     QCoro::Task<QString> generate();
 

@@ -55,6 +55,8 @@ QCoro::Task<> WkHtmlToPdf::convert(QString htmlPath, QString pdfPath) {
         process.kill();
         throw std::runtime_error("wkhtmltopdf could not be started");
     }
+    if (process.state() == QProcess::NotRunning)
+        co_return;
     auto finishing = qCoro(process).waitForFinished(conversionTimeout);
     if (!co_await std::move(finishing)) {
         process.kill();

@@ -54,17 +54,42 @@ protected:
                            {"decTotali", 2}});
     }
 
-    static ClientiFornitori barSport() {
+    static ClientiFornitori party(const QString& ragSociale) {
         ClientiFornitori party("C00001");
-        party.ragSociale = "Bar Sport";
-        party.ragSociale2 = "di Neri Luca";
+        party.ragSociale = ragSociale;
         party.indirizzo = "Via Roma 1";
         party.cap = "40100";
         party.comune = "Bologna";
         party.provincia = "BO";
-        party.nazioneIVA = "IT";
-        party.partitaIVA = "01234567890";
         return party;
+    }
+
+    static ClientiFornitori barSport() {
+        ClientiFornitori bar = party("Bar Sport");
+        bar.ragSociale2 = "di Neri Luca";
+        bar.nazioneIVA = "IT";
+        bar.partitaIVA = "01234567890";
+        return bar;
+    }
+
+    static DocR riga(const QString& descrizione, double quantita, const QString& unitaMisura, double prezzo,
+                     double totaleRiga, const QString& codiceIVA = "22") {
+        DocR row;
+        row.descrizione = descrizione;
+        row.quantita = quantita;
+        row.unitaMisura = unitaMisura;
+        row.prezzo = prezzo;
+        row.totaleRiga = totaleRiga;
+        row.codiceIVA = codiceIVA;
+        return row;
+    }
+
+    static DocR inConfezioni(DocR row, double qtaConf, double pzXConf, const QString& unitaMisuraConfezione) {
+        row.flagConf = true;
+        row.qtaConf = qtaConf;
+        row.pzXConf = pzXConf;
+        row.articoloUnitaMisuraConfezione = unitaMisuraConfezione;
+        return row;
     }
 
     static DocT fattura() {
@@ -82,22 +107,10 @@ protected:
     }
 
     static QList<DocR> fatturaRows() {
-        DocR vite;
-        vite.descrizione = "Vite M6 <inox>";
-        vite.quantita = 10;
-        vite.unitaMisura = "PZ";
-        vite.prezzo = 12.5;
+        DocR vite = riga("Vite M6 <inox>", 10, "PZ", 12.5, 112.5);
         vite.sconto1 = 10;
-        vite.totaleRiga = 112.5;
-        vite.codiceIVA = "22";
         vite.note = "Consegna al piano";
-        DocR reso;
-        reso.descrizione = "Reso cassa";
-        reso.quantita = 2;
-        reso.unitaMisura = "NR";
-        reso.prezzo = 5;
-        reso.totaleRiga = 10;
-        reso.codiceIVA = "10";
+        DocR reso = riga("Reso cassa", 2, "NR", 5, 10, "10");
         reso.flagReso = true;
         return {vite, reso};
     }
@@ -112,14 +125,9 @@ protected:
     }
 
     static ClientiFornitori dittaC00001() {
-        ClientiFornitori party("C00001");
-        party.ragSociale = "Ditta C00001";
-        party.indirizzo = "Via Roma 1";
-        party.cap = "40100";
-        party.comune = "Bologna";
-        party.provincia = "BO";
-        party.saldoPrevExtra = 1234.5;
-        return party;
+        ClientiFornitori ditta = party("Ditta C00001");
+        ditta.saldoPrevExtra = 1234.5;
+        return ditta;
     }
 
     static DocT trasporto(const QString& tipoDoc = "DT") {
@@ -139,39 +147,12 @@ protected:
     }
 
     static QList<DocR> trasportoRows() {
-        DocR piastrella;
-        piastrella.descrizione = "Piastrella";
-        piastrella.flagConf = true;
-        piastrella.qtaConf = 3;
-        piastrella.pzXConf = 12;
-        piastrella.articoloUnitaMisuraConfezione = "CT";
-        piastrella.quantita = 36;
-        piastrella.unitaMisura = "PZ";
-        piastrella.prezzo = 1.25;
+        DocR piastrella = inConfezioni(riga("Piastrella", 36, "PZ", 1.25, 0), 3, 12, "CT");
         piastrella.sconto1 = 100;
-        piastrella.totaleRiga = 0;
-        piastrella.codiceIVA = "22";
-        DocR collante;
-        collante.descrizione = "Collante";
-        collante.flagConf = true;
-        collante.qtaConf = 2;
-        collante.pzXConf = 5;
-        collante.articoloUnitaMisuraConfezione = "SC";
-        collante.quantita = 10;
-        collante.unitaMisura = "KG";
-        collante.prezzo = 6.1;
-        collante.totaleRiga = 61;
-        collante.codiceIVA = "22";
+        DocR collante = inConfezioni(riga("Collante", 10, "KG", 6.1, 61), 2, 5, "SC");
         collante.flagReso = true;
         collante.note = "Lotto 42";
-        DocR trasporto;
-        trasporto.descrizione = "Trasporto";
-        trasporto.quantita = 1;
-        trasporto.unitaMisura = "NR";
-        trasporto.prezzo = 50;
-        trasporto.totaleRiga = 50;
-        trasporto.codiceIVA = "22";
-        return {piastrella, collante, trasporto};
+        return {piastrella, collante, riga("Trasporto", 1, "NR", 50, 50)};
     }
 
     QString trasportoBody(const QString& tipoDoc = "DT") {
