@@ -1,5 +1,6 @@
 #include "devices/DevicePrints.h"
 
+#include "devices/PrintDocBT.h"
 #include "devices/PrintDocPDF.h"
 
 void DevicePrints::install() {
@@ -8,6 +9,10 @@ void DevicePrints::install() {
 
 QCoro::Task<bool> DevicePrints::printDocumento(ViewContext& context, PrinterType printer, DocT doc,
                                                QList<DocR> rows, QList<RiepilogoIVA> riepilogo) {
+    if (printer == PrinterType::BLUETOOTH) {
+        auto printing = PrintDocBT::printToBT(context, std::move(doc), std::move(rows), std::move(riepilogo));
+        co_return co_await std::move(printing);
+    }
     if (printer == PrinterType::PDF) {
         auto printing =
             PrintDocPDF::printToPDF(context, std::move(doc), std::move(rows), std::move(riepilogo));

@@ -15,5 +15,5 @@ public:
     void setMessage(const QString& message);
 
 private:
-    QLabel* m_message;
+    QLabel* m_message = nullptr;
 };

@@ -3,9 +3,7 @@
 #include "DocFixture.h"
 #include "core/AppPaths.h"
 #include "core/PrefManager.h"
-#include "devices/DevicePrints.h"
 #include "devices/PrintDocPDF.h"
-#include "models/RecordPrints.h"
 #include "support/ScriptedViewContext.h"
 #include "support/WaitForTask.h"
 
@@ -48,15 +46,12 @@ QString pdfText(const QString& pdf) {
 
 class PrinterPDFTest : public DocFixture {
 protected:
+    // The test environment installs the device print back end.
     void SetUp() override {
         DocFixture::SetUp();
-        DevicePrints::install();
         PrefManager::initialize();
     }
-    void TearDown() override {
-        RecordPrints::install(nullptr);
-        PrefManager::changePrinter(PrinterType::NONE);
-    }
+    void TearDown() override { PrefManager::changePrinter(PrinterType::NONE); }
 
     static QString tempFile(const QString& name) { return QDir(AppPaths::tempDir()).filePath(name); }
 
