@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QNetworkReply>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -25,6 +26,8 @@ constexpr int kLoginTimeoutMs = 30000;
 constexpr int kSearchTimeoutMs = 10000;
 constexpr int kTunnelTimeoutMs = 2000;
 constexpr int kUpdatesTimeoutMs = 10000;
+// The service decides how long a token lasts; past a century it would only overflow the expiry time.
+constexpr qint64 kMaxTokenDurationMs = qint64(100) * 365 * 24 * 3600 * 1000;
 const QString kClientType = QStringLiteral("orvanemobile");
 const QString kCannotReach = QStringLiteral("Impossibile contattare il server");
 const QString kDownloadFailed =
@@ -168,7 +171,7 @@ QCoro::Task<> CloudApi::login() {
         if (!self || !result.success)
             co_return;
         m_token = result.data ? result.data->token : std::nullopt;
-        m_durationMs = result.data ? result.data->durationMs : 0;
+        m_durationMs = std::clamp<qint64>(result.data ? result.data->durationMs : 0, 0, kMaxTokenDurationMs);
         m_loginTimeMs = Clock::now().toMSecsSinceEpoch();
     } catch (const std::exception& e) {
         qDebug() << "Cloud login failed:" << e.what();

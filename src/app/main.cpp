@@ -1,24 +1,33 @@
 #include "api/CloudApi.h"
 #include "core/Environment.h"
 #include "core/SentryClient.h"
+#include "devices/BluetoothTessilinkChannel.h"
+#include "devices/DevicePrints.h"
 #include "devices/EventBusWiring.h"
 #include "devices/SetupLocator.h"
+#include "devices/Tessilink.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
+#include "shell/WidgetViewContext.h"
 #include "shell/WindowSetup.h"
-
-#include <QApplication>
+#include "widgets/GuardedApplication.h"
 
 int main(int argc, char** argv) {
     setEnvironment(Environment::PROD);
 
     // The interface keeps its own fonts and colours: the desktop's text size never enlarges it.
     QApplication::setDesktopSettingsAware(false);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    GuardedApplication::setFailureNotice([](const QString& text) {
+        if (OVMApp* root = OVMApp::instance())
+            WidgetViewContext(root).toastError(text);
+    });
 
     setupLocator();
     CompanySession::install();
+    DevicePrints::install();
+    Tessilink::install(std::make_shared<BluetoothTessilinkChannel>());
     EventBusWiring::install();
     SoundPlayer::install();
     // Before the window, so that error reporting covers the whole run.

@@ -5,44 +5,44 @@
 #include <QStandardPaths>
 
 namespace {
-QString& testRoot() {
-    static QString root;
-    return root;
+QString& rootFolder() {
+    static QString value = qEnvironmentVariable("ORVANE_MOBILE_ROOT");
+    return value;
 }
 
-QString underTestRoot(const QString& name) {
-    const QString path = QDir(testRoot()).filePath(name);
+QString underRoot(const QString& name) {
+    const QString path = QDir(rootFolder()).filePath(name);
     QDir().mkpath(path);
     return path;
 }
 } // namespace
 
 QString AppPaths::executableDir() {
-    if (!testRoot().isEmpty())
-        return underTestRoot(QStringLiteral("bin"));
+    if (!rootFolder().isEmpty())
+        return underRoot(QStringLiteral("bin"));
     return QCoreApplication::applicationDirPath();
 }
 
 QString AppPaths::tempDir() {
-    if (!testRoot().isEmpty())
-        return underTestRoot(QStringLiteral("tmp"));
+    if (!rootFolder().isEmpty())
+        return underRoot(QStringLiteral("tmp"));
     return QDir::tempPath();
 }
 
 QString AppPaths::documentsDir() {
-    if (!testRoot().isEmpty())
-        return underTestRoot(QStringLiteral("documents"));
+    if (!rootFolder().isEmpty())
+        return underRoot(QStringLiteral("documents"));
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 QString AppPaths::preferencesFile() {
-    if (!testRoot().isEmpty())
-        return QDir(underTestRoot(QStringLiteral("config"))).filePath(QStringLiteral("orvane-mobile.ini"));
+    if (!rootFolder().isEmpty())
+        return QDir(underRoot(QStringLiteral("config"))).filePath(QStringLiteral("orvane-mobile.ini"));
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(dir);
     return QDir(dir).filePath(QStringLiteral("orvane-mobile.ini"));
 }
 
-void AppPaths::setRootForTests(const QString& root) { testRoot() = root; }
+void AppPaths::setRootForTests(const QString& root) { rootFolder() = root; }
 
-void AppPaths::reset() { testRoot().clear(); }
+void AppPaths::reset() { rootFolder().clear(); }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// The directories the application reads and writes. Tests point them all at one temporary folder.
+// The directories the application reads and writes. Tests point them all at one temporary folder; so
+// does the environment variable ORVANE_MOBILE_ROOT, which gives a run data and settings of its own
+// (the sample run of scripts/run.sh uses it).
 class AppPaths {
 public:
     static QString executableDir();

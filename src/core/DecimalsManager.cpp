@@ -1,17 +1,32 @@
 #include "core/DecimalsManager.h"
 
+#include "core/ErrorReport.h"
 #include "core/NumUtils.h"
 #include "core/NumberPicture.h"
 #include "core/OVDateUtils.h"
 #include "core/StringUtils.h"
 
 #include <QLocale>
+#include <atomic>
 #include <cmath>
 
 namespace {
 DecimalsManager::Source& installedSource() {
     static DecimalsManager::Source source;
     return source;
+}
+
+std::atomic<bool>& notFiniteReported() {
+    static std::atomic<bool> reported = false;
+    return reported;
+}
+
+// Such a value comes from bad data (SQLite keeps 9e999 as infinity); one report is enough to find it,
+// and a list would otherwise send one per cell.
+void reportNotFinite(double value) {
+    if (!notFiniteReported().exchange(true))
+        ErrorReport::captureMessage(QStringLiteral("A number that is not finite reached the formatter: %1")
+                                        .arg(QString::number(value)));
 }
 
 double clampDiscount(double value) {
@@ -89,33 +104,33 @@ QString DecimalsManager::picDynamic(const QString& suffix) {
 }
 
 QString DecimalsManager::fmtDQ(double value, bool dynamicDecimals, bool emptyIfZero, const QString& suffix) {
-    return _format(picDQ(dynamicDecimals, suffix), roundDQ(value), {}, emptyIfZero);
+    return _formatRounded(picDQ(dynamicDecimals, suffix), value, v_DQ(), emptyIfZero);
 }
 
 QString DecimalsManager::fmtDU(double value, bool useCurrSymbol, bool emptyIfZero) {
-    return _format(picDU(useCurrSymbol), roundDU(value), {}, emptyIfZero);
+    return _formatRounded(picDU(useCurrSymbol), value, v_DU(), emptyIfZero);
 }
 
 QString DecimalsManager::fmtDL(double value, bool useCurrSymbol, bool emptyIfZero) {
-    return _format(picDL(useCurrSymbol), roundDL(value), {}, emptyIfZero);
+    return _formatRounded(picDL(useCurrSymbol), value, v_DL(), emptyIfZero);
 }
 
 QString DecimalsManager::fmtDG(std::optional<double> value, bool emptyIfZero, bool useCurrSymbol) {
-    return _format(picDG(useCurrSymbol), roundDG(value.value_or(0)), {}, emptyIfZero);
+    return _formatRounded(picDG(useCurrSymbol), value.value_or(0), v_DG(), emptyIfZero);
 }
 
 QString DecimalsManager::fmtDVN(double value) {
-    return _format(picDV(v_DU()), NumUtils::round(value, 5));
+    return _formatRounded(picDV(v_DU()), value, 5);
 }
 QString DecimalsManager::fmtDVL(double value) {
-    return _format(picDV(v_DL()), NumUtils::round(value, 5));
+    return _formatRounded(picDV(v_DL()), value, 5);
 }
 QString DecimalsManager::fmtPeso(double value) {
-    return _format(picDPeso(), NumUtils::round(value, 3));
+    return _formatRounded(picDPeso(), value, 3);
 }
 
 QString DecimalsManager::fmtDynamic(double value, const QString& suffix) {
-    return _format(picDynamic(suffix), NumUtils::round(value, 3));
+    return _formatRounded(picDynamic(suffix), value, 3);
 }
 
 QString DecimalsManager::fmtPercentuale(std::optional<double> value, const QString& suffix) {
@@ -197,9 +212,22 @@ QString DecimalsManager::_makePicture(int decimals, int decimaliMinimi, bool dyn
     return sign + body + suffix + QLatin1Char(';') + sign + QLatin1Char('-') + body + suffix;
 }
 
+QString DecimalsManager::_formatRounded(const QString& picture, double value, int decimals,
+                                        bool emptyIfZero) {
+    return _format(picture, std::isinf(value) ? value : NumUtils::round(value, decimals), {}, emptyIfZero);
+}
+
 QString DecimalsManager::_format(const QString& picture, double value, const QString& customZero,
                                  bool emptyIfZero) {
     if (emptyIfZero && (value == 0 || std::isnan(value)))
         return customZero.isNull() ? QStringLiteral("") : customZero;
+    if (!std::isfinite(value)) {
+        reportNotFinite(value);
+        return QStringLiteral("");
+    }
     return NumberPicture(picture).format(value);
+}
+
+void DecimalsManager::resetForTests() {
+    notFiniteReported() = false;
 }

@@ -8,7 +8,7 @@
 
 // Decimals per kind of value and the Italian texts of numbers, discounts, dates and addresses.
 // DQ quantities, DU net prices, DL gross prices, DG totals; the decimals are read at each call from the
-// installed source (the server parameters of the open company).
+// installed source (the server parameters of the open company). Formatting never throws.
 class DecimalsManager {
 public:
     struct Decimals {
@@ -67,10 +67,17 @@ public:
     // "Bologna (BO)"; the postal code is never shown.
     static QString fmtComune(const QString& comune, const QString& provincia);
 
+    // Forgets that a number that is not finite was reported.
+    static void resetForTests();
+
 private:
     static Decimals current();
     static QString _makePicture(int decimals, int decimaliMinimi = 0, bool dynamicDecimals = false,
                                 const QString& suffix = {}, bool useCurrSymbol = false);
+    // A number that is not finite shows as the empty text and is reported once per run.
     static QString _format(const QString& picture, double value, const QString& customZero = {},
                            bool emptyIfZero = false);
+    // Rounded to `decimals` first; an infinity, which has no rounding, goes to _format as it is.
+    static QString _formatRounded(const QString& picture, double value, int decimals,
+                                  bool emptyIfZero = false);
 };

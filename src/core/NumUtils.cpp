@@ -5,10 +5,14 @@
 #include <stdexcept>
 
 namespace {
-// Half away from zero at `decimals` decimals; an exact integer scale for decimals >= 0.
+// Half away from zero at `decimals` decimals; an exact integer scale for decimals >= 0. A value so large
+// that scaling it overflows has no digits at that scale left to round.
 double roundHalfAwayFromZero(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
-    const double rounded = std::round(value * scale);
+    const double scaled = value * scale;
+    if (std::isinf(scaled))
+        return value;
+    const double rounded = std::round(scaled);
     return rounded == 0 ? 0.0 : rounded / scale;
 }
 
@@ -18,6 +22,11 @@ double rateOrZero(std::optional<double> rate) {
 
 double applyDiscount(std::optional<double> rate, double value) {
     return NumUtils::isNotEmpty(rate) ? value * (1 - *rate / 100) : value;
+}
+
+// The VAT arithmetic gives an overflowing result as the infinity it is, instead of failing to round it.
+double roundFinite(double value, int decimals) {
+    return std::isinf(value) ? value : NumUtils::round(value, decimals);
 }
 
 double roundIfAsked(double value, int roundTo) {
@@ -84,20 +93,23 @@ double NumUtils::scontaEx(const QList<std::optional<double>>& rates, double valu
 }
 
 double NumUtils::imponibile(std::optional<double> rate, double grossAmount) {
-    return round(grossAmount / (rateOrZero(rate) / 100 + 1), 5);
+    return roundFinite(grossAmount / (rateOrZero(rate) / 100 + 1), 5);
 }
 
 double NumUtils::imposta(std::optional<double> rate, double netAmount) {
-    const double gross = round(netAmount * (rateOrZero(rate) / 100 + 1), 5);
-    return round(gross - imponibile(rate, gross), 5);
+    const double gross = roundFinite(netAmount * (rateOrZero(rate) / 100 + 1), 5);
+    // Infinity less infinity would be NaN, which rounds to a tax of 0.
+    if (std::isinf(gross))
+        return gross;
+    return roundFinite(gross - imponibile(rate, gross), 5);
 }
 
 double NumUtils::incorporaIVA(std::optional<double> rate, double netAmount, int decimals) {
-    return round(netAmount + imposta(rate, netAmount), decimals);
+    return roundFinite(netAmount + imposta(rate, netAmount), decimals);
 }
 
 double NumUtils::scorporaIVA(std::optional<double> rate, double grossAmount, int decimals) {
-    return round(imponibile(rate, grossAmount), decimals);
+    return roundFinite(imponibile(rate, grossAmount), decimals);
 }
 
 double NumUtils::margineDaValori(std::optional<double> price, double cost) {

@@ -19,6 +19,7 @@ public:
     static double sconta(std::optional<double> rate, double value, int roundTo = -1);
     // Cascaded discounts: 10 and 5 take 14.5 % off.
     static double scontaEx(const QList<std::optional<double>>& rates, double value, int roundTo = -1);
+    // The VAT helpers never throw: a result too large for a real is an infinity of its sign.
     static double imponibile(std::optional<double> rate, double grossAmount);
     static double imposta(std::optional<double> rate, double netAmount);
     static double incorporaIVA(std::optional<double> rate, double netAmount, int decimals = 5);

@@ -180,6 +180,11 @@ std::optional<OVDateTime> OVDateTime::tryParse(const QString& text) {
         const qint64 sign = match.captured(9) == QLatin1String("-") ? -1 : 1;
         minute -= sign * (number(10) * 60 + number(11));
     }
-    return tryFromFields(zoned, number(1), number(2), number(3), number(4), minute, number(6),
-                         fraction.left(3).toLongLong(), fraction.mid(3).toLongLong());
+    const auto value = tryFromFields(zoned, number(1), number(2), number(3), number(4), minute, number(6),
+                                     fraction.left(3).toLongLong(), fraction.mid(3).toLongLong());
+    // Years beyond four digits come only from bad data, and near the ends of the range of instants the
+    // shift to another zone has no instant left to land on.
+    if (!value || value->year() < 1 || value->year() > 9999)
+        return std::nullopt;
+    return value;
 }

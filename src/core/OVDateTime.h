@@ -29,7 +29,8 @@ public:
     // Reads the date-time texts of the servers and of the database: an optional sign and a year of four to
     // six digits, month and day (each optionally after "-"), then optionally a blank or "T" with hours,
     // minutes and seconds (optional ":"), a fraction after "." or ",", and after the time an optional zone
-    // ("Z", "z", "+hh", "-hh:mm"...). No zone: local time; with a zone: the instant held in UTC.
+    // ("Z", "z", "+hh", "-hh:mm"...). No zone: local time; with a zone: the instant held in UTC. None
+    // unless the value's year is within 1..9999.
     static std::optional<OVDateTime> tryParse(const QString& text);
 
     qint64 microsecondsSinceEpoch() const { return m_instant; }

@@ -31,6 +31,14 @@ public:
         virtual void setProgress(double fraction) = 0;
     };
 
+    // A modal dialog with a title over a spinner and a message; the user cannot dismiss it. It stays
+    // until its handle is destroyed.
+    class BusyDialog {
+    public:
+        virtual ~BusyDialog() = default;
+        virtual void setMessage(const QString& message) = 0;
+    };
+
     virtual ~ViewContext() = default;
 
     virtual void showToast(const QString& text, ToastKind kind, std::chrono::milliseconds duration) = 0;
@@ -49,6 +57,7 @@ public:
     // The callback is never called after the returned handle has been destroyed.
     virtual std::unique_ptr<ProgressDialog> openProgressDialog(QString title, QString buttonCaption,
                                                                std::function<void()> onButton) = 0;
+    virtual std::unique_ptr<BusyDialog> openBusyDialog(QString title, QString message) = 0;
 
     virtual QCoro::Task<> errorDialog(QString message) = 0;
     // A dismissable alert with one button that closes it.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <zlib.h>
@@ -31,21 +32,27 @@ private:
     z_stream m_stream{};
 };
 
+std::atomic<qint64>& testLimit() {
+    static std::atomic<qint64> limit = 0;
+    return limit;
+}
+
 void writeAll(QFile& file, const char* data, qsizetype size) {
     if (file.write(data, size) != size)
         fail(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
 }
-} // namespace
 
-void GzipDecoder::decompressToFile(const QByteArray& compressed, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        fail(QStringLiteral("Cannot create %1: %2").arg(fileName, file.errorString()));
+bool onlyZeros(const char* begin, const char* end) {
+    return std::all_of(begin, end, [](char c) { return c == 0; });
+}
+
+void inflateInto(QFile& file, const QByteArray& compressed, qint64 maxOutput) {
     Inflater inflater;
     z_stream& stream = inflater.stream();
     const auto output = std::make_unique<char[]>(outputChunk);
     const char* input = compressed.constData();
     qsizetype remaining = compressed.size();
+    qint64 written = 0;
     bool memberEnded = false;
     for (;;) {
         if (stream.avail_in == 0 && remaining > 0) {
@@ -56,7 +63,9 @@ void GzipDecoder::decompressToFile(const QByteArray& compressed, const QString& 
             remaining -= slice;
         }
         if (memberEnded) {
-            if (stream.avail_in == 0)
+            // Zero bytes after a member are padding, which gzip -dc skips too.
+            if (stream.avail_in == 0 ||
+                onlyZeros(reinterpret_cast<const char*>(stream.next_in), compressed.constEnd()))
                 break;
             // More input after a member: the next member starts.
             if (inflateReset(&stream) != Z_OK)
@@ -71,10 +80,38 @@ void GzipDecoder::decompressToFile(const QByteArray& compressed, const QString& 
         if (rc != Z_OK && rc != Z_STREAM_END)
             fail(QStringLiteral("Corrupt GZip data: %1")
                      .arg(QString::fromLatin1(stream.msg ? stream.msg : "")));
-        writeAll(file, output.get(), outputChunk - qsizetype(stream.avail_out));
+        const qsizetype produced = outputChunk - qsizetype(stream.avail_out);
+        written += produced;
+        if (written > maxOutput)
+            fail(QStringLiteral("The GZip data expand beyond %1 bytes").arg(maxOutput));
+        writeAll(file, output.get(), produced);
         memberEnded = rc == Z_STREAM_END;
     }
     if (!file.flush())
-        fail(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+        fail(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
     file.close();
+}
+} // namespace
+
+void GzipDecoder::decompressToFile(const QByteArray& compressed, const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        fail(QStringLiteral("Cannot create %1: %2").arg(fileName, file.errorString()));
+    try {
+        inflateInto(file, compressed, outputLimit(compressed.size()));
+    } catch (...) {
+        file.remove();
+        throw;
+    }
+}
+
+qint64 GzipDecoder::outputLimit(qint64 compressedSize) {
+    if (const qint64 lowered = testLimit())
+        return lowered;
+    constexpr qint64 mib = qint64(1) << 20;
+    return std::clamp(compressedSize * 20, 64 * mib, 4096 * mib);
+}
+
+void GzipDecoder::setOutputLimitForTests(std::optional<qint64> limit) {
+    testLimit() = limit.value_or(0);
 }

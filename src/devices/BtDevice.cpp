@@ -1,16 +1,9 @@
 #include "devices/BtDevice.h"
 
 #include "core/SelectRecord.h"
-#include "core/UserMessage.h"
+#include "devices/Tessilink.h"
 
 #include <algorithm>
-
-namespace {
-BtDevice::DevicesList& installedList() {
-    static BtDevice::DevicesList list;
-    return list;
-}
-} // namespace
 
 BtDevice BtDevice::fromMap(const QMap<QString, QString>& map) {
     if (map.isEmpty())
@@ -18,15 +11,9 @@ BtDevice BtDevice::fromMap(const QMap<QString, QString>& map) {
     return {map.firstKey(), map.first()};
 }
 
-void BtDevice::setDevicesList(DevicesList devicesList) {
-    installedList() = std::move(devicesList);
-}
-
 QCoro::Task<QList<BtDevice>> BtDevice::findModels(QString searchText, int count, int offset) {
-    if (!installedList())
-        throw UserMessage(QStringLiteral("Elenco dei dispositivi Bluetooth non disponibile"));
-    auto listing = installedList()();
-    const QList<QMap<QString, QString>> listed = co_await std::move(listing);
+    auto listing = Tessilink::devicesList();
+    const QList<TessilinkChannel::Device> listed = co_await std::move(listing);
     QList<BtDevice> found;
     for (const auto& entry : listed) {
         const BtDevice device = fromMap(entry);

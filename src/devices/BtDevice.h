@@ -7,27 +7,22 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
-// A paired Bluetooth device as the printer channel lists it: a one-entry map from its MAC address to
+// A paired Bluetooth device as the Tessilink channel lists it: a one-entry map from its MAC address to
 // its name.
 struct BtDevice {
     QString address;
     QString name;
-
-    // The channel's "list" call, installed by the entry point.
-    using DevicesList = std::function<QCoro::Task<QList<QMap<QString, QString>>>()>;
 
     // Its name, or its address when the name is blank.
     QString toString() const { return name.trimmed().isEmpty() ? address : name; }
 
     static BtDevice fromMap(const QMap<QString, QString>& map);
 
-    static void setDevicesList(DevicesList devicesList);
     // One page of the listed devices whose address or name contains the search text (case counts),
-    // in the channel's order; entries with a blank address are left out. Throws when the list fails.
+    // in the channel's order; entries with a blank address are left out. Throws when the channel fails.
     static QCoro::Task<QList<BtDevice>> findModels(QString searchText, int count, int offset);
     static std::unique_ptr<ListModelBloc<BtDevice>> createProvider(QVariantMap additiveFilters = {});
     // The paired device picked on the selection page, or none.

@@ -58,6 +58,15 @@ QCoro::Task<bool> RecordPrints::scontrino(ViewContext& context, PrinterScontrini
     co_return co_await std::move(print);
 }
 
+QCoro::Task<> RecordPrints::printEstrattoConto(ViewContext&, PrinterType, QList<Scadenze>,
+                                               std::optional<ClientiFornitori>) {
+    co_return;
+}
+
+QCoro::Task<bool> RecordPrints::printRicevutaIncasso(ViewContext&, IncassiPagamenti) {
+    co_return true;
+}
+
 QCoro::Task<bool> RecordPrints::printDocumento(ViewContext&, PrinterType, DocT, QList<DocR>,
                                                QList<RiepilogoIVA>) {
     co_return true;

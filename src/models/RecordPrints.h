@@ -49,11 +49,11 @@ public:
     static QCoro::Task<bool> chiusuraFiscale(ViewContext& context, PrinterScontriniType printer);
 
 protected:
+    // A back end without a layout prints nothing and reports success.
     // `printer` is PDF, BLUETOOTH or PRINTHAND.
     virtual QCoro::Task<> printEstrattoConto(ViewContext& context, PrinterType printer, QList<Scadenze> rows,
-                                             std::optional<ClientiFornitori> party) = 0;
-    virtual QCoro::Task<bool> printRicevutaIncasso(ViewContext& context, IncassiPagamenti incasso) = 0;
-    // A back end without these layouts prints nothing and reports success.
+                                             std::optional<ClientiFornitori> party);
+    virtual QCoro::Task<bool> printRicevutaIncasso(ViewContext& context, IncassiPagamenti incasso);
     virtual QCoro::Task<bool> printDocumento(ViewContext& context, PrinterType printer, DocT doc,
                                              QList<DocR> rows, QList<RiepilogoIVA> riepilogo);
     virtual QCoro::Task<bool> printScontrino(ViewContext& context, DocT doc, QList<DocR> rows);

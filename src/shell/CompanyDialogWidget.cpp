@@ -17,6 +17,29 @@
 namespace {
 constexpr int labelPixelSize = 12;
 const QString required = QStringLiteral("Campo obbligatorio");
+const QString invalidHost = QStringLiteral("Host non valido");
+
+// A host is a name or an address with an optional ":" and port: the addresses of the server are built
+// around it, so a scheme, a path or a blank would make them point elsewhere.
+bool isHost(const QString& text) {
+    const QString host = text.trimmed();
+    return !host.contains(QLatin1Char('/')) &&
+           std::none_of(host.begin(), host.end(), [](QChar c) { return c.isSpace(); });
+}
+
+std::optional<QString> checkName(const QString& text) {
+    return text.trimmed().isEmpty() ? std::optional(required) : std::nullopt;
+}
+
+std::optional<QString> checkHost(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return required;
+    return isHost(text) ? std::nullopt : std::optional(invalidHost);
+}
+
+std::optional<QString> checkLocalHost(const QString& text) {
+    return isHost(text) ? std::nullopt : std::optional(invalidHost);
+}
 
 QLabel* fieldLabel(const QString& text) {
     auto* label = new QLabel(text);
@@ -41,11 +64,11 @@ CompanyDialogWidget::CompanyDialogWidget(QWidget* context, std::optional<Company
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (useNameField())
-        m_name = addField(QStringLiteral("Nome"), QString(), true);
-    m_host =
-        addField(QStringLiteral("Host"), m_company ? m_company->host.value_or(QString()) : QString(), true);
+        m_name = addField(QStringLiteral("Nome"), QString(), checkName);
+    m_host = addField(QStringLiteral("Host"), m_company ? m_company->host.value_or(QString()) : QString(),
+                      checkHost);
     m_localHost = addField(QStringLiteral("Host locale"),
-                           m_company ? m_company->localHost.value_or(QString()) : QString(), false);
+                           m_company ? m_company->localHost.value_or(QString()) : QString(), checkLocalHost);
     // The keyboard's next/done action: each field hands on to the next, the last one confirms.
     if (m_name)
         connect(m_name->lineEdit(), &QLineEdit::returnPressed, m_host->lineEdit(),
@@ -62,13 +85,11 @@ CompanyDialogWidget::CompanyDialogWidget(QWidget* context, std::optional<Company
     addButton(QStringLiteral("Conferma"), [this] { static_cast<void>(confirm()); });
 }
 
-DialogTextField* CompanyDialogWidget::addField(const QString& label, const QString& text, bool isRequired) {
+DialogTextField* CompanyDialogWidget::addField(const QString& label, const QString& text,
+                                               DialogTextField::Validator check) {
     auto* field = new DialogTextField(text);
     field->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    if (isRequired)
-        field->setValidator([](const QString& value) -> std::optional<QString> {
-            return value.isEmpty() ? std::optional(required) : std::nullopt;
-        });
+    field->setValidator(std::move(check));
     auto* layout = static_cast<QVBoxLayout*>(m_fields->layout());
     layout->addSpacing(fieldSpacing);
     layout->addWidget(fieldLabel(label));
@@ -91,23 +112,26 @@ void CompanyDialogWidget::showEvent(QShowEvent* event) {
 
 bool CompanyDialogWidget::validateFields() {
     // Every field shows its own message, not only the first that fails.
-    bool valid = true;
+    DialogTextField* firstAtFault = nullptr;
     for (DialogTextField* field : {m_name, m_host, m_localHost}) {
-        if (field && !field->validate())
-            valid = false;
+        if (field && !field->validate() && !firstAtFault)
+            firstAtFault = field;
     }
-    return valid;
+    if (firstAtFault)
+        firstAtFault->lineEdit()->setFocus(Qt::OtherFocusReason);
+    return !firstAtFault;
 }
 
-bool CompanyDialogWidget::nameTaken(const QString& name) {
-    if (PrefManager::existCompany(name))
-        return true;
+std::optional<QString> CompanyDialogWidget::nameRefusal(const QString& name) {
     const QString path = Company::forMobile(name.trimmed(), std::nullopt, std::nullopt).path();
     if (path.trimmed().isEmpty())
-        return true;
+        return QStringLiteral("Nome azienda non valido");
     const QList<Company> stored = PrefManager::fetchCompanies();
-    return std::any_of(stored.begin(), stored.end(),
-                       [&path](const Company& company) { return samePath(company.path(), path); });
+    const bool taken = PrefManager::existCompany(name) ||
+                       std::any_of(stored.begin(), stored.end(), [&path](const Company& company) {
+                           return samePath(company.path(), path);
+                       });
+    return taken ? std::optional(QStringLiteral("Azienda già esistente")) : std::nullopt;
 }
 
 QCoro::Task<> CompanyDialogWidget::confirm() {
@@ -122,19 +146,22 @@ QCoro::Task<> CompanyDialogWidget::confirm() {
     }
     m_confirming = true;
     QPointer<CompanyDialogWidget> self(this);
-    bool taken = true;
+    std::optional<QString> refusal;
     try {
-        taken = nameTaken(m_name->text());
+        refusal = nameRefusal(m_name->text());
     } catch (const std::exception& e) {
         qWarning() << "Company check:" << e.what();
         WidgetViewContext(this).toast(QStringLiteral("Si è verificato un errore"));
         m_confirming = false;
         co_return;
     }
-    if (taken) {
-        co_await errorDialog(this, QStringLiteral("Azienda già esistente"));
-        if (self)
-            self->m_confirming = false;
+    if (refusal) {
+        auto telling = errorDialog(this, *refusal);
+        co_await std::move(telling);
+        if (!self)
+            co_return;
+        m_confirming = false;
+        m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
         co_return;
     }
     finish(Company::forMobile(m_name->text().trimmed(), m_host->text().trimmed(),

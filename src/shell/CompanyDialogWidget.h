@@ -2,12 +2,11 @@
 
 #include "core/Company.h"
 #include "widgets/AlertDialog.h"
+#include "widgets/DialogTextField.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>
 #include <optional>
-
-class DialogTextField;
 
 // The dialog that makes a new company ("Nuova azienda": name, host and local host) or changes the
 // hosts of an existing one ("Modifica azienda"). It stores nothing: the caller stores its result.
@@ -30,16 +29,18 @@ public:
     // "CONFERMA": checks the fields and, for a new company, that its name is free.
     QCoro::Task<> confirm();
 
-    // Whether a new company may not take this name: a stored company has the same name (trimmed, any
-    // case), or the name gives no file name or the file name of a stored company.
-    static bool nameTaken(const QString& name);
+    // Why a new company may not take this name: "Nome azienda non valido" when it gives no file name,
+    // "Azienda già esistente" when a stored company has the same name (trimmed, any case) or the same
+    // file name; none when it is free.
+    static std::optional<QString> nameRefusal(const QString& name);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    DialogTextField* addField(const QString& label, const QString& text, bool required);
+    DialogTextField* addField(const QString& label, const QString& text, DialogTextField::Validator check);
     bool useNameField() const { return !m_company.has_value(); }
+    // Shows every field's message and puts the focus in the first field at fault.
     bool validateFields();
     void finish(std::optional<Company> company);
 

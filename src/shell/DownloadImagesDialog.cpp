@@ -2,24 +2,19 @@
 
 #include "session/ImagesDownloader.h"
 #include "shell/WidgetViewContext.h"
-#include "widgets/AppColors.h"
-#include "widgets/CircularProgressIndicator.h"
 #include "widgets/DeleteLater.h"
+#include "widgets/SpinnerMessageRow.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
-constexpr int indicatorBoxHeight = 60;
-constexpr int gap = 20;
 constexpr int maxLines = 5;
 } // namespace
 
 DownloadImagesDialog::DownloadImagesDialog(QWidget* context)
     : AlertDialog(context, QStringLiteral("Download immagini")), m_context(context),
-      m_downloader(new ImagesDownloader(this)),
-      m_text(new QLabel(QStringLiteral("Inizializzazione download immagini"))) {
+      m_downloader(new ImagesDownloader(this)) {
     setDismissible(false);
     setClosable(false);
     setContent(progressRow());
@@ -28,20 +23,8 @@ DownloadImagesDialog::DownloadImagesDialog(QWidget* context)
 }
 
 QWidget* DownloadImagesDialog::progressRow() {
-    auto* row = new QWidget();
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
-    auto* indicatorBox = new QWidget(row);
-    indicatorBox->setFixedHeight(indicatorBoxHeight);
-    auto* boxLayout = new QHBoxLayout(indicatorBox);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
-    boxLayout->addWidget(new CircularProgressIndicator(AppColors::accent, indicatorBox), 0, Qt::AlignCenter);
-    layout->addWidget(indicatorBox);
-    m_text->setParent(row);
-    m_text->setWordWrap(true);
-    m_text->setMaximumHeight(m_text->fontMetrics().lineSpacing() * maxLines);
-    layout->addWidget(m_text, 1);
+    auto* row = new SpinnerMessageRow(QStringLiteral("Inizializzazione download immagini"), maxLines);
+    m_text = row->message();
     return row;
 }
 

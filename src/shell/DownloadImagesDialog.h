@@ -29,7 +29,7 @@ private:
 
     QPointer<QWidget> m_context;
     ImagesDownloader* m_downloader;
-    QLabel* m_text;
+    QLabel* m_text = nullptr;
     bool m_started = false;
     std::optional<int> m_outcome;
 };

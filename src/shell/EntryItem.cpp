@@ -190,7 +190,7 @@ QCoro::Task<> EntryItem::removeCompany(QString name, QString path) {
     dialog->setMessage(QStringLiteral("Confermi la cancellazione definitiva dell'azienda?"));
     dialog->addButton(QStringLiteral("Chiudi"), [raw] { raw->reject(); });
     dialog->addButton(QStringLiteral("Sono sicuro"), [raw] { raw->accept(); });
-    if (co_await dialog->run() != QDialog::Accepted || !self)
+    if (co_await dialog->run() != BarrierDialog::Accepted || !self)
         co_return;
     WidgetViewContext context(this);
     try {

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <cmath>
 
 ProgressiviFragment::ProgressiviFragment(BaseListFragment view, QWidget* parent)
     : BaseFragmentStateList<Progressivi>(std::move(view), parent) {}
@@ -43,11 +42,11 @@ QCoro::Task<> ProgressiviFragment::editValue(QString chiave) {
     if (index < 0)
         co_return;
     const std::shared_ptr<Progressivi> counter = modelsBloc().items().at(index);
-    auto dialog = numberDialog(this, 0, double(counter->prog));
-    const std::optional<double> value = co_await std::move(dialog);
+    auto dialog = integerDialog(this, counter->prog);
+    const std::optional<qint64> value = co_await std::move(dialog);
     if (!self || !value)
         co_return;
-    counter->prog = static_cast<qint64>(std::trunc(*value));
+    counter->prog = *value;
     std::optional<QString> failure;
     try {
         auto save = counter->save();

@@ -6,6 +6,7 @@
 #include "shell/ToastHost.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/DownloadProgressDialog.h"
+#include "widgets/PrintWaitDialog.h"
 #include "widgets/WaitingDialog.h"
 
 #include <QDebug>
@@ -30,6 +31,19 @@ public:
 
 private:
     QPointer<DownloadProgressDialog> m_dialog;
+};
+
+class WidgetBusyDialog : public ViewContext::BusyDialog {
+public:
+    explicit WidgetBusyDialog(PrintWaitDialog* dialog) : m_dialog(dialog) { m_dialog->open(); }
+    ~WidgetBusyDialog() override { closeDialog(m_dialog); }
+    void setMessage(const QString& message) override {
+        if (m_dialog)
+            m_dialog->setMessage(message);
+    }
+
+private:
+    QPointer<PrintWaitDialog> m_dialog;
 };
 
 OVMApp& rootView() {
@@ -71,6 +85,10 @@ std::unique_ptr<ViewContext::ProgressDialog>
 WidgetViewContext::openProgressDialog(QString title, QString buttonCaption, std::function<void()> onButton) {
     auto* dialog = new DownloadProgressDialog(m_context, title, buttonCaption, std::move(onButton));
     return std::make_unique<WidgetProgressDialog>(dialog);
+}
+
+std::unique_ptr<ViewContext::BusyDialog> WidgetViewContext::openBusyDialog(QString title, QString message) {
+    return std::make_unique<WidgetBusyDialog>(new PrintWaitDialog(m_context, title, message));
 }
 
 QCoro::Task<> WidgetViewContext::errorDialog(QString message) {

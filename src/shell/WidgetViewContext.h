@@ -19,6 +19,7 @@ public:
     void endWaiting() override;
     std::unique_ptr<ProgressDialog> openProgressDialog(QString title, QString buttonCaption,
                                                        std::function<void()> onButton) override;
+    std::unique_ptr<BusyDialog> openBusyDialog(QString title, QString message) override;
 
     QCoro::Task<> errorDialog(QString message) override;
     QCoro::Task<> commonDialog(QString message, QString title, QString buttonCaption) override;

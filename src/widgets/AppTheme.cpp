@@ -18,13 +18,28 @@ QPalette AppTheme::palette() {
 
 QString AppTheme::styleSheet() {
     const QString accent = AppColors::accent.name();
-    // Flat push buttons are the text buttons; tab bars mark the selected tab with the accent.
+    // Flat push buttons are the text buttons; tab bars mark the selected tab with the accent. Scroll
+    // bars are thin and flat: a rounded grey thumb on no track, without arrow buttons.
     return QStringLiteral("QPushButton[flat=\"true\"] { color: %1; }\n"
                           "QPushButton[flat=\"true\"]:disabled { color: rgba(0, 0, 0, 97); }\n"
                           "QTabBar::tab { background: transparent; border: none;"
                           " border-bottom: 2px solid transparent; padding: 8px 16px; }\n"
-                          "QTabBar::tab:selected { border-bottom-color: %1; }\n")
-        .arg(accent);
+                          "QTabBar::tab:selected { border-bottom-color: %1; }\n"
+                          "QScrollBar:vertical { background: transparent; border: none; margin: 0px;"
+                          " width: %2px; }\n"
+                          "QScrollBar:horizontal { background: transparent; border: none; margin: 0px;"
+                          " height: %2px; }\n"
+                          "QScrollBar::handle { background: rgba(0, 0, 0, 77); border-radius: 3px;"
+                          " margin: 1px; }\n"
+                          "QScrollBar::handle:vertical { min-height: 32px; }\n"
+                          "QScrollBar::handle:horizontal { min-width: 32px; }\n"
+                          "QScrollBar::handle:hover { background: rgba(0, 0, 0, 128); }\n"
+                          "QScrollBar::handle:pressed { background: rgba(0, 0, 0, 153); }\n"
+                          "QScrollBar::add-line, QScrollBar::sub-line { border: none; background: none;"
+                          " width: 0px; height: 0px; }\n"
+                          "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+        .arg(accent)
+        .arg(scrollBarThickness);
 }
 
 void AppTheme::apply() {

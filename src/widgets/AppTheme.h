@@ -9,6 +9,7 @@ class AppTheme {
 public:
     // Fixed, so that the operating system's text-size setting never enlarges the interface.
     static constexpr qreal basePointSize = 10.5;
+    static constexpr int scrollBarThickness = 8;
 
     static QPalette palette();
     static QString styleSheet();

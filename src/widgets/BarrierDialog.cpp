@@ -2,17 +2,19 @@
 
 #include "widgets/MaterialColors.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoroSignal>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
-#include <QPointer>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 // Room kept between the card and the window's edges.
@@ -20,41 +22,117 @@ constexpr int horizontalInset = 40;
 constexpr int verticalInset = 24;
 constexpr int minCardWidth = 280;
 constexpr int maxCardWidth = 560;
+constexpr int cardRadius = 4;
+// The card's elevation: a soft shadow a little below it.
+constexpr int shadowSpread = 12;
+constexpr int shadowOffset = 6;
+constexpr int shadowAlpha = 70;
+
+QWidget* hostWindow(QWidget* context) {
+    return context ? context->window() : QApplication::activeWindow();
+}
 } // namespace
 
 BarrierDialog::BarrierDialog(QWidget* context)
-    : QDialog(context ? context->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
-      m_host(context ? context->window() : nullptr), m_card(new QFrame(this)),
-      m_cardLayout(new QVBoxLayout(m_card)) {
-    setAttribute(Qt::WA_TranslucentBackground);
+    : QWidget(hostWindow(context)), m_card(new QFrame(this)), m_cardLayout(new QVBoxLayout(m_card)),
+      m_fadeIn(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("dialogBarrier"));
+    // Without a window to draw in, the dialog stands as one of its own.
+    if (isWindow())
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     m_card->setObjectName(QStringLiteral("dialogCard"));
     // The card's own rules win over whatever background the window's style sheet gives its children.
-    m_card->setStyleSheet(QStringLiteral("#dialogCard { background: white; border-radius: 4px; }"
-                                         "#dialogCard QWidget { background: transparent; }"));
+    m_card->setStyleSheet(QStringLiteral("#dialogCard { background: white; border-radius: %1px; }"
+                                         "#dialogCard QWidget { background: transparent; }")
+                              .arg(cardRadius));
     m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 8);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    m_card->setGraphicsEffect(shadow);
     m_cardLayout->setContentsMargins(0, 0, 0, 0);
     m_cardLayout->setSpacing(0);
 
     auto* outer = new QGridLayout(this);
     outer->setContentsMargins(horizontalInset, verticalInset, horizontalInset, verticalInset);
     outer->addWidget(m_card, 0, 0, Qt::AlignCenter);
-    if (m_host)
-        m_host->installEventFilter(this);
+
+    m_fadeIn->setDuration(transitionMs);
+    m_fadeIn->setEasingCurve(QEasingCurve::OutQuad);
+    connect(m_fadeIn, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setOpacity(value.toReal()); });
+    // Once opaque the card is drawn directly again.
+    connect(m_fadeIn, &QVariantAnimation::finished, this, [this] { m_card->setGraphicsEffect(nullptr); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+    if (!isWindow())
+        parentWidget()->installEventFilter(this);
 }
 
 QCoro::Task<int> BarrierDialog::run() {
     open();
-    co_return co_await qCoro(this, &QDialog::finished);
+    co_return co_await qCoro(this, &BarrierDialog::finished);
 }
 
-void BarrierDialog::coverContext() {
-    const QRect area =
-        m_host ? m_host->geometry() : (screen() ? screen()->availableGeometry() : QRect(0, 0, 800, 600));
+void BarrierDialog::open() {
+    if (m_open)
+        return;
+    m_open = true;
+    m_returnFocus = window()->focusWidget();
+    coverWindow();
+    m_cardOpacity = new QGraphicsOpacityEffect(m_card);
+    m_card->setGraphicsEffect(m_cardOpacity);
+    setOpacity(0);
+    show();
+    raise();
+    focusFirst();
+    m_fadeIn->setStartValue(0.0);
+    m_fadeIn->setEndValue(1.0);
+    m_fadeIn->start();
+}
+
+void BarrierDialog::done(int result) {
+    if (m_open) {
+        m_open = false;
+        m_fadeIn->stop();
+        fadeOutSnapshot();
+        if (contains(window()->focusWidget()) && m_returnFocus && m_returnFocus->isVisible())
+            m_returnFocus->setFocus(Qt::OtherFocusReason);
+        hide();
+    }
+    Q_EMIT finished(result);
+}
+
+void BarrierDialog::setOpacity(qreal opacity) {
+    m_opacity = opacity;
+    if (m_cardOpacity)
+        m_cardOpacity->setOpacity(opacity);
+    update();
+}
+
+void BarrierDialog::fadeOutSnapshot() {
+    if (isWindow() || !isVisible())
+        return;
+    // The dialog goes at once; a picture of it fades where it was, taking no input.
+    auto* snapshot = new QLabel(parentWidget());
+    snapshot->setObjectName(QStringLiteral("dialogFadeOut"));
+    snapshot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    snapshot->setFocusPolicy(Qt::NoFocus);
+    snapshot->setPixmap(grab());
+    snapshot->setGeometry(geometry());
+    auto* opacity = new QGraphicsOpacityEffect(snapshot);
+    snapshot->setGraphicsEffect(opacity);
+    snapshot->stackUnder(this);
+    snapshot->show();
+    auto* fade = new QPropertyAnimation(opacity, "opacity", snapshot);
+    fade->setDuration(transitionMs);
+    fade->setEasingCurve(QEasingCurve::OutQuad);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QAbstractAnimation::finished, snapshot, &QObject::deleteLater);
+    fade->start();
+}
+
+void BarrierDialog::coverWindow() {
+    const QRect area = !isWindow() ? parentWidget()->rect()
+                       : screen()  ? screen()->availableGeometry()
+                                   : QRect(0, 0, 800, 600);
     setGeometry(area);
     const int available = area.width() - 2 * horizontalInset;
     const int width = m_cardWidth > 0 ? qMin(m_cardWidth, available)
@@ -62,21 +140,30 @@ void BarrierDialog::coverContext() {
     m_card->setFixedWidth(width);
 }
 
-void BarrierDialog::showEvent(QShowEvent* event) {
-    coverContext();
-    QDialog::showEvent(event);
-}
-
 bool BarrierDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
-        isVisible())
-        coverContext();
-    return QDialog::eventFilter(watched, event);
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        coverWindow();
+    return QWidget::eventFilter(watched, event);
 }
 
 void BarrierDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), MaterialColors::barrier);
+    if (isWindow())
+        p.fillRect(rect(), palette().window());
+    QColor barrier = MaterialColors::barrier;
+    barrier.setAlphaF(barrier.alphaF() * m_opacity);
+    p.fillRect(rect(), barrier);
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, qRound(shadowAlpha * m_opacity / shadowSpread)));
+    const QRectF below = QRectF(m_card->geometry()).translated(0, shadowOffset);
+    for (int grow = 1; grow <= shadowSpread; ++grow)
+        p.drawRoundedRect(below.adjusted(-grow, -grow, grow, grow), cardRadius + grow, cardRadius + grow);
+}
+
+bool BarrierDialog::contains(const QWidget* widget) const {
+    return widget && (widget == this || isAncestorOf(widget));
 }
 
 bool BarrierDialog::isOutsideCard(const QPoint& pos) const {
@@ -96,20 +183,90 @@ void BarrierDialog::mouseReleaseEvent(QMouseEvent* event) {
         reject();
 }
 
+void BarrierDialog::wheelEvent(QWheelEvent* event) {
+    event->accept();
+}
+
 void BarrierDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        event->accept();
-        if (m_closable)
-            reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // No key reaches the window below.
+    event->accept();
+    if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) && m_closable)
+        reject();
 }
 
 void BarrierDialog::closeEvent(QCloseEvent* event) {
-    if (!m_closable) {
-        event->ignore();
+    event->ignore();
+    if (m_closable)
+        reject();
+}
+
+QList<QWidget*> BarrierDialog::focusChain() const {
+    QList<QWidget*> chain;
+    for (QWidget* widget = nextInFocusChain(); widget && widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+            chain << widget;
+    }
+    return chain;
+}
+
+void BarrierDialog::focusFirst() {
+    if (contains(window()->focusWidget()))
+        return;
+    const QList<QWidget*> chain = focusChain();
+    if (chain.isEmpty())
+        setFocus(Qt::OtherFocusReason); // so that Escape and the back key reach the dialog
+    else
+        chain.first()->setFocus(Qt::OtherFocusReason);
+}
+
+bool BarrierDialog::focusNextPrevChild(bool next) {
+    if (!m_open)
+        return QWidget::focusNextPrevChild(next);
+    // Tab and Backtab go round the dialog's own controls.
+    const QList<QWidget*> chain = focusChain();
+    if (chain.isEmpty())
+        return true;
+    const int count = static_cast<int>(chain.size());
+    const int at = static_cast<int>(chain.indexOf(window()->focusWidget()));
+    const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool BarrierDialog::isBelow(const QWidget* widget) const {
+    if (!widget || isWindow() || widget->window() != window() || contains(widget))
+        return false;
+    const QWidget* host = parentWidget();
+    const QWidget* layer = widget;
+    while (layer && layer->parentWidget() != host)
+        layer = layer->parentWidget();
+    if (!layer)
+        return true; // the window itself
+    const QObjectList& stack = host->children();
+    return stack.indexOf(layer) < stack.indexOf(this);
+}
+
+void BarrierDialog::keepFocusInside(QWidget* now) {
+    if (!m_open)
+        return;
+    if (contains(now)) {
+        m_lastFocus = now;
         return;
     }
-    QDialog::closeEvent(event);
+    if (!isBelow(now))
+        return;
+    // Queued: the focus is still changing hands.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_open || !isBelow(window()->focusWidget()))
+                return;
+            if (m_lastFocus && m_lastFocus->isVisible())
+                m_lastFocus->setFocus(Qt::OtherFocusReason);
+            else
+                focusFirst();
+        },
+        Qt::QueuedConnection);
 }

@@ -1,17 +1,27 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QDialog>
+#include <QPointer>
+#include <QWidget>
 
 class QFrame;
+class QGraphicsOpacityEffect;
 class QVBoxLayout;
+class QVariantAnimation;
 
-// A dialog shown over the whole window of its context: the window is dimmed and the dialog's card
-// sits in the middle. A dismissible dialog closes without a value on a click outside its card; one
-// that may be closed also does on Escape, the back key or a close request.
-class BarrierDialog : public QDialog {
+// A dialog drawn inside the window of its context, over everything shown there: a barrier dims the
+// window and the dialog's card sits in the middle; both fade in and out. It is a child of the window
+// rather than a window of its own, so it looks the same on any desktop, with or without a compositor.
+// While it is open the keyboard focus stays in it and the widgets below take no input. A dismissible
+// dialog closes without a value on a click outside its card; one that may be closed also does on
+// Escape, the back key or a close request.
+class BarrierDialog : public QWidget {
     Q_OBJECT
 public:
+    enum DialogCode { Rejected, Accepted };
+
+    static constexpr int transitionMs = 150;
+
     explicit BarrierDialog(QWidget* context);
 
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
@@ -23,26 +33,52 @@ public:
     QFrame* card() const { return m_card; }
     // The column of the card that subclasses fill.
     QVBoxLayout* cardLayout() const { return m_cardLayout; }
+    // How far the barrier has faded in, from 0 to 1.
+    qreal barrierOpacity() const { return m_opacity; }
+
+    // Shows the dialog in front of everything in its window and moves the keyboard focus into it.
+    void open();
+    // Hides the dialog, gives the focus back to where it was and emits finished(result).
+    void done(int result);
+    void accept() { done(Accepted); }
+    void reject() { done(Rejected); }
 
     // Shows the dialog and completes with its result code when it closes.
     QCoro::Task<int> run();
+
+Q_SIGNALS:
+    void finished(int result);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void coverContext();
+    void coverWindow();
+    bool contains(const QWidget* widget) const;
     bool isOutsideCard(const QPoint& pos) const;
+    QList<QWidget*> focusChain() const;
+    void focusFirst();
+    // A widget of the window that lies under this dialog, not in it nor in a layer shown above it.
+    bool isBelow(const QWidget* widget) const;
+    void keepFocusInside(QWidget* now);
+    void setOpacity(qreal opacity);
+    void fadeOutSnapshot();
 
-    QWidget* m_host;
     QFrame* m_card;
     QVBoxLayout* m_cardLayout;
+    QVariantAnimation* m_fadeIn;
+    QPointer<QGraphicsOpacityEffect> m_cardOpacity;
+    QPointer<QWidget> m_returnFocus;
+    QPointer<QWidget> m_lastFocus;
+    qreal m_opacity = 0;
+    bool m_open = false;
     bool m_dismissible = true;
     bool m_closable = true;
     int m_cardWidth = 0;

@@ -89,14 +89,8 @@ void DialogTextField::updateCounter() {
 void DialogTextField::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_edit->setFocus(Qt::OtherFocusReason);
-    // Queued: showing the dialog hands the focus to the field as if tabbed to, which selects its text.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_selectAllOnShow)
-                m_edit->selectAll();
-            else
-                m_edit->end(false);
-        },
-        Qt::QueuedConnection);
+    if (m_selectAllOnShow)
+        m_edit->selectAll();
+    else
+        m_edit->end(false);
 }

@@ -14,13 +14,13 @@ namespace {
 // while the dialog is still emitting its finished signal.
 template <typename D> using DialogPtr = DeleteLaterPtr<D>;
 
-enum SyncChoice { Full = QDialog::Accepted + 1, Incremental };
+enum SyncChoice { Full = BarrierDialog::Accepted + 1, Incremental };
 
 QCoro::Task<bool> runConfirm(DialogPtr<AlertDialog> dialog, QString okCaption) {
     auto* raw = dialog.get();
     dialog->addButton(QStringLiteral("Annulla"), [raw] { raw->reject(); });
     dialog->addButton(okCaption, [raw] { raw->accept(); });
-    co_return co_await dialog->run() == QDialog::Accepted;
+    co_return co_await dialog->run() == BarrierDialog::Accepted;
 }
 
 QCoro::Task<std::optional<QString>> runTextField(QWidget* context, QString title, QString initialText,
@@ -31,7 +31,7 @@ QCoro::Task<std::optional<QString>> runTextField(QWidget* context, QString title
     dialog->setField(
         new TextFormFieldDialog(initialText, maxLength, std::move(validator), [raw] { raw->confirm(); }),
         false);
-    if (co_await dialog->run() != QDialog::Accepted)
+    if (co_await dialog->run() != BarrierDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->field()->text();
 }
@@ -82,15 +82,23 @@ QCoro::Task<std::optional<QString>> barcodeDialog(QWidget* context) {
 QCoro::Task<std::optional<double>> numberDialog(QWidget* context, int decimals, double initialValue,
                                                 QString title) {
     DialogPtr<NumberDialog> dialog(new NumberDialog(context, decimals, initialValue, title));
-    if (co_await dialog->run() != QDialog::Accepted)
+    if (co_await dialog->run() != BarrierDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->value();
+}
+
+QCoro::Task<std::optional<qint64>> integerDialog(QWidget* context, qint64 initialValue, QString title) {
+    DialogPtr<NumberDialog> dialog(
+        new NumberDialog(context, 0, double(initialValue), title, NumberDialog::Kind::Integer));
+    if (co_await dialog->run() != BarrierDialog::Accepted)
+        co_return std::nullopt;
+    co_return dialog->integerValue();
 }
 
 QCoro::Task<std::optional<QDate>> dateDialog(QWidget* context, std::optional<QDate> initialDate,
                                              QString title) {
     DialogPtr<DateDialog> dialog(new DateDialog(context, initialDate, title));
-    if (co_await dialog->run() != QDialog::Accepted)
+    if (co_await dialog->run() != BarrierDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->date();
 }

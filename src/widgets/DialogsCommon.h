@@ -42,6 +42,10 @@ QCoro::Task<std::optional<QString>> barcodeDialog(QWidget* context);
 // The field starts with `initialValue` wholly selected; Enter confirms.
 QCoro::Task<std::optional<double>> numberDialog(QWidget* context, int decimals = 0, double initialValue = 0,
                                                 QString title = QStringLiteral("Digita valore"));
+// A whole number to be stored as a 64-bit integer: one beyond that range is refused with "Valore non
+// valido" like any other bad text.
+QCoro::Task<std::optional<qint64>> integerDialog(QWidget* context, qint64 initialValue = 0,
+                                                 QString title = QStringLiteral("Digita valore"));
 // A date typed through the "GG/MM/AAAA" mask; the field starts with the initial date wholly selected
 // (empty without one); Enter confirms.
 QCoro::Task<std::optional<QDate>> dateDialog(QWidget* context, std::optional<QDate> initialDate,

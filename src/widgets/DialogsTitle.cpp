@@ -3,7 +3,9 @@
 #include "widgets/AppIcons.h"
 #include "widgets/ShrinkToFitLabel.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QToolButton>
 
 namespace {
@@ -24,8 +26,11 @@ DialogsTitle::DialogsTitle(const QString& title, QWidget* parent)
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    // A close request goes through the dialog's own rules, as the back key does.
-    connect(m_close, &QToolButton::clicked, this, [this] { window()->close(); });
+    // The tap is the back key: whatever holds the title (a dialog, a page) applies its own rules.
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &back);
+    });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

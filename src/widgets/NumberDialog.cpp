@@ -9,11 +9,14 @@
 #include <QRegularExpression>
 #include <cmath>
 
-NumberDialog::NumberDialog(QWidget* context, int decimals, double initialValue, const QString& title)
+NumberDialog::NumberDialog(QWidget* context, int decimals, double initialValue, const QString& title,
+                           Kind kind)
     : FieldDialog(context, title) {
+    if (kind == Kind::Integer)
+        decimals = 0;
     auto* number = new DialogTextField(initialText(decimals, initialValue));
-    number->setValidator([](const QString& text) -> std::optional<QString> {
-        if (readValue(text))
+    number->setValidator([kind](const QString& text) -> std::optional<QString> {
+        if (kind == Kind::Integer ? readInteger(text).has_value() : readValue(text).has_value())
             return std::nullopt;
         return QStringLiteral("Valore non valido");
     });
@@ -37,9 +40,28 @@ std::optional<double> NumberDialog::readValue(const QString& text) {
     const QString plain = QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
     if (!number.match(plain).hasMatch())
         return std::nullopt;
-    return plain.toDouble();
+    const double value = plain.toDouble();
+    // Some 310 digits already overflow to infinity.
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> NumberDialog::readInteger(const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    static const QRegularExpression integer(QStringLiteral(R"(^[+-]?[0-9]+$)"));
+    bool inRange = false;
+    const qint64 value = integer.match(text).hasMatch() ? text.toLongLong(&inRange) : 0;
+    if (!inRange)
+        return std::nullopt;
+    return value;
 }
 
 std::optional<double> NumberDialog::value() const {
     return readValue(field()->text());
+}
+
+std::optional<qint64> NumberDialog::integerValue() const {
+    return readInteger(field()->text());
 }

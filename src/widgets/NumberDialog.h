@@ -8,13 +8,21 @@
 class NumberDialog : public FieldDialog {
     Q_OBJECT
 public:
-    NumberDialog(QWidget* context, int decimals, double initialValue, const QString& title);
+    // What the typed number is stored as: a real, or a 64-bit integer (no decimals).
+    enum class Kind { Real, Integer };
+
+    NumberDialog(QWidget* context, int decimals, double initialValue, const QString& title,
+                 Kind kind = Kind::Real);
 
     // The starting text: the value (cut to its whole part with no decimals or no fraction) in its
     // shortest form, "," as the decimal sign, without trailing decimal zeros.
     static QString initialText(int decimals, double value);
-    // The number a text stands for: an empty text is 0 and "," reads as "."; none when not a number.
+    // The number a text stands for: an empty text is 0 and "," reads as "."; none when not a number or
+    // too large for a real.
     static std::optional<double> readValue(const QString& text);
+    // The integer a text of digits stands for (an empty text is 0); none beyond the range of qint64.
+    static std::optional<qint64> readInteger(const QString& text);
 
     std::optional<double> value() const;
+    std::optional<qint64> integerValue() const;
 };

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QSettings>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 QCoro::Task<QString> thrownText(QCoro::Task<> task) {
@@ -146,6 +147,26 @@ TEST_F(CloudApiTest, TheTokenLastsForItsDuration) {
     }
     QCoro::waitFor(CloudApi::updatesInfo());
     EXPECT_EQ(cloud.logins().size(), 2u) << "an expired token is renewed before the call";
+}
+
+TEST_F(CloudApiTest, AnyDurationTheServiceGivesIsTakenWithoutOverflow) {
+    const QDateTime start = QDateTime::currentDateTime();
+    Clock::setNowForTests(start);
+    struct Case {
+        qint64 durationMs;
+        qint64 elapsedMs;
+        bool loggedIn;
+    };
+    for (const Case c : {Case{std::numeric_limits<qint64>::max(), 0, true},
+                         Case{std::numeric_limits<qint64>::max(), qint64(10) * 365 * 86400000, true},
+                         Case{-1, 0, false}, Case{std::numeric_limits<qint64>::min(), 0, false}}) {
+        cloud.tokenDurationMs = c.durationMs;
+        Clock::setNowForTests(start);
+        startAndSettle(cloud.logins().size() + 1);
+        Clock::setNowForTests(start.addMSecs(c.elapsedMs));
+        EXPECT_EQ(CloudApi::instance()->isLoggedIn(), c.loggedIn) << c.durationMs << " after " << c.elapsedMs;
+        CloudApi::finalize();
+    }
 }
 
 TEST_F(CloudApiTest, HeadersAreFixedWhenTheClientIsMadeButTheLoginUsesTheCurrentDeviceId) {

@@ -1,4 +1,5 @@
 #include "core/DecimalsManager.h"
+#include "core/ErrorReport.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -87,6 +88,33 @@ TEST_F(DecimalsManagerTest, ItalianAmounts) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST_F(DecimalsManagerTest, NumbersThatAreNotFiniteShowEmptyAndAreReportedOnce) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    QStringList reports;
+    ErrorReport::install({[&](const QString& message) { reports << message; }, {}});
+    DecimalsManager::resetForTests();
+    useDecimals(3, 3, 2, 2);
+    const QString shown[] = {
+        DecimalsManager::fmtDQ(infinity, true),
+        DecimalsManager::fmtDQ(-infinity),
+        DecimalsManager::fmtDU(infinity, true),
+        DecimalsManager::fmtDL(-infinity),
+        DecimalsManager::fmtDG(infinity, true, true),
+        DecimalsManager::fmtDVN(infinity),
+        DecimalsManager::fmtDVL(-infinity),
+        DecimalsManager::fmtPeso(infinity),
+        DecimalsManager::fmtDynamic(infinity, "' kg'"),
+        DecimalsManager::fmtPercentuale(infinity),
+        DecimalsManager::fmtPercentuale(std::numeric_limits<double>::quiet_NaN()),
+    };
+    ErrorReport::uninstall();
+    for (const QString& text : shown)
+        EXPECT_EQ(text, "");
+    EXPECT_EQ(reports.size(), 1) << reports.join('\n').toStdString();
+    EXPECT_EQ(DecimalsManager::fmtSconti(infinity), "100%");
+    EXPECT_EQ(DecimalsManager::fmtScontoPiede(-infinity), "-100%");
 }
 
 TEST_F(DecimalsManagerTest, QuantitiesWithDynamicDecimals) {

@@ -91,6 +91,22 @@ TEST(NumUtils, Vat) {
     EXPECT_DOUBLE_EQ(NumUtils::incorporaIVA(4, 1.255), 1.3052);
 }
 
+TEST(NumUtils, VatOfAmountsTooLargeForARealGivesInfinityInsteadOfFailing) {
+    constexpr double huge = 1.7e308; // finite, but 122 % of it is not
+    EXPECT_EQ(NumUtils::imposta(22, huge), infinity);
+    EXPECT_EQ(NumUtils::imposta(22, -huge), -infinity);
+    EXPECT_EQ(NumUtils::incorporaIVA(22, huge), infinity);
+    EXPECT_EQ(NumUtils::incorporaIVA(22, -huge, 2), -infinity);
+    EXPECT_EQ(NumUtils::imponibile(-100, 10), infinity);
+    EXPECT_EQ(NumUtils::scorporaIVA(-100, 10, 2), infinity);
+    EXPECT_DOUBLE_EQ(NumUtils::incorporaIVA(0, huge), huge);
+}
+
+TEST(NumUtils, RoundingAValueTooLargeToScaleKeepsIt) {
+    EXPECT_EQ(NumUtils::round(1.7e308, 6), 1.7e308);
+    EXPECT_EQ(NumUtils::round(-1e305, 5), -1e305);
+}
+
 TEST(NumUtils, MarginAndMarkup) {
     const struct {
         std::optional<double> price;

@@ -94,6 +94,19 @@ TEST_F(OVDateUtilsTest, DecodePerTarget) {
     EXPECT_EQ(OVDateUtils::decode(20240506), std::nullopt);
 }
 
+TEST_F(OVDateUtilsTest, DatesOutsideYearsOneToNineThousandNineHundredNinetyNineAreReadAsNone) {
+    // The first two are the ends of the range of instants, where moving to the local zone overflows.
+    for (const char* text : {"-271821-04-20T00:00:00.000Z", "+275760-09-13T00:00:00.000Z", "-271821-04-20",
+                             "+275760-09-13 00:00:00", "0000-06-01", "+010000-01-01T00:00:00Z"}) {
+        EXPECT_EQ(OVDateUtils::decode(text, true), std::nullopt) << text;
+        EXPECT_EQ(OVDateUtils::decode(text), std::nullopt) << text;
+        EXPECT_EQ(OVDateUtils::encode(QVariant(text), true), QVariant()) << text;
+        EXPECT_EQ(OVDateUtils::encode(QVariant(text), false), QVariant()) << text;
+    }
+    EXPECT_EQ(OVDateUtils::decode("9999-12-31T23:59:59", true), OVDateTime::local(9999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(OVDateUtils::decode("0001-01-01"), OVDateTime::local(1, 1, 1));
+}
+
 TEST_F(OVDateUtilsTest, EachEncodingReadsBack) {
     const auto viaApi = OVDateUtils::decode(OVDateUtils::encode(sample, true), true);
     EXPECT_EQ(viaApi, OVDateUtils::removeMilliseconds(sample)->toUtc());

@@ -1,18 +1,11 @@
 #include "devices/BtDevice.h"
-#include "core/UserMessage.h"
+#include "devices/Tessilink.h"
+#include "support/RecordingTessilinkChannel.h"
 #include "support/WaitForTask.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QList<QMap<QString, QString>> listed;
-
-QCoro::Task<QList<QMap<QString, QString>>> pairedDevices() {
-    // A copy: GCC 12 moves a global named in co_return.
-    const QList<QMap<QString, QString>> copy = listed;
-    co_return copy;
-}
-
 QMap<QString, QString> entry(const QString& address, const QString& name) {
     QMap<QString, QString> map;
     map.insert(address, name);
@@ -22,11 +15,11 @@ QMap<QString, QString> entry(const QString& address, const QString& name) {
 class BtDeviceTest : public ::testing::Test {
 protected:
     BtDeviceTest() {
-        listed = {entry("00:11:22:33:44:55", "PRINTER A"), entry(" ", "Blank address"),
-                  entry("00:11:22:AA:BB:CC", ""), entry("66:77:88:99:00:11", "Stampante 2")};
-        BtDevice::setDevicesList(&pairedDevices);
+        channel->devices = {entry("00:11:22:33:44:55", "PRINTER A"), entry(" ", "Blank address"),
+                            entry("00:11:22:AA:BB:CC", ""), entry("66:77:88:99:00:11", "Stampante 2")};
+        Tessilink::install(channel);
     }
-    ~BtDeviceTest() override { BtDevice::setDevicesList({}); }
+    ~BtDeviceTest() override { Tessilink::install(nullptr); }
 
     static QStringList addresses(QString search, int count, int offset) {
         QStringList found;
@@ -34,6 +27,8 @@ protected:
             found << device.address;
         return found;
     }
+
+    std::shared_ptr<RecordingTessilinkChannel> channel = std::make_shared<RecordingTessilinkChannel>();
 };
 } // namespace
 
@@ -67,6 +62,6 @@ TEST_F(BtDeviceTest, SearchAndPaging) {
 }
 
 TEST_F(BtDeviceTest, WithoutTheChannelTheListFails) {
-    BtDevice::setDevicesList({});
-    EXPECT_THROW(waitForTask(BtDevice::findModels("", 50, 0)), UserMessage);
+    Tessilink::install(nullptr);
+    EXPECT_THROW(waitForTask(BtDevice::findModels("", 50, 0)), std::exception);
 }

@@ -4,6 +4,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/EventBus.h"
+#include "data/GzipDecoder.h"
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/ParamsLocal.h"
@@ -18,7 +19,6 @@
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -43,7 +43,10 @@ protected:
         serve();
         waitForTask(Params::open(std::nullopt));
     }
-    ~DatabaseUpdaterTest() override { DatabaseUpdater::resetForTests(); }
+    ~DatabaseUpdaterTest() override {
+        DatabaseUpdater::resetForTests();
+        GzipDecoder::setOutputLimitForTests(std::nullopt);
+    }
 
     void serve() { erp.database = server.gzipped(); }
 
@@ -180,6 +183,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, DownloadFaultTest,
                                                          [](FakeErpServer& erp) {
                                                              erp.database.truncate(erp.database.size() / 2);
                                                          }},
+                                           DownloadFault{"ExpandsBeyondTheLimit",
+                                                         [](FakeErpServer& erp) {
+                                                             GzipDecoder::setOutputLimitForTests(1 << 20);
+                                                             erp.database = ServerDatabaseBuilder::gzip(
+                                                                 QByteArray(4 << 20, 0));
+                                                         }},
                                            DownloadFault{"NoClient",
                                                          [](FakeErpServer&) {
                                                              OrvanePlusApi::finalize();
@@ -201,13 +210,7 @@ TEST_F(DatabaseUpdaterTest, AFailingMergeRollsBackAndShowsTheGenericText) {
 }
 
 TEST_F(DatabaseUpdaterTest, ADownloadThatIsNoDatabaseIsRemovedAfterTheFailedAttach) {
-    QBuffer text;
-    text.setData(QByteArray(4096, 'x'));
-    text.open(QIODevice::ReadOnly);
-    QBuffer compressed;
-    compressed.open(QIODevice::WriteOnly);
-    ServerDatabaseBuilder::gzip(text, compressed);
-    erp.database = compressed.data();
+    erp.database = ServerDatabaseBuilder::gzip(QByteArray(4096, 'x'));
 
     EXPECT_FALSE(update(true, true));
 

@@ -7,6 +7,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,4 +76,34 @@ TEST_F(AppThemeTest, TextKeepsItsDesignedSize) {
     QApplication::setFont(large);
     AppTheme::apply();
     EXPECT_EQ(QApplication::font().pointSizeF(), AppTheme::basePointSize);
+}
+
+TEST_F(AppThemeTest, ScrollBarsAreThinAndHaveNoArrowButtons) {
+    QWidget window;
+    window.resize(300, 300);
+    QScrollArea area(&window);
+    area.resize(300, 300);
+    auto* content = new QWidget;
+    content->setMinimumSize(1000, 2000);
+    area.setWidget(content);
+    window.show();
+    for (QScrollBar* bar : {area.verticalScrollBar(), area.horizontalScrollBar()}) {
+        ASSERT_TRUE(bar->isVisible());
+        const bool vertical = bar->orientation() == Qt::Vertical;
+        EXPECT_EQ(vertical ? bar->width() : bar->height(), AppTheme::scrollBarThickness);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        for (auto control : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+            EXPECT_TRUE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar).isEmpty())
+                << "no arrow button";
+        EXPECT_FALSE(bar->style()
+                         ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+                         .isEmpty());
+    }
 }

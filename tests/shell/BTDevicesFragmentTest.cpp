@@ -1,8 +1,10 @@
 #include "shell/BTDevicesFragment.h"
 #include "DialogDriver.h"
+#include "devices/Tessilink.h"
 #include "shell/BaseState.h"
 #include "shell/OverlayRoute.h"
 #include "shell/WidgetViewContext.h"
+#include "support/RecordingTessilinkChannel.h"
 #include "support/TestEnvironment.h"
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/InkWell.h"
@@ -14,11 +16,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-QCoro::Task<QList<QMap<QString, QString>>> twoPrinters() {
-    co_return QList<QMap<QString, QString>>{{{"00:11:22:33:44:55", "PRINTER A"}},
-                                            {{"66:77:88:99:00:11", ""}}};
-}
-
 class BTDevicesFragmentTest : public ::testing::Test {
 protected:
     BTDevicesFragmentTest() {
@@ -28,7 +25,7 @@ protected:
     }
     ~BTDevicesFragmentTest() override {
         BaseState::tearDownTree(&window);
-        BtDevice::setDevicesList({});
+        Tessilink::install(nullptr);
     }
 
     static QList<InkWell*> rows() {
@@ -47,7 +44,9 @@ protected:
 } // namespace
 
 TEST_F(BTDevicesFragmentTest, RowsShowNameOrAddressOverTheMacAndATapChoosesTheDevice) {
-    BtDevice::setDevicesList(&twoPrinters);
+    auto channel = std::make_shared<RecordingTessilinkChannel>();
+    channel->devices = {{{"00:11:22:33:44:55", "PRINTER A"}}, {{"66:77:88:99:00:11", ""}}};
+    Tessilink::install(channel);
     auto outcome = launch(BtDevice::showSelect(context));
     ASSERT_TRUE(processEventsUntil([] { return rows().size() == 2; }));
     processEventsFor(350ms);

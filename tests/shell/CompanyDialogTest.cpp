@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 class CompanyDialogTest : public ::testing::Test {
@@ -32,9 +33,8 @@ protected:
     AlertDialog* errorShown() {
         AlertDialog* found = nullptr;
         processEventsUntil([&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<AlertDialog*>(widget);
-                if (dialog && dialog->isVisible() && !qobject_cast<CompanyDialogWidget*>(dialog))
+            for (AlertDialog* dialog : DialogDriver::allVisible<AlertDialog>()) {
+                if (!qobject_cast<CompanyDialogWidget*>(dialog))
                     found = dialog;
             }
             return found != nullptr;
@@ -42,7 +42,11 @@ protected:
         return found;
     }
 
-    static QLineEdit* focused(QWidget* dialog) { return qobject_cast<QLineEdit*>(dialog->focusWidget()); }
+    // The field of the dialog that holds the window's focus.
+    static QLineEdit* focused(QWidget* dialog) {
+        QWidget* focus = dialog->window()->focusWidget();
+        return dialog->isAncestorOf(focus) ? qobject_cast<QLineEdit*>(focus) : nullptr;
+    }
 
     template <typename T> static bool finished(const std::shared_ptr<Outcome<T>>& outcome) {
         return processEventsUntil([&] { return outcome->done; });
@@ -97,37 +101,88 @@ TEST_F(CompanyDialogTest, RequiredFieldsAreCheckedOnlyOnConfirm) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(CompanyDialogTest, ANameAlreadyConfiguredOrWithoutAFreeFileNameIsRefused) {
+namespace {
+enum class Where { NameField, HostField, LocalHostField, ErrorDialog, Accepted };
+
+struct EntryCase {
+    QString name;
+    QString host;
+    QString localHost;
+    Where outcome;
+    QString message;
+};
+} // namespace
+
+TEST_F(CompanyDialogTest, NamesAndHostsAreCheckedWhereTheyWereTyped) {
     ASSERT_TRUE(PrefManager::addCompany(Company::forMobile(QStringLiteral("Rossi srl"), "rossi:3434", {})));
-    const QString refused[] = {
-        QStringLiteral("  ROSSI SRL "), // the same name but for case and blanks
-        QStringLiteral("Rossi srl!"),   // another name for the same database file
-        QStringLiteral("Rossi s.r.l."), // idem, without the dots
-        QStringLiteral("   "),          // blanks pass the required check but name no file
-        QStringLiteral("èàù"),          // no letter of the file name survives
+    const QString required = QStringLiteral("Campo obbligatorio");
+    const QString invalidHost = QStringLiteral("Host non valido");
+    const QString invalidName = QStringLiteral("Nome azienda non valido");
+    const QString taken = QStringLiteral("Azienda già esistente");
+    const EntryCase cases[] = {
+        {"   ", "demo", "", Where::NameField, required}, // blanks are no name
+        {"!!!", "demo", "", Where::ErrorDialog, invalidName},
+        {"èàù", "demo", "", Where::ErrorDialog, invalidName},    // no letter of the file name survives
+        {"  ROSSI SRL ", "demo", "", Where::ErrorDialog, taken}, // the same name but for case and blanks
+        {"Rossi srl!", "demo", "", Where::ErrorDialog, taken},   // another name for the same file
+        {"Rossi s.r.l.", "demo", "", Where::ErrorDialog, taken},
+        {"Verdi", "http://h:1", "", Where::HostField, invalidHost},
+        {"Verdi", "erp.verdi.it/mobile", "", Where::HostField, invalidHost},
+        {"Verdi", "erp verdi", "", Where::HostField, invalidHost},
+        {"Verdi", "   ", "", Where::HostField, required},
+        {"Verdi", "demo", "http://10.0.0.5:3434", Where::LocalHostField, invalidHost},
+        {"Verdi", "@127.0.0.1:8080", "", Where::Accepted, {}},
+        {"Verdi", "demo", " 192.168.1.10:3434 ", Where::Accepted, {}},
     };
-    for (const QString& name : refused) {
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " / " + c.host.toStdString() + " / " + c.localHost.toStdString());
         auto result = launch(companyDialog(&window));
         CompanyDialogWidget* dialog = shown();
-        dialog->nameField()->lineEdit()->insert(name); // the key driver types ASCII only
-        dialog->hostField()->lineEdit()->setText(QStringLiteral("altro:3434"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->nameField()->lineEdit()->insert(c.name); // the key driver types ASCII only
+        dialog->hostField()->lineEdit()->setText(c.host);
+        dialog->localHostField()->lineEdit()->setText(c.localHost);
+        dialog->localHostField()->lineEdit()->setFocus();
         DialogDriver::clickButton(dialog, QStringLiteral("CONFERMA"));
 
-        AlertDialog* error = errorShown();
-        ASSERT_NE(error, nullptr) << name.toStdString();
-        EXPECT_EQ(error->title(), QStringLiteral("Errore"));
-        EXPECT_TRUE(DialogDriver::shownTexts(error).contains(QStringLiteral("Azienda già esistente")));
-        DialogDriver::clickButton(error, QStringLiteral("CHIUDI"));
-        processEventsUntil([&] { return !error->isVisible(); });
-
-        EXPECT_FALSE(result->done) << name.toStdString();
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(dialog->nameField()->text(), name) << "the texts stay as typed";
+        const std::map<Where, DialogTextField*> fields = {{Where::NameField, dialog->nameField()},
+                                                          {Where::HostField, dialog->hostField()},
+                                                          {Where::LocalHostField, dialog->localHostField()}};
+        if (c.outcome == Where::Accepted) {
+            ASSERT_TRUE(finished(result));
+            ASSERT_TRUE(result->value.has_value());
+            EXPECT_EQ(result->value->description, c.name);
+            EXPECT_EQ(result->value->host, c.host.trimmed());
+            EXPECT_EQ(result->value->localHost, c.localHost.trimmed());
+            continue;
+        }
+        if (c.outcome == Where::ErrorDialog) {
+            AlertDialog* error = errorShown();
+            ASSERT_NE(error, nullptr);
+            EXPECT_EQ(error->title(), QStringLiteral("Errore"));
+            EXPECT_TRUE(DialogDriver::shownTexts(error).contains(c.message));
+            EXPECT_EQ(focused(dialog), nullptr) << "no field of the company dialog keeps a caret";
+            for (const auto& [where, field] : fields)
+                EXPECT_TRUE(field->errorText().isEmpty());
+            DialogDriver::clickButton(error, QStringLiteral("CHIUDI"));
+            EXPECT_TRUE(processEventsUntil([&] {
+                return focused(dialog) == dialog->nameField()->lineEdit();
+            })) << "back to the field at fault";
+        } else {
+            for (const auto& [where, field] : fields)
+                EXPECT_EQ(field->errorText(), where == c.outcome ? c.message : QString());
+            EXPECT_EQ(focused(dialog), fields.at(c.outcome)->lineEdit())
+                << "the focus goes to the field at fault";
+            EXPECT_TRUE(DialogDriver::allVisible<AlertDialog>().size() == 1) << "no error dialog";
+        }
+        processEventsFor(std::chrono::milliseconds(20));
+        EXPECT_FALSE(result->done);
+        EXPECT_EQ(dialog->nameField()->text(), c.name) << "the texts stay as typed";
         DialogDriver::clickButton(dialog, QStringLiteral("ANNULLA"));
         ASSERT_TRUE(finished(result));
         EXPECT_FALSE(result->value.has_value());
     }
-    EXPECT_FALSE(CompanyDialogWidget::nameTaken(QStringLiteral("Rossi srl 2")));
+    EXPECT_EQ(CompanyDialogWidget::nameRefusal(QStringLiteral("Rossi srl 2")), std::nullopt);
 }
 
 TEST_F(CompanyDialogTest, EditChangesOnlyTheHostsAsTyped) {

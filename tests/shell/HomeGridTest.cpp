@@ -1,5 +1,7 @@
 #include "HomePageFixture.h"
 
+#include "DialogDriver.h"
+
 #include "core/Globals.h"
 #include "shell/HomeGridCell.h"
 #include "shell/HomeGridWidget.h"
@@ -7,6 +9,7 @@
 #include "shell/NavigationDrawerBloc.h"
 #include "shell/PageProvider.h"
 #include "support/TestEnvironment.h"
+#include "widgets/BarrierDialog.h"
 #include "widgets/CircularProgressIndicator.h"
 
 #include <QTest>
@@ -78,7 +81,7 @@ TEST_F(HomeGridTest, TheUpdateCellIsBusyWhileTheStockRefreshRuns) {
     EXPECT_EQ(update->titleColor(), QColor::fromRgba(0xFF9E9E9E));
     QTest::mouseClick(update, Qt::LeftButton);
     processEventsFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a busy cell ignores taps";
+    EXPECT_EQ(DialogDriver::visible<BarrierDialog>(), nullptr) << "a busy cell ignores taps";
 
     globals().setBackgroundSyncRunning(false);
     EXPECT_FALSE(update->ring()->isVisible());

@@ -97,7 +97,11 @@ QStringList HomePageFixture::drawerTitles() const {
 }
 
 QString HomePageFixture::appBarTitle() const {
-    QWidget* place = scaffold()->appBar()->titlePlace();
+    return appBarTitleOf(scaffold());
+}
+
+QString HomePageFixture::appBarTitleOf(const Scaffold* frame) {
+    QWidget* place = frame->appBar()->titlePlace();
     auto* label = place ? place->findChild<ShrinkToFitLabel*>() : nullptr;
     return label ? label->text() : QString();
 }

@@ -49,6 +49,7 @@ public:
     // The rows of the open drawer, the divider as "-".
     QStringList drawerTitles() const;
     QString appBarTitle() const;
+    static QString appBarTitleOf(const Scaffold* frame);
 
     FakeErpServer server;
     ErpTestCompany company;

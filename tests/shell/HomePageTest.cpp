@@ -15,7 +15,9 @@
 #include "shell/OVMDrawer.h"
 #include "shell/PageProvider.h"
 #include "shell/Scaffold.h"
+#include "shell/ScaffoldAppBar.h"
 #include "shell/ScaffoldBloc.h"
+#include "shell/SettingsPage.h"
 #include "support/ServerDatabaseBuilder.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AlertDialog.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -67,6 +70,16 @@ protected:
             return false;
         DialogDriver::clickButton(finished, QStringLiteral("OK"));
         return processEventsUntil([] { return !DialogDriver::visible<AlertDialog>(); });
+    }
+
+    // The database downloads of the data update; a stock refresh of the synchroniser may run too,
+    // started by a page that an earlier test left (the home page asks for a pass a second after opening).
+    std::vector<FakeErpServer::Request> updateDownloads() const {
+        std::vector<FakeErpServer::Request> downloads = server.requestsAt(QStringLiteral("/db/get"));
+        std::erase_if(downloads, [](const FakeErpServer::Request& request) {
+            return request.query.queryItemValue(QStringLiteral("backgroundSync")) == QStringLiteral("true");
+        });
+        return downloads;
     }
 
     QObject context;
@@ -111,12 +124,12 @@ TEST_F(HomePageTest, TotaleDownloadsEverythingAndChiudiNothing) {
     ASSERT_TRUE(processEventsUntil([&] { return (question = DialogDriver::visible<AlertDialog>()); }));
     DialogDriver::clickButton(question, QStringLiteral("CHIUDI"));
     processEventsFor(200ms);
-    EXPECT_TRUE(server.requestsAt(QStringLiteral("/db/get")).empty());
+    EXPECT_TRUE(updateDownloads().empty());
 
     runCommand(DrawerCommand::COMMAND_SYNCDATA);
     ASSERT_TRUE(answerUpdate(QStringLiteral("TOTALE")));
-    ASSERT_EQ(server.requestsAt(QStringLiteral("/db/get")).size(), 1u);
-    EXPECT_EQ(server.requestsAt(QStringLiteral("/db/get")).front().query.queryItemValue("syncVersion"), "0");
+    ASSERT_EQ(updateDownloads().size(), 1u);
+    EXPECT_EQ(updateDownloads().front().query.queryItemValue("syncVersion"), "0");
 }
 
 TEST_F(HomePageTest, AFailedUpdateShowsNoDoneDialog) {
@@ -274,6 +287,29 @@ TEST_F(HomePageTest, SettingsOpenOverTheHomePageAndCloseBackToTheSameScreen) {
     EXPECT_EQ(app->currentPage(), page);
     EXPECT_TRUE(articoli);
     EXPECT_EQ(page->scaffold()->body(), articoli);
+}
+
+TEST_F(HomePageTest, TheSettingsPageHasItsAppBarAndGoesBackWithTheBackControlOrEscape) {
+    openParams({});
+    show();
+    HomePage* page = home();
+    for (const bool byKey : {false, true}) {
+        runCommand(DrawerCommand::COMMAND_SETTINGS);
+        ASSERT_TRUE(processEventsUntil([&] { return app->currentRoute() == QStringLiteral("/settings"); }));
+        auto* settings = qobject_cast<SettingsPage*>(app->currentPage());
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return appBarTitleOf(settings->scaffold()) == QStringLiteral("Impostazioni"); }));
+        auto* back = settings->scaffold()->appBar()->findChild<QToolButton*>(QStringLiteral("backButton"));
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(back->isVisible());
+        if (byKey)
+            QTest::keyClick(app->focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(back, Qt::LeftButton);
+        EXPECT_TRUE(processEventsUntil([&] { return app->currentPage() == page; })) << "by key " << byKey;
+        EXPECT_EQ(app->depth(), 1);
+    }
 }
 
 TEST_F(HomePageTest, TheDrawerToggleEventOpensAndClosesTheDrawer) {

@@ -1,5 +1,7 @@
 #include "shell/SelectPage.h"
 #include "DialogDriver.h"
+#include "core/DecimalsManager.h"
+#include "core/ErrorReport.h"
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/Progressivi.h"
@@ -14,11 +16,14 @@
 #include "support/ParamsFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "widgets/DialogTextField.h"
 #include "widgets/NumberDialog.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -54,8 +59,23 @@ protected:
         return row->findChild<QLabel*>(QStringLiteral("rowText"))->text();
     }
 
+    // Opens the counters sheet on one counter, at 120, and taps it: the number dialog it shows.
+    NumberDialog* editTheOnlyCounter() {
+        company.insert("Progressivi", {{"chiave", "Documenti_FT"}, {"prog", 120}});
+        counters = launch(Progressivi::showSelect(context));
+        if (!processEventsUntil([&] { return rows<QWidget>("progressivoRow").size() == 1; }))
+            return nullptr;
+        processEventsFor(350ms);
+        QTest::mouseClick(rows<QWidget>("progressivoRow").constFirst(), Qt::LeftButton);
+        NumberDialog* dialog = nullptr;
+        processEventsUntil([&] { return (dialog = DialogDriver::visible<NumberDialog>()) != nullptr; });
+        return dialog;
+    }
+
     CompanyDbFixture company;
     QWidget window;
+    WidgetViewContext context{&window};
+    std::shared_ptr<Outcome<std::optional<Progressivi>>> counters;
 };
 } // namespace
 
@@ -76,6 +96,30 @@ TEST_F(SelectPageTest, TheLotsSheetListsTheNoLotEntryFirstAndGivesTheTappedLot) 
     const auto* lotto = std::any_cast<Lotti>(&result->value);
     ASSERT_NE(lotto, nullptr);
     EXPECT_EQ(lotto->codice, QStringLiteral("L-2"));
+}
+
+TEST_F(SelectPageTest, ALotWithAnInfiniteStockShowsAnEmptyFigureAndIsReported) {
+    // SQLite reads 9e999 as infinity, and the merge copies it as it is.
+    company.db().execute("INSERT INTO Lotti (articolo, codice, esistenza, esistenzaFisc) "
+                         "VALUES ('A1', 'L-INF', 9e999, 9e999), ('A1', 'L-2', 5, 5)");
+    QStringList reports;
+    ErrorReport::install({[&](const QString& message) { reports << message; }, {}});
+    DecimalsManager::resetForTests();
+    auto result = launch(SelectPage::push(&window, SelectionType::SELECT_TYPE_LOTTI, {{"articolo", "A1"}}));
+    ASSERT_TRUE(processEventsUntil([&] { return rows<QWidget>("simpleListRow").size() == 2; }));
+    processEventsFor(350ms);
+    window.resize(420, 720); // cells are built again on resize
+    processEventsFor(50ms);
+    ErrorReport::uninstall();
+    const auto shown = rows<QWidget>("simpleListRow");
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(rowText(shown[0]), QStringLiteral("L-2"));
+    EXPECT_EQ(shown[0]->findChild<QLabel*>("lottoStock")->text(), QStringLiteral("5"));
+    EXPECT_EQ(rowText(shown[1]), QStringLiteral("L-INF"));
+    EXPECT_EQ(shown[1]->findChild<QLabel*>("lottoStock")->text(), QString());
+    EXPECT_EQ(reports.size(), 1);
+    QTest::keyClick(route(), Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return result->done; }));
 }
 
 TEST_F(SelectPageTest, TheReasonsSheetListsOnlyThePartyKindGivenAndGivesTheTappedReason) {
@@ -124,16 +168,8 @@ TEST_F(SelectPageTest, ARowTapOutsideSelectModeDoesNotCloseTheSheet) {
 }
 
 TEST_F(SelectPageTest, EditingACounterStoresTheValueAndTheNextNumberFollowsIt) {
-    company.insert("Progressivi", {{"chiave", "Documenti_FT"}, {"prog", 120}});
-    WidgetViewContext context(&window);
-    auto result = launch(Progressivi::showSelect(context));
-    ASSERT_TRUE(processEventsUntil([&] { return rows<QWidget>("progressivoRow").size() == 1; }));
-    processEventsFor(350ms);
-    QWidget* row = rows<QWidget>("progressivoRow").constFirst();
-    QTest::mouseClick(row, Qt::LeftButton);
-    NumberDialog* dialog = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (dialog = DialogDriver::visible<NumberDialog>()) != nullptr; }));
+    NumberDialog* dialog = editTheOnlyCounter();
+    ASSERT_NE(dialog, nullptr);
     DialogDriver::type(dialog, QStringLiteral("95"));
     DialogDriver::clickButton(dialog, QStringLiteral("OK"));
     ASSERT_TRUE(
@@ -141,10 +177,30 @@ TEST_F(SelectPageTest, EditingACounterStoresTheValueAndTheNextNumberFollowsIt) {
     EXPECT_EQ(waitForTask(Progressivi::calc(QStringLiteral("Documenti_FT"), company.db())), 96);
     // The sheet stays open: the counters are browsed, not picked.
     processEventsFor(350ms);
-    EXPECT_FALSE(result->done);
+    EXPECT_FALSE(counters->done);
     QTest::keyClick(route(), Qt::Key_Escape);
-    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
-    EXPECT_FALSE(result->value.has_value());
+    ASSERT_TRUE(processEventsUntil([&] { return counters->done; }));
+    EXPECT_FALSE(counters->value.has_value());
+}
+
+TEST_F(SelectPageTest, ACounterBeyondTheRangeOfAStoredIntegerIsRefused) {
+    NumberDialog* dialog = editTheOnlyCounter();
+    ASSERT_NE(dialog, nullptr);
+    DialogDriver::type(dialog, QStringLiteral("12345678901234567890"));
+    DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+    processEventsFor(50ms);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->field()->errorText(), QStringLiteral("Valore non valido"));
+    EXPECT_EQ(company.rows("Progressivi").constFirst().value("prog"), 120);
+
+    dialog->field()->lineEdit()->selectAll();
+    DialogDriver::type(dialog, QStringLiteral("9223372036854775807"));
+    DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return company.rows("Progressivi").constFirst().value("prog") == std::numeric_limits<qint64>::max();
+    }));
+    QTest::keyClick(route(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return counters->done; }));
 }
 
 TEST_F(SelectPageTest, ADetailPageOfAnUnknownKindShowsAnEmptyBody) {

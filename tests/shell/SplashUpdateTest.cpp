@@ -1,3 +1,4 @@
+#include "DialogDriver.h"
 #include "api/CloudApi.h"
 #include "core/AppPaths.h"
 #include "shell/OVMApp.h"
@@ -28,10 +29,7 @@ protected:
 };
 
 DownloadProgressDialog* shownDownloadDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<DownloadProgressDialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
+    return DialogDriver::visible<DownloadProgressDialog>();
 }
 } // namespace
 
@@ -58,7 +56,8 @@ TEST_F(SplashUpdateTest, CancellingTheDownloadLeadsToTheCompanyPage) {
 
     OVMApp app;
     app.show();
-    ASSERT_TRUE(processEventsUntil([] { return shownDownloadDialog() != nullptr; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(
+        processEventsUntil([] { return shownDownloadDialog() != nullptr; }, std::chrono::seconds(10)));
     auto* cancel = shownDownloadDialog()->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
     cancel->click();

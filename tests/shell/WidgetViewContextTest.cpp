@@ -1,13 +1,17 @@
 #include "shell/WidgetViewContext.h"
+
+#include "DialogDriver.h"
 #include "shell/OVMApp.h"
 #include "shell/ToastHost.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "widgets/DownloadProgressDialog.h"
+#include "widgets/PrintWaitDialog.h"
 #include "widgets/WaitingDialog.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,12 +22,8 @@ OVMApp::Routes plainRoutes() {
     return routes;
 }
 
-template <typename T> std::vector<T*> visible() {
-    std::vector<T*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* typed = qobject_cast<T*>(widget); typed && typed->isVisible())
-            found.push_back(typed);
-    return found;
+template <typename T> QList<T*> visible() {
+    return DialogDriver::allVisible<T>();
 }
 } // namespace
 
@@ -74,6 +74,26 @@ TEST(WidgetViewContext, ProgressDialogCallsBackUntilItsHandleGoes) {
 
     handle.reset();
     EXPECT_TRUE(processEventsUntil([] { return visible<DownloadProgressDialog>().empty(); }));
+}
+
+TEST(WidgetViewContext, BusyDialogShowsItsMessageUntilItsHandleGoes) {
+    OVMApp app(plainRoutes(), QStringLiteral("/company_select"));
+    app.show();
+    WidgetViewContext context(&app);
+
+    auto handle =
+        context.openBusyDialog(QStringLiteral("Stampa in corso..."), QStringLiteral("Connessione..."));
+    ASSERT_TRUE(processEventsUntil([] { return visible<PrintWaitDialog>().size() == 1; }));
+    auto* dialog = visible<PrintWaitDialog>().front();
+    EXPECT_EQ(dialog->title(), QStringLiteral("Stampa in corso..."));
+    handle->setMessage(QStringLiteral("Stampa in corso..."));
+    EXPECT_EQ(dialog->message(), QStringLiteral("Stampa in corso..."));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible()) << "the user cannot dismiss it";
+
+    handle.reset();
+    EXPECT_TRUE(processEventsUntil([] { return visible<PrintWaitDialog>().empty(); }));
 }
 
 TEST(WidgetViewContext, NavigationGoesThroughTheRootView) {

@@ -14,7 +14,7 @@ QString queryValue(const TestHttpPeer::Request& request, const QString& key) {
 }
 } // namespace
 
-FakeErpServer::FakeErpServer(QObject* parent) : TestHttpPeer(parent) {
+FakeErpServer::FakeErpServer(QObject* parent, quint16 port) : TestHttpPeer(parent, port) {
     m_remotePort = listen(remoteAddress(), 0);
     serveTransport();
     serveArticles();

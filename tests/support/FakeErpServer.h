@@ -17,7 +17,8 @@
 class FakeErpServer : public TestHttpPeer {
     Q_OBJECT
 public:
-    explicit FakeErpServer(QObject* parent = nullptr);
+    // `port`: the local address's port; 0 for any free one.
+    explicit FakeErpServer(QObject* parent = nullptr, quint16 port = 0);
 
     static QHostAddress localAddress() { return QHostAddress(QStringLiteral("127.0.0.1")); }
     static QHostAddress remoteAddress() { return QHostAddress(QStringLiteral("127.0.0.2")); }

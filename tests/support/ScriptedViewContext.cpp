@@ -27,6 +27,17 @@ private:
     std::function<void()> m_onButton;
     std::optional<double> m_pressAt;
 };
+
+class ScriptedBusyDialog : public ViewContext::BusyDialog {
+public:
+    explicit ScriptedBusyDialog(std::shared_ptr<ScriptedViewContext::BusyDialogShown> shown)
+        : m_shown(std::move(shown)) {}
+    ~ScriptedBusyDialog() override { m_shown->open = false; }
+    void setMessage(const QString& message) override { m_shown->messages << message; }
+
+private:
+    std::shared_ptr<ScriptedViewContext::BusyDialogShown> m_shown;
+};
 } // namespace
 
 void ScriptedViewContext::showToast(const QString& text, ToastKind kind, std::chrono::milliseconds duration) {
@@ -50,6 +61,14 @@ ScriptedViewContext::openProgressDialog(QString title, QString buttonCaption,
     shown->buttonCaption = buttonCaption;
     progressDialogs.push_back(shown);
     return std::make_unique<ScriptedProgressDialog>(shown, std::move(onButton), pressProgressButtonAt);
+}
+
+std::unique_ptr<ViewContext::BusyDialog> ScriptedViewContext::openBusyDialog(QString title, QString message) {
+    auto shown = std::make_shared<BusyDialogShown>();
+    shown->title = title;
+    shown->messages << message;
+    busyDialogs.push_back(shown);
+    return std::make_unique<ScriptedBusyDialog>(shown);
 }
 
 QCoro::Task<> ScriptedViewContext::errorDialog(QString message) {

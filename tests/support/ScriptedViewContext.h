@@ -19,6 +19,12 @@ public:
         bool buttonPressed = false;
     };
 
+    struct BusyDialogShown {
+        QString title;
+        QStringList messages; // every message shown, in order
+        bool open = true;
+    };
+
     struct Toast {
         QString text;
         ToastKind kind;
@@ -30,6 +36,7 @@ public:
     void endWaiting() override;
     std::unique_ptr<ProgressDialog> openProgressDialog(QString title, QString buttonCaption,
                                                        std::function<void()> onButton) override;
+    std::unique_ptr<BusyDialog> openBusyDialog(QString title, QString message) override;
 
     QCoro::Task<> errorDialog(QString message) override;
     QCoro::Task<> commonDialog(QString message, QString title, QString buttonCaption) override;
@@ -57,6 +64,7 @@ public:
     QStringList confirmations;
     QStringList routes; // "push:/x" or "replaceAll:/x"
     std::vector<std::shared_ptr<ProgressDialogShown>> progressDialogs;
+    std::vector<std::shared_ptr<BusyDialogShown>> busyDialogs;
     struct SelectionShown {
         SelectionType type;
         QVariantMap additiveFilters;

@@ -139,6 +139,16 @@ void ServerDatabaseBuilder::writeGzipped(const QString& fileName) const {
     gzip(source, target);
 }
 
+QByteArray ServerDatabaseBuilder::gzip(const QByteArray& data) {
+    QBuffer source;
+    source.setData(data);
+    source.open(QIODevice::ReadOnly);
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    gzip(source, target);
+    return target.data();
+}
+
 void ServerDatabaseBuilder::gzip(QIODevice& source, QIODevice& target) {
     z_stream stream{};
     if (deflateInit2(&stream, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)

@@ -44,6 +44,7 @@ public:
     QByteArray gzipped() const;
     void writeGzipped(const QString& fileName) const;
     static void gzip(QIODevice& source, QIODevice& target);
+    static QByteArray gzip(const QByteArray& data);
 
 private:
     QString m_fileName;

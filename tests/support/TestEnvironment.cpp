@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DeploymentSettings.h"
 #include "core/PrefManager.h"
+#include "devices/DevicePrints.h"
 #include "session/CompanySession.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ class FreshPathsListener : public ::testing::EmptyTestEventListener {
 
 void installTestEnvironment() {
     CompanySession::install();
+    DevicePrints::install();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPathsListener());
 }
 

@@ -20,8 +20,8 @@ TestHttpPeer::Response TestHttpPeer::Response::json(const QJsonObject& object, i
     return json(QJsonDocument(object).toJson(QJsonDocument::Compact), status);
 }
 
-TestHttpPeer::TestHttpPeer(QObject* parent) : QAbstractHttpServer(parent) {
-    m_port = listen(QHostAddress::LocalHost, 0);
+TestHttpPeer::TestHttpPeer(QObject* parent, quint16 port) : QAbstractHttpServer(parent) {
+    m_port = listen(QHostAddress::LocalHost, port);
 }
 
 QString TestHttpPeer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }

@@ -12,7 +12,8 @@
 #include <functional>
 #include <vector>
 
-// A local HTTP server on 127.0.0.1 with an ephemeral port, started inside the test process.
+// A local HTTP server on 127.0.0.1, on an ephemeral port unless one is asked for, started inside the
+// test process.
 // It records every request and answers from registered routes; faults can be injected per path.
 class TestHttpPeer : public QAbstractHttpServer {
     Q_OBJECT
@@ -56,7 +57,8 @@ public:
 
     using Handler = std::function<Response(const Request&)>;
 
-    explicit TestHttpPeer(QObject* parent = nullptr);
+    // port() is 0 when the asked port could not be taken.
+    explicit TestHttpPeer(QObject* parent = nullptr, quint16 port = 0);
 
     quint16 port() const { return m_port; }
     QString baseUrl() const; // "http://127.0.0.1:<port>"

@@ -40,7 +40,7 @@ protected:
 
 enum class Dismissal { Escape, BackKey, ClickOutside, Cancel };
 
-void dismiss(QDialog* dialog, Dismissal how, const QString& cancelCaption) {
+void dismiss(BarrierDialog* dialog, Dismissal how, const QString& cancelCaption) {
     switch (how) {
     case Dismissal::Escape:
         DialogDriver::pressKey(dialog, Qt::Key_Escape);
@@ -270,7 +270,7 @@ TEST_F(CommonDialogs, TitleCloseIconClosesTheDialogUnlessItRefuses) {
         processEventsFor(std::chrono::milliseconds(30));
         EXPECT_EQ(closed->done, closable);
         EXPECT_EQ(dialog.isVisible(), !closable);
-        dialog.done(QDialog::Rejected);
+        dialog.done(BarrierDialog::Rejected);
         EXPECT_TRUE(finished(closed));
     }
 }

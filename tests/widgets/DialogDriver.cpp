@@ -48,7 +48,7 @@ void DialogDriver::clickButton(QWidget* dialog, const QString& caption) {
     click(target);
 }
 
-void DialogDriver::clickOutside(QDialog* dialog) {
+void DialogDriver::clickOutside(QWidget* dialog) {
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
 }
 

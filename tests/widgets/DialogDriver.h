@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
-#include <QDialog>
 #include <QPushButton>
 #include <memory>
 #include <optional>
@@ -30,13 +29,19 @@ std::shared_ptr<Outcome<bool>> launch(QCoro::Task<> task);
 // Drives dialogs the way a user does: real key presses and mouse clicks.
 class DialogDriver {
 public:
+    // The visible dialogs of that class; dialogs are drawn inside the windows, not as windows.
+    template <typename D> static QList<D*> allVisible() {
+        QList<D*> found;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* dialog = qobject_cast<D*>(widget); dialog && dialog->isVisible())
+                found << dialog;
+        }
+        return found;
+    }
     // The visible dialog of that class, or null.
     template <typename D> static D* visible() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<D*>(widget); dialog && dialog->isVisible())
-                return dialog;
-        }
-        return nullptr;
+        const QList<D*> found = allVisible<D>();
+        return found.isEmpty() ? nullptr : found.first();
     }
 
     static QPushButton* button(QWidget* dialog, const QString& caption);
@@ -44,7 +49,7 @@ public:
     static void click(QWidget* widget);
     static void clickButton(QWidget* dialog, const QString& caption);
     // A click on the dimmed window around the dialog's card.
-    static void clickOutside(QDialog* dialog);
+    static void clickOutside(QWidget* dialog);
     // The key goes to the widget that has the focus in the dialog.
     static void pressKey(QWidget* dialog, Qt::Key key);
     static void type(QWidget* dialog, const QString& text);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 class NumberDateDialogs : public ::testing::Test {
@@ -59,6 +60,31 @@ TEST(NumberDialogText, ReadValue) {
     EXPECT_EQ(NumberDialog::readValue(","), std::nullopt);
     EXPECT_EQ(NumberDialog::readValue("1,2,3"), std::nullopt);
     EXPECT_EQ(NumberDialog::readValue("1e5"), std::nullopt);
+    EXPECT_EQ(NumberDialog::readValue(QString(401, '9')), std::nullopt) << "infinity is no value";
+    EXPECT_EQ(NumberDialog::readValue("-" + QString(320, '9') + ",5"), std::nullopt);
+    EXPECT_EQ(NumberDialog::readValue("12345678901234567890"), 12345678901234567890.0);
+}
+
+TEST(NumberDialogText, ReadIntegerWithinTheRangeOfAStoredInteger) {
+    const struct {
+        QString text;
+        std::optional<qint64> value;
+    } cases[] = {
+        {"", 0},
+        {"42", 42},
+        {"-7", -7},
+        {"+8", 8},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"12345678901234567890", std::nullopt},
+        {QString(401, '9'), std::nullopt},
+        {"1,5", std::nullopt},
+        {"-", std::nullopt},
+        {" 5", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberDialog::readInteger(c.text), c.value) << c.text.left(30).toStdString();
 }
 
 TEST(DateDialogText, ReadDateRollsOverOutOfRangeDaysAndMonths) {

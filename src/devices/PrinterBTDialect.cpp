@@ -1,0 +1,36 @@
+#include "devices/PrinterBTDialect.h"
+
+#include "core/DeploymentSettings.h"
+#include "core/StringUtils.h"
+#include "data/Params.h"
+
+namespace {
+constexpr int defaultRowLen = 16;
+}
+
+int PrinterBTDialect::rowLen() const {
+    const auto params = Params::current();
+    if (!params)
+        return defaultRowLen;
+    return static_cast<int>(m_font == PrinterBTFont::FONT_B ? params->printESCPOS_FontB
+                                                            : params->printESCPOS_FontA);
+}
+
+QString PrinterBTDialect::importoRow(const QString& amount, const QString& label) const {
+    const int r = rowLen();
+    const QString padded = label.leftJustified(r, QLatin1Char(' '));
+    return StringUtils::left(padded, r - (static_cast<int>(amount.size()) + 1)) + QLatin1Char(' ') + amount;
+}
+
+QString PrinterBTDialect::poweredByText() {
+    return QStringLiteral("Powered by ") + DeploymentSettings::makerWebAddress();
+}
+
+QString PrinterBTDialect::ruler(int repetitions) {
+    return QStringLiteral("123456789-").repeated(repetitions) + QStringLiteral("123456789");
+}
+
+QString PrinterBTDialect::aziendaName() {
+    const auto params = Params::current();
+    return params ? StringUtils::trimRight(params->aziendaName) : QString();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "devices/PrinterBTDialect.h"
+
+// The CPCL line-print dialect: one-line "! U1" commands ending with CR LF; the printer aligns nothing,
+// so centring and right alignment are counted in blanks. Both fonts print alike and differ only in
+// the row length used for padding and separators.
+class PrinterCPCL : public PrinterBTDialect {
+public:
+    // The one instance of the run, which keeps the dialect's current font.
+    static PrinterCPCL& instance();
+
+    QString fontA(bool bold) override;
+    QString fontB(bool bold) override;
+    QString text(const QString& text, bool center, bool right) const override;
+    QString textLn(const QString& text, bool center, bool right) const override;
+    QString title(const QString& text) const override;
+    QString subtitle(const QString& text) const override;
+    QString azienda() const override;
+    QString line() const override;
+    QString stepRow(int count) const override;
+    QString importo(const QString& amount, const QString& label) const override;
+    QString importoLn(const QString& amount, const QString& label) const override;
+    QString poweredBy() const override;
+    QString startPrinting() const override;
+    QString endPrinting() const override;
+    QString testPrinting() override;
+    // Only connects: the page commands travel with the job. False when the connection gave no answer.
+    QCoro::Task<bool> openPrinter() override;
+
+private:
+    QString font(bool bold) const;
+    // Half of what the text leaves of the row, in blanks.
+    QString centring(const QString& text) const;
+};

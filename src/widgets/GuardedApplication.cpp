@@ -1,0 +1,40 @@
+#include "widgets/GuardedApplication.h"
+
+#include "core/ErrorReport.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace {
+GuardedApplication::FailureNotice& failureNotice() {
+    static GuardedApplication::FailureNotice notice;
+    return notice;
+}
+} // namespace
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+GuardedApplication::FailureNotice GuardedApplication::setFailureNotice(FailureNotice notice) {
+    return std::exchange(failureNotice(), std::move(notice));
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    // Taken first: the handler that fails may have deleted its receiver.
+    const char* receiverClass = receiver ? receiver->metaObject()->className() : "";
+    const int eventType = event ? int(event->type()) : 0;
+    std::optional<QString> failure;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("Unknown exception");
+    }
+    ErrorReport::captureException(*failure, {{QStringLiteral("where"), QStringLiteral("event loop")},
+                                             {QStringLiteral("receiver"), QString::fromLatin1(receiverClass)},
+                                             {QStringLiteral("event"), eventType}});
+    if (failureNotice())
+        failureNotice()(QStringLiteral("Si è verificato un errore"));
+    return false;
+}

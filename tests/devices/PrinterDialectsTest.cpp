@@ -1,0 +1,212 @@
+#include "PrinterFixture.h"
+#include "devices/PrinterBT.h"
+#include "support/WaitForTask.h"
+
+#include "core/AppPaths.h"
+#include "core/CustomerVariants.h"
+
+#include <QSettings>
+#include <functional>
+
+namespace {
+QString esc(const char* text) {
+    return QChar(0x1B) + QString::fromLatin1(text);
+}
+
+QString blanks(int count) {
+    return QString(count, QLatin1Char(' '));
+}
+
+QString dashes(int count) {
+    return QString(count, QLatin1Char('-'));
+}
+
+const QString modePlain = esc("!") + QChar(0x00);
+const QString alignLeft = esc("a0");
+const QString alignCenter = esc("a1");
+const QString mag11 = QStringLiteral("! U1 SETMAG 1 1\r\n");
+const QString mag00 = QStringLiteral("! U1 SETMAG 0 0\r\n");
+const QString powered = QStringLiteral("Powered by www.esempio.it");
+const QString ruler99 = QStringLiteral("123456789-").repeated(9) + QStringLiteral("123456789");
+const QString ruler49 = QStringLiteral("123456789-").repeated(4) + QStringLiteral("123456789");
+
+struct Case {
+    const char* name;
+    std::function<QString()> build;
+    QString expected;
+};
+
+class PrinterDialects : public PrinterFixture {
+protected:
+    // Font A of 32 columns, font B of 42; each case starts from font A.
+    void expectTexts(const std::vector<Case>& cases, bool cpcl) {
+        loadParams({{"printESCPOS_FontA", 32}, {"printESCPOS_FontB", 42}, {"aziendaName", "Ditta Demo   "}},
+                   cpcl);
+        for (const Case& c : cases) {
+            PrinterBT::fontA();
+            EXPECT_EQ(visible(c.build()), visible(c.expected)) << c.name;
+        }
+    }
+};
+} // namespace
+
+TEST_F(PrinterDialects, EscPosTexts) {
+    expectTexts(
+        {
+            {"font A", [] { return PrinterBT::fontA(); }, modePlain},
+            {"font A bold", [] { return PrinterBT::fontA(true); }, esc("!") + QChar(0x08)},
+            {"font B", [] { return PrinterBT::fontB(); }, esc("!") + QChar(0x01)},
+            {"font B bold", [] { return PrinterBT::fontB(true); }, esc("!") + QChar(0x09)},
+            {"text", [] { return PrinterBT::text("Ciao"); }, alignLeft + "Ciao"},
+            {"text right", [] { return PrinterBT::text("Ciao", false, true); }, esc("a2") + "Ciao"},
+            {"centre wins", [] { return PrinterBT::text("Ciao", true, true); }, alignCenter + "Ciao"},
+            {"line of text", [] { return PrinterBT::textLn("Ciao", true); }, alignCenter + "Ciao\n"},
+            {"empty line", [] { return PrinterBT::textLn(); }, alignLeft + "\n"},
+            {"title", [] { return PrinterBT::title("Titolo"); },
+             alignCenter + alignCenter + esc("!9") + "Titolo\n"},
+            {"empty title", [] { return PrinterBT::title(""); },
+             alignCenter + alignCenter + esc("!9") + "\n"},
+            {"subtitle", [] { return PrinterBT::subtitle("Sotto"); },
+             alignCenter + alignCenter + esc("!!") + "Sotto\n"},
+            {"company", [] { return PrinterBT::azienda(); }, alignCenter + esc("!!") + "Ditta Demo\n"},
+            {"separator", [] { return PrinterBT::line(); }, alignLeft + modePlain + dashes(32) + "\n"},
+            {"separator of font B",
+             [] {
+                 PrinterBT::fontB();
+                 return PrinterBT::line();
+             },
+             alignLeft + modePlain + dashes(42) + "\n"},
+            {"feed", [] { return PrinterBT::stepRow(2); }, esc("JZ") + esc("JZ")},
+            {"no feed", [] { return PrinterBT::stepRow(0); }, ""},
+            {"amount", [] { return PrinterBT::importo("12,50", "Totale"); },
+             alignLeft + "Totale" + blanks(20) + " 12,50"},
+            {"amount line", [] { return PrinterBT::importoLn("12,50", "Totale"); },
+             alignLeft + "Totale" + blanks(20) + " 12,50\n"},
+            {"amount wider than the row", [] { return PrinterBT::importo(QString(35, '9'), "Totale"); },
+             alignLeft + " " + QString(35, '9')},
+            {"powered by", [] { return PrinterBT::poweredBy(); },
+             alignLeft + esc("!") + QChar(0x01) + powered + "\n"},
+            {"start", [] { return PrinterBT::startPrinting(); }, ""},
+            {"end", [] { return PrinterBT::endPrinting(); }, ""},
+            {"test page", [] { return PrinterBT::testPrinting(); },
+             esc("JZ").repeated(3) + modePlain + "FONT A\n" + ruler99 + "\n" + esc("JZ") + esc("!") +
+                 QChar(0x01) + "FONT B\n" + ruler99 + "\n" + esc("JZ").repeated(3)},
+        },
+        false);
+}
+
+TEST_F(PrinterDialects, CpclTexts) {
+    expectTexts(
+        {
+            {"font A", [] { return PrinterBT::fontA(); }, "! U1 SETBOLD 0\r\n" + mag11},
+            {"font A bold", [] { return PrinterBT::fontA(true); }, "! U1 SETBOLD 1\r\n" + mag11},
+            {"font B bold", [] { return PrinterBT::fontB(true); }, "! U1 SETBOLD 1\r\n" + mag11},
+            {"text", [] { return PrinterBT::text("Ciao", true); }, "Ciao"},
+            {"line of text", [] { return PrinterBT::textLn("Ciao"); }, mag11 + "Ciao\r\n" + mag00},
+            {"centred", [] { return PrinterBT::textLn("Ciao", true); },
+             mag11 + blanks(14) + "Ciao\r\n" + mag00},
+            {"right", [] { return PrinterBT::textLn("Ciao", false, true); },
+             mag11 + blanks(28) + "Ciao\r\n" + mag00},
+            {"centred in font B",
+             [] {
+                 PrinterBT::fontB();
+                 return PrinterBT::textLn("Ciao", true);
+             },
+             mag11 + blanks(19) + "Ciao\r\n" + mag00},
+            {"centred over two lines", [] { return PrinterBT::textLn("ab\ncd\r\ne", true); },
+             mag11 + blanks(12) + "ab\r\ncd\r\ne\r\n" + mag00},
+            {"longer than the row", [] { return PrinterBT::textLn(QString(40, 'x'), true); },
+             mag11 + QString(40, 'x') + "\r\n" + mag00},
+            {"empty line", [] { return PrinterBT::textLn(); }, "\r\n"},
+            {"title", [] { return PrinterBT::title("Titolo"); },
+             "! U1 SETMAG 1 2\r\n" + blanks(13) + "Titolo\r\n" + mag00},
+            {"empty title", [] { return PrinterBT::title(""); }, ""},
+            {"subtitle by lines", [] { return PrinterBT::subtitle("Riga 1\n\nRiga 2\r\n"); },
+             mag00 + mag11 + blanks(13) + "Riga 1\r\n" + mag00 + mag11 + blanks(13) + "Riga 2\r\n" + mag00 +
+                 mag00},
+            {"empty subtitle", [] { return PrinterBT::subtitle(""); }, ""},
+            {"company", [] { return PrinterBT::azienda(); }, mag11 + blanks(11) + "Ditta Demo\r\n" + mag00},
+            {"separator", [] { return PrinterBT::line(); }, dashes(32) + "\r\n"},
+            {"feed", [] { return PrinterBT::stepRow(2); }, "\r\n\r\n"},
+            {"no feed", [] { return PrinterBT::stepRow(0); }, ""},
+            {"amount", [] { return PrinterBT::importo("12,50", "Totale"); },
+             "Totale" + blanks(20) + " 12,50"},
+            {"amount line", [] { return PrinterBT::importoLn("12,50", "Totale"); },
+             mag11 + "Totale" + blanks(20) + " 12,50\r\n" + mag00},
+            {"powered by", [] { return PrinterBT::poweredBy(); }, mag00 + blanks(3) + powered + "\r\n"},
+            {"start", [] { return PrinterBT::startPrinting(); }, "! U1 BEGIN-PAGE\r\n! U1 SETLP 7 0 24\r\n"},
+            {"end", [] { return PrinterBT::endPrinting(); }, "! U1 END-PAGE\r\n"},
+            {"test page", [] { return PrinterBT::testPrinting(); },
+             "\r\n\r\n\r\n! U1 SETBOLD 0\r\n" + mag11 + mag11 + "FONT A TEST\r\n" + mag00 + mag11 + ruler49 +
+                 "\r\n" + mag00 + "\r\n! U1 SETBOLD 0\r\n" + mag11 + mag11 + "FONT B TEST\r\n" + mag00 +
+                 mag11 + ruler49 + "\r\n" + mag00 + "\r\n\r\n\r\n"},
+        },
+        true);
+}
+
+TEST_F(PrinterDialects, SubtitleOfPlovexKeepsThePlainMode) {
+    QSettings(AppPaths::preferencesFile(), QSettings::IniFormat)
+        .setValue("deployment/customerCodesPlovex", "100000");
+    CustomerVariants::resetForTests();
+    loadParams();
+    EXPECT_EQ(visible(PrinterBT::subtitle("Sotto")),
+              visible(alignCenter + alignCenter + modePlain + "Sotto\n"));
+}
+
+TEST_F(PrinterDialects, DialectFollowsTheCustomerAtEachCall) {
+    EXPECT_EQ(PrinterBT::btPrinterType(), PrinterBTType::ESCPOS) << "no parameters";
+    loadParams({}, true);
+    EXPECT_EQ(PrinterBT::btPrinterType(), PrinterBTType::CPCL);
+    EXPECT_EQ(PrinterBT::stepRow(1), "\r\n");
+    loadParams({}, false);
+    EXPECT_EQ(PrinterBT::btPrinterType(), PrinterBTType::ESCPOS);
+    EXPECT_EQ(PrinterBT::stepRow(1), esc("JZ"));
+}
+
+TEST_F(PrinterDialects, RowLengthOfTheCurrentFont) {
+    PrinterBT::fontB();
+    EXPECT_EQ(PrinterBT::rowLen(), 16) << "no parameters";
+    loadParams({{"printESCPOS_FontA", 0}});
+    PrinterBT::fontA();
+    EXPECT_EQ(PrinterBT::rowLen(), 16) << "zero from the server";
+    PrinterBT::fontB();
+    EXPECT_EQ(PrinterBT::rowLen(), 16) << "nothing from the server";
+    loadParams({{"printESCPOS_FontA", 48}, {"printESCPOS_FontB", 64}});
+    EXPECT_EQ(PrinterBT::rowLen(), 64) << "the font stays as the last text left it";
+    PrinterBT::fontA(true);
+    EXPECT_EQ(PrinterBT::rowLen(), 48);
+}
+
+TEST_F(PrinterDialects, OpeningAnEscPosPrinterPreparesItInFontA) {
+    loadParams({{"printESCPOS_FontA", 32}, {"printESCPOS_FontB", 42}});
+    PrinterBT::fontB();
+    EXPECT_TRUE(waitForTask(PrinterBT::openPrinter()));
+    EXPECT_EQ(channel->calls, QStringList({"connect:00:11:22:33:44:55", "send", "send", "send", "send"}));
+    EXPECT_EQ(channel->sentTexts(), QStringList({esc("@"), esc("S"), esc("2"), modePlain}));
+    EXPECT_EQ(PrinterBT::rowLen(), 32);
+}
+
+TEST_F(PrinterDialects, EscPosOpeningStopsAtTheFirstRefusal) {
+    loadParams();
+    channel->refuseSend = 2;
+    EXPECT_FALSE(waitForTask(PrinterBT::openPrinter()));
+    EXPECT_EQ(channel->sentTexts(), QStringList({esc("@"), esc("S")}));
+}
+
+TEST_F(PrinterDialects, NoAnswerToTheConnectionOpensNothing) {
+    for (const bool cpcl : {false, true}) {
+        loadParams({}, cpcl);
+        channel->connectAnswer = std::nullopt;
+        EXPECT_FALSE(waitForTask(PrinterBT::openPrinter())) << cpcl;
+        EXPECT_TRUE(channel->chunks.empty()) << cpcl;
+    }
+}
+
+TEST_F(PrinterDialects, CpclOpeningOnlyConnects) {
+    loadParams({{"printESCPOS_FontA", 32}, {"printESCPOS_FontB", 42}}, true);
+    PrinterBT::fontB();
+    channel->connectAnswer = false;
+    EXPECT_TRUE(waitForTask(PrinterBT::openPrinter()));
+    EXPECT_EQ(channel->calls, QStringList({"connect:00:11:22:33:44:55"}));
+    EXPECT_EQ(PrinterBT::rowLen(), 42);
+}

@@ -1,0 +1,53 @@
+#include "PrinterFixture.h"
+
+#include "core/AppPaths.h"
+#include "core/CustomerVariants.h"
+#include "core/PrefManager.h"
+#include "data/Params.h"
+#include "data/SqliteConnection.h"
+#include "devices/Tessilink.h"
+#include "support/WaitForTask.h"
+
+#include <QSettings>
+
+namespace {
+const QString cpclCode = QStringLiteral("424242");
+}
+
+void PrinterFixture::SetUp() {
+    QSettings settings(AppPaths::preferencesFile(), QSettings::IniFormat);
+    settings.setValue("deployment/makerWebAddress", "www.esempio.it");
+    settings.setValue("deployment/customerCodesDunestri", cpclCode);
+    settings.sync();
+    CustomerVariants::resetForTests();
+    PrefManager::initialize();
+    PrefManager::changePrinterBluetooth(printerAddress);
+    Tessilink::install(channel);
+}
+
+void PrinterFixture::TearDown() {
+    Tessilink::install(nullptr);
+    params.reset();
+    CustomerVariants::resetForTests();
+}
+
+void PrinterFixture::loadParams(const QVariantMap& columns, bool cpcl) {
+    params.reset();
+    company.db().execute("DELETE FROM Params");
+    params = std::make_unique<ParamsFixture>(company);
+    QVariantMap row = columns;
+    row.insert("matricola", cpcl ? cpclCode : QStringLiteral("100000"));
+    params->insertRow(QString(), row);
+    ASSERT_TRUE(waitForTask(Params::openParams()));
+}
+
+QString PrinterFixture::visible(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\n'))
+            shown += QStringLiteral("{%1}").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}

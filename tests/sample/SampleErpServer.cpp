@@ -1,0 +1,142 @@
+#include "SampleErpServer.h"
+
+#include "ArticlePicture.h"
+#include "SampleCompanyGenerator.h"
+#include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
+#include "support/ServerDatabaseBuilder.h"
+
+#include <QJsonArray>
+#include <QUuid>
+#include <stdexcept>
+
+namespace {
+const QUuid guidSpace = QUuid::fromString(QStringLiteral("6f1c2a5e-3b7d-4e0a-9c51-0d2f4b8a7e13"));
+
+QString guid(const QString& name) {
+    return QUuid::createUuidV5(guidSpace, name).toString(QUuid::WithoutBraces);
+}
+
+QString isoDay(const QDate& day) {
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00Z");
+}
+} // namespace
+
+SampleErpServer::SampleErpServer(Options options)
+    : m_options(std::move(options)), m_server(nullptr, m_options.port) {
+    if (m_server.port() == 0)
+        throw std::runtime_error(
+            QStringLiteral("La porta %1 non è disponibile").arg(m_options.port).toStdString());
+    if (!m_folder.isValid())
+        throw std::runtime_error("Impossibile creare la cartella temporanea dei dati");
+    m_database = std::make_unique<ServerDatabaseBuilder>(m_folder.filePath(QStringLiteral("azienda.sqlite")));
+    {
+        auto transaction = m_database->db().beginTransaction();
+        SampleCompanyGenerator(*transaction, {m_options.seed, m_options.articoli, 160, 40, m_options.today})
+            .generate();
+        transaction->commit();
+    }
+    for (const auto& row : m_database->db().select(QStringLiteral("SELECT id FROM Images")))
+        m_pictureIds.insert(row.value(QStringLiteral("id")).toString());
+    prepareVerifications();
+
+    // Routes added later take precedence over the test server's own.
+    m_server.route("GET", QStringLiteral("/mobile/db/get"),
+                   [this](const TestHttpPeer::Request& request) { return download(request); });
+    m_server.route("GET", QStringLiteral("/mobile/image/*"),
+                   [this](const TestHttpPeer::Request& request) { return picture(request); });
+}
+
+SampleErpServer::~SampleErpServer() = default;
+
+TestHttpPeer::Response SampleErpServer::download(const TestHttpPeer::Request& request) {
+    const QString deviceId = QString::fromUtf8(request.header("UniqueID")).trimmed();
+    if (deviceId.isEmpty())
+        return FakeErpServer::refused(QStringLiteral("Dispositivo non identificato"));
+    if (!m_devices.contains(deviceId) || m_download.isEmpty()) {
+        m_database->db().execute(QStringLiteral("DELETE FROM Params WHERE uniqueId = ?"), {deviceId});
+        m_database->insert(QStringLiteral("Params"),
+                           SampleCompanyGenerator::paramsRow(deviceId, m_options.pin, m_options.today));
+        m_devices.insert(deviceId);
+        m_download = m_database->gzipped();
+    }
+    return TestHttpPeer::Response{200, m_download, "application/octet-stream", {}};
+}
+
+TestHttpPeer::Response SampleErpServer::picture(const TestHttpPeer::Request& request) {
+    const QString id = request.path.section(QLatin1Char('/'), -1);
+    if (!m_pictureIds.contains(id))
+        return TestHttpPeer::Response{404, "404", "text/plain", {}};
+    const bool small = request.query.queryItemValue(QStringLiteral("small")) == QLatin1String("true");
+    const QString key = small ? id + QStringLiteral("-small") : id;
+    if (!m_pictures.contains(key))
+        m_pictures.insert(key, ArticlePicture::jpeg(id, small ? 160 : 600));
+    return TestHttpPeer::Response{200, m_pictures.value(key), "image/jpeg", {}};
+}
+
+void SampleErpServer::prepareVerifications() {
+    const auto clienti = m_database->db().select(QStringLiteral(
+        "SELECT codice, ragSociale FROM ClientiFornitori WHERE flagCF = 'C' ORDER BY codice LIMIT 4"));
+    for (int i = 0; i < clienti.size(); ++i) {
+        const QJsonObject verifica = verification(i + 1, clienti.at(i));
+        m_server.verifiche.insert(
+            verifica.value(QStringLiteral("verifica")).toObject().value("guid").toString(), verifica);
+    }
+}
+
+// A transport document to check before it leaves: a few articles, with their lots or serial numbers.
+QJsonObject SampleErpServer::verification(int number, const QVariantMap& cliente) {
+    const QString verificaGuid = guid(QStringLiteral("verifica/%1").arg(number));
+    const QJsonObject header{
+        {"guid", verificaGuid},
+        {"stato", "N"},
+        {"tipoDoc", "DT"},
+        {"tipoDocDescr", "Documento di trasporto"},
+        {"dataDoc", isoDay(m_options.today.addDays(-number))},
+        {"serieDoc", "B"},
+        {"numeroDoc", 100 + number},
+        {"ragSociale", cliente.value(QStringLiteral("ragSociale")).toString()},
+        {"createdAt", isoDay(m_options.today.addDays(-number))},
+        {"serialeDoc", QStringLiteral("DT%1").arg(100 + number, 8, 10, QLatin1Char('0'))}};
+    QJsonArray detail, lotti;
+    // Each verification mixes plain articles with lot-managed, serial-numbered and packed ones.
+    const auto articoli = m_database->db().select(
+        QStringLiteral(
+            "SELECT * FROM (SELECT codice, barcodeDef, lottoTipo, flagConf FROM Articoli "
+            "WHERE lottoTipo = 'N' AND flagConf = 0 ORDER BY codice LIMIT 2 OFFSET ?) "
+            "UNION ALL SELECT * FROM (SELECT codice, barcodeDef, lottoTipo, flagConf FROM Articoli "
+            "WHERE lottoTipo <> 'N' ORDER BY codice LIMIT 2 OFFSET ?) "
+            "UNION ALL SELECT * FROM (SELECT codice, barcodeDef, lottoTipo, flagConf FROM Articoli "
+            "WHERE flagConf = -1 ORDER BY codice LIMIT 1 OFFSET ?)"),
+        {number * 7, number * 3, number * 5});
+    for (int line = 0; line < articoli.size(); ++line) {
+        const QVariantMap& articolo = articoli.at(line);
+        const QString codice = articolo.value(QStringLiteral("codice")).toString();
+        const QString detailGuid = guid(QStringLiteral("%1/%2").arg(verificaGuid).arg(line));
+        const auto lots = m_database->db().select(
+            QStringLiteral("SELECT codice, scadenza FROM Lotti WHERE articolo = ? ORDER BY codice LIMIT 2"),
+            {codice});
+        const bool serials = articolo.value(QStringLiteral("lottoTipo")).toString() == QLatin1String("S");
+        double quantita = lots.isEmpty() ? 2 + line : 0;
+        for (const auto& lot : lots) {
+            const double lotQuantity = serials ? 1 : 3;
+            quantita += lotQuantity;
+            QJsonObject lotto{{"guid", guid(detailGuid + QLatin1Char('/') + lot.value("codice").toString())},
+                              {"guidDetail", detailGuid},
+                              {"lottoSeriale", lot.value(QStringLiteral("codice")).toString()},
+                              {"quantita", lotQuantity}};
+            if (!lot.value(QStringLiteral("scadenza")).isNull())
+                lotto.insert(
+                    QStringLiteral("scadenza"),
+                    isoDay(QDate::fromString(lot.value("scadenza").toString().left(10), Qt::ISODate)));
+            lotti.append(lotto);
+        }
+        detail.append(QJsonObject{{"guid", detailGuid},
+                                  {"articolo", codice},
+                                  {"barcode", articolo.value(QStringLiteral("barcodeDef")).toString()},
+                                  {"quantita", quantita},
+                                  {"stato", "A"},
+                                  {"isConfezione", articolo.value(QStringLiteral("flagConf")).toInt() != 0}});
+    }
+    return {{"verifica", header}, {"detail", detail}, {"lotti", lotti}};
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "support/FakeErpServer.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class ServerDatabaseBuilder;
+
+// The ERP server of the sample company, on 127.0.0.1: the endpoints of the test server over a
+// generated company. Every device that downloads the data gets its parameters row with the PIN, as
+// a real server registers the devices that connect to it; article pictures are drawn on demand;
+// goods verifications wait to be taken; what the devices upload is kept in memory.
+class SampleErpServer {
+public:
+    struct Options {
+        quint16 port = 0; // 0: any free port
+        quint32 seed = 1;
+        int articoli = 2000;
+        QString pin;
+        QDate today = QDate::currentDate();
+    };
+
+    // Throws std::runtime_error when the port cannot be taken or the data cannot be written.
+    explicit SampleErpServer(Options options);
+    ~SampleErpServer();
+    SampleErpServer(const SampleErpServer&) = delete;
+    SampleErpServer& operator=(const SampleErpServer&) = delete;
+
+    quint16 port() const { return m_server.port(); }
+    const QString& pin() const { return m_options.pin; }
+    FakeErpServer& server() { return m_server; }
+
+private:
+    TestHttpPeer::Response download(const TestHttpPeer::Request& request);
+    TestHttpPeer::Response picture(const TestHttpPeer::Request& request);
+    void prepareVerifications();
+    QJsonObject verification(int number, const QVariantMap& cliente);
+
+    Options m_options;
+    QTemporaryDir m_folder;
+    std::unique_ptr<ServerDatabaseBuilder> m_database;
+    FakeErpServer m_server;
+    QSet<QString> m_devices;
+    QByteArray m_download;
+    QSet<QString> m_pictureIds;
+    QHash<QString, QByteArray> m_pictures;
+};
