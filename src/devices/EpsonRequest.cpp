@@ -29,5 +29,8 @@ void EpsonRequest::element(const QString& name, const Attributes& attributes) {
 
 QByteArray EpsonRequest::finish() {
     m_writer.writeEndDocument();
+    // The writer ends the document with a line break; the service takes no text outside the elements.
+    if (m_xml.endsWith('\n'))
+        m_xml.chop(1);
     return m_xml;
 }
