@@ -3,6 +3,7 @@
 #include "devices/ChiusuraFiscaleEpsonEthernet.h"
 #include "devices/EpsonPrintDialog.h"
 #include "devices/PrintDocBT.h"
+#include "devices/PrintDocPDF.h"
 #include "devices/PrintDocScontriniEpsonEthernet.h"
 #include "devices/PrintEpsonEthernetSommario.h"
 #include "devices/PrintSommario.h"
@@ -13,13 +14,23 @@ void DevicePrints::install() {
 
 QCoro::Task<bool> DevicePrints::printDocumento(ViewContext& context, PrinterType printer, DocT doc,
                                                QList<DocR> rows, QList<RiepilogoIVA> riepilogo) {
-    if (printer != PrinterType::BLUETOOTH) {
-        auto other = RecordPrints::printDocumento(context, printer, std::move(doc), std::move(rows),
-                                                  std::move(riepilogo));
-        co_return co_await std::move(other);
+    if (printer == PrinterType::BLUETOOTH) {
+        auto printing = PrintDocBT::printToBT(context, std::move(doc), std::move(rows), std::move(riepilogo));
+        co_return co_await std::move(printing);
     }
-    auto printing = PrintDocBT::printToBT(context, std::move(doc), std::move(rows), std::move(riepilogo));
-    co_return co_await std::move(printing);
+    if (printer == PrinterType::PDF) {
+        auto printing =
+            PrintDocPDF::printToPDF(context, std::move(doc), std::move(rows), std::move(riepilogo));
+        co_return co_await std::move(printing);
+    }
+    if (printer == PrinterType::PRINTHAND) {
+        auto printing =
+            PrintDocPDF::printToPrintHand(context, std::move(doc), std::move(rows), std::move(riepilogo));
+        co_return co_await std::move(printing);
+    }
+    auto other =
+        RecordPrints::printDocumento(context, printer, std::move(doc), std::move(rows), std::move(riepilogo));
+    co_return co_await std::move(other);
 }
 
 QCoro::Task<bool> DevicePrints::printScontrino(ViewContext& context, DocT doc, QList<DocR> rows) {
@@ -32,6 +43,11 @@ QCoro::Task<bool> DevicePrints::printSommario(ViewContext& context, PrinterType 
                                               QMap<QString, double> totals, QList<SommariCasse> totalsCasse) {
     if (printer == PrinterType::BLUETOOTH) {
         auto printing = PrintSommario::printToBT(context, std::move(totals), std::move(totalsCasse));
+        co_return co_await std::move(printing);
+    }
+    if (printer == PrinterType::PDF || printer == PrinterType::PRINTHAND) {
+        auto printing = PrintSommario::printToPDF(context, std::move(totals), std::move(totalsCasse),
+                                                  printer == PrinterType::PRINTHAND);
         co_return co_await std::move(printing);
     }
     if (printer == PrinterType::EPSON_ETHERNET) {

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DecimalsManager.h"
 #include "devices/PrinterBT.h"
+#include "devices/PrinterPDFSommario.h"
 
 namespace {
 QString section(const QString& title) {
@@ -14,6 +15,13 @@ QString section(const QString& title) {
 QCoro::Task<bool> PrintSommario::printToBT(ViewContext& context, QMap<QString, double> totals,
                                            QList<SommariCasse> totalsCasse) {
     auto printing = PrinterBT::printData(context, layoutBT(totals, totalsCasse));
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<bool> PrintSommario::printToPDF(ViewContext& context, QMap<QString, double> totals,
+                                            QList<SommariCasse> totalsCasse, bool printToPrintHand) {
+    PrinterPDFSommario printout(std::move(totals), std::move(totalsCasse));
+    auto printing = PrinterPDF::print(context, printout, printToPrintHand);
     co_return co_await std::move(printing);
 }
 

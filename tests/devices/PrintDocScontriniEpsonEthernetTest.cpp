@@ -4,7 +4,6 @@
 #include "core/PrefManager.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
-#include "devices/DevicePrints.h"
 #include "support/FakeEpsonPrinter.h"
 #include "support/ScriptedViewContext.h"
 #include "support/WaitForTask.h"
@@ -118,13 +117,11 @@ protected:
         company.insert(
             "ClientiFornitori",
             {{"fullKey", "C00001"}, {"flagCF", "C"}, {"codice", "00001"}, {"ragSociale", "Banco"}});
-        DevicePrints::install();
         PrefManager::changePrinterScontrini(PrinterScontriniType::EPSON_ETHERNET);
         PrefManager::changePrinterScontriniIP(printer.host());
     }
 
     void TearDown() override {
-        RecordPrints::install(nullptr);
         PrefManager::changePrinterScontrini(PrinterScontriniType::NONE);
         PrinterFixture::TearDown();
     }

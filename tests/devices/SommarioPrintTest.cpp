@@ -2,7 +2,7 @@
 #include "core/Clock.h"
 #include "core/PrefManager.h"
 #include "data/SqliteConnection.h"
-#include "devices/DevicePrints.h"
+#include "devices/PrinterPDFSommario.h"
 #include "models/Sommario.h"
 #include "support/FakeEpsonPrinter.h"
 #include "support/ScriptedViewContext.h"
@@ -69,13 +69,11 @@ protected:
         addRow("I", 0.5, -1);
         addRow("P", -0.5, 9);
         Clock::setNowForTests(QDateTime(QDate(2024, 3, 15), QTime(18, 5)));
-        DevicePrints::install();
         PrefManager::changePrinterIP(mainPrinter.host());
         PrefManager::changePrinterScontriniIP(receiptPrinter.host());
     }
 
     void TearDown() override {
-        RecordPrints::install(nullptr);
         Clock::setNowForTests(std::nullopt);
         PrefManager::changePrinter(PrinterType::NONE);
         PrefManager::changePrinterScontrini(PrinterScontriniType::NONE);
@@ -149,6 +147,33 @@ TEST_F(SommarioPrint, ACompanyNameWiderThanTheLineIsSentWhole) {
     EXPECT_TRUE(waitForTask(Sommario::printSommario(context)));
     ASSERT_EQ(mainPrinter.received().size(), 1u);
     EXPECT_TRUE(QString::fromUtf8(mainPrinter.received().front().body).contains(printNormal(2, name)));
+}
+
+TEST_F(SommarioPrint, AsAPdfPage) {
+    const QString row =
+        "<tr><td width=\"60%\">%1</td><td width=\"auto\" style=\"text-align: right;\">%2</td></tr>";
+    const QString table = "<table width=\"100%\" class=\"content\">";
+    const QString expected =
+        "<h1 style=\"text-align: center;\">Prospetto Giornaliero</h1>"
+        "<h2 style=\"text-align: center;\">Bar &amp; Caffè</h2>"
+        "<h2 style=\"text-align: center;\">15/03/2024 18:05</h2>"
+        "<hr><p><b>Totale Documenti</b></p><hr>" +
+        table + row.arg("Documenti Emessi", "120,50") + row.arg("Documenti Ricevuti", "0,00") +
+        "</table><br><hr><p><b>Entrate e Uscite</b></p><hr>" + table + row.arg("Incassi", "80,50") +
+        row.arg("Pagamenti", "-0,50") + "</table><br><hr><p><b>Dettaglio Casse</b></p><hr>" + table +
+        row.arg("Abbuoni", "0,50") + row.arg("Contanti", "50,00") + row.arg("Carta", "30,00") +
+        row.arg("", "-0,50") +
+        "</table><h4 style=\"text-align: center\">powered by <b>www.esempio.it</b></h4>";
+    loadParams({{"aziendaName", "Bar & Caffè"}, {"cassa1Name", "Contanti"}, {"cassa3Name", "Carta"}});
+
+    PrinterPDFSommario page(waitForTask(Sommario::findTotals()), waitForTask(Sommario::findTotalsCasse()));
+    EXPECT_EQ(waitForTask(page.htmlBody()).toStdString(), expected.toStdString());
+
+    PrefManager::changePrinter(PrinterType::PDF);
+    EXPECT_TRUE(waitForTask(Sommario::printSommario(context)));
+    ASSERT_EQ(context.openedUrls.size(), 1u);
+    EXPECT_EQ(context.openedUrls[0].fileName(), "print_Sommario.pdf");
+    EXPECT_TRUE(context.toasts.empty());
 }
 
 TEST_F(SommarioPrint, EpsonRefusalsAreShownAndConfirmingAsksFirst) {
