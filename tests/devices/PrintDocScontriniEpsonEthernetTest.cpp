@@ -181,12 +181,7 @@ protected:
 
     bool print(qint64 id) { return waitForTask(DocT::printDocumento(context, id)); }
 
-    QStringList toasts() const {
-        QStringList texts;
-        for (const auto& toast : context.toasts)
-            texts << toast.text;
-        return texts;
-    }
+    QStringList toasts() const { return toastTexts(context); }
 
     FakeEpsonPrinter printer;
     ScriptedViewContext context;

@@ -97,12 +97,7 @@ protected:
         return values;
     }
 
-    QStringList toasts() const {
-        QStringList texts;
-        for (const auto& toast : context.toasts)
-            texts << toast.text;
-        return texts;
-    }
+    QStringList toasts() const { return toastTexts(context); }
 
     FakeEpsonPrinter mainPrinter;
     FakeEpsonPrinter receiptPrinter;
