@@ -51,3 +51,10 @@ QString PrinterFixture::visible(const QString& text) {
     }
     return shown;
 }
+
+QStringList PrinterFixture::toastTexts(const ScriptedViewContext& context) {
+    QStringList texts;
+    for (const auto& toast : context.toasts)
+        texts << toast.text;
+    return texts;
+}

@@ -3,8 +3,10 @@
 #include "support/CompanyDbFixture.h"
 #include "support/ParamsFixture.h"
 #include "support/RecordingTessilinkChannel.h"
+#include "support/ScriptedViewContext.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,6 +26,8 @@ protected:
 
     // Control characters as "{1B}", except LF, so that expected texts can be written line by line.
     static QString visible(const QString& text);
+    // The texts of the toasts shown, in order.
+    static QStringList toastTexts(const ScriptedViewContext& context);
 
     CompanyDbFixture company;
     std::unique_ptr<ParamsFixture> params;
