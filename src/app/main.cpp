@@ -9,6 +9,7 @@
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
+#include "shell/WidgetDocumentoDialogs.h"
 #include "shell/WidgetViewContext.h"
 #include "shell/WindowSetup.h"
 #include "widgets/GuardedApplication.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     Tessilink::install(std::make_shared<BluetoothTessilinkChannel>());
     EventBusWiring::install();
     SoundPlayer::install();
+    WidgetDocumentoDialogs::install();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();
 
