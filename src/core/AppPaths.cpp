@@ -29,6 +29,12 @@ QString AppPaths::tempDir() {
     return QDir::tempPath();
 }
 
+QString AppPaths::appDataDir() {
+    if (!testRoot().isEmpty())
+        return underTestRoot(QStringLiteral("appdata"));
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString AppPaths::documentsDir() {
     if (!testRoot().isEmpty())
         return underTestRoot(QStringLiteral("documents"));
@@ -43,6 +49,10 @@ QString AppPaths::preferencesFile() {
     return QDir(dir).filePath(QStringLiteral("orvane-mobile.ini"));
 }
 
-void AppPaths::setRootForTests(const QString& root) { testRoot() = root; }
+void AppPaths::setRootForTests(const QString& root) {
+    testRoot() = root;
+}
 
-void AppPaths::reset() { testRoot().clear(); }
+void AppPaths::reset() {
+    testRoot().clear();
+}

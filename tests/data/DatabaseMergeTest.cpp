@@ -456,15 +456,17 @@ TEST_F(MergeTest, TheEventLoopRunsWhileTheMergeWorksAndOtherTransactionsWait) {
         co_await std::move(merge);
         *done = true;
     };
-    auto readerTask = [](std::optional<int>* articles, bool* merged) -> QCoro::Task<> {
+    // A transaction asked for during the merge begins once the merge has committed.
+    auto readerTask = [](std::optional<int>* articles) -> QCoro::Task<> {
         const auto connection = OVMDatabase::dbEx();
         const auto transaction = co_await connection->transaction();
-        *articles = *merged ? transaction->selectValue("SELECT COUNT(*) FROM Articoli")->toInt() : -1;
+        *articles = transaction->selectValue("SELECT COUNT(*) FROM Articoli")->toInt();
     };
     std::optional<int> articlesSeen;
     auto merging = mergeTask(&merged, server.fileName());
-    auto reading = readerTask(&articlesSeen, &merged);
+    auto reading = readerTask(&articlesSeen);
     ASSERT_TRUE(processEventsUntil([&] { return articlesSeen.has_value(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(processEventsUntil([&] { return merged; }));
 
     EXPECT_GT(ticksDuringMerge, 0);
     EXPECT_EQ(articlesSeen, 20000);
