@@ -174,7 +174,9 @@ QNetworkReply* ErpHttpClient::start(QNetworkRequest networkRequest, const ErpReq
 }
 
 ErpResponse ErpHttpClient::responseOf(QNetworkReply* reply, const ErpRequest& request) {
-    return ErpResponse{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+    // An aborted reply is closed and has nothing left to read.
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    return ErpResponse{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), body,
                        request.responseType};
 }
 

@@ -3,6 +3,7 @@
 #include "core/EventBusWiring.h"
 #include "core/Locator.h"
 #include "core/SentryClient.h"
+#include "data/TemporaryDatabaseFile.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopSettingsAware(false);
     QApplication app(argc, argv);
 
+    // A crash may have left a downloaded company database in the temporary folder.
+    TemporaryDatabaseFile::removeStale();
     setupLocator();
     CompanySession::install();
     EventBusWiring::install();

@@ -9,6 +9,7 @@
 #include "support/WaitForTask.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -470,4 +471,27 @@ TEST_F(MergeTest, TheEventLoopRunsWhileTheMergeWorksAndOtherTransactionsWait) {
 
     EXPECT_GT(ticksDuringMerge, 0);
     EXPECT_EQ(articlesSeen, 20000);
+}
+
+TEST_F(MergeTest, ReadsDuringAMergeSeeTheDataBeforeOrAfterItNeverAMix) {
+    server.generate({.articoli = 60000, .listini = 1, .magazzini = 1});
+    const QString snapshot =
+        "SELECT (SELECT COUNT(*) FROM Articoli) || '/' || (SELECT COUNT(*) FROM Lotti) || "
+        "'/' || (SELECT COUNT(*) FROM SaldiMag)";
+    QSet<QString> seen;
+    int readsDuringMerge = 0;
+    QTimer poller;
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        seen.insert(local.db().selectValue(snapshot)->toString());
+        if (local.db().inTransaction())
+            ++readsDuringMerge;
+    });
+    poller.start(0);
+
+    merge(Mode::Full);
+    poller.stop();
+    seen.insert(local.db().selectValue(snapshot)->toString());
+
+    EXPECT_GT(readsDuringMerge, 0);
+    EXPECT_EQ(seen, (QSet<QString>{"0/0/0", "60000/2400/60000"}));
 }

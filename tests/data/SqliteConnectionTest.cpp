@@ -133,3 +133,18 @@ TEST_F(SqliteConnectionTest, CommitAfterCloseThrowsAndStoresNothing) {
     EXPECT_EQ(reopened->selectValue("SELECT COUNT(*) FROM T")->toInt(), 0);
     EXPECT_NO_THROW(reopened->beginTransaction()->commit()) << "no lock is left behind";
 }
+
+TEST_F(SqliteConnectionTest, ADatabaseAttachedToATransactionIsReadOnlyAndGoesWithIt) {
+    const QString other = QDir(testRoot()).filePath("download.sqlite");
+    SqliteConnection::open(other)->executeScript("CREATE TABLE D (v TEXT); INSERT INTO D VALUES ('x')");
+
+    auto transaction = db->beginTransaction(SqliteConnection::TransactionKind::Immediate, {other, "tempDb"});
+    EXPECT_EQ(transaction->selectValue("SELECT v FROM tempDb.D"), QVariant("x"));
+    EXPECT_THROW(transaction->execute("INSERT INTO tempDb.D VALUES ('y')"), SqliteError);
+    transaction->execute("INSERT INTO T (t) SELECT v FROM tempDb.D");
+    transaction->commit();
+
+    EXPECT_EQ(count(), 1);
+    auto next = db->beginTransaction();
+    EXPECT_THROW(next->select("SELECT * FROM tempDb.D"), SqliteError) << "detached when it ended";
+}
