@@ -3,7 +3,7 @@
 // longest gap between ticks is printed beside the merge time and beside the longest gap of the same
 // loop without a merge. Usage: merge_stall [work folder] (default: a temporary one).
 
-#include "core/AppPaths.h"
+#include "WorkFolder.h"
 #include "data/DatabaseMerge.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
@@ -17,7 +17,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -28,11 +27,6 @@ constexpr int articles = 200000;
 
 const ServerDatabaseBuilder::Size size{
     .articoli = articles, .listini = 5, .magazzini = 1, .clientiFornitori = 20000, .marche = 40};
-
-void say(const QString& text) {
-    std::fprintf(stdout, "%s\n", qPrintable(text));
-    std::fflush(stdout);
-}
 
 // Reads one article per tick on the main thread and keeps the longest time between two ticks.
 class StallMeter {
@@ -81,10 +75,8 @@ void runEventLoopFor(int ms) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir temporary;
-    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    QDir().mkpath(work);
-    AppPaths::setRootForTests(work);
+    const WorkFolder folder(argc, argv);
+    const QString work = folder.path();
     try {
         const QString serverFile = QDir(work).filePath(QStringLiteral("server.sqlite"));
         const QString localFile = OVMDatabase::initDb(companyName);

@@ -62,16 +62,19 @@ protected:
 
     // A payment to a supplier.
     qint64 cashIn(int flagInviato, const QString& guid = cashInGuid) {
-        return local.insert("IncassiPagamenti", {{"guid", guid},
-                                                 {"flagCF", "F"},
-                                                 {"clienteFornitore", "00042"},
-                                                 {"dataReg", "2024-03-05 10:15:00"},
-                                                 {"dataDoc", "2024-03-05"},
-                                                 {"flagExtra", -1},
-                                                 {"importoCassa3", 120.25},
-                                                 {"flagInviato", flagInviato},
-                                                 {"tipologia", "N"},
-                                                 {"turno", 2}});
+        return cashIn(local, flagInviato, guid);
+    }
+    static qint64 cashIn(CompanyDbFixture& company, int flagInviato, const QString& guid = cashInGuid) {
+        return company.insert("IncassiPagamenti", {{"guid", guid},
+                                                   {"flagCF", "F"},
+                                                   {"clienteFornitore", "00042"},
+                                                   {"dataReg", "2024-03-05 10:15:00"},
+                                                   {"dataDoc", "2024-03-05"},
+                                                   {"flagExtra", -1},
+                                                   {"importoCassa3", 120.25},
+                                                   {"flagInviato", flagInviato},
+                                                   {"tipologia", "N"},
+                                                   {"turno", 2}});
     }
     // A confirmed invoice with a return row of a stored article. Its party is not among the stored ones.
     qint64 document(int flagInviato, const QString& guid = "d0c0e2a0-0000-4000-8000-000000000001") {
@@ -469,16 +472,7 @@ TEST_F(BackgroundSyncronizerTest, LeavingTheCompanyDuringItsStockRefreshCancelsI
     CompanyDbFixture other(QStringLiteral("altra azienda"));
     other.insert("DocT", {{"id", 7}, {"flagInviato", -1}});
     other.insert("MovArt", {{"idDoc", 7}, {"articolo", "00001"}, {"quantita", 1.0}});
-    const qint64 payment = other.insert("IncassiPagamenti", {{"guid", cashInGuid},
-                                                             {"flagCF", "F"},
-                                                             {"clienteFornitore", "00042"},
-                                                             {"dataReg", "2024-03-05 10:15:00"},
-                                                             {"dataDoc", "2024-03-05"},
-                                                             {"flagExtra", -1},
-                                                             {"importoCassa3", 120.25},
-                                                             {"flagInviato", -3},
-                                                             {"tipologia", "N"},
-                                                             {"turno", 2}});
+    const qint64 payment = cashIn(other, -3);
     ParamsFixture otherParams{other, QStringLiteral("DEVICE-TEST")};
     otherParams.insertRow(ParamsFixture::rights({{"articoli_hide_saldimag", true}}));
     ASSERT_TRUE(waitForTask(Params::open(std::nullopt)));
