@@ -2,7 +2,7 @@
 // command-line tool running the same statements on copies of the same two files and to `gzip -dc`.
 // One run; prints the times and their ratios. Usage: merge [work folder] (default: a temporary one).
 
-#include "core/AppPaths.h"
+#include "WorkFolder.h"
 #include "data/DatabaseMerge.h"
 #include "data/GzipDecoder.h"
 #include "data/OVMDatabase.h"
@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
@@ -26,11 +25,6 @@ const QString companyName = QStringLiteral("bench");
 
 const ServerDatabaseBuilder::Size size{
     .articoli = 200000, .listini = 5, .magazzini = 1, .clientiFornitori = 20000, .marche = 40};
-
-void say(const QString& text) {
-    std::fprintf(stdout, "%s\n", qPrintable(text));
-    std::fflush(stdout);
-}
 
 double seconds(const std::function<void()>& work) {
     QElapsedTimer timer;
@@ -114,10 +108,8 @@ void report(const QString& what, double ours, const QString& baseline, double th
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir temporary;
-    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
-    QDir().mkpath(work);
-    AppPaths::setRootForTests(work);
+    const WorkFolder folder(argc, argv);
+    const QString work = folder.path();
     const QDir dir(work);
     try {
         const QString serverFile = dir.filePath(QStringLiteral("server.sqlite"));

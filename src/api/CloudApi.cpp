@@ -2,6 +2,7 @@
 
 #include "api/CancelToken.h"
 #include "api/CloudApiLoginResult.h"
+#include "api/ReplyLength.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Globals.h"
@@ -63,27 +64,29 @@ QString updatesPath(const QString& action) {
     return QStringLiteral("/updates/%1/%2/%3").arg(action, kClientType, segment(globals().buildNumber));
 }
 
-// Describes a failed transfer without the address, which stays out of every output.
-std::optional<QString> failureOf(QNetworkReply* reply) {
+// Describes a failed transfer without the address, which stays out of every output. A status of
+// success does not make a transfer that broke off, or a body shorter than announced, a success.
+std::optional<QString> failureOf(QNetworkReply* reply, qint64 received) {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        if (status.toInt() >= 200 && status.toInt() <= 299)
-            return std::nullopt;
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
         return QStringLiteral("risposta HTTP %1").arg(status.toInt());
+    if (reply->error() != QNetworkReply::NoError) {
+        const QString error = QString::fromLatin1(
+            QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error()));
+        qDebug().noquote() << "SocketError:" << error;
+        return QStringLiteral("errore di rete %1").arg(error);
     }
-    if (reply->error() == QNetworkReply::NoError)
-        return std::nullopt;
-    const QString error =
-        QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error()));
-    qDebug().noquote() << "SocketError:" << error;
-    return QStringLiteral("errore di rete %1").arg(error);
+    if (ReplyLength::isShort(*reply, received))
+        return QStringLiteral("risposta incompleta");
+    return std::nullopt;
 }
 
 QCoro::Task<QByteArray> finish(ReplyHandle reply) {
     co_await reply.get();
-    if (const auto failure = failureOf(reply.get()))
+    const QByteArray body = reply->readAll();
+    if (const auto failure = failureOf(reply.get(), body.size()))
         fail(*failure);
-    co_return reply->readAll();
+    co_return body;
 }
 
 QJsonObject decodeMap(const QByteArray& body) {
@@ -296,11 +299,13 @@ QCoro::Task<std::optional<QByteArray>> CloudApi::_download(QString path, QString
         fail(QStringLiteral("impossibile scrivere l'archivio"));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     bool written = true;
+    qint64 received = 0;
     ReplyHandle reply(m_manager.get(request(path, kReceiveTimeoutMs)));
     QNetworkReply* transfer = reply.get();
     const auto drain = [&] {
         const QByteArray chunk = transfer->readAll();
         hash.addData(chunk);
+        received += chunk.size();
         written = written && file.write(chunk) == chunk.size();
     };
     {
@@ -320,7 +325,7 @@ QCoro::Task<std::optional<QByteArray>> CloudApi::_download(QString path, QString
         drain();
     file.close();
     const std::optional<QString> failure =
-        written ? failureOf(transfer)
+        written ? failureOf(transfer, received)
                 : std::optional<QString>(QStringLiteral("scrittura dell'archivio non riuscita"));
     if (token.isCancelled() || failure)
         file.remove();

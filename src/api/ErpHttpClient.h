@@ -30,7 +30,8 @@ public:
     ErpHttpClient& operator=(const ErpHttpClient&) = delete;
 
     // Sends the request to `serviceUrl` followed by its path; gives an answer with a status in
-    // 200-299 or throws ErpTransportError. The client must outlive the task.
+    // 200-299 whose body arrived whole, or throws ErpTransportError. A POST reaches the server at most
+    // once per call. The client must outlive the task.
     QCoro::Task<ErpResponse> send(QString serviceUrl, ErpRequest request);
 
 private:
@@ -39,10 +40,12 @@ private:
     };
 
     QNetworkRequest networkRequest(const QString& serviceUrl, const ErpRequest& request) const;
-    QNetworkReply* start(const QNetworkRequest& networkRequest, const ErpRequest& request);
+    QNetworkReply* start(QNetworkRequest networkRequest, const ErpRequest& request);
     static ErpResponse responseOf(QNetworkReply* reply, const ErpRequest& request);
+    // A success status whose transfer broke off or whose body is shorter than announced.
+    static ErpTransportError incompleteAnswer(QNetworkReply* reply, const ErpRequest& request);
     static ErpTransportError failureOf(QNetworkReply* reply, const ErpRequest& request,
-                                       std::optional<ErpTransportError::Kind> expired);
+                                       std::optional<ErpTransportError::Kind> expired, ErpResponse response);
 
     std::unique_ptr<QNetworkAccessManager, LaterDeleter> m_manager;
     QList<Header> m_headers;

@@ -19,6 +19,7 @@ public:
         ConnectionRefused,
         ConnectionFailed, // any other socket-level failure
         Unknown,          // a failure of no known kind, without a socket error behind it
+        Cancelled,        // the caller gave the request up
     };
 
     ErpTransportError(Kind kind, QString description, QString cause = {},

@@ -262,19 +262,23 @@ QCoro::Task<R> OrvanePlusApi::recordWithEffect(Call call, Effect<R> effect, bool
     co_return failure ? R(ApiCommandResult::fromError(failure)) : result;
 }
 
-QCoro::Task<std::optional<QByteArray>> OrvanePlusApi::getDatabase(int syncVersion, bool backgroundSync) {
+QCoro::Task<bool> OrvanePlusApi::getDatabase(int syncVersion, bool backgroundSync, QString fileName,
+                                             QPointer<CancelToken> cancel) {
     auto ping = pingAndCheck();
     if (!co_await std::move(ping))
         throw UserMessage(u"Impossibile connettersi al server"_s);
     const auto instance = current();
     if (!instance)
-        co_return std::nullopt;
+        co_return false;
     const ErpQuery query = {{u"syncVersion"_s, syncVersion}, {u"backgroundSync"_s, backgroundSync}};
-    const ErpGetOptions options = {
-        .queryParameters = query, .receiveTimeout = 600s, .responseType = ErpRequest::ResponseType::Bytes};
-    auto download = instance->_get(u"/db/get"_s, options);
-    const ErpResponse response = co_await std::move(download);
-    co_return response.body;
+    Call call = getCall(
+        u"/db/get"_s,
+        {.queryParameters = query, .receiveTimeout = 600s, .responseType = ErpRequest::ResponseType::Bytes});
+    call.request.saveTo = std::move(fileName);
+    call.request.cancel = std::move(cancel);
+    auto download = instance->send(std::move(call));
+    co_await std::move(download);
+    co_return true;
 }
 
 QCoro::Task<QByteArray> OrvanePlusApi::immagine(QString id, bool small) {
@@ -469,21 +473,21 @@ QCoro::Task<R> OrvanePlusApi::upload(UploadLedger& ledger, QVariantMap map, Uplo
         throw UserMessage(kind.invalidIdText);
     auto marking = ledger.setToPending(id);
     co_await std::move(marking);
+    std::optional<R> accepted;
     std::exception_ptr failure;
     try {
         auto sending = answer(postCall(kind.path, {.body = map, .timeout = 15s}));
         const QVariantMap answered = co_await std::move(sending);
-        const R result = R::fromData(answered);
-        auto confirming = ledger.confirmSending(id, result);
-        co_await std::move(confirming);
-        co_return result;
+        accepted = R::fromData(answered);
     } catch (...) {
         failure = std::current_exception();
     }
-    const R error(ApiCommandResult::fromError(failure));
-    auto confirming = ledger.confirmSending(id, error);
+    // The server has the record: a failure to note that passes on and leaves the record "being sent",
+    // never "to send" again, so that this run does not upload it a second time.
+    const R result = accepted ? *accepted : R(ApiCommandResult::fromError(failure));
+    auto confirming = ledger.confirmSending(id, result);
     co_await std::move(confirming);
-    co_return error;
+    co_return result;
 }
 
 QCoro::Task<ApiSendDocResult> OrvanePlusApi::documentoSend(UploadLedger& ledger, QVariantMap documento) {

@@ -91,9 +91,11 @@ public:
     template <typename R>
     static QCoro::Task<R> execute(ViewContext& context, QCoro::Task<R> action, bool dontShowError = false);
 
-    // The gzip'd company database; fails with "Impossibile connettersi al server" when the ping
-    // does not succeed; none when the instance went away meanwhile. Other failures reach the caller.
-    static QCoro::Task<std::optional<QByteArray>> getDatabase(int syncVersion, bool backgroundSync);
+    // Writes the gzip'd company database into `fileName` as it arrives; fails with "Impossibile
+    // connettersi al server" when the ping does not succeed; false when the instance went away
+    // meanwhile. Cancelling the token aborts the download. Other failures reach the caller.
+    static QCoro::Task<bool> getDatabase(int syncVersion, bool backgroundSync, QString fileName,
+                                         QPointer<CancelToken> cancel = {});
     // The image's bytes; failures reach the caller.
     static QCoro::Task<QByteArray> immagine(QString id, bool small = false);
 

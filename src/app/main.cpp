@@ -1,6 +1,7 @@
 #include "api/CloudApi.h"
 #include "core/Environment.h"
 #include "core/SentryClient.h"
+#include "data/TemporaryDatabaseFile.h"
 #include "devices/BluetoothTessilinkChannel.h"
 #include "devices/DevicePrints.h"
 #include "devices/EventBusWiring.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
             WidgetViewContext(root).toastError(text);
     });
 
+    // A crash may have left a downloaded company database in the temporary folder.
+    TemporaryDatabaseFile::removeStale();
     setupLocator();
     CompanySession::install();
     DevicePrints::install();

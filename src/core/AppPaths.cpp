@@ -29,6 +29,12 @@ QString AppPaths::tempDir() {
     return QDir::tempPath();
 }
 
+QString AppPaths::appDataDir() {
+    if (!rootFolder().isEmpty())
+        return underRoot(QStringLiteral("appdata"));
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString AppPaths::documentsDir() {
     if (!rootFolder().isEmpty())
         return underRoot(QStringLiteral("documents"));

@@ -9,6 +9,8 @@ class AppPaths {
 public:
     static QString executableDir();
     static QString tempDir();
+    // The user's own data folder of the application (QStandardPaths::AppDataLocation).
+    static QString appDataDir();
     static QString documentsDir();
     // The INI file of the device preferences.
     static QString preferencesFile();

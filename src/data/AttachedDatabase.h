@@ -5,8 +5,8 @@
 
 class SqliteConnection;
 
-// A database file attached to a connection under a schema name for as long as this lives. Attaching
-// needs the connection outside any transaction; detaching again ignores a failure.
+// A database file attached read-only to a connection's write handle under a schema name for as long as
+// this lives. Attaching needs the connection outside any transaction; detaching again ignores a failure.
 class AttachedDatabase {
 public:
     // `schema` comes from code; the file name is bound. Throws SqliteError when the file cannot be attached.

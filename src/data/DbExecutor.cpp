@@ -19,7 +19,7 @@ const QString& checkedIdentifier(const QString& name) {
 } // namespace
 
 QList<QVariantMap> DbExecutor::select(const QString& sql, const QVariantList& values) {
-    SqliteStatement statement(connection().handle(), sql);
+    SqliteStatement statement(statementHandle(), sql);
     statement.bind(values);
     QList<QVariantMap> rows;
     while (statement.step())
@@ -28,7 +28,7 @@ QList<QVariantMap> DbExecutor::select(const QString& sql, const QVariantList& va
 }
 
 std::optional<QVariantMap> DbExecutor::selectFirst(const QString& sql, const QVariantList& values) {
-    SqliteStatement statement(connection().handle(), sql);
+    SqliteStatement statement(statementHandle(), sql);
     statement.bind(values);
     if (!statement.step())
         return std::nullopt;
@@ -36,7 +36,7 @@ std::optional<QVariantMap> DbExecutor::selectFirst(const QString& sql, const QVa
 }
 
 std::optional<QVariant> DbExecutor::selectValue(const QString& sql, const QVariantList& values) {
-    SqliteStatement statement(connection().handle(), sql);
+    SqliteStatement statement(statementHandle(), sql);
     statement.bind(values);
     if (!statement.step())
         return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<QVariant> DbExecutor::selectValue(const QString& sql, const QVaria
 }
 
 int DbExecutor::execute(const QString& sql, const QVariantList& values) {
-    sqlite3* db = connection().handle();
+    sqlite3* db = statementHandle();
     SqliteStatement statement(db, sql);
     statement.bind(values);
     while (statement.step()) {
@@ -53,7 +53,7 @@ int DbExecutor::execute(const QString& sql, const QVariantList& values) {
 }
 
 qint64 DbExecutor::insert(const QString& sql, const QVariantList& values) {
-    sqlite3* db = connection().handle();
+    sqlite3* db = statementHandle();
     SqliteStatement statement(db, sql);
     statement.bind(values);
     while (statement.step()) {

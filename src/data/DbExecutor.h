@@ -7,6 +7,7 @@
 #include <optional>
 
 class SqliteConnection;
+struct sqlite3;
 
 // Where a statement runs: the open connection itself or a transaction on it. SQL text comes from
 // code only; every value is bound to a positional "?" marker, in order.
@@ -16,6 +17,8 @@ public:
 
     // The connection to run on; throws when this executor can no longer be used.
     virtual SqliteConnection& connection() = 0;
+    // The SQLite handle the statements below run on; throws when this executor can no longer be used.
+    virtual sqlite3* statementHandle() = 0;
 
     // Every row, each a map from column name to value (integer, real, text, bytes or null).
     QList<QVariantMap> select(const QString& sql, const QVariantList& values = {});

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 std::shared_ptr<SqliteConnection>& current() {
@@ -19,10 +20,18 @@ std::shared_ptr<SqliteConnection>& current() {
 }
 
 const QString sqliteSuffix = QStringLiteral(".sqlite");
+const QString dbFolder = QStringLiteral("db");
+
+// A system-wide install cannot write beside its program; a portable one can.
+bool canWriteIn(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("write-probe-XXXXXX")));
+    return probe.open();
+}
 } // namespace
 
 QString OVMDatabase::dbPath() {
-    return QDir(AppPaths::executableDir()).filePath(QStringLiteral("db"));
+    const QString programDir = AppPaths::executableDir();
+    return QDir(canWriteIn(programDir) ? programDir : AppPaths::appDataDir()).filePath(dbFolder);
 }
 
 QString OVMDatabase::databaseFilename(const QString& name) {
@@ -68,10 +77,12 @@ void OVMDatabase::migrate(SqliteConnection& connection) {
 }
 
 void OVMDatabase::setPragmas(SqliteConnection& connection) {
-    connection.executeScript(QStringLiteral("PRAGMA foreign_keys = ON"));
-    connection.executeScript(QStringLiteral("pragma mmap_size = 30000000000"));
-    connection.executeScript(QStringLiteral("pragma page_size = 32768"));
-    connection.executeScript(QStringLiteral("pragma temp_store = memory"));
+    connection.executePragma(QStringLiteral("PRAGMA foreign_keys = ON"));
+    connection.executePragma(QStringLiteral("pragma mmap_size = 30000000000"));
+    connection.executePragma(QStringLiteral("pragma page_size = 32768"));
+    connection.executePragma(QStringLiteral("pragma temp_store = memory"));
+    // Reads outside a transaction then see the last commit and never wait for a long write (a merge).
+    connection.executePragma(QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
 void OVMDatabase::close() {

@@ -10,7 +10,8 @@ class OVMDatabase {
 public:
     static constexpr int version = 169;
 
-    // The folder "db" beside the running program.
+    // The folder "db" beside the running program; where that cannot be written (a system-wide install),
+    // the folder "db" of the user's data folder.
     static QString dbPath();
     // dbPath joined with the name followed by ".sqlite".
     static QString databaseFilename(const QString& name);
@@ -20,7 +21,8 @@ public:
     // Closes any open database, then opens (creating or upgrading) the named one. A failing migration
     // rolls back, closes the file and rethrows; a file that cannot be opened gives DatabaseInvalidError.
     static bool open(const QString& name);
-    // Closes the open database; db() keeps referring to it until the next open().
+    // Closes the open database; db() keeps referring to it until the next open(). A transaction still
+    // open (a merge) is interrupted and rolled back, and cannot commit.
     static void close();
     // Closes, then removes every file of the folder whose name begins with the name followed by ".sqlite".
     static void deleteDatabase(const QString& name);

@@ -1,5 +1,6 @@
 #include "data/SqliteConnection.h"
 
+#include "data/AttachedDatabase.h"
 #include "data/SqliteError.h"
 #include "data/SqliteStatement.h"
 #include "data/SqliteTransaction.h"
@@ -9,43 +10,27 @@
 
 namespace {
 constexpr int busyTimeoutMs = 5000;
-}
 
-SqliteConnection::SqliteConnection(QString fileName) : m_fileName(std::move(fileName)) {}
-
-std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& fileName) {
-    std::shared_ptr<SqliteConnection> connection(new SqliteConnection(fileName));
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &connection->m_db, flags, nullptr);
+// URI names let the merge attach its download read-only.
+sqlite3* openHandle(const QString& fileName) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI;
+    const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = connection->m_db ? QString::fromUtf8(sqlite3_errmsg(connection->m_db))
-                                                 : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
         throw SqliteError(QStringLiteral("Cannot open %1: %2").arg(fileName, message), rc);
     }
-    sqlite3_busy_timeout(connection->m_db, busyTimeoutMs);
-    return connection;
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    return db;
 }
 
-SqliteConnection::~SqliteConnection() {
-    close();
-}
+} // namespace
 
-void SqliteConnection::close() {
-    if (!m_db)
-        return;
-    sqlite3_close_v2(m_db);
-    m_db = nullptr;
-}
-
-sqlite3* SqliteConnection::handle() {
-    if (!m_db)
-        throw SqliteError(QStringLiteral("Database %1 is closed").arg(m_fileName), SQLITE_MISUSE);
-    return m_db;
-}
-
-void SqliteConnection::executeScript(const QString& sql) {
+void SqliteConnection::runScript(sqlite3* db, const QString& sql) {
     char* error = nullptr;
-    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc == SQLITE_OK)
         return;
     const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -53,8 +38,64 @@ void SqliteConnection::executeScript(const QString& sql) {
     throw SqliteError(QStringLiteral("%1 in: %2").arg(message, sql), rc);
 }
 
+SqliteConnection::SqliteConnection(QString fileName) : m_fileName(std::move(fileName)) {}
+
+std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& fileName) {
+    std::shared_ptr<SqliteConnection> connection(new SqliteConnection(fileName));
+    connection->m_writer = openHandle(fileName);
+    connection->m_reader = openHandle(fileName);
+    return connection;
+}
+
+SqliteConnection::~SqliteConnection() {
+    closeHandles();
+}
+
+void SqliteConnection::close() {
+    if (!m_writer || m_closing.exchange(true))
+        return;
+    Q_EMIT closing();
+    if (!m_transactionRunning) {
+        closeHandles();
+        return;
+    }
+    sqlite3_interrupt(m_writer);
+}
+
+void SqliteConnection::closeHandles() {
+    sqlite3_close_v2(m_reader);
+    sqlite3_close_v2(m_writer);
+    m_reader = nullptr;
+    m_writer = nullptr;
+}
+
+void SqliteConnection::failClosed() const {
+    throw SqliteError(QStringLiteral("Database %1 is closed").arg(m_fileName), SQLITE_MISUSE);
+}
+
+sqlite3* SqliteConnection::statementHandle() {
+    if (!isOpen())
+        failClosed();
+    return m_reader;
+}
+
+sqlite3* SqliteConnection::writeHandle() {
+    if (!isOpen())
+        failClosed();
+    return m_writer;
+}
+
+void SqliteConnection::executeScript(const QString& sql) {
+    runScript(writeHandle(), sql);
+}
+
+void SqliteConnection::executePragma(const QString& sql) {
+    runScript(writeHandle(), sql);
+    runScript(statementHandle(), sql);
+}
+
 int SqliteConnection::userVersion() {
-    SqliteStatement statement(handle(), QStringLiteral("PRAGMA user_version"));
+    SqliteStatement statement(writeHandle(), QStringLiteral("PRAGMA user_version"));
     return statement.step() ? statement.value(0).toInt() : 0;
 }
 
@@ -63,20 +104,44 @@ void SqliteConnection::setUserVersion(int version) {
 }
 
 QCoro::Task<std::unique_ptr<SqliteTransaction>> SqliteConnection::transaction(TransactionKind kind) {
+    return waitAndBegin(kind, std::nullopt);
+}
+
+QCoro::Task<std::unique_ptr<SqliteTransaction>> SqliteConnection::transaction(TransactionKind kind,
+                                                                              Attachment attachment) {
+    return waitAndBegin(kind, std::move(attachment));
+}
+
+QCoro::Task<std::unique_ptr<SqliteTransaction>>
+SqliteConnection::waitAndBegin(TransactionKind kind, std::optional<Attachment> attachment) {
     const auto self = shared_from_this();
     while (self->m_transactionRunning)
         co_await qCoro(self.get(), &SqliteConnection::transactionEnded);
-    co_return self->beginTransaction(kind);
+    co_return self->begin(kind, attachment ? &*attachment : nullptr);
 }
 
 std::unique_ptr<SqliteTransaction> SqliteConnection::beginTransaction(TransactionKind kind) {
-    handle();
+    return begin(kind, nullptr);
+}
+
+std::unique_ptr<SqliteTransaction> SqliteConnection::beginTransaction(TransactionKind kind,
+                                                                      Attachment attachment) {
+    return begin(kind, &attachment);
+}
+
+std::unique_ptr<SqliteTransaction> SqliteConnection::begin(TransactionKind kind,
+                                                           const Attachment* attachment) {
+    writeHandle();
     if (m_transactionRunning.exchange(true))
         throw SqliteError(QStringLiteral("Another transaction is running on %1").arg(m_fileName),
                           SQLITE_BUSY);
     try {
-        return std::unique_ptr<SqliteTransaction>(
-            new SqliteTransaction(shared_from_this(), kind == TransactionKind::Exclusive));
+        std::unique_ptr<AttachedDatabase> attached;
+        if (attachment)
+            attached = std::make_unique<AttachedDatabase>(shared_from_this(), attachment->fileName,
+                                                          attachment->schema);
+        return std::unique_ptr<SqliteTransaction>(new SqliteTransaction(
+            shared_from_this(), kind == TransactionKind::Exclusive, std::move(attached)));
     } catch (...) {
         releaseTransaction();
         throw;
@@ -85,6 +150,8 @@ std::unique_ptr<SqliteTransaction> SqliteConnection::beginTransaction(Transactio
 
 void SqliteConnection::releaseTransaction() {
     m_transactionRunning = false;
+    if (m_closing)
+        closeHandles();
     // Waiters resume from the event loop, never inside the ending transaction's own call chain.
     QMetaObject::invokeMethod(this, &SqliteConnection::transactionEnded, Qt::QueuedConnection);
 }

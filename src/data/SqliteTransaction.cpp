@@ -1,13 +1,15 @@
 #include "data/SqliteTransaction.h"
 
+#include "data/AttachedDatabase.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteError.h"
 
 #include <QDebug>
 #include <sqlite3.h>
 
-SqliteTransaction::SqliteTransaction(std::shared_ptr<SqliteConnection> connection, bool exclusive)
-    : m_connection(std::move(connection)) {
+SqliteTransaction::SqliteTransaction(std::shared_ptr<SqliteConnection> connection, bool exclusive,
+                                     std::unique_ptr<AttachedDatabase> attached)
+    : m_connection(std::move(connection)), m_attached(std::move(attached)) {
     m_connection->executeScript(exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
                                           : QStringLiteral("BEGIN IMMEDIATE"));
     m_active = true;
@@ -29,30 +31,48 @@ SqliteConnection& SqliteTransaction::connection() {
     return *m_connection;
 }
 
+sqlite3* SqliteTransaction::statementHandle() {
+    return connection().writeHandle();
+}
+
 void SqliteTransaction::commit() {
-    try {
-        finish("COMMIT");
-    } catch (...) {
-        // A failed COMMIT leaves the transaction open in SQLite; end it so the connection stays usable.
-        if (m_connection->isOpen() && !sqlite3_get_autocommit(m_connection->handle()))
-            sqlite3_exec(m_connection->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-}
-
-void SqliteTransaction::rollback() {
-    finish("ROLLBACK");
-}
-
-void SqliteTransaction::finish(const char* sql) {
-    SqliteConnection& db = connection();
+    connection();
     m_active = false;
+    sqlite3* db = m_connection->m_writer;
     try {
-        if (db.isOpen() && !sqlite3_get_autocommit(db.handle()))
-            db.executeScript(QString::fromLatin1(sql));
+        if (!m_connection->isOpen())
+            throw SqliteError(QStringLiteral("Database %1 was closed: the transaction is rolled back")
+                                  .arg(m_connection->fileName()),
+                              SQLITE_MISUSE);
+        // SQLite ends a transaction by itself on some failures (an interrupt, a full disk).
+        if (sqlite3_get_autocommit(db))
+            throw SqliteError(QStringLiteral("The transaction was rolled back"), SQLITE_ABORT);
+        SqliteConnection::runScript(db, QStringLiteral("COMMIT"));
     } catch (...) {
-        db.releaseTransaction();
+        if (db && !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        end();
         throw;
     }
-    db.releaseTransaction();
+    end();
+}
+
+// Runs on the write handle even while the connection is closing: that is how a doomed transaction ends.
+void SqliteTransaction::rollback() {
+    connection();
+    m_active = false;
+    sqlite3* db = m_connection->m_writer;
+    try {
+        if (db && !sqlite3_get_autocommit(db))
+            SqliteConnection::runScript(db, QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
+}
+
+void SqliteTransaction::end() {
+    m_attached.reset();
+    m_connection->releaseTransaction();
 }

@@ -4,9 +4,12 @@
 
 #include <memory>
 
+class AttachedDatabase;
 class SqliteConnection;
 
-// A running transaction of a connection. It ends with commit(); destroyed without it, it rolls back.
+// A running transaction of a connection, on its write handle. It ends with commit(); destroyed without
+// it, it rolls back. Once the connection has been closed every statement and the commit fail, and the
+// transaction can only roll back.
 class SqliteTransaction : public DbExecutor {
 public:
     ~SqliteTransaction() override;
@@ -15,16 +18,22 @@ public:
 
     // Throws SqliteError when the transaction has already ended.
     SqliteConnection& connection() override;
+    // Throws SqliteError when the transaction has ended or the connection was closed.
+    sqlite3* statementHandle() override;
 
+    // Throws SqliteError, after rolling back, when the commit fails or the connection was closed.
     void commit();
     void rollback();
     bool isActive() const { return m_active; }
 
 private:
     friend class SqliteConnection;
-    SqliteTransaction(std::shared_ptr<SqliteConnection> connection, bool exclusive);
-    void finish(const char* sql);
+    SqliteTransaction(std::shared_ptr<SqliteConnection> connection, bool exclusive,
+                      std::unique_ptr<AttachedDatabase> attached);
+    // Detaches what was attached for this transaction, then lets the next one begin.
+    void end();
 
     std::shared_ptr<SqliteConnection> m_connection;
+    std::unique_ptr<AttachedDatabase> m_attached;
     bool m_active = false;
 };

@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
+const QString compressedSuffix = QStringLiteral(".download");
+const QString databaseSuffix = QStringLiteral(".gz");
+
 QString randomLetters(int count) {
     static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     QString text;
@@ -15,12 +19,38 @@ QString randomLetters(int count) {
         text += letters.at(int(QRandomGenerator::system()->bounded(quint32(letters.size()))));
     return text;
 }
+
+void remove(const QString& fileName) {
+    if (QFile::exists(fileName) && !QFile::remove(fileName))
+        qDebug().noquote() << "Cannot delete the downloaded database" << fileName;
+}
+
+bool isOurs(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(16);
+    return head.isEmpty() || head.startsWith("\x1f\x8b") || head == QByteArray("SQLite format 3\0", 16);
+}
 } // namespace
 
-TemporaryDatabaseFile::TemporaryDatabaseFile()
-    : m_fileName(QDir(AppPaths::tempDir()).filePath(randomLetters(20) + QStringLiteral(".gz"))) {}
+TemporaryDatabaseFile::TemporaryDatabaseFile() {
+    const QString base = QDir(AppPaths::tempDir()).filePath(randomLetters(20));
+    m_fileName = base + databaseSuffix;
+    m_downloadFileName = base + compressedSuffix;
+}
 
 TemporaryDatabaseFile::~TemporaryDatabaseFile() {
-    if (QFile::exists(m_fileName) && !QFile::remove(m_fileName))
-        qDebug().noquote() << "Cannot delete the downloaded database" << m_fileName;
+    remove(m_downloadFileName);
+    remove(m_fileName);
+}
+
+void TemporaryDatabaseFile::removeStale() {
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z]{20}\\.(gz|download)$"));
+    const QDir folder(AppPaths::tempDir());
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
+        const QString fileName = folder.filePath(entry);
+        if (name.match(entry).hasMatch() && isOurs(fileName))
+            remove(fileName);
+    }
 }

@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// Where the downloaded database is decompressed: a fresh name of 20 random letters followed by ".gz"
-// in the temporary directory. The file holds the company's data in clear, so it is removed when this
-// goes away, whatever happened in between.
+// Where a downloaded database lands: the compressed answer as it arrives ("<20 random letters>.download")
+// and the decompressed database ("<the same letters>.gz"), both in the temporary directory. They hold
+// the company's data, so they are removed when this goes away, whatever happened in between; what a
+// crash left behind goes at the next start.
 class TemporaryDatabaseFile {
 public:
     TemporaryDatabaseFile();
@@ -12,8 +13,16 @@ public:
     TemporaryDatabaseFile(const TemporaryDatabaseFile&) = delete;
     TemporaryDatabaseFile& operator=(const TemporaryDatabaseFile&) = delete;
 
+    // The decompressed database.
     const QString& fileName() const { return m_fileName; }
+    // The compressed download.
+    const QString& downloadFileName() const { return m_downloadFileName; }
+
+    // Removes the files of earlier runs from the temporary directory: only names of this form whose
+    // content is empty, a GZip stream or an SQLite database, so that no other program's file goes.
+    static void removeStale();
 
 private:
     QString m_fileName;
+    QString m_downloadFileName;
 };

@@ -53,27 +53,28 @@ QCoro::Task<bool> ArticoliServerActions::showPreOrdine(ViewContext& context, Art
     co_return done;
 }
 
-QCoro::Task<bool> ArticoliServerActions::showRettificaSaldi(ViewContext& context, Articoli& articolo) {
-    if (articolo.flagDBA) {
+QCoro::Task<bool> ArticoliServerActions::showRettificaSaldi(ViewContext& context,
+                                                            std::shared_ptr<Articoli> articolo) {
+    if (articolo->flagDBA) {
         context.toast(QStringLiteral("Impossibile rettificare articoli a distinta base automatica"));
         co_return false;
     }
     bool done = false;
     bool failed = false;
     try {
-        auto asking = ArticoloDialogs::rettificaRapida(context, articolo);
+        auto asking = ArticoloDialogs::rettificaRapida(context, *articolo);
         const std::optional<double> esistenza = co_await std::move(asking);
         if (!esistenza)
             co_return false;
         const QString magazzino = ArticoliSelect::magazzinoCorrente();
         auto sending = OrvanePlusApi::execute(
-            context, OrvanePlusApi::articoloRettificaSaldi(articolo.codice, magazzino, *esistenza), true);
+            context, OrvanePlusApi::articoloRettificaSaldi(articolo->codice, magazzino, *esistenza), true);
         const ApiRettificaSaldiMagResult result = co_await std::move(sending);
         auto updating = updateSaldiMag(articolo, magazzino, result);
         co_await std::move(updating);
         done = result.result;
         if (done)
-            announce(articolo);
+            announce(*articolo);
         else
             context.toastError(StringUtils::ifEmpty(result.error_msg, noAnswer));
     } catch (...) {
@@ -84,18 +85,18 @@ QCoro::Task<bool> ArticoliServerActions::showRettificaSaldi(ViewContext& context
     co_return done && !failed;
 }
 
-QCoro::Task<> ArticoliServerActions::updateSaldiMag(Articoli& articolo, QString magazzino,
+QCoro::Task<> ArticoliServerActions::updateSaldiMag(std::shared_ptr<Articoli> articolo, QString magazzino,
                                                     ApiRettificaSaldiMagResult result) {
     const auto db = OVMDatabase::db();
     if (!result.result || !db || !db->isOpen())
         co_return;
     if (magazzino == ArticoliSelect::magazzinoCorrente()) {
-        articolo.esistenza = result.esistenza();
-        articolo.esistenzaFisc = result.esistenzaFisc();
-        articolo.disponibilita = result.disponibilita();
-        articolo.disponibilitaFisc = result.disponibilitaFisc();
-        articolo.ordinato = result.ordinato();
-        articolo.impegnato = result.impegnato();
+        articolo->esistenza = result.esistenza();
+        articolo->esistenzaFisc = result.esistenzaFisc();
+        articolo->disponibilita = result.disponibilita();
+        articolo->disponibilitaFisc = result.disponibilitaFisc();
+        articolo->ordinato = result.ordinato();
+        articolo->impegnato = result.impegnato();
     }
     auto starting = db->transaction();
     const auto transaction = co_await std::move(starting);
@@ -104,7 +105,7 @@ QCoro::Task<> ArticoliServerActions::updateSaldiMag(Articoli& articolo, QString 
                        "disponibilitaFisc = ?, ordinato = ?, impegnato = ? "
                        "WHERE articolo = ? AND magazzino = ?"),
         {result.esistenza(), result.esistenzaFisc(), result.disponibilita(), result.disponibilitaFisc(),
-         result.ordinato(), result.impegnato(), articolo.codice, magazzino});
+         result.ordinato(), result.impegnato(), articolo->codice, magazzino});
     transaction->commit();
 }
 

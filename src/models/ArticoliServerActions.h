@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class Articoli;
@@ -19,11 +20,11 @@ public:
     // Sends the pre-order edited in its dialog and stores the server's answer.
     static QCoro::Task<bool> showPreOrdine(ViewContext& context, Articoli articolo);
     // Refused for an article with an automatic bill of materials. On success the article takes the new
-    // balances when the warehouse is the current one.
-    static QCoro::Task<bool> showRettificaSaldi(ViewContext& context, Articoli& articolo);
+    // balances when the warehouse is the current one; it is shared, as it outlives a dialog and a request.
+    static QCoro::Task<bool> showRettificaSaldi(ViewContext& context, std::shared_ptr<Articoli> articolo);
     // A successful adjustment's balances into the article (for the current warehouse) and into the stored
     // balance row of article and warehouse, when there is one; nothing without an open company database.
-    static QCoro::Task<> updateSaldiMag(Articoli& articolo, QString magazzino,
+    static QCoro::Task<> updateSaldiMag(std::shared_ptr<Articoli> articolo, QString magazzino,
                                         ApiRettificaSaldiMagResult result);
     // The label row confirmed in its dialog, not saved; printed alone at once when asked.
     static QCoro::Task<std::optional<Etichette>> showEtichette(ViewContext& context, Articoli articolo,

@@ -37,22 +37,22 @@ QCoro::Task<ApiSendVerificaDocResult> VerificheDocSync::confirmVerificaDoc(QStri
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<bool> VerificheDocSync::send(ViewContext& context, VerificheDoc& verifica) {
-    co_await verifica.save();
-    auto counting = VerificheDoc::countDetailByState(verifica.guid);
+QCoro::Task<bool> VerificheDocSync::send(ViewContext& context, std::shared_ptr<VerificheDoc> verifica) {
+    co_await verifica->save();
+    auto counting = VerificheDoc::countDetailByState(verifica->guid);
     if (co_await std::move(counting) != 0) {
         auto asking =
             context.confirmDialog(QStringLiteral("Non sono stati verificati tutti gli articoli. Confermi?"),
                                   QStringLiteral("Conferma"), QStringLiteral("Attenzione"));
         if (!co_await std::move(asking))
             co_return false;
-        co_await verifica.forceConfirm();
+        co_await verifica->forceConfirm();
     }
-    auto executing = OrvanePlusApi::execute(context, confirmVerificaDoc(verifica.guid));
+    auto executing = OrvanePlusApi::execute(context, confirmVerificaDoc(verifica->guid));
     const ApiSendVerificaDocResult result = co_await std::move(executing);
     if (!result.result)
         co_return false;
-    co_await verifica.confirmSending(result);
+    co_await verifica->confirmSending(result);
     context.toast(QStringLiteral("Verifica inviata con successo"));
     co_return true;
 }

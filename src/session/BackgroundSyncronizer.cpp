@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/OVDateUtils.h"
 #include "core/UserMessage.h"
+#include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/ParamsLocal.h"
 #include "models/DocT.h"
@@ -94,6 +95,9 @@ void BackgroundSyncronizer::_startTimer() {
 void BackgroundSyncronizer::_stopTimer() {
     m_timer.reset();
     m_forceSync.cancel();
+    // A pass still in flight belongs to the company being left: the next company starts afresh.
+    ++m_generation;
+    m_busy = false;
     m_ready = false;
     for (const auto& list : m_lists)
         list->close();
@@ -140,6 +144,7 @@ QCoro::Task<> BackgroundSyncronizer::_asyncProcess() {
     if (m_busy || !m_ready || !DatabaseUpdater::isIdle())
         co_return;
     const QPointer self(this);
+    const int generation = m_generation;
     m_busy = true;
     try {
         auto pass = _execution();
@@ -149,7 +154,9 @@ QCoro::Task<> BackgroundSyncronizer::_asyncProcess() {
     }
     if (!self)
         co_return;
-    m_busy = false;
+    // After a stop the flag belongs to the passes of the next start.
+    if (generation == m_generation)
+        m_busy = false;
     Q_EMIT passFinished();
 }
 
@@ -196,6 +203,7 @@ QCoro::Task<bool> BackgroundSyncronizer::_receiveBackgroundData() {
     const auto local = ParamsLocal::current();
     if (!local || !stockRefreshDue(*local))
         co_return false;
+    const auto database = OVMDatabase::db();
     globals().setBackgroundSyncRunning(true);
     qDebug() << "Receiving Background Data...";
     QElapsedTimer stopwatch;
@@ -210,8 +218,8 @@ QCoro::Task<bool> BackgroundSyncronizer::_receiveBackgroundData() {
     }
     qDebug().noquote() << "Receiving Background Data executed in" << stopwatch.elapsed() << "ms";
     globals().setBackgroundSyncRunning(false);
-    // A failed refresh waits five minutes too.
-    if (const auto current = ParamsLocal::current(); !received && current) {
+    // A failed refresh waits five minutes too; a company left meanwhile is not touched.
+    if (const auto current = ParamsLocal::current(); !received && current && OVMDatabase::db() == database) {
         auto touching = current->touchUpdateDataSaldiMag();
         co_await std::move(touching);
     }

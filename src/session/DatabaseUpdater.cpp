@@ -1,5 +1,6 @@
 #include "session/DatabaseUpdater.h"
 
+#include "api/CancelToken.h"
 #include "api/OrvanePlusApi.h"
 #include "core/AppErrors.h"
 #include "core/AppEvents.h"
@@ -8,7 +9,6 @@
 #include "core/OVDateTime.h"
 #include "core/UserMessage.h"
 #include "core/ViewContext.h"
-#include "data/AttachedDatabase.h"
 #include "data/GzipDecoder.h"
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
@@ -18,17 +18,11 @@
 #include "data/SqliteTransaction.h"
 #include "data/TemporaryDatabaseFile.h"
 
-#include <QCoro/QCoroSignal>
 #include <QDebug>
+#include <QFile>
 #include <stdexcept>
 
 namespace {
-bool idle = true;
-DatabaseUpdater::PendingRecordsCheck& pendingRecordsCheck() {
-    static DatabaseUpdater::PendingRecordsCheck check;
-    return check;
-}
-
 const QString alreadyRunning = QStringLiteral("Sincronizzazione dati già avviata");
 const QString receiveFailure =
     QStringLiteral("Si è verificato un problema durante la ricezione dei dati dal server");
@@ -37,17 +31,45 @@ const QString pendingRecords = QStringLiteral(
 const QString genericFailure =
     QStringLiteral("Qualcosa è andato storto.\nVerifica la connessione a internet e riprova.");
 
-// Marks a merge as running for as long as it lives.
+DatabaseUpdater::PendingRecordsCheck& pendingRecordsCheck() {
+    static DatabaseUpdater::PendingRecordsCheck check;
+    return check;
+}
+
+// A download and its merge, from start to end, tied to the company database open when they started:
+// closing that database cancels the download, and the merge never runs on another one.
 class RunningMerge {
 public:
     RunningMerge() {
-        if (!idle)
+        if (running)
             throw UserMessage(alreadyRunning);
-        idle = false;
+        connection = OVMDatabase::dbEx();
+        running = this;
+        // Queued: the download ends from the event loop, not inside the caller of close().
+        QObject::connect(connection.get(), &SqliteConnection::closing, &token, &CancelToken::cancel,
+                         Qt::QueuedConnection);
     }
-    ~RunningMerge() { idle = true; }
+    ~RunningMerge() {
+        if (running == this)
+            running = nullptr;
+    }
     RunningMerge(const RunningMerge&) = delete;
     RunningMerge& operator=(const RunningMerge&) = delete;
+
+    // Throws when the company was left since the start.
+    void ensureCurrent() const {
+        if (token.isCancelled() || OVMDatabase::db() != connection || !connection->isOpen())
+            throw std::runtime_error("The company was left during the data update");
+    }
+
+    static bool idle() { return running == nullptr; }
+    static void forget() { running = nullptr; }
+
+    std::shared_ptr<SqliteConnection> connection;
+    CancelToken token;
+
+private:
+    static inline RunningMerge* running = nullptr;
 };
 
 DatabaseMerge::Mode modeOf(bool backgroundSync, bool total) {
@@ -56,18 +78,26 @@ DatabaseMerge::Mode modeOf(bool backgroundSync, bool total) {
     return total ? DatabaseMerge::Mode::Full : DatabaseMerge::Mode::Incremental;
 }
 
-// ATTACH is refused inside a transaction, so it waits for the running one (if any) to end.
-QCoro::Task<> noTransactionRunning(std::shared_ptr<SqliteConnection> connection) {
-    while (connection->inTransaction())
-        co_await qCoro(connection.get(), &SqliteConnection::transactionEnded);
-}
-
 void runMerge(SqliteTransaction* transaction, DatabaseMerge::Mode mode) {
     DatabaseMerge::run(*transaction, mode);
 }
 
-void decompress(const QByteArray& compressed, const QString& fileName) {
-    GzipDecoder::decompressToFile(compressed, fileName);
+// The commit of a large merge writes and checkpoints a lot: it stays off the main thread too.
+void commit(SqliteTransaction* transaction) {
+    transaction->commit();
+}
+
+// The compressed download is mapped, not read into memory.
+void decompress(const QString& compressedFile, const QString& fileName) {
+    QFile compressed(compressedFile);
+    if (!compressed.open(QIODevice::ReadOnly))
+        throw std::runtime_error(compressed.errorString().toStdString());
+    const qint64 size = compressed.size();
+    const uchar* mapped = size > 0 ? compressed.map(0, size) : nullptr;
+    if (size > 0 && !mapped)
+        throw std::runtime_error(compressed.errorString().toStdString());
+    GzipDecoder::decompressToFile(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size),
+                                  fileName);
 }
 
 // The stock refresh takes the server's new balance version and notes its time, in the merge's
@@ -144,25 +174,29 @@ QCoro::Task<bool> DatabaseUpdater::updateDatabaseFromServer(ViewContext& context
 }
 
 QCoro::Task<> DatabaseUpdater::fetchAndSync(bool backgroundSync, qint64 syncVersion, bool total) {
-    const RunningMerge running;
+    RunningMerge run;
     const TemporaryDatabaseFile file;
     // Each task is made before it is awaited: GCC 12 destroys the temporaries of a co_await expression
     // (here the file name arguments) twice.
-    auto downloading = download(syncVersion, backgroundSync, file.fileName());
+    auto downloading = download(syncVersion, backgroundSync, file, &run.token);
     co_await std::move(downloading);
-    auto merging = mergeDownloadedFile(file.fileName(), modeOf(backgroundSync, total));
+    run.ensureCurrent();
+    auto merging = merge(run.connection, file.fileName(), modeOf(backgroundSync, total));
     co_await std::move(merging);
 }
 
-QCoro::Task<> DatabaseUpdater::download(qint64 syncVersion, bool backgroundSync, QString fileName) {
-    std::optional<QByteArray> answer;
+QCoro::Task<> DatabaseUpdater::download(qint64 syncVersion, bool backgroundSync,
+                                        const TemporaryDatabaseFile& file, CancelToken* cancel) {
+    const QString compressed = file.downloadFileName();
+    const QString decompressed = file.fileName();
     try {
-        answer = co_await OrvanePlusApi::getDatabase(int(syncVersion), backgroundSync);
-        if (!answer)
+        auto fetching = OrvanePlusApi::getDatabase(int(syncVersion), backgroundSync, compressed, cancel);
+        if (!co_await std::move(fetching))
             throw std::runtime_error("No answer from the server");
         auto decompression =
-            runOnWorker([compressed = *answer, fileName] { decompress(compressed, fileName); });
+            runOnWorker([compressed, decompressed] { decompress(compressed, decompressed); });
         co_await std::move(decompression);
+        QFile::remove(compressed);
     } catch (const UserMessage& error) {
         qDebug().noquote() << "Download failed:" << error.text();
         throw UserMessage(receiveFailure);
@@ -173,18 +207,22 @@ QCoro::Task<> DatabaseUpdater::download(qint64 syncVersion, bool backgroundSync,
 }
 
 QCoro::Task<> DatabaseUpdater::mergeDownloadedFile(QString fileName, DatabaseMerge::Mode mode) {
-    const auto connection = OVMDatabase::dbEx();
-    auto otherTransaction = noTransactionRunning(connection);
-    co_await std::move(otherTransaction);
-    // Nothing suspends from here to the transaction's start, so no other transaction slips in between.
-    const AttachedDatabase download(connection, fileName, DatabaseMerge::downloadSchema);
-    const auto transaction = co_await connection->transaction();
+    return merge(OVMDatabase::dbEx(), std::move(fileName), mode);
+}
+
+QCoro::Task<> DatabaseUpdater::merge(std::shared_ptr<SqliteConnection> connection, QString fileName,
+                                     DatabaseMerge::Mode mode) {
+    // The download stays attached exactly as long as the transaction: no other one sees it.
+    auto beginning =
+        connection->transaction(SqliteConnection::TransactionKind::Immediate,
+                                SqliteConnection::Attachment{fileName, DatabaseMerge::downloadSchema});
+    const auto transaction = co_await std::move(beginning);
     SqliteTransaction* running = transaction.get();
     co_await runOnWorker([running, mode] { runMerge(running, mode); });
     std::optional<ParamsLocal> deviceSettings;
     if (mode == DatabaseMerge::Mode::Background)
         deviceSettings = co_await mergeDeviceSettings(*transaction);
-    transaction->commit();
+    co_await runOnWorker([running] { commit(running); });
     if (deviceSettings)
         applyDeviceSettings(*deviceSettings);
 }
@@ -196,7 +234,7 @@ QCoro::Task<> DatabaseUpdater::showDone(ViewContext& context) {
 }
 
 bool DatabaseUpdater::isIdle() {
-    return idle;
+    return RunningMerge::idle();
 }
 
 void DatabaseUpdater::setPendingRecordsCheck(PendingRecordsCheck check) {
@@ -210,6 +248,6 @@ QCoro::Task<bool> DatabaseUpdater::recordsWaitToBeSent() {
 }
 
 void DatabaseUpdater::resetForTests() {
-    idle = true;
+    RunningMerge::forget();
     pendingRecordsCheck() = nullptr;
 }

@@ -5,11 +5,16 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
+#include <memory>
 
+class CancelToken;
+class SqliteConnection;
+class TemporaryDatabaseFile;
 class ViewContext;
 
 // Brings the company's master data from the ERP server: downloads the compressed database, merges it
-// into the open company database and cleans up. One merge runs at a time.
+// into the open company database and cleans up. One merge runs at a time, for the company open when it
+// started: leaving that company cancels it, and it never touches another company's database.
 class DatabaseUpdater {
 public:
     // Whether records made on the device still wait to be sent.
@@ -45,6 +50,9 @@ public:
     static void resetForTests();
 
 private:
-    static QCoro::Task<> download(qint64 syncVersion, bool backgroundSync, QString fileName);
+    static QCoro::Task<> download(qint64 syncVersion, bool backgroundSync, const TemporaryDatabaseFile& file,
+                                  CancelToken* cancel);
+    static QCoro::Task<> merge(std::shared_ptr<SqliteConnection> connection, QString fileName,
+                               DatabaseMerge::Mode mode);
     static QCoro::Task<bool> recordsWaitToBeSent();
 };

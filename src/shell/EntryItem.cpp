@@ -133,7 +133,7 @@ QCoro::Task<> EntryItem::openDatabase(Company company) {
         CompanySession::closeDatabase();
         Params::close();
         ErrorReport::captureException(*failure, {{QStringLiteral("company"), company.name}});
-    } else {
+    } else if (self) {
         co_await validateAndConfirm();
     }
     if (!self)

@@ -312,3 +312,18 @@ TEST_F(CloudApiTest, FinalizeEndsWhatIsInFlight) {
     EXPECT_FALSE(QCoro::waitFor(check).success);
     EXPECT_EQ(CloudApi::instance(), nullptr);
 }
+
+TEST_F(CloudApiTest, AnAnswerCutShortIsAFailureEvenWhenWhatCameParses) {
+    startAndSettle();
+    cloud.route("GET", "/api2/tunnel/version/*", [](const TestHttpPeer::Request&) {
+        TestHttpPeer::Response response =
+            TestHttpPeer::Response::json(QByteArray(R"({"success":true,"data":{"version":2}})"));
+        response.announcedLength = 100000;
+        return response;
+    });
+
+    const auto result = QCoro::waitFor(CloudApi::tunnelInfo(QString("acme.orvane.it")));
+
+    EXPECT_FALSE(result.success);
+    EXPECT_FALSE(result.useTunnel2());
+}

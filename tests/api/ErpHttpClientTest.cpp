@@ -1,4 +1,5 @@
 #include "api/ErpHttpClient.h"
+#include "api/CancelToken.h"
 #include "core/Globals.h"
 #include "core/OVDateTime.h"
 #include "support/FakeErpServer.h"
@@ -6,6 +7,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -177,3 +181,98 @@ TEST_F(ErpHttpClientTest, TransportFailuresAreClassified) {
     server.setRefusingConnections(false);
     EXPECT_EQ(failureOf(get(QStringLiteral("/ping"))), std::nullopt);
 }
+
+namespace {
+struct CutShortCase {
+    const char* name;
+    bool toFile;
+};
+
+class CutShortTest : public ErpHttpClientTest, public ::testing::WithParamInterface<CutShortCase> {};
+} // namespace
+
+TEST_P(CutShortTest, ASuccessStatusWhoseBodyBreaksOffIsAFailure) {
+    server.route("GET", "/mobile/short", [](const FakeErpServer::Request&) {
+        FakeErpServer::Response response{200, "0123456789", "application/octet-stream", {}};
+        response.announcedLength = 100000;
+        return response;
+    });
+    ErpRequest request = get(QStringLiteral("/short"));
+    if (GetParam().toFile)
+        request.saveTo = QDir(testRoot()).filePath("short.bin");
+
+    EXPECT_EQ(failureOf(request), Kind::Unknown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, CutShortTest,
+                         ::testing::Values(CutShortCase{"InMemory", false}, CutShortCase{"ToFile", true}),
+                         [](const ::testing::TestParamInfo<CutShortCase>& info) { return info.param.name; });
+
+TEST_F(ErpHttpClientTest, ASavedAnswerGoesToTheFileAndAnErrorAnswerStaysReadable) {
+    server.route("GET", "/mobile/big", [](const FakeErpServer::Request&) {
+        FakeErpServer::Response response{200, QByteArray(300000, 'd'), "application/octet-stream", {}};
+        response.chunkSize = 65536;
+        return response;
+    });
+    ErpRequest request = get(QStringLiteral("/big"));
+    request.saveTo = QDir(testRoot()).filePath("big.bin");
+
+    EXPECT_TRUE(send(request).body.isEmpty());
+    QFile file(request.saveTo);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(300000, 'd'));
+
+    server.failWithStatus(QStringLiteral("/big"), 500, R"({"error_msg":"Boom"})");
+    try {
+        send(request);
+        ADD_FAILURE() << "no failure";
+    } catch (const ErpTransportError& e) {
+        ASSERT_TRUE(e.response());
+        EXPECT_EQ(e.response()->text(), QStringLiteral(R"({"error_msg":"Boom"})"));
+    }
+}
+
+TEST_F(ErpHttpClientTest, ACancelledRequestFailsAsCancelled) {
+    server.delay(QStringLiteral("/ping"), 2000);
+    CancelToken token;
+    ErpRequest request = get(QStringLiteral("/ping"));
+    request.cancel = &token;
+    QTimer::singleShot(50, &token, &CancelToken::cancel);
+
+    EXPECT_EQ(failureOf(request), Kind::Cancelled);
+    EXPECT_EQ(failureOf(request), Kind::Cancelled) << "a cancelled token sends nothing more";
+    EXPECT_EQ(server.requestsAt("/ping").size(), 1u);
+}
+
+namespace {
+struct DropCase {
+    const char* name;
+    std::optional<QByteArray> body;
+    bool afterStoring; // the server keeps the request, then cuts the connection
+};
+
+class KeptAliveDropTest : public ErpHttpClientTest, public ::testing::WithParamInterface<DropCase> {};
+} // namespace
+
+TEST_P(KeptAliveDropTest, APostReachesTheServerOnceWhenTheConnectionDropsWithoutAnswer) {
+    const DropCase& c = GetParam();
+    send(get(QStringLiteral("/ping"))); // the connection is kept alive for the POST
+    if (c.afterStoring)
+        server.dropConnectionAfterAnswer(QStringLiteral("/documento/send"));
+    else
+        server.dropConnection(QStringLiteral("/documento/send"));
+    ErpRequest request = get(QStringLiteral("/documento/send"));
+    request.method = ErpRequest::Method::Post;
+    request.body = c.body;
+
+    EXPECT_EQ(failureOf(request), Kind::Unknown);
+    processEventsFor(100ms);
+    EXPECT_EQ(server.requestsAt("/documento/send").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posts, KeptAliveDropTest,
+    ::testing::Values(DropCase{"WithBody", QByteArray(R"({"id":1,"guid":"g-1"})"), false},
+                      DropCase{"WithBodyAfterStoring", QByteArray(R"({"id":1,"guid":"g-1"})"), true},
+                      DropCase{"Bodiless", std::nullopt, false}),
+    [](const ::testing::TestParamInfo<DropCase>& info) { return info.param.name; });

@@ -1,13 +1,15 @@
-#include "support/ErpTestCompany.h"
 #include "api/OrvanePlusApi.h"
 #include "core/AppErrors.h"
 #include "core/ErrorReport.h"
 #include "core/PrefManager.h"
+#include "support/ErpTestCompany.h"
 #include "support/FakeErpServer.h"
 #include "support/TaskOutcome.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -400,16 +402,19 @@ TEST_F(CallsTest, VerificationSendGivesTheServersSendingTime) {
 
 TEST_F(CallsTest, DatabaseDownloadNeedsASuccessfulPing) {
     server.database = QByteArray("\x1f\x8b-gzip", 7);
-    const auto downloaded = waitForOutcome(OrvanePlusApi::getDatabase(169, true));
+    const QString fileName = QDir(testRoot()).filePath("download");
+    const auto downloaded = waitForOutcome(OrvanePlusApi::getDatabase(169, true, fileName));
     ASSERT_TRUE(downloaded.value && *downloaded.value);
-    EXPECT_EQ(**downloaded.value, server.database);
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), server.database);
     const auto request = only("/db/get");
     EXPECT_EQ(item(request, "syncVersion"), QStringLiteral("169"));
     EXPECT_EQ(item(request, "backgroundSync"), QStringLiteral("true"));
 
     server.clearRequests();
     server.pingResult = false;
-    const auto refused = waitForOutcome(OrvanePlusApi::getDatabase(169, false));
+    const auto refused = waitForOutcome(OrvanePlusApi::getDatabase(169, false, fileName));
     try {
         refused.rethrow();
         ADD_FAILURE() << "no failure";

@@ -1,7 +1,7 @@
-#include "support/ErpTestCompany.h"
 #include "api/OrvanePlusApi.h"
 #include "api/UploadLedger.h"
 #include "core/JsonTypeError.h"
+#include "support/ErpTestCompany.h"
 #include "support/FakeErpServer.h"
 #include "support/TaskOutcome.h"
 #include "support/TestEnvironment.h"
@@ -132,16 +132,11 @@ TEST_F(UploadTest, AFailingLedgerAroundTheUpload) {
     EXPECT_TRUE(waitForOutcome(OrvanePlusApi::rilevazioneSend(ledger, {{"id", 4}})).error);
     EXPECT_TRUE(server.requests().empty());
 
-    // A record that cannot be marked sent goes back to be sent, with the text of that failure.
+    // A record the server took but that cannot be marked sent is not queued to be sent again: the
+    // call fails and the record stays as being sent.
     ledger.failPending = false;
     ledger.failingConfirmations = 1;
-    const ApiCommandResult result = QCoro::waitFor(OrvanePlusApi::rilevazioneSend(ledger, {{"id", 4}}));
-    EXPECT_FALSE(result.result);
-    EXPECT_EQ(result.error_msg, QStringLiteral("Scrittura non riuscita"));
-    EXPECT_EQ(ledger.confirmations, (std::vector<RecordingLedger::Confirmation>{
-                                        {4, true, QString()}, {4, false, "Scrittura non riuscita"}}));
-
-    // When that second marking fails too, the call fails.
-    ledger.failingConfirmations = 2;
     EXPECT_TRUE(waitForOutcome(OrvanePlusApi::rilevazioneSend(ledger, {{"id", 4}})).error);
+    EXPECT_EQ(ledger.confirmations, (std::vector<RecordingLedger::Confirmation>{{4, true, QString()}}));
+    EXPECT_EQ(server.requestsAt("/rilevazione/send").size(), 1u);
 }

@@ -9,6 +9,7 @@
 #include "support/WaitForTask.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -456,16 +457,41 @@ TEST_F(MergeTest, TheEventLoopRunsWhileTheMergeWorksAndOtherTransactionsWait) {
         co_await std::move(merge);
         *done = true;
     };
-    auto readerTask = [](std::optional<int>* articles, bool* merged) -> QCoro::Task<> {
+    // A transaction asked for during the merge begins once the merge has committed.
+    auto readerTask = [](std::optional<int>* articles) -> QCoro::Task<> {
         const auto connection = OVMDatabase::dbEx();
         const auto transaction = co_await connection->transaction();
-        *articles = *merged ? transaction->selectValue("SELECT COUNT(*) FROM Articoli")->toInt() : -1;
+        *articles = transaction->selectValue("SELECT COUNT(*) FROM Articoli")->toInt();
     };
     std::optional<int> articlesSeen;
     auto merging = mergeTask(&merged, server.fileName());
-    auto reading = readerTask(&articlesSeen, &merged);
+    auto reading = readerTask(&articlesSeen);
     ASSERT_TRUE(processEventsUntil([&] { return articlesSeen.has_value(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(processEventsUntil([&] { return merged; }));
 
     EXPECT_GT(ticksDuringMerge, 0);
     EXPECT_EQ(articlesSeen, 20000);
+}
+
+TEST_F(MergeTest, ReadsDuringAMergeSeeTheDataBeforeOrAfterItNeverAMix) {
+    server.generate({.articoli = 60000, .listini = 1, .magazzini = 1});
+    const QString snapshot =
+        "SELECT (SELECT COUNT(*) FROM Articoli) || '/' || (SELECT COUNT(*) FROM Lotti) || "
+        "'/' || (SELECT COUNT(*) FROM SaldiMag)";
+    QSet<QString> seen;
+    int readsDuringMerge = 0;
+    QTimer poller;
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        seen.insert(local.db().selectValue(snapshot)->toString());
+        if (local.db().inTransaction())
+            ++readsDuringMerge;
+    });
+    poller.start(0);
+
+    merge(Mode::Full);
+    poller.stop();
+    seen.insert(local.db().selectValue(snapshot)->toString());
+
+    EXPECT_GT(readsDuringMerge, 0);
+    EXPECT_EQ(seen, (QSet<QString>{"0/0/0", "60000/2400/60000"}));
 }

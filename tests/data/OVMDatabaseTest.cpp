@@ -179,3 +179,19 @@ TEST_F(OVMDatabaseTest, UnusableFolderGivesDatabaseInvalidError) {
 
     EXPECT_THROW(OVMDatabase::open("acme"), DatabaseInvalidError);
 }
+
+TEST_F(OVMDatabaseTest, AProgramFolderThatCannotBeWrittenKeepsTheDatabasesInTheUsersDataFolder) {
+    EXPECT_EQ(OVMDatabase::dbPath(), QDir(AppPaths::executableDir()).filePath("db")) << "a portable install";
+
+    // A system-wide install: nothing can be created in the program's folder.
+    const QString root = QDir(testRoot()).filePath("system-wide");
+    QDir().mkpath(root);
+    QFile programFolder(QDir(root).filePath("bin"));
+    ASSERT_TRUE(programFolder.open(QIODevice::WriteOnly));
+    programFolder.close();
+    AppPaths::setRootForTests(root);
+
+    EXPECT_EQ(OVMDatabase::dbPath(), QDir(AppPaths::appDataDir()).filePath("db"));
+    ASSERT_TRUE(OVMDatabase::open("acme"));
+    EXPECT_TRUE(QFile::exists(QDir(AppPaths::appDataDir()).filePath("db/acme.sqlite")));
+}

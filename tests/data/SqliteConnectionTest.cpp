@@ -106,3 +106,45 @@ TEST_F(SqliteConnectionTest, ClosedConnectionRefusesWork) {
     EXPECT_THROW(db->select("SELECT 1"), SqliteError);
     EXPECT_THROW(db->beginTransaction(), SqliteError);
 }
+
+TEST_F(SqliteConnectionTest, ReadsOutsideATransactionSeeOnlyCommittedRows) {
+    db->execute("INSERT INTO T (t) VALUES ('committed')");
+    auto transaction = db->beginTransaction();
+    transaction->execute("INSERT INTO T (t) VALUES ('pending')");
+
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(transaction->selectValue("SELECT COUNT(*) FROM T")->toInt(), 2) << "the writer sees its own";
+    transaction->rollback();
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(SqliteConnectionTest, CommitAfterCloseThrowsAndStoresNothing) {
+    const QString fileName = db->fileName();
+    auto transaction = db->beginTransaction();
+    transaction->execute("INSERT INTO T (t) VALUES ('lost')");
+
+    db->close();
+
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_THROW(transaction->execute("INSERT INTO T (t) VALUES ('more')"), SqliteError);
+    EXPECT_THROW(transaction->commit(), SqliteError);
+    EXPECT_FALSE(db->inTransaction());
+    const auto reopened = SqliteConnection::open(fileName);
+    EXPECT_EQ(reopened->selectValue("SELECT COUNT(*) FROM T")->toInt(), 0);
+    EXPECT_NO_THROW(reopened->beginTransaction()->commit()) << "no lock is left behind";
+}
+
+TEST_F(SqliteConnectionTest, ADatabaseAttachedToATransactionIsReadOnlyAndGoesWithIt) {
+    const QString other = QDir(testRoot()).filePath("download.sqlite");
+    SqliteConnection::open(other)->executeScript("CREATE TABLE D (v TEXT); INSERT INTO D VALUES ('x')");
+
+    auto transaction = db->beginTransaction(SqliteConnection::TransactionKind::Immediate, {other, "tempDb"});
+    EXPECT_EQ(transaction->selectValue("SELECT v FROM tempDb.D"), QVariant("x"));
+    EXPECT_THROW(transaction->execute("INSERT INTO tempDb.D VALUES ('y')"), SqliteError);
+    transaction->execute("INSERT INTO T (t) SELECT v FROM tempDb.D");
+    transaction->commit();
+
+    EXPECT_EQ(count(), 1);
+    auto next = db->beginTransaction();
+    EXPECT_THROW(next->select("SELECT * FROM tempDb.D"), SqliteError) << "detached when it ended";
+}

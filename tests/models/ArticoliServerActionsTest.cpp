@@ -98,7 +98,7 @@ private:
 
 TEST_F(ArticoliServerActionsTest, AnAcceptedAdjustmentUpdatesTheBalancesAndAnnouncesTheArticle) {
     dialogs->esistenzaAnswer = 12;
-    Articoli target = articolo();
+    const auto target = std::make_shared<Articoli>(articolo());
 
     EXPECT_TRUE(waitForTask(ArticoliServerActions::showRettificaSaldi(context, target)));
 
@@ -112,9 +112,9 @@ TEST_F(ArticoliServerActionsTest, AnAcceptedAdjustmentUpdatesTheBalancesAndAnnou
     EXPECT_EQ(saldo.value("disponibilitaFisc").toDouble(), 12);
     EXPECT_EQ(saldo.value("ordinato").toDouble(), 0);
     EXPECT_EQ(saldo.value("impegnato").toDouble(), 0);
-    EXPECT_EQ(target.esistenza, 12);
-    EXPECT_EQ(target.disponibilita, 12);
-    EXPECT_EQ(target.ordinato, 0);
+    EXPECT_EQ(target->esistenza, 12);
+    EXPECT_EQ(target->disponibilita, 12);
+    EXPECT_EQ(target->ordinato, 0);
     EXPECT_EQ(announced(), QStringList({"00001"}));
     EXPECT_TRUE(context.toasts.empty());
     EXPECT_EQ(context.waitingOpen, 0);
@@ -145,12 +145,12 @@ TEST_F(ArticoliServerActionsTest, AnAdjustmentTheServerDoesNotTakeChangesNothing
         server.clearFaults();
         context.toasts.clear();
         c.fault(server);
-        Articoli target = articolo();
+        const auto target = std::make_shared<Articoli>(articolo());
 
         EXPECT_FALSE(waitForTask(ArticoliServerActions::showRettificaSaldi(context, target))) << c.name;
 
         EXPECT_EQ(storedEsistenza("M1"), 5) << c.name;
-        EXPECT_EQ(target.esistenza, 5) << c.name;
+        EXPECT_EQ(target->esistenza, 5) << c.name;
         ASSERT_EQ(context.toasts.size(), 1u) << c.name;
         EXPECT_EQ(context.toasts[0].kind, ViewContext::ToastKind::Error) << c.name;
         if (!c.toast.isNull()) {
@@ -161,8 +161,8 @@ TEST_F(ArticoliServerActionsTest, AnAdjustmentTheServerDoesNotTakeChangesNothing
 }
 
 TEST_F(ArticoliServerActionsTest, AnArticleWithAutomaticBillOfMaterialsIsRefusedBeforeAnyDialog) {
-    Articoli target = articolo();
-    target.flagDBA = true;
+    const auto target = std::make_shared<Articoli>(articolo());
+    target->flagDBA = true;
 
     EXPECT_FALSE(waitForTask(ArticoliServerActions::showRettificaSaldi(context, target)));
 
@@ -174,7 +174,7 @@ TEST_F(ArticoliServerActionsTest, AnArticleWithAutomaticBillOfMaterialsIsRefused
 }
 
 TEST_F(ArticoliServerActionsTest, ACancelledAdjustmentSendsNothing) {
-    Articoli target = articolo();
+    const auto target = std::make_shared<Articoli>(articolo());
 
     EXPECT_FALSE(waitForTask(ArticoliServerActions::showRettificaSaldi(context, target)));
 
@@ -185,28 +185,28 @@ TEST_F(ArticoliServerActionsTest, ACancelledAdjustmentSendsNothing) {
 
 TEST_F(ArticoliServerActionsTest, WithoutADialogBackEndNothingIsSent) {
     ArticoloDialogs::install(nullptr);
-    Articoli target = articolo();
+    const auto target = std::make_shared<Articoli>(articolo());
 
     EXPECT_FALSE(waitForTask(ArticoliServerActions::showRettificaSaldi(context, target)));
-    EXPECT_FALSE(waitForTask(ArticoliServerActions::showPreOrdine(context, target)));
-    EXPECT_FALSE(waitForTask(ArticoliServerActions::showEtichette(context, target, true)));
+    EXPECT_FALSE(waitForTask(ArticoliServerActions::showPreOrdine(context, *target)));
+    EXPECT_FALSE(waitForTask(ArticoliServerActions::showEtichette(context, *target, true)));
     EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ArticoliServerActionsTest, AMissingBalanceRowIsNotCreated) {
     company.db().execute("DELETE FROM SaldiMag");
     dialogs->esistenzaAnswer = 3;
-    Articoli target = articolo();
+    const auto target = std::make_shared<Articoli>(articolo());
 
     EXPECT_TRUE(waitForTask(ArticoliServerActions::showRettificaSaldi(context, target)));
 
     EXPECT_EQ(company.count("SaldiMag"), 0);
-    EXPECT_EQ(target.esistenza, 3);
+    EXPECT_EQ(target->esistenza, 3);
 }
 
 TEST_F(ArticoliServerActionsTest, BalancesOfAnotherWarehouseChangeOnlyTheStoredRow) {
     addSaldo("M2", 7);
-    Articoli target = articolo();
+    const auto target = std::make_shared<Articoli>(articolo());
     const auto result = ApiRettificaSaldiMagResult::fromData(
         {{"result", true}, {"data", QVariantMap{{"esistenza", 9}, {"esistenzaFisc", 8}}}});
 
@@ -214,7 +214,7 @@ TEST_F(ArticoliServerActionsTest, BalancesOfAnotherWarehouseChangeOnlyTheStoredR
 
     EXPECT_EQ(storedEsistenza("M2"), 9);
     EXPECT_EQ(storedEsistenza("M1"), 5);
-    EXPECT_EQ(target.esistenza, 5);
+    EXPECT_EQ(target->esistenza, 5);
 }
 
 TEST_F(ArticoliServerActionsTest, ALabelRowIsGivenBackWithoutPrintingUnlessAsked) {

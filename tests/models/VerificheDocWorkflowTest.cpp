@@ -285,7 +285,7 @@ TEST_F(VerificheDocWorkflowTest, SendingTurnsUnverifiedLinesIntoNotFoundAndRecor
     storeLine("V1", "LB", {{"stato", "B"}});
     storeVerifica("V2");
     context.confirmAnswers = {false, true};
-    VerificheDoc v1 = verifica("V1");
+    const auto v1 = std::make_shared<VerificheDoc>(verifica("V1"));
 
     EXPECT_FALSE(waitForTask(VerificheDocSync::send(context, v1)));
     EXPECT_EQ(stato("V1", "LA"), "A");
@@ -303,7 +303,7 @@ TEST_F(VerificheDocWorkflowTest, SendingTurnsUnverifiedLinesIntoNotFoundAndRecor
     EXPECT_EQ(sentLines[1].toObject().value("stato"), "D");
     EXPECT_EQ(context.toasts.back().text, "Verifica inviata con successo");
 
-    VerificheDoc v2 = verifica("V2");
+    const auto v2 = std::make_shared<VerificheDoc>(verifica("V2"));
     EXPECT_TRUE(waitForTask(VerificheDocSync::send(context, v2)));
     EXPECT_EQ(verifica("V2").stato, VerificheDocStato::VERIFICATO);
     EXPECT_EQ(context.confirmations.size(), 2);
@@ -313,7 +313,7 @@ TEST_F(VerificheDocWorkflowTest, ARefusedSendLeavesTheVerificationBeingCounted) 
     server.verificheSendRefusal = "Verifica già chiusa";
     storeVerifica("V1");
     storeLine("V1", "LV", {{"stato", "V"}});
-    VerificheDoc v1 = verifica("V1");
+    const auto v1 = std::make_shared<VerificheDoc>(verifica("V1"));
 
     EXPECT_FALSE(waitForTask(VerificheDocSync::send(context, v1)));
 

@@ -1,6 +1,7 @@
 #include "session/BackgroundSyncronizer.h"
 
 #include "core/AppEvents.h"
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/EventBus.h"
 #include "core/Globals.h"
@@ -9,6 +10,7 @@
 #include "data/ParamsLocal.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
+#include "session/CompanySession.h"
 #include "session/DatabaseUpdater.h"
 #include "support/CompanyDbFixture.h"
 #include "support/ErpTestCompany.h"
@@ -60,16 +62,19 @@ protected:
 
     // A payment to a supplier.
     qint64 cashIn(int flagInviato, const QString& guid = cashInGuid) {
-        return local.insert("IncassiPagamenti", {{"guid", guid},
-                                                 {"flagCF", "F"},
-                                                 {"clienteFornitore", "00042"},
-                                                 {"dataReg", "2024-03-05 10:15:00"},
-                                                 {"dataDoc", "2024-03-05"},
-                                                 {"flagExtra", -1},
-                                                 {"importoCassa3", 120.25},
-                                                 {"flagInviato", flagInviato},
-                                                 {"tipologia", "N"},
-                                                 {"turno", 2}});
+        return cashIn(local, flagInviato, guid);
+    }
+    static qint64 cashIn(CompanyDbFixture& company, int flagInviato, const QString& guid = cashInGuid) {
+        return company.insert("IncassiPagamenti", {{"guid", guid},
+                                                   {"flagCF", "F"},
+                                                   {"clienteFornitore", "00042"},
+                                                   {"dataReg", "2024-03-05 10:15:00"},
+                                                   {"dataDoc", "2024-03-05"},
+                                                   {"flagExtra", -1},
+                                                   {"importoCassa3", 120.25},
+                                                   {"flagInviato", flagInviato},
+                                                   {"tipologia", "N"},
+                                                   {"turno", 2}});
     }
     // A confirmed invoice with a return row of a stored article. Its party is not among the stored ones.
     qint64 document(int flagInviato, const QString& guid = "d0c0e2a0-0000-4000-8000-000000000001") {
@@ -447,4 +452,45 @@ TEST_F(BackgroundSyncronizerTest, TheStockRefreshRunsAtMostEveryFiveMinutes) {
     Clock::setNowForTests(start.addSecs(602));
     pass();
     EXPECT_EQ(erp.requestsAt("/db/get").size(), 3u);
+}
+
+TEST_F(BackgroundSyncronizerTest, LeavingTheCompanyDuringItsStockRefreshCancelsItAndTouchesNoOtherCompany) {
+    server.insert("SaldiMag", {{"articolo", "00001"}, {"magazzino", "01"}, {"esistenza", 5.0}});
+    server.insert("PreOrdini", {{"id", 1}, {"codiceArticolo", "00001"}});
+    erp.database = server.gzipped();
+    erp.delay("/db/get", 2000);
+    const QString companyA = local.db().fileName();
+    openCompany(false);
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil([&] { return erp.requestsAt("/db/get").size() == 1; }));
+
+    // The company is left (its database closes and its synchroniser stops) and another one is opened
+    // while the download is on its way.
+    CompanySession::closeDatabase();
+    BackgroundSyncronizer::stop();
+    EXPECT_FALSE(BackgroundSyncronizer::instance().isBusy()) << "the next company may run its passes";
+    CompanyDbFixture other(QStringLiteral("altra azienda"));
+    other.insert("DocT", {{"id", 7}, {"flagInviato", -1}});
+    other.insert("MovArt", {{"idDoc", 7}, {"articolo", "00001"}, {"quantita", 1.0}});
+    const qint64 payment = cashIn(other, -3);
+    ParamsFixture otherParams{other, QStringLiteral("DEVICE-TEST")};
+    otherParams.insertRow(ParamsFixture::rights({{"articoli_hide_saldimag", true}}));
+    ASSERT_TRUE(waitForTask(Params::open(std::nullopt)));
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
+
+    ASSERT_TRUE(processEventsUntil([] { return DatabaseUpdater::isIdle(); }, 1s));
+    eventbus().fire(ForceSync{});
+    EXPECT_TRUE(
+        processEventsUntil([&] { return other.rows("IncassiPagamenti")[0]["flagInviato"] == -1; }, 1s))
+        << "the other company's records are sent";
+    EXPECT_EQ(other.rows("IncassiPagamenti").size(), 1u);
+    EXPECT_EQ(other.count("SaldiMag"), 0);
+    EXPECT_EQ(other.count("PreOrdini"), 0);
+    EXPECT_EQ(other.count("MovArt"), 1);
+    EXPECT_TRUE(QDir(AppPaths::tempDir()).entryList(QDir::Files).isEmpty());
+    processEventsFor(2500ms); // past the moment the download would have arrived
+    EXPECT_EQ(other.count("SaldiMag"), 0);
+    const auto left = SqliteConnection::open(companyA);
+    EXPECT_EQ(left->selectValue("SELECT COUNT(*) FROM SaldiMag")->toInt(), 0);
+    EXPECT_EQ(payment, other.rows("IncassiPagamenti")[0]["id"].toLongLong());
 }

@@ -198,3 +198,16 @@ TEST_F(ImagesCacheManagerTest, CompanyParametersOpenAndDropTheCache) {
     Params::close();
     EXPECT_FALSE(ImagesCacheManager::current());
 }
+
+TEST_F(ImagesCacheManagerTest, AnAnswerCutShortStoresNothingAndIsAskedAgainNextTime) {
+    image(57, "v1");
+    server.route("GET", "/mobile/image/57", [](const FakeErpServer::Request&) {
+        FakeErpServer::Response response{200, "jpeg-", "image/jpeg", {}};
+        response.announcedLength = 100000;
+        return response;
+    });
+
+    EXPECT_TRUE(waitForOutcome(ImagesCacheManager::current()->retrieveImage("57")).error);
+    EXPECT_FALSE(QFile::exists(fileOf("57.jpg")));
+    EXPECT_EQ(version(57, "N"), std::nullopt);
+}

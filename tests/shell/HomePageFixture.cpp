@@ -2,6 +2,7 @@
 
 #include "core/PrefManager.h"
 #include "data/Params.h"
+#include "data/ParamsLocal.h"
 #include "session/DatabaseUpdater.h"
 #include "shell/DrawerMenuRow.h"
 #include "shell/HomeFragment.h"
@@ -29,12 +30,15 @@ HomePageFixture::HomePageFixture(Options options)
 HomePageFixture::~HomePageFixture() {
     app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Params::close(); // the synchroniser of this company stops with it
     DatabaseUpdater::resetForTests();
 }
 
 void HomePageFixture::openParams(const QVariantMap& rights, const QVariantMap& columns) {
     params.insertRow(ParamsFixture::rights(rights), columns);
     waitForTask(Params::open(std::nullopt));
+    // The synchroniser's stock refresh is not due: the downloads these tests count are the user's.
+    waitForTask(ParamsLocal::current()->touchUpdateDataSaldiMag());
 }
 
 void HomePageFixture::serveParams(const QVariantMap& rights) {

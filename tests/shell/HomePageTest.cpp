@@ -164,6 +164,8 @@ TEST_F(HomePageTest, AnUpdateWithOfflineImagesDownloadsTheMissingPicturesBeforeT
     server.database = builder.gzipped();
     server.images.insert(QStringLiteral("7"), QByteArrayLiteral("full-7"));
     server.images.insert(QStringLiteral("8"), QByteArrayLiteral("full-8"));
+    // The last step stays on screen long enough to be sampled, also on a busy machine.
+    server.delay(QStringLiteral("/image/8"), 100);
     show();
 
     QStringList progress;

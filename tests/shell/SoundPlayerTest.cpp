@@ -1,7 +1,7 @@
 #include "shell/SoundPlayer.h"
 #include "QtPrinters.h"
-#include "core/Sounds.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -17,12 +17,7 @@ TEST(SoundPlayer, TheScanSoundsAreMp3Resources) {
     }
 }
 
-TEST(SoundPlayer, PlayingWithoutAnAudioDeviceOrAssetIsSilent) {
-    SoundPlayer::install();
-    Sounds::playBeep();
-    Sounds::playNotFound();
-    Sounds::playError();
+TEST(SoundPlayer, AMissingAssetMakesNoPlayer) {
     SoundPlayer::playAsset(QStringLiteral("mp3/Missing.mp3"));
-    Sounds::setPlayer({});
-    SUCCEED();
+    EXPECT_TRUE(QCoreApplication::instance()->findChildren<SoundPlayer*>().isEmpty());
 }

@@ -134,8 +134,10 @@ std::optional<TestHttpPeer::Fault> TestHttpPeer::takeFault(const QString& path) 
 void TestHttpPeer::writeResponse(QTcpSocket* socket, const Response& response) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
+    const bool cutShort = response.announcedLength > response.body.size();
     if (response.withContentLength)
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        head += "Content-Length: " +
+                QByteArray::number(cutShort ? response.announcedLength : response.body.size()) + "\r\n";
     else
         head += "Connection: close\r\n";
     for (const auto& [name, value] : response.headers)
@@ -148,7 +150,7 @@ void TestHttpPeer::writeResponse(QTcpSocket* socket, const Response& response) {
     }
     socket->write(response.body);
     socket->flush();
-    if (!response.withContentLength)
+    if (!response.withContentLength || cutShort)
         socket->disconnectFromHost();
 }
 

@@ -40,6 +40,9 @@ public:
         int chunkIntervalMs = 0;
         // Without a length the body ends when the connection closes.
         bool withContentLength = true;
+        // A length above the body's size is announced, and the connection closes after the body: an
+        // answer cut short. Negative: the body's own size.
+        qint64 announcedLength = -1;
 
         static Response json(const QByteArray& body, int status = 200);
         static Response json(const class QJsonObject& object, int status = 200);

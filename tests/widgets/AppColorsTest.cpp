@@ -11,8 +11,13 @@ TEST(AppColors, MaterialSwatchOfBlueGrey) {
 }
 
 TEST(AppColors, PriceColourByPriceType) {
-    EXPECT_EQ(AppColors::priceColor("C", true), AppColors::contrattoTextColor);
-    EXPECT_EQ(AppColors::priceColor("O", true), AppColors::offertaTextColor);
-    EXPECT_EQ(AppColors::priceColor("", true), AppColors::upzTextColor);
-    EXPECT_EQ(AppColors::priceColor("", false), AppColors::neutralTextColor);
+    struct Case {
+        const char* listTipo;
+        bool listUPZ;
+        const char* colour;
+    };
+    // Deep orange 700 for a contract, purple 700 for an offer, green 700 for the last price, else indigo 700.
+    for (const Case& c : {Case{"C", true, "#e64a19"}, Case{"O", true, "#7b1fa2"}, Case{"X", false, "#7b1fa2"},
+                          Case{"", true, "#388e3c"}, Case{"", false, "#303f9f"}})
+        EXPECT_EQ(AppColors::priceColor(c.listTipo, c.listUPZ).name(), c.colour) << c.listTipo << c.listUPZ;
 }
