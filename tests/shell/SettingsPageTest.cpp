@@ -108,6 +108,13 @@ protected:
         processEventsFor(50ms);
     }
 
+    // Five quick taps on the company row: the erase confirmation.
+    AlertDialog* askToErase() const {
+        for (int taps = 0; taps < SettingsState::companyTaps; ++taps)
+            tap("Azienda");
+        return shown<AlertDialog>();
+    }
+
     QStringList toastTexts() const {
         QStringList texts;
         for (Toast* toast : app->toastHost()->toasts())
@@ -328,9 +335,7 @@ TEST_F(SettingsPageTest, CompanyTapsCountDownAndAPauseStartsAgain) {
 
 TEST_F(SettingsPageTest, FiveQuickTapsAskAndThenEraseTheOffTheBooksData) {
     openSettings({{"deleteExtra", true}});
-    for (int taps = 0; taps < 5; ++taps)
-        tap("Azienda");
-    auto* ask = shown<AlertDialog>();
+    auto* ask = askToErase();
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->title(), QStringLiteral("Azzeramento dati"));
     EXPECT_TRUE(DialogDriver::shownTexts(ask).contains(
@@ -345,9 +350,7 @@ TEST_F(SettingsPageTest, FiveQuickTapsAskAndThenEraseTheOffTheBooksData) {
 
 TEST_F(SettingsPageTest, DecliningTheEraseSendsNothing) {
     openSettings({{"deleteExtra", true}});
-    for (int taps = 0; taps < 5; ++taps)
-        tap("Azienda");
-    auto* ask = shown<AlertDialog>();
+    auto* ask = askToErase();
     ASSERT_NE(ask, nullptr);
     DialogDriver::clickButton(ask, QStringLiteral("ANNULLA"));
     processEventsFor(200ms);
@@ -363,9 +366,7 @@ TEST_F(SettingsPageTest, AFailedEraseShowsTheServersTextOrTheGeneralOne) {
     for (const auto& [answer, shownText] : cases) {
         server.failWithStatus("/extra/delete", 200, answer, true);
         processEventsFor(1100ms);
-        for (int taps = 0; taps < 5; ++taps)
-            tap("Azienda");
-        DialogDriver::clickButton(shown<AlertDialog>(), QStringLiteral("SONO SICURO"));
+        DialogDriver::clickButton(askToErase(), QStringLiteral("SONO SICURO"));
         AlertDialog* error = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
             error = DialogDriver::visible<AlertDialog>();
