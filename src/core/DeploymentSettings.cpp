@@ -11,6 +11,11 @@ std::optional<QString>& loadedDomain() {
     static std::optional<QString> value;
     return value;
 }
+
+QString deploymentText(const QString& key) {
+    const QSettings file(AppPaths::preferencesFile(), QSettings::IniFormat);
+    return file.value(QStringLiteral("deployment/") + key).toString().trimmed();
+}
 } // namespace
 
 QString DeploymentSettings::tunnelBaseDomain() {
@@ -18,14 +23,22 @@ QString DeploymentSettings::tunnelBaseDomain() {
         const QSettings file(AppPaths::preferencesFile(), QSettings::IniFormat);
         loadedDomain() = file.value(QStringLiteral("deployment/tunnelBaseDomain")).toString().trimmed();
         if (loadedDomain()->isEmpty())
-            qWarning() << "deployment/tunnelBaseDomain is not set: remote hosts cannot be reached through the tunnel";
+            qWarning() << "deployment/tunnelBaseDomain is not set: remote hosts cannot be reached through "
+                          "the tunnel";
     }
     return *loadedDomain();
 }
 
 QString DeploymentSettings::makerWebAddress() {
-    const QSettings file(AppPaths::preferencesFile(), QSettings::IniFormat);
-    return file.value(QStringLiteral("deployment/makerWebAddress")).toString().trimmed();
+    return deploymentText(QStringLiteral("makerWebAddress"));
+}
+
+QString DeploymentSettings::makerName() {
+    return deploymentText(QStringLiteral("makerName"));
+}
+
+QString DeploymentSettings::makerEmail() {
+    return deploymentText(QStringLiteral("makerEmail"));
 }
 
 void DeploymentSettings::reload() {

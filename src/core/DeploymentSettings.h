@@ -11,6 +11,9 @@ public:
 
     // The maker's web address shown in the version and "powered by" captions; empty when not set.
     static QString makerWebAddress();
+    // The maker's company name and e-mail address shown in the settings; empty when not set.
+    static QString makerName();
+    static QString makerEmail();
 
     // Reads the settings file again at the next use (tests).
     static void reload();

@@ -2,6 +2,7 @@
 
 #include "shell/OVMApp.h"
 #include "shell/ScaffoldBloc.h"
+#include "shell/SettingsState.h"
 #include "widgets/AppIcons.h"
 
 #include <QKeyEvent>
@@ -14,10 +15,8 @@ constexpr int backIconSize = 24;
 SettingsPage::SettingsPage(QWidget* parent) : ScaffoldPage(parent) {
     setObjectName(QStringLiteral("settingsPage"));
     setWindowTitle(QStringLiteral("Impostazioni"));
-    // The frame is white under the body.
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("settingsBody"));
-    setScreen(body);
+    m_state = new SettingsState;
+    setScreen(m_state);
     scaffoldBloc().appBarTitle(QStringLiteral("Impostazioni"));
     scaffoldBloc().appBarLeftIcon(backButton());
 }

@@ -2,12 +2,16 @@
 
 #include "shell/ScaffoldPage.h"
 
+class SettingsState;
+
 // The settings page of the route "/settings": the app bar titled "Impostazioni" with the back
-// control, over a white body. The back control, Escape and the back key go back to the page below.
+// control, over the settings list. The back control, Escape and the back key go back to the page below.
 class SettingsPage : public ScaffoldPage {
     Q_OBJECT
 public:
     explicit SettingsPage(QWidget* parent = nullptr);
+
+    SettingsState* state() const { return m_state; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -16,4 +20,6 @@ protected:
 private:
     QWidget* backButton();
     void goBack();
+
+    SettingsState* m_state;
 };

@@ -43,6 +43,14 @@ ToastHost* ToastHost::of(const QWidget* anyWidgetInWindow) {
     return nullptr;
 }
 
+void ToastHost::dismissAll() {
+    for (Toast* toast : toasts()) {
+        toast->hide();
+        toast->deleteLater();
+    }
+    m_toasts.clear();
+}
+
 std::vector<Toast*> ToastHost::toasts() const {
     std::vector<Toast*> showing;
     for (const auto& toast : m_toasts) {

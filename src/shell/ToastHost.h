@@ -27,6 +27,9 @@ public:
     // The host of the widget's window or, for a dialog without one, of the nearest window below it.
     static ToastHost* of(const QWidget* anyWidgetInWindow);
 
+    // Removes the toasts showing now, so that the next one shows alone.
+    void dismissAll();
+
     // The toasts showing now, oldest first.
     std::vector<Toast*> toasts() const;
 
