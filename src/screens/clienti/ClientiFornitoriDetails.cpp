@@ -92,6 +92,33 @@ ClientiFornitoriDetails::ClientiFornitoriDetails(std::shared_ptr<ClientiFornitor
     m_barAnimation->setDuration(navigationAnimationMs);
     connect(m_barAnimation, &QVariantAnimation::valueChanged, m_barHolder,
             [this](const QVariant& value) { m_barHolder->setMaximumHeight(value.toInt()); });
+    buildBody();
+}
+
+void ClientiFornitoriDetails::buildBody() {
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("detailsBody"));
+    body->setAutoFillBackground(true);
+    QPalette colours = body->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    body->setPalette(colours);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_stack, 1);
+    column->addWidget(m_barHolder);
+    // Owned from the start, so that the pages never outlive the screen.
+    auto* guard = new BackGuard(
+        body,
+        [self = QPointer<ClientiFornitoriDetails>(this)]() -> QCoro::Task<bool> {
+            return self ? self->onWillPopCallback() : []() -> QCoro::Task<bool> {
+                co_return false;
+            }();
+        },
+        this);
+    guard->hide();
+    connect(guard, &BackGuard::leaveAccepted, this, [this] { OverlayRoute::pop(this, leaveResult()); });
+    m_guard = guard;
 }
 
 void ClientiFornitoriDetails::addPage(PagesType type, QWidget* view) {
@@ -208,28 +235,5 @@ void ClientiFornitoriDetails::requestBack() {
 }
 
 QWidget* ClientiFornitoriDetails::buildHasData() {
-    if (!m_guard) {
-        auto* body = new QWidget;
-        body->setObjectName(QStringLiteral("detailsBody"));
-        body->setAutoFillBackground(true);
-        QPalette colours = body->palette();
-        colours.setColor(QPalette::Window, Qt::white);
-        body->setPalette(colours);
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        column->addWidget(m_stack, 1);
-        column->addWidget(m_barHolder);
-        auto* guard =
-            new BackGuard(body, [self = QPointer<ClientiFornitoriDetails>(this)]() -> QCoro::Task<bool> {
-                return self ? self->onWillPopCallback() : []() -> QCoro::Task<bool> {
-                    co_return false;
-                }();
-            });
-        connect(guard, &BackGuard::leaveAccepted, this, [this] { OverlayRoute::pop(this, leaveResult()); });
-        m_guard = guard;
-        m_stack->setCurrentIndex(m_currentIndex);
-        m_bar->setCurrentIndex(m_currentIndex);
-    }
     return m_guard;
 }

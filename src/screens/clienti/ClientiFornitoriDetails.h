@@ -64,6 +64,7 @@ private:
     };
 
     void addPage(PagesType type, QWidget* view);
+    void buildBody();
     void showEditing();
     // What closing from the page shown gives back: the card's result, nothing from the other pages.
     std::any leaveResult() const;
