@@ -1,6 +1,7 @@
 #include "screens/clienti/ClientiFornitoriDetails.h"
 #include "ClientiFixture.h"
 #include "DialogDriver.h"
+#include "ScriptedPositionSource.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "screens/clienti/DestDiverseFragment.h"
@@ -25,28 +26,6 @@ using namespace std::chrono_literals;
 using Pages = ClientiFornitoriDetails::PagesType;
 
 namespace {
-// A position source whose answer the test chooses.
-class ScriptedSource : public QGeoPositionInfoSource {
-public:
-    explicit ScriptedSource(std::optional<QGeoCoordinate> position)
-        : QGeoPositionInfoSource(nullptr), position(std::move(position)) {}
-    QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
-    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
-    int minimumUpdateInterval() const override { return 0; }
-    Error error() const override { return NoError; }
-    void startUpdates() override {}
-    void stopUpdates() override {}
-    void requestUpdate(int) override {
-        QTimer::singleShot(0, this, [this] {
-            if (position)
-                Q_EMIT positionUpdated(QGeoPositionInfo(*position, QDateTime::currentDateTime()));
-            else
-                Q_EMIT errorOccurred(AccessError);
-        });
-    }
-    std::optional<QGeoCoordinate> position;
-};
-
 class ClientiFornitoriDetailsTest : public ClientiFixture {
 protected:
     ~ClientiFornitoriDetailsTest() override { LocationService::setDefaultSourceFactory({}); }
@@ -223,7 +202,9 @@ TEST_F(ClientiFornitoriDetailsTest, ARefusedSendKeepsEditingWithTheTypedValues) 
 TEST_F(ClientiFornitoriDetailsTest, ARefusedPositionShowsTheErrorAndLeavesThePartyUnchanged) {
     party("C00001", "Rossi Mario");
     openParams();
-    LocationService::setDefaultSourceFactory([] { return std::make_unique<ScriptedSource>(std::nullopt); });
+    LocationService::setDefaultSourceFactory([] {
+        return std::make_unique<ScriptedPositionSource>(std::nullopt, QGeoPositionInfoSource::AccessError);
+    });
     auto shown = stored("C00001");
     open(shown);
     ASSERT_TRUE(clickUntil(detailAction("geoAction"),
@@ -236,8 +217,10 @@ TEST_F(ClientiFornitoriDetailsTest, ARefusedPositionShowsTheErrorAndLeavesThePar
 TEST_F(ClientiFornitoriDetailsTest, ThePositionIsSentAndStored) {
     party("C00001", "Rossi Mario");
     openParams();
-    LocationService::setDefaultSourceFactory(
-        [] { return std::make_unique<ScriptedSource>(QGeoCoordinate(44.5, 11.25)); });
+    LocationService::setDefaultSourceFactory([] {
+        return std::make_unique<ScriptedPositionSource>(
+            QGeoPositionInfo(QGeoCoordinate(44.5, 11.25), QDateTime::currentDateTime()));
+    });
     auto shown = stored("C00001");
     open(shown);
     ASSERT_TRUE(clickUntil(detailAction("geoAction"), [&] {
