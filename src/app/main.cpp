@@ -7,6 +7,7 @@
 #include "devices/EventBusWiring.h"
 #include "devices/SetupLocator.h"
 #include "devices/Tessilink.h"
+#include "screens/clienti/ClientiScreens.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     EventBusWiring::install();
     SoundPlayer::install();
     WidgetDocumentoDialogs::install();
+    ClientiScreens::registerAll();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();
 

@@ -1,5 +1,6 @@
 #include "models/ClientiFornitori.h"
 
+#include "api/OrvanePlusApi.h"
 #include "core/AppErrors.h"
 #include "core/AppEvents.h"
 #include "core/BoolUtils.h"
@@ -223,6 +224,26 @@ QCoro::Task<ClientiFornitori> ClientiFornitori::clone() const {
         copy = co_await createNew(flagCF());
     co_await copy.copyFrom(*this);
     co_return copy;
+}
+
+QCoro::Task<ApiModelResult> ClientiFornitori::send() {
+    auto sending = OrvanePlusApi::clienteFornitoreSend(toMap(true));
+    ApiModelResult result = co_await std::move(sending);
+    if (!result.result || !result.data)
+        co_return result;
+    std::exception_ptr failure;
+    try {
+        updateFromJson(*result.data, true);
+        auto descriptions = updateFromJsonVolatile(*result.data);
+        co_await std::move(descriptions);
+        auto saving = save();
+        co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return ApiModelResult(ApiCommandResult::fromError(failure));
+    co_return result;
 }
 
 template <typename Lookup>

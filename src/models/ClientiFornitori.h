@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ApiModelResult.h"
 #include "data/BaseModel.h"
 #include "data/ListModelBloc.h"
 
@@ -32,6 +33,9 @@ public:
     QCoro::Task<> copyFrom(ClientiFornitori other);
     // A copy to edit: a new party for a record not stored yet, else one with the same key.
     QCoro::Task<ClientiFornitori> clone() const;
+    // Sends the party to the ERP server; a successful answer is taken over (a new party gets the key the
+    // server gave it) and saved locally. A failure of that gives the error record.
+    QCoro::Task<ApiModelResult> send();
 
     // Change operations: edit the record in memory, never save. The same code without `force` changes
     // nothing (false); a code found in its table sets code and description (true); an empty or unknown

@@ -11,11 +11,24 @@ struct Outcome {
     std::optional<QGeoPositionInfo> position;
     QGeoPositionInfoSource::Error error = QGeoPositionInfoSource::NoError;
 };
+
+LocationService::SourceFactory& sourceFactory() {
+    static LocationService::SourceFactory factory;
+    return factory;
+}
 } // namespace
 
+void LocationService::setDefaultSourceFactory(SourceFactory factory) {
+    sourceFactory() = std::move(factory);
+}
+
 QCoro::Task<QGeoPositionInfo> LocationService::getLocationEx() {
-    co_return co_await getLocationEx(
-        std::unique_ptr<QGeoPositionInfoSource>(QGeoPositionInfoSource::createDefaultSource(nullptr)));
+    std::unique_ptr<QGeoPositionInfoSource> source =
+        sourceFactory()
+            ? sourceFactory()()
+            : std::unique_ptr<QGeoPositionInfoSource>(QGeoPositionInfoSource::createDefaultSource(nullptr));
+    auto reading = getLocationEx(std::move(source));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<QGeoPositionInfo> LocationService::getLocationEx(std::unique_ptr<QGeoPositionInfoSource> source) {

@@ -152,7 +152,18 @@ void FakeErpServer::serveArticles() {
 }
 
 void FakeErpServer::serveParties() {
-    serve("POST", "/clientefornitore/send", [](const Request& request) { return ok(bodyObject(request)); });
+    // The party as stored: a new one (its key holds the kind only) gets the next free code.
+    serve("POST", "/clientefornitore/send", [this](const Request& request) {
+        QJsonObject party = bodyObject(request);
+        const QString fullKey = party.value(QStringLiteral("fullKey")).toString();
+        if (fullKey.mid(1).trimmed().isEmpty()) {
+            const QString codice =
+                QStringLiteral("%1").arg(nextClienteFornitoreCode++, 5, 10, QLatin1Char('0'));
+            party.insert(QStringLiteral("fullKey"), fullKey.left(1) + codice);
+            party.insert(QStringLiteral("codice"), codice);
+        }
+        return ok(party);
+    });
     serve("POST", "/clientefornitore/update_geo", [](const Request&) { return ok(); });
     serve("POST", "/rubrica/update_geo", [](const Request&) { return ok(); });
     serve("GET", "/clientefornitore/schedacontabile", [this](const Request&) { return ok(schedaContabile); });
@@ -199,9 +210,10 @@ void FakeErpServer::serveVerifications() {
             return refused(verificheSendRefusal);
         const QJsonObject body = bodyObject(request);
         verificheConfirmed.insert(body.value(QStringLiteral("guid")).toString(), body);
-        const QString sentAt = !verificheSentAt.isEmpty()
-                                   ? verificheSentAt
-                                   : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        const QString sentAt =
+            !verificheSentAt.isEmpty()
+                ? verificheSentAt
+                : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         return Response::json(
             QJsonObject{{QStringLiteral("result"), true}, {QStringLiteral("sentAt"), sentAt}});
     });

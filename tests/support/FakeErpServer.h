@@ -65,6 +65,8 @@ public:
     // Stock per article and warehouse, as "/articolo/magazzino/rettifica" last set it.
     QHash<QString, double> esistenze;
     int nextImageId = 1;
+    // The code "/clientefornitore/send" gives a new party (a key without code), then the next one.
+    int nextClienteFornitoreCode = 90001;
     int extraDeletions = 0;
     // The records the four upload endpoints stored, in order, each guid once: a record posted again
     // with a guid already stored is acknowledged and not stored twice.

@@ -1,0 +1,239 @@
+#include "screens/clienti/ClientiFornitoriDetails.h"
+
+#include "data/Params.h"
+#include "screens/clienti/ClientiFornitoriIcons.h"
+#include "screens/clienti/ClientiFornitoriListItem.h"
+#include "screens/clienti/ClientiFornitoriPlaceholderPage.h"
+#include "screens/clienti/ClientiFornitoriSchedaFragment.h"
+#include "screens/clienti/DestinazioniPage.h"
+#include "shell/MenuIcons.h"
+#include "shell/OverlayRoute.h"
+#include "shell/ScaffoldBloc.h"
+#include "widgets/BackGuard.h"
+#include "widgets/BottomNavigationBar.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+struct PageEntry {
+    ClientiFornitoriDetails::PagesType type;
+    QString label;
+    std::function<QPixmap(const QColor&)> icon;
+};
+
+std::function<QPixmap(const QColor&)> iconOf(ClientiFornitoriIcons::Icon icon) {
+    return [icon](const QColor& color) {
+        return ClientiFornitoriIcons::pixmap(icon, BottomNavigationBar::iconSize, color);
+    };
+}
+
+PageEntry entryOf(ClientiFornitoriDetails::PagesType type) {
+    using T = ClientiFornitoriDetails::PagesType;
+    using I = ClientiFornitoriIcons::Icon;
+    switch (type) {
+    case T::scheda:
+        return {type, QStringLiteral("Scheda"), iconOf(I::AccountBoxOutline)};
+    case T::destDiverse:
+        return {type, QStringLiteral("Destinazioni"), iconOf(I::CallSplit)};
+    case T::estrattoConto:
+        return {type, QStringLiteral("Estratto conto"), iconOf(I::Euro)};
+    case T::schedaContabile:
+        return {type, QStringLiteral("Scheda Contabile"), iconOf(I::CashMultiple)};
+    case T::documenti:
+        break;
+    }
+    return {type, QStringLiteral("Documenti"), [](const QColor& color) {
+                return MenuIcons::pixmap(MenuIcons::Icon::Document, BottomNavigationBar::iconSize, color);
+            }};
+}
+} // namespace
+
+ClientiFornitoriDetails::ClientiFornitoriDetails(std::shared_ptr<ClientiFornitori> party,
+                                                 ScaffoldBloc* scaffoldBloc, QWidget* parent)
+    : BaseFragmentState(BaseFragment{scaffoldBloc, false, std::nullopt}, parent), m_party(std::move(party)),
+      m_editing(m_party->flagNew) {
+    setObjectName(QStringLiteral("ClientiFornitoriDetails"));
+    if (m_editing)
+        m_editCopy = m_party;
+    m_stack = new QStackedWidget;
+
+    // The pages are made once, from the party as it is now.
+    BaseFragment pageView{scaffoldBloc, false, std::nullopt};
+    const ClientiFornitori& shown = *m_party;
+    const QString subtitle = shown.ragSociale;
+    addPage(PagesType::scheda, new ClientiFornitoriSchedaFragment(pageView, *this));
+    addPage(PagesType::destDiverse, new DestinazioniPage(pageView, *this));
+    if (showEstrattoConto(shown)) {
+        addPage(PagesType::estrattoConto,
+                new ClientiFornitoriPlaceholderPage(pageView, QStringLiteral("Estratto Conto"), subtitle));
+        addPage(PagesType::schedaContabile,
+                new ClientiFornitoriPlaceholderPage(pageView, QStringLiteral("Scheda Contabile"), subtitle));
+    }
+    if (showDocumenti())
+        addPage(PagesType::documenti,
+                new ClientiFornitoriPlaceholderPage(pageView, QStringLiteral("Documenti"), subtitle));
+
+    QList<BottomNavigationBar::Item> items;
+    for (const Page& page : std::as_const(m_pages)) {
+        const PageEntry entry = entryOf(page.type);
+        items << BottomNavigationBar::Item{entry.label, entry.icon};
+    }
+    m_bar = new BottomNavigationBar(items);
+    connect(m_bar, &BottomNavigationBar::tapped, this, &ClientiFornitoriDetails::setCurrentIndex);
+    m_barHolder = new QWidget;
+    m_barHolder->setObjectName(QStringLiteral("bottomBarHolder"));
+    auto* holder = new QVBoxLayout(m_barHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->addWidget(m_bar);
+    m_barHolder->setMaximumHeight(m_editing ? 0 : BottomNavigationBar::barHeight);
+    m_barAnimation = new QVariantAnimation(this);
+    m_barAnimation->setDuration(navigationAnimationMs);
+    connect(m_barAnimation, &QVariantAnimation::valueChanged, m_barHolder,
+            [this](const QVariant& value) { m_barHolder->setMaximumHeight(value.toInt()); });
+    buildBody();
+}
+
+void ClientiFornitoriDetails::buildBody() {
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("detailsBody"));
+    body->setAutoFillBackground(true);
+    QPalette colours = body->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    body->setPalette(colours);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_stack, 1);
+    column->addWidget(m_barHolder);
+    // Owned from the start, so that the pages never outlive the screen.
+    auto* guard = new BackGuard(
+        body,
+        [self = QPointer<ClientiFornitoriDetails>(this)]() -> QCoro::Task<bool> {
+            return self ? self->onWillPopCallback() : []() -> QCoro::Task<bool> {
+                co_return false;
+            }();
+        },
+        this);
+    guard->hide();
+    connect(guard, &BackGuard::leaveAccepted, this, [this] { OverlayRoute::pop(this, leaveResult()); });
+    m_guard = guard;
+}
+
+void ClientiFornitoriDetails::addPage(PagesType type, QWidget* view) {
+    for (const Page& page : std::as_const(m_pages))
+        if (page.type == type)
+            return;
+    m_pages << Page{view, type};
+    m_stack->addWidget(view);
+}
+
+QList<ClientiFornitoriDetails::PagesType> ClientiFornitoriDetails::pageTypes() const {
+    QList<PagesType> types;
+    for (const Page& page : m_pages)
+        types << page.type;
+    return types;
+}
+
+std::shared_ptr<ClientiFornitori> ClientiFornitoriDetails::clienteFornitore() const {
+    return m_editing && m_editCopy ? m_editCopy : m_party;
+}
+
+bool ClientiFornitoriDetails::showSaldoContabile(const ClientiFornitori& party) {
+    return ClientiFornitoriListItem::showSaldoContabile(party.flagCF());
+}
+
+bool ClientiFornitoriDetails::showEstrattoConto(const ClientiFornitori& party) {
+    const auto params = Params::current();
+    if (!params || !showSaldoContabile(party))
+        return false;
+    return (party.isCliente() && params->rights.clienti > 1) ||
+           (party.isFornitore() && params->rights.fornitori > 1);
+}
+
+bool ClientiFornitoriDetails::showDocumenti() {
+    const auto params = Params::current();
+    return params && params->rights.documenti;
+}
+
+QWidget* ClientiFornitoriDetails::currentPage() const {
+    return m_pages.value(m_currentIndex).view;
+}
+
+void ClientiFornitoriDetails::setCurrentIndex(int index) {
+    if (index < 0 || index >= m_pages.size())
+        return;
+    m_currentIndex = index;
+    m_stack->setCurrentIndex(index);
+    m_bar->setCurrentIndex(index);
+    refreshAppBar();
+}
+
+void ClientiFornitoriDetails::refreshAppBar() {
+    if (auto* page = qobject_cast<BaseFragmentState*>(currentPage()))
+        page->refreshAppBar();
+}
+
+QCoro::Task<> ClientiFornitoriDetails::beginEditing() {
+    QPointer<ClientiFornitoriDetails> self(this);
+    const std::shared_ptr<ClientiFornitori> party = m_party;
+    auto cloning = party->clone();
+    ClientiFornitori copy = co_await std::move(cloning);
+    if (!self)
+        co_return;
+    m_editCopy = std::make_shared<ClientiFornitori>(std::move(copy));
+    m_editing = true;
+    showEditing();
+}
+
+QCoro::Task<> ClientiFornitoriDetails::endEditing(bool cancel) {
+    QPointer<ClientiFornitoriDetails> self(this);
+    const std::shared_ptr<ClientiFornitori> party = m_party;
+    const std::shared_ptr<ClientiFornitori> edited = m_editCopy;
+    if (!cancel && edited && edited != party) {
+        auto copying = party->copyFrom(*edited);
+        co_await std::move(copying);
+    }
+    if (!self)
+        co_return;
+    m_editCopy.reset();
+    m_editing = false;
+    showEditing();
+}
+
+void ClientiFornitoriDetails::showEditing() {
+    // The bar hides while editing, so the user stays on the card.
+    if (m_editing)
+        setCurrentIndex(0);
+    m_barAnimation->stop();
+    m_barAnimation->setStartValue(m_barHolder->maximumHeight());
+    m_barAnimation->setEndValue(m_editing ? 0 : int(BottomNavigationBar::barHeight));
+    m_barAnimation->start();
+    if (auto* scheda = qobject_cast<ClientiFornitoriSchedaFragment*>(m_pages.value(0).view))
+        scheda->redraw();
+}
+
+QCoro::Task<bool> ClientiFornitoriDetails::onWillPopCallback() {
+    if (auto* scheda = qobject_cast<ClientiFornitoriSchedaFragment*>(currentPage())) {
+        auto asking = scheda->onWillPopCallback();
+        co_return co_await std::move(asking);
+    }
+    co_return true;
+}
+
+std::any ClientiFornitoriDetails::leaveResult() const {
+    if (!qobject_cast<ClientiFornitoriSchedaFragment*>(currentPage()))
+        return {};
+    const ClientiFornitori& shown = *clienteFornitore();
+    return DetailResult{!shown.flagNew, false, shown};
+}
+
+void ClientiFornitoriDetails::requestBack() {
+    if (m_guard)
+        m_guard->requestLeave();
+}
+
+QWidget* ClientiFornitoriDetails::buildHasData() {
+    return m_guard;
+}

@@ -1,0 +1,223 @@
+#include "screens/clienti/ClientiFornitoriSchedaFragment.h"
+
+#include "api/OrvanePlusApi.h"
+#include "core/AppEvents.h"
+#include "core/StringUtils.h"
+#include "screens/clienti/ClientiFornitoriDetails.h"
+#include "screens/clienti/ClientiFornitoriIcons.h"
+#include "shell/LocationService.h"
+#include "shell/WidgetViewContext.h"
+#include "widgets/AppIcons.h"
+#include "widgets/ContentInfoWidget.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton* iconButton(const QString& name, const QPixmap& icon) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    return button;
+}
+
+QToolButton* textButton(const QString& name, const QString& caption) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    QFont font = button->font();
+    font.setPixelSize(14);
+    font.setWeight(QFont::Medium);
+    button->setFont(font);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; padding: 0 8px; }"));
+    return button;
+}
+} // namespace
+
+ClientiFornitoriSchedaFragment::ClientiFornitoriSchedaFragment(BaseFragment view,
+                                                               ClientiFornitoriDetails& details,
+                                                               QWidget* parent)
+    : BaseAppBarFragment(std::move(view), parent), m_details(details) {
+    setObjectName(QStringLiteral("SchedaFragment"));
+}
+
+QString ClientiFornitoriSchedaFragment::titleText() const {
+    return m_details.clienteFornitore()->isCliente() ? QStringLiteral("Cliente")
+                                                     : QStringLiteral("Fornitore");
+}
+
+QWidget* ClientiFornitoriSchedaFragment::buildLeftIcon() {
+    // Both go through the back handling: the close button cancels the editing of an existing party.
+    const bool editing = m_details.editing();
+    QToolButton* button = iconButton(
+        editing ? QStringLiteral("closeEditing") : QStringLiteral("backButton"),
+        AppIcons::pixmap(editing ? AppIcons::Icon::Close : AppIcons::Icon::ArrowBack, 24, Qt::white));
+    QPointer<ClientiFornitoriDetails> details(&m_details);
+    connect(button, &QToolButton::clicked, button, [details] {
+        if (details)
+            details->requestBack();
+    });
+    return button;
+}
+
+QList<QWidget*> ClientiFornitoriSchedaFragment::buildActions() {
+    const ClientiFornitori& party = *m_details.clienteFornitore();
+    if (!party.isCliente())
+        return {};
+    QPointer<ClientiFornitoriSchedaFragment> self(this);
+    if (m_details.editing()) {
+        QToolButton* confirm = textButton(QStringLiteral("confermaAction"), QStringLiteral("CONFERMA"));
+        connect(confirm, &QToolButton::clicked, confirm, [self] {
+            if (self)
+                self->_confirm();
+        });
+        return {confirm};
+    }
+    QToolButton* geo =
+        iconButton(QStringLiteral("geoAction"),
+                   ClientiFornitoriIcons::pixmap(ClientiFornitoriIcons::Icon::PinDrop, 24, Qt::white));
+    connect(geo, &QToolButton::clicked, geo, [self] {
+        if (self)
+            self->_updateGeoLocation();
+    });
+    QList<QWidget*> actions{geo};
+    if (!party.locked) {
+        QToolButton* edit = textButton(QStringLiteral("modificaAction"), QStringLiteral("MODIFICA"));
+        connect(edit, &QToolButton::clicked, edit, [self] {
+            if (self)
+                self->startEditing();
+        });
+        actions << edit;
+    }
+    return actions;
+}
+
+QCoro::Task<> ClientiFornitoriSchedaFragment::startEditing() {
+    QPointer<ClientiFornitoriSchedaFragment> self(this);
+    auto beginning = m_details.beginEditing();
+    co_await std::move(beginning);
+    if (self)
+        refreshAppBar();
+}
+
+QCoro::Task<> ClientiFornitoriSchedaFragment::_cancelEditing() {
+    QPointer<ClientiFornitoriSchedaFragment> self(this);
+    auto ending = m_details.endEditing(true);
+    co_await std::move(ending);
+    if (self)
+        refreshAppBar();
+}
+
+QCoro::Task<bool> ClientiFornitoriSchedaFragment::onWillPopCallback() {
+    if (m_details.editing() && !m_details.clienteFornitore()->flagNew) {
+        auto cancelling = _cancelEditing();
+        co_await std::move(cancelling);
+        co_return false;
+    }
+    co_return true;
+}
+
+std::optional<QString> ClientiFornitoriSchedaFragment::_validate(const ClientiFornitori& party) {
+    if (StringUtils::isEmpty(party.ragSociale))
+        return QStringLiteral("Ragione sociale obbligatoria");
+    if (StringUtils::isEmpty(party.listino))
+        return QStringLiteral("Listino obbligatorio");
+    if (StringUtils::isEmpty(party.pagamento))
+        return QStringLiteral("Pagamento obbligatorio");
+    return std::nullopt;
+}
+
+QCoro::Task<> ClientiFornitoriSchedaFragment::_confirm() {
+    QPointer<ClientiFornitoriSchedaFragment> self(this);
+    const std::shared_ptr<ClientiFornitori> party = m_details.clienteFornitore();
+    const bool wasNew = party->flagNew;
+    WidgetViewContext context(this);
+    if (const auto failure = _validate(*party)) {
+        context.toast(*failure);
+        co_return;
+    }
+    auto sending = OrvanePlusApi::execute(context, party->send());
+    const ApiModelResult result = co_await std::move(sending);
+    // A refusal was shown by the waiting call; editing goes on with the user's values.
+    if (!self || !result.result)
+        co_return;
+    auto ending = m_details.endEditing(false);
+    co_await std::move(ending);
+    eventbus().fire(ChangedClienteFornitore(party->fullKey, wasNew));
+    if (!self)
+        co_return;
+    refreshAppBar();
+    WidgetViewContext(this).toastSuccess(wasNew ? QStringLiteral("Cliente creato con successo")
+                                                : QStringLiteral("Dati aggiornati con successo"));
+}
+
+QCoro::Task<ApiCommandResult>
+ClientiFornitoriSchedaFragment::sendPosition(QString flagCF, QString codice,
+                                             std::shared_ptr<std::optional<QGeoCoordinate>> position) {
+    auto locating = LocationService::getLocationEx();
+    const QGeoPositionInfo here = co_await std::move(locating);
+    *position = here.coordinate();
+    auto sending = OrvanePlusApi::clienteFornitoreUpdateGeo(flagCF, codice, here.coordinate().latitude(),
+                                                            here.coordinate().longitude());
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<> ClientiFornitoriSchedaFragment::_updateGeoLocation() {
+    QPointer<ClientiFornitoriSchedaFragment> self(this);
+    const std::shared_ptr<ClientiFornitori> party = m_details.clienteFornitore();
+    auto position = std::make_shared<std::optional<QGeoCoordinate>>();
+    WidgetViewContext context(this);
+    auto step = sendPosition(party->flagCF(), party->codice(), position);
+    auto updating = OrvanePlusApi::execute(context, std::move(step));
+    const ApiCommandResult result = co_await std::move(updating);
+    if (!result.result || !*position)
+        co_return;
+    party->geoLatitude = (*position)->latitude();
+    party->geoLongitude = (*position)->longitude();
+    std::optional<QString> failure;
+    try {
+        auto saving = party->save();
+        co_await std::move(saving);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure)
+        eventbus().fire(ChangedClienteFornitore(party->fullKey, false));
+    if (!self)
+        co_return;
+    if (failure)
+        WidgetViewContext(this).toastError(*failure);
+    else
+        WidgetViewContext(this).toast(QStringLiteral("Posizione aggiornata correttamente"));
+}
+
+QWidget* ClientiFornitoriSchedaFragment::buildHasData() {
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("schedaBody"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    m_ragSociale = new QLabel;
+    m_ragSociale->setObjectName(QStringLiteral("schedaRagSociale"));
+    m_ragSociale->setWordWrap(true);
+    QFont font = m_ragSociale->font();
+    font.setPixelSize(18);
+    font.setWeight(QFont::Medium);
+    m_ragSociale->setFont(font);
+    column->addWidget(m_ragSociale);
+    column->addWidget(new ContentInfoWidget(cardNotAvailable), 1);
+    redraw();
+    return body;
+}
+
+void ClientiFornitoriSchedaFragment::redraw() {
+    if (!m_ragSociale)
+        return;
+    const ClientiFornitori& party = *m_details.clienteFornitore();
+    const QString codice = party.codice().trimmed();
+    m_ragSociale->setText(codice.isEmpty() ? party.ragSociale.trimmed()
+                                           : codice + QStringLiteral(" - ") + party.ragSociale.trimmed());
+}

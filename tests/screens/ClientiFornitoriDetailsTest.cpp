@@ -1,0 +1,294 @@
+#include "screens/clienti/ClientiFornitoriDetails.h"
+#include "ClientiFixture.h"
+#include "DialogDriver.h"
+#include "ScriptedPositionSource.h"
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "screens/clienti/DestDiverseFragment.h"
+#include "screens/clienti/DestinazioniPage.h"
+#include "shell/AppBarProvider.h"
+#include "shell/DetailPage.h"
+#include "shell/DetailResult.h"
+#include "shell/LocationService.h"
+#include "shell/ScaffoldBloc.h"
+#include "shell/SelectPage.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
+#include "widgets/BottomNavigationBar.h"
+
+#include <QGeoCoordinate>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+using Pages = ClientiFornitoriDetails::PagesType;
+
+namespace {
+class ClientiFornitoriDetailsTest : public ClientiFixture {
+protected:
+    ~ClientiFornitoriDetailsTest() override { LocationService::setDefaultSourceFactory({}); }
+
+    std::shared_ptr<ClientiFornitori> stored(const QString& fullKey) {
+        auto found = waitForTask(ClientiFornitori::findByFullKey(fullKey));
+        return found ? std::make_shared<ClientiFornitori>(*found) : nullptr;
+    }
+
+    // Opens the detail host for the party and waits until its card has published the app bar.
+    ClientiFornitoriDetails* open(std::shared_ptr<ClientiFornitori> shown) {
+        window.resize(400, 700);
+        window.show();
+        result = launch(DetailPage::push(&window, 2, std::move(shown)));
+        processEventsUntil([] { return details() != nullptr; });
+        processEventsFor(400ms);
+        return details();
+    }
+
+    QString detailTitle() const { return detailPage()->scaffoldBloc().provider().title; }
+    QString detailSubtitle() const { return detailPage()->scaffoldBloc().provider().subtitle; }
+
+    void back() {
+        QTest::mouseClick(detailLeftIcon(), Qt::LeftButton);
+        processEventsFor(400ms);
+    }
+
+    std::shared_ptr<Outcome<std::any>> result;
+};
+} // namespace
+
+TEST_F(ClientiFornitoriDetailsTest, ThePagesFollowTheBalancesParameterAndTheRights) {
+    struct Case {
+        const char* showSaldiCF;
+        const char* fullKey;
+        QVariantMap rights;
+        QList<Pages> pages;
+    };
+    const QList<Pages> always{Pages::scheda, Pages::destDiverse};
+    const QList<Pages> accounts{Pages::scheda, Pages::destDiverse, Pages::estrattoConto,
+                                Pages::schedaContabile};
+    const QList<Case> cases{
+        {"N", "C00001", {{"clienti", 2}, {"documenti", true}}, always + QList<Pages>{Pages::documenti}},
+        {"C", "C00001", {{"clienti", 1}}, always},
+        {"C", "C00001", {{"clienti", 2}}, accounts},
+        {"C", "F00001", {{"fornitori", 2}}, always},
+        {"F", "F00001", {{"fornitori", 2}}, accounts},
+        {"X", "F00001", {{"fornitori", 1}, {"clienti", 2}}, always},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.showSaldiCF) + c.fullKey);
+        company.db().execute("DELETE FROM Params");
+        company.db().execute("DELETE FROM Listini");
+        company.db().execute("DELETE FROM Pagamenti");
+        openParams({{"showSaldiCF", c.showSaldiCF}}, c.rights);
+        auto shown = std::make_shared<ClientiFornitori>(QString::fromLatin1(c.fullKey));
+        ClientiFornitoriDetails screen(shown, nullptr);
+        EXPECT_EQ(screen.pageTypes(), c.pages);
+    }
+}
+
+TEST_F(ClientiFornitoriDetailsTest, ASupplierHasNoActionsAndALockedCustomerNoEditing) {
+    party("F00001", "Fornitore Srl");
+    party("C00002", "Bloccato Snc", {{"locked", -1}});
+    openParams();
+    open(stored("F00001"));
+    EXPECT_EQ(detailTitle(), QStringLiteral("Fornitore"));
+    EXPECT_EQ(detailActions(), QStringList());
+    back();
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+
+    open(stored("C00002"));
+    EXPECT_EQ(detailTitle(), QStringLiteral("Cliente"));
+    EXPECT_EQ(detailActions(), QStringList{QStringLiteral("geoAction")});
+}
+
+TEST_F(ClientiFornitoriDetailsTest, BackWhileEditingDropsTheChangesAndASecondBackClosesWithTheSavedParty) {
+    party("C00001", "Rossi Mario");
+    openParams();
+    auto shown = stored("C00001");
+    ClientiFornitoriDetails* screen = open(shown);
+    ASSERT_TRUE(clickUntil(detailAction("modificaAction"), [&] { return screen->editing(); }));
+    processEventsFor(300ms);
+    EXPECT_EQ(detailActions(), QStringList{QStringLiteral("confermaAction")});
+    EXPECT_EQ(screen->navigationBar()->parentWidget()->maximumHeight(), 0);
+    screen->clienteFornitore()->ragSociale = QStringLiteral("Cambiato");
+    EXPECT_EQ(shown->ragSociale, QStringLiteral("Rossi Mario"));
+
+    back();
+    EXPECT_FALSE(screen->editing());
+    EXPECT_EQ(shown->ragSociale, QStringLiteral("Rossi Mario"));
+    EXPECT_FALSE(result->done);
+    EXPECT_EQ(detailActions(), (QStringList{"geoAction", "modificaAction"}));
+    EXPECT_EQ(screen->navigationBar()->parentWidget()->maximumHeight(), BottomNavigationBar::barHeight);
+
+    back();
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    const auto* closed = std::any_cast<DetailResult>(&result->value);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_TRUE(closed->saved);
+    EXPECT_EQ(std::any_cast<ClientiFornitori>(closed->model).ragSociale, QStringLiteral("Rossi Mario"));
+    EXPECT_TRUE(server.requestsAt(QStringLiteral("/clientefornitore/send")).empty());
+}
+
+TEST_F(ClientiFornitoriDetailsTest, AConfirmedEditIsSentTakenOverAndAnnounced) {
+    party("C00001", "Rossi Mario", {{"listino", "1"}, {"pagamento", "RB"}});
+    openParams();
+    auto shown = stored("C00001");
+    QStringList announced;
+    auto subscription =
+        eventbus().listen<ChangedClienteFornitore>(&window, [&](const ChangedClienteFornitore& event) {
+            announced << event.fullKey + (event.isNew ? "+" : "");
+        });
+    ClientiFornitoriDetails* screen = open(shown);
+    ASSERT_TRUE(clickUntil(detailAction("modificaAction"), [&] { return screen->editing(); }));
+    screen->clienteFornitore()->telefono = QStringLiteral("051 1234");
+    ASSERT_TRUE(clickUntil(detailAction("confermaAction"), [&] {
+        return toasts().contains(QStringLiteral("Dati aggiornati con successo"));
+    }));
+    EXPECT_EQ(shown->telefono, QStringLiteral("051 1234"));
+    EXPECT_EQ(company.rows("ClientiFornitori").constFirst().value("telefono").toString(),
+              QStringLiteral("051 1234"));
+    EXPECT_TRUE(processEventsUntil([&] { return announced == QStringList{"C00001"}; }));
+}
+
+TEST_F(ClientiFornitoriDetailsTest, ANewCustomerIsCheckedBeforeAnythingIsSentAndBackClosesItUnsaved) {
+    openParams();
+    auto created = std::make_shared<ClientiFornitori>(waitForTask(ClientiFornitori::createNew("C")));
+    ClientiFornitoriDetails* screen = open(created);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->editing());
+
+    QTest::mouseClick(detailAction("confermaAction"), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return toasts().contains(QStringLiteral("Ragione sociale obbligatoria")); }));
+    created->ragSociale = QStringLiteral("Con Listino");
+    QTest::mouseClick(detailAction("confermaAction"), Qt::LeftButton);
+    EXPECT_TRUE(
+        processEventsUntil([&] { return toasts().contains(QStringLiteral("Pagamento obbligatorio")); }));
+    created->listino.clear();
+    QTest::mouseClick(detailAction("confermaAction"), Qt::LeftButton);
+    EXPECT_TRUE(
+        processEventsUntil([&] { return toasts().contains(QStringLiteral("Listino obbligatorio")); }));
+    EXPECT_TRUE(server.requestsAt(QStringLiteral("/clientefornitore/send")).empty());
+
+    back();
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    const auto* closed = std::any_cast<DetailResult>(&result->value);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_FALSE(closed->saved);
+    EXPECT_EQ(company.count("ClientiFornitori"), 0);
+}
+
+TEST_F(ClientiFornitoriDetailsTest, ARefusedSendKeepsEditingWithTheTypedValues) {
+    party("C00001", "Rossi Mario", {{"listino", "1"}, {"pagamento", "RB"}});
+    openParams();
+    server.route("POST", "/mobile/clientefornitore/send", [](const TestHttpPeer::Request&) {
+        return FakeErpServer::refused("Partita IVA duplicata");
+    });
+    auto shown = stored("C00001");
+    ClientiFornitoriDetails* screen = open(shown);
+    ASSERT_TRUE(clickUntil(detailAction("modificaAction"), [&] { return screen->editing(); }));
+    screen->clienteFornitore()->ragSociale = QStringLiteral("Rossi Mario & Figli");
+    ASSERT_TRUE(clickUntil(detailAction("confermaAction"),
+                           [&] { return toasts().contains(QStringLiteral("Partita IVA duplicata")); }));
+    processEventsFor(100ms);
+    EXPECT_TRUE(screen->editing());
+    EXPECT_EQ(screen->clienteFornitore()->ragSociale, QStringLiteral("Rossi Mario & Figli"));
+    EXPECT_EQ(shown->ragSociale, QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(company.rows("ClientiFornitori").constFirst().value("ragSociale").toString(),
+              QStringLiteral("Rossi Mario"));
+}
+
+TEST_F(ClientiFornitoriDetailsTest, ARefusedPositionShowsTheErrorAndLeavesThePartyUnchanged) {
+    party("C00001", "Rossi Mario");
+    openParams();
+    LocationService::setDefaultSourceFactory([] {
+        return std::make_unique<ScriptedPositionSource>(std::nullopt, QGeoPositionInfoSource::AccessError);
+    });
+    auto shown = stored("C00001");
+    open(shown);
+    ASSERT_TRUE(clickUntil(detailAction("geoAction"),
+                           [&] { return toasts().contains(QStringLiteral("Si è verificato un errore")); }));
+    EXPECT_EQ(shown->geoLatitude, 999);
+    EXPECT_EQ(company.rows("ClientiFornitori").constFirst().value("geoLatitude").toDouble(), 999);
+    EXPECT_TRUE(server.requestsAt(QStringLiteral("/clientefornitore/update_geo")).empty());
+}
+
+TEST_F(ClientiFornitoriDetailsTest, ThePositionIsSentAndStored) {
+    party("C00001", "Rossi Mario");
+    openParams();
+    LocationService::setDefaultSourceFactory([] {
+        return std::make_unique<ScriptedPositionSource>(
+            QGeoPositionInfo(QGeoCoordinate(44.5, 11.25), QDateTime::currentDateTime()));
+    });
+    auto shown = stored("C00001");
+    open(shown);
+    ASSERT_TRUE(clickUntil(detailAction("geoAction"), [&] {
+        return toasts().contains(QStringLiteral("Posizione aggiornata correttamente"));
+    }));
+    const auto sent = server.requestsAt(QStringLiteral("/clientefornitore/update_geo"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().query.queryItemValue("flagCF"), QStringLiteral("C"));
+    EXPECT_EQ(sent.front().query.queryItemValue("codice"), QStringLiteral("00001"));
+    EXPECT_EQ(sent.front().query.queryItemValue("latitudine"), QStringLiteral("44.5"));
+    EXPECT_EQ(sent.front().query.queryItemValue("longitudine"), QStringLiteral("11.25"));
+    EXPECT_EQ(shown->geoLatitude, 44.5);
+    EXPECT_EQ(company.rows("ClientiFornitori").constFirst().value("geoLongitude").toDouble(), 11.25);
+}
+
+TEST_F(ClientiFornitoriDetailsTest, TheDestinationsPageListsThePartysDestinationsUnderItsName) {
+    party("C00001", "Rossi Mario");
+    destinazione("C00001", "D1", "Magazzino Nord",
+                 {{"indirizzo", "Via Roma 1"}, {"cap", "40100"}, {"comune", "Bologna"}, {"provincia", "BO"}});
+    destinazione("C00001", "D2", "Filiale");
+    destinazione("C00002", "D3", "Altro Cliente");
+    openParams();
+    ClientiFornitoriDetails* screen = open(stored("C00001"));
+    ASSERT_TRUE(clickUntil(screen->navigationBar()->button(1), [&] {
+        auto* page = qobject_cast<DestinazioniPage*>(screen->currentPage());
+        return page && page->list() && page->list()->modelsBloc().itemsCount() == 2;
+    }));
+    processEventsFor(200ms);
+    EXPECT_EQ(detailTitle(), QStringLiteral("Orvane Mobile"));
+    EXPECT_EQ(detailSubtitle(), QStringLiteral("Rossi Mario"));
+    // The embedded list offers no search of its own.
+    EXPECT_FALSE(detailActions().contains(QStringLiteral("searchAction")));
+    const QList<QLabel*> filiale = screen->findChildren<QLabel*>(QStringLiteral("nome"));
+    ASSERT_EQ(filiale.size(), 2);
+    QWidget* emptyRow = nullptr;
+    for (QLabel* name : filiale)
+        if (name->text() == QStringLiteral("Filiale"))
+            emptyRow = name->parentWidget();
+    ASSERT_NE(emptyRow, nullptr);
+    EXPECT_EQ(emptyRow->findChild<QLabel*>("telefono")->text(), QStringLiteral("Nessun telefono"));
+    EXPECT_EQ(emptyRow->findChild<QLabel*>("cellulare")->text(), QStringLiteral("Nessun cellulare"));
+    EXPECT_EQ(emptyRow->findChild<QLabel*>("eMail")->text(), QStringLiteral("Nessun indirizzo e-mail"));
+    QTest::mouseClick(emptyRow, Qt::LeftButton);
+    processEventsFor(100ms);
+    EXPECT_FALSE(result->done);
+}
+
+TEST_F(ClientiFornitoriDetailsTest, TheDestinationPickerGivesTheTappedDestination) {
+    destinazione("C00001", "D1", "Magazzino Nord");
+    destinazione("C00001", "D2", "Filiale");
+    openParams();
+    window.resize(400, 700);
+    window.show();
+    auto picked = launch(SelectPage::push(&window, SelectionType::SELECT_TYPE_DESTDIVERSA,
+                                          {{"flagCF", "C"}, {"cliFor", "00001"}}));
+    QList<QLabel*> names;
+    ASSERT_TRUE(processEventsUntil([&] {
+        names.clear();
+        for (QLabel* label : window.findChildren<QLabel*>(QStringLiteral("nome")))
+            if (label->isVisible())
+                names << label;
+        return names.size() == 2;
+    }));
+    processEventsFor(350ms);
+    QWidget* filiale = names.first()->text() == QStringLiteral("Filiale") ? names.first() : names.last();
+    QTest::mouseClick(filiale->parentWidget(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return picked->done; }));
+    const auto* destination = std::any_cast<DestDiverse>(&picked->value);
+    ASSERT_NE(destination, nullptr);
+    EXPECT_EQ(destination->codice, QStringLiteral("D2"));
+}

@@ -1,0 +1,266 @@
+#include "screens/clienti/ClientiFornitoriFragment.h"
+#include "ClientiFixture.h"
+#include "DialogDriver.h"
+#include "HomePageFixture.h"
+#include "core/AppEvents.h"
+#include "core/AppPaths.h"
+#include "core/EventBus.h"
+#include "core/PrefManager.h"
+#include "core/PreferenceStore.h"
+#include "screens/clienti/ClientiFornitoriDetails.h"
+#include "screens/clienti/ClientiFornitoriListItem.h"
+#include "screens/clienti/ClientiScreens.h"
+#include "shell/AppBarProvider.h"
+#include "shell/DetailPage.h"
+#include "shell/DrawerCommand.h"
+#include "shell/HomePage.h"
+#include "shell/NavigationDrawerBloc.h"
+#include "shell/OVMDrawerFilters.h"
+#include "shell/Scaffold.h"
+#include "shell/ScaffoldBloc.h"
+#include "shell/ScreenRegistry.h"
+#include "support/TestEnvironment.h"
+#include "widgets/BottomNavigationBar.h"
+
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+class ClientiFornitoriFragmentTest : public ClientiFixture {
+protected:
+    OVMDrawerFilters* filterDrawer() const {
+        return qobject_cast<OVMDrawerFilters*>(bloc->provider().filtersDrawer.data());
+    }
+    QCheckBox* toggle(const QString& key) const {
+        OVMDrawerFilters* drawer = filterDrawer();
+        return drawer ? drawer->findChild<QCheckBox*>(QStringLiteral("switch:") + key) : nullptr;
+    }
+    bool showsEmptyBody() const {
+        QWidget* empty = list->findChild<QWidget*>(QStringLiteral("emptyBody"));
+        return empty && empty->isVisible();
+    }
+    static QString labelText(QWidget* row, const QString& name) {
+        auto* label = row->findChild<QLabel*>(name);
+        return label && label->isVisible() ? label->text() : QString();
+    }
+    static QColor labelColor(QWidget* row, const QString& name) {
+        const QString style = row->findChild<QLabel*>(name)->styleSheet();
+        return QColor(style.section(QLatin1Char(' '), 1).chopped(1));
+    }
+};
+} // namespace
+
+TEST_F(ClientiFornitoriFragmentTest, WithoutPreferencesOnlyNormalPartiesAreListedAndWithEveryKindOffNone) {
+    party("C00001", "Alfa Srl");
+    party("C00002", "Beta Lead", {{"tipoAnagrafica", "L"}});
+    openParams();
+    showList("C");
+    EXPECT_EQ(title(), QStringLiteral("Clienti"));
+    ASSERT_EQ(rowNames(), QStringList{QStringLiteral("Alfa Srl")});
+
+    ASSERT_NE(toggle("tipoanag_N"), nullptr);
+    EXPECT_TRUE(toggle("tipoanag_N")->isChecked());
+    EXPECT_FALSE(toggle("tipoanag_L")->isChecked());
+    toggle("tipoanag_N")->setChecked(false);
+    EXPECT_TRUE(processEventsUntil([&] { return showsEmptyBody(); }));
+    EXPECT_EQ(list->additiveFilters().value("tipoanag_N"), QVariant(false));
+    // The drawer changes this list only: the device preference is left as it was.
+    EXPECT_TRUE(PrefManager::clientiFornitoriFilterTipoAnagraficaNormale());
+    EXPECT_FALSE(PreferenceStore(AppPaths::preferencesFile())
+                     .value(QStringLiteral("clientiFornitoriFilterTipoAnagraficaNormali"))
+                     .isValid());
+}
+
+TEST_F(ClientiFornitoriFragmentTest, TheKindPreferencesChooseTheKindsListed) {
+    party("F00001", "Fornitore Normale");
+    party("F00002", "Fornitore Lead", {{"tipoAnagrafica", "L"}});
+    party("F00003", "Immobile Srl", {{"tipoAnagrafica", "P"}});
+    {
+        PreferenceStore store(AppPaths::preferencesFile());
+        store.write(QStringLiteral("clientiFornitoriFilterTipoAnagraficaNormali"), false);
+        store.write(QStringLiteral("clientiFornitoriFilterTipoAnagraficaPatrimoniali"), true);
+    }
+    openParams();
+    showList("F");
+    EXPECT_EQ(title(), QStringLiteral("Fornitori"));
+    EXPECT_EQ(rowNames(), QStringList{QStringLiteral("Immobile Srl")});
+    ASSERT_NE(toggle("tipoanag_P"), nullptr);
+    EXPECT_TRUE(toggle("tipoanag_P")->isChecked());
+}
+
+TEST_F(ClientiFornitoriFragmentTest, ANumericSearchFindsThePartyByItsPaddedCode) {
+    party("C00012", "Rossi Mario");
+    party("C00120", "Bianchi 12 Srl");
+    party("C00300", "Verdi Spa");
+    openParams();
+    showList("C");
+    list->openSearch();
+    list->changeSearchText(QStringLiteral(" 12 "), false);
+    ASSERT_TRUE(processEventsUntil([&] { return rowNames().size() == 2; }));
+    EXPECT_EQ(rowNames(), (QStringList{"Bianchi 12 Srl", "Rossi Mario"}));
+}
+
+TEST_F(ClientiFornitoriFragmentTest, TheBalanceSwitchFollowsTheParameterAndTheKind) {
+    struct Case {
+        const char* showSaldiCF;
+        const char* flagCF;
+        bool offered;
+    };
+    for (const Case& c : {Case{"N", "C", false}, Case{"C", "C", true}, Case{"C", "F", false},
+                          Case{"F", "F", true}, Case{"F", "C", false}, Case{"X", "F", true}}) {
+        SCOPED_TRACE(std::string(c.showSaldiCF) + c.flagCF);
+        openParams({{"showSaldiCF", c.showSaldiCF}});
+        showList(c.flagCF);
+        ASSERT_NE(filterDrawer(), nullptr);
+        EXPECT_EQ(toggle("onlyWithSaldo") != nullptr, c.offered);
+        EXPECT_NE(toggle("showDisabled"), nullptr);
+        EXPECT_NE(toggle("showLocked"), nullptr);
+        EXPECT_EQ(toggle("tipoanag_P") != nullptr, QString(c.flagCF) == "F");
+        scaffold->setBody(nullptr);
+        BaseState::tearDownTree(list);
+        delete list;
+        list = nullptr;
+        company.db().execute("DELETE FROM Params");
+        company.db().execute("DELETE FROM Listini");
+        company.db().execute("DELETE FROM Pagamenti");
+    }
+}
+
+TEST_F(ClientiFornitoriFragmentTest, LockedAndDisabledPartiesShowOnlyWithTheirSwitchesAndCarryTheirIcons) {
+    party("C00001", "Attivo Srl");
+    party("C00002", "Bloccato Snc", {{"locked", -1}});
+    party("C00003", "Disattivo Spa", {{"enabled", 0}});
+    openParams();
+    showList("C");
+    EXPECT_EQ(rowNames(), QStringList{QStringLiteral("Attivo Srl")});
+    toggle("showLocked")->setChecked(true);
+    ASSERT_TRUE(processEventsUntil([&] { return rowNames().size() == 2; }));
+    toggle("showDisabled")->setChecked(true);
+    ASSERT_TRUE(processEventsUntil([&] { return rowNames().size() == 3; }));
+    EXPECT_NE(row("Bloccato Snc")->findChild<QLabel*>("lockedIcon"), nullptr);
+    EXPECT_EQ(row("Bloccato Snc")->findChild<QLabel*>("disabledIcon"), nullptr);
+    EXPECT_NE(row("Disattivo Spa")->findChild<QLabel*>("disabledIcon"), nullptr);
+    EXPECT_EQ(row("Attivo Srl")->findChild<QLabel*>("lockedIcon"), nullptr);
+}
+
+TEST_F(ClientiFornitoriFragmentTest, RowsShowTheForecastBalanceAndTheRemainingCredit) {
+    party("C00001", "Illimitato Srl", {{"fido", 0}, {"saldoPrev", 150.5}});
+    party("C00002", "Senza Fido Snc", {{"fido", 0.01}, {"saldoPrev", -20}});
+    party("C00003", "Con Fido Spa", {{"fido", 1000}, {"saldoExtra", 300}});
+    openParams({{"showSaldiCF", "X"}, {"fidoTipo", "A"}, {"decTotali", 2}});
+    showList("C");
+    ASSERT_EQ(rowNames().size(), 3);
+
+    QWidget* unlimited = row("Illimitato Srl");
+    EXPECT_EQ(labelText(unlimited, "saldo"), QStringLiteral("€ 150,50"));
+    EXPECT_EQ(labelColor(unlimited, "saldo"), QColor::fromRgba(0xFF198754));
+    EXPECT_EQ(labelText(unlimited, "fido"), QStringLiteral("Fido illimitato"));
+    EXPECT_EQ(labelColor(unlimited, "fido"), QColor::fromRgba(0xFF757575));
+
+    QWidget* none = row("Senza Fido Snc");
+    EXPECT_EQ(labelText(none, "saldo"), QStringLiteral("€ -20,00"));
+    EXPECT_EQ(labelColor(none, "saldo"), QColor::fromRgba(0xFFDC3545));
+    EXPECT_EQ(labelText(none, "fido"), QStringLiteral("Nessun fido"));
+    EXPECT_EQ(labelColor(none, "fido"), QColor::fromRgba(0xFF795548));
+
+    QWidget* limited = row("Con Fido Spa");
+    EXPECT_EQ(labelText(limited, "saldo"), QString());
+    EXPECT_EQ(labelColor(limited, "saldo"), QColor::fromRgba(0xFF303F9F));
+    EXPECT_EQ(labelText(limited, "fido"), QStringLiteral("Fido: € 700,00"));
+    EXPECT_EQ(labelColor(limited, "fido"), QColor::fromRgba(0xFF303F9F));
+}
+
+TEST_F(ClientiFornitoriFragmentTest, ASupplierShowsNoCreditAndNoBalanceWhenOnlyCustomersHaveThem) {
+    party("F00001", "Fornitore Srl", {{"fido", 0}, {"saldoPrev", 99}});
+    openParams({{"showSaldiCF", "C"}, {"fidoTipo", "A"}});
+    showList("F");
+    QWidget* supplier = row("Fornitore Srl");
+    ASSERT_NE(supplier, nullptr);
+    EXPECT_EQ(labelText(supplier, "fido"), QString());
+    EXPECT_EQ(labelText(supplier, "saldo"), QString());
+    EXPECT_EQ(list->findChild<QWidget*>("fab"), nullptr);
+}
+
+TEST_F(ClientiFornitoriFragmentTest, AChangedPartyIsReadAgainByItsRow) {
+    party("C00001", "Alfa Srl", {{"saldoPrev", 10}});
+    openParams({{"showSaldiCF", "X"}});
+    showList("C");
+    company.db().execute("UPDATE ClientiFornitori SET saldoPrev = 25 WHERE fullKey = 'C00001'");
+    eventbus().fire(ChangedClienteFornitore(QStringLiteral("C00001"), false));
+    EXPECT_TRUE(
+        processEventsUntil([&] { return labelText(row("Alfa Srl"), "saldo") == QStringLiteral("€ 25,00"); }));
+    EXPECT_EQ(list->modelsBloc().items().constFirst()->saldoPrev, 25);
+}
+
+TEST_F(ClientiFornitoriFragmentTest, ANewCustomerIsSentStoredWithTheServersCodeAndListed) {
+    party("C00001", "Zeta Srl");
+    openParams();
+    showList("C");
+    auto* fab = list->findChild<QWidget*>("fab");
+    ASSERT_NE(fab, nullptr);
+    processEventsFor(250ms); // the button has grown in
+    ASSERT_TRUE(clickUntil(fab, [] { return details() != nullptr; }));
+    processEventsFor(350ms);
+    ClientiFornitoriDetails* screen = details();
+    EXPECT_TRUE(screen->editing());
+    EXPECT_EQ(detailActions(), QStringList{QStringLiteral("confermaAction")});
+    ASSERT_NE(detailLeftIcon(), nullptr);
+    EXPECT_EQ(detailLeftIcon()->objectName(), QStringLiteral("closeEditing"));
+    EXPECT_EQ(screen->navigationBar()->parentWidget()->maximumHeight(), 0);
+
+    // The card's fields come with the card; the test fills the party being edited.
+    screen->clienteFornitore()->ragSociale = QStringLiteral("Nuovo Cliente Srl");
+    screen->clienteFornitore()->pagamento = QStringLiteral("RB");
+    ASSERT_TRUE(clickUntil(detailAction("confermaAction"),
+                           [&] { return toasts().contains(QStringLiteral("Cliente creato con successo")); }));
+    const auto sent = server.requestsAt(QStringLiteral("/clientefornitore/send"));
+    ASSERT_EQ(sent.size(), 1u);
+    const QJsonObject body = QJsonDocument::fromJson(sent.front().body).object();
+    EXPECT_EQ(body.value("fullKey").toString(), QStringLiteral("C     "));
+    EXPECT_EQ(body.value("ragSociale").toString(), QStringLiteral("Nuovo Cliente Srl"));
+    EXPECT_EQ(body.value("listino").toString(), QStringLiteral("1"));
+    EXPECT_EQ(body.value("pagamento").toString(), QStringLiteral("RB"));
+    EXPECT_EQ(body.value("flagNew"), QJsonValue(true));
+    EXPECT_TRUE(body.value("categoria").isNull());
+
+    const auto stored = company.rows("ClientiFornitori", "fullKey");
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(1).value("fullKey").toString(), QStringLiteral("C90001"));
+    EXPECT_EQ(stored.at(1).value("ragSociale").toString(), QStringLiteral("Nuovo Cliente Srl"));
+    // Now an existing customer.
+    EXPECT_FALSE(screen->editing());
+    EXPECT_EQ(detailActions(), (QStringList{"geoAction", "modificaAction"}));
+
+    QTest::keyClick(detailPage()->focusWidget() ? detailPage()->focusWidget() : detailPage(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([] { return detailPage() == nullptr; }));
+    EXPECT_TRUE(processEventsUntil([&] { return rowNames().contains(QStringLiteral("Nuovo Cliente Srl")); }));
+}
+
+TEST(ClientiFornitoriDrawerPage, TheDrawerPagesShowTheCustomerAndSupplierLists) {
+    ClientiScreens::registerAll();
+    HomePageFixture home;
+    home.openParams({});
+    home.local.insert("ClientiFornitori", {{"fullKey", "F00007"},
+                                           {"flagCF", "F"},
+                                           {"codice", "00007"},
+                                           {"ragSociale", "Fornitore Sette"},
+                                           {"enabled", -1},
+                                           {"locked", 0},
+                                           {"tipoAnagrafica", "N"}});
+    home.show();
+    auto command = home.home()->navigation().executeCommand(DrawerCommand::COMMAND_FORNITORI);
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* shown = qobject_cast<ClientiFornitoriFragment*>(home.scaffold()->body());
+        return shown && shown->modelsBloc().itemsCount() == 1;
+    }));
+    EXPECT_EQ(qobject_cast<ClientiFornitoriFragment*>(home.scaffold()->body())->flagCF(),
+              QStringLiteral("F"));
+    EXPECT_TRUE(processEventsUntil([&] { return home.appBarTitle() == QStringLiteral("Fornitori"); }));
+    static_cast<void>(command);
+    ScreenRegistry::reset();
+}
