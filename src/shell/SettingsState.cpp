@@ -9,6 +9,7 @@
 #include "core/StringUtils.h"
 #include "data/Params.h"
 #include "data/Progressivi.h"
+#include "devices/BtDeviceBLE.h"
 #include "session/DatabaseBackup.h"
 #include "shell/PreferenceInfoText.h"
 #include "shell/QuickTapCounter.h"
@@ -217,7 +218,7 @@ QCoro::Task<> SettingsState::chooseBarcodeScanner() {
     }
     // A Bluetooth LE scanner is looked for but not stored: the row keeps what it shows.
     WidgetViewContext context(this);
-    auto selecting = context.selectPage(SelectionType::SELECT_TYPE_BTDEVICES_BLE, {}, true);
+    auto selecting = BtDeviceBLE::showSelect(context);
     co_await std::move(selecting);
 }
 

@@ -6,6 +6,7 @@
 #include "core/AppPaths.h"
 #include "core/Environment.h"
 #include "core/Globals.h"
+#include "core/Locator.h"
 #include "core/PrefManager.h"
 #include "shell/OverlayRoute.h"
 #include "shell/PreferenceInfoText.h"
@@ -15,6 +16,7 @@
 #include "shell/Toast.h"
 #include "shell/ToastHost.h"
 #include "support/FakeCloud.h"
+#include "support/RecordingBleClient.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/ChoiceDialog.h"
@@ -283,6 +285,9 @@ TEST_F(SettingsPageTest, ChoosingTheArticleLabelPrinterAgainKeepsTheChosenReport
 }
 
 TEST_F(SettingsPageTest, NoScannerIsStoredAndABluetoothScannerIsOnlyLookedFor) {
+    // The scanner list reads the Bluetooth LE link of the locator.
+    locator().reset();
+    locator().registerLazySingleton<BleClient>([] { return std::make_unique<RecordingBleClient>(); });
     PrefManager::changeBarcodeScanner(BarcodeScannerType::usb);
     openSettings();
     choose("Scanner barcode", "Bluetooth");
@@ -297,6 +302,7 @@ TEST_F(SettingsPageTest, NoScannerIsStoredAndABluetoothScannerIsOnlyLookedFor) {
     choose("Scanner barcode", "Nessuno");
     EXPECT_EQ(PrefManager::barcodeScanner(), BarcodeScannerType::none);
     EXPECT_EQ(row("Scanner barcode")->value(), QStringLiteral("Nessuno scanner"));
+    locator().reset();
 }
 
 TEST_F(SettingsPageTest, TheCountersRowOpensTheCountersList) {
