@@ -1,6 +1,9 @@
 #include "devices/DevicePrints.h"
 
 #include "devices/PrintDocBT.h"
+#include "devices/PrintEstrattoConto.h"
+#include "devices/PrintInventario.h"
+#include "devices/PrintRicevutaIncasso.h"
 
 void DevicePrints::install() {
     RecordPrints::install(std::make_shared<DevicePrints>());
@@ -14,5 +17,26 @@ QCoro::Task<bool> DevicePrints::printDocumento(ViewContext& context, PrinterType
         co_return co_await std::move(other);
     }
     auto printing = PrintDocBT::printToBT(context, std::move(doc), std::move(rows), std::move(riepilogo));
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<> DevicePrints::printEstrattoConto(ViewContext& context, PrinterType printer,
+                                               QList<Scadenze> rows, std::optional<ClientiFornitori> party) {
+    if (printer != PrinterType::BLUETOOTH)
+        co_return;
+    auto printing = PrintEstrattoConto::printToBT(context, std::move(rows), std::move(party));
+    co_await std::move(printing);
+}
+
+QCoro::Task<> DevicePrints::printInventario(ViewContext& context, PrinterType printer,
+                                            QList<Articoli> articoli) {
+    if (printer != PrinterType::BLUETOOTH)
+        co_return;
+    auto printing = PrintInventario::printToBT(context, std::move(articoli));
+    co_await std::move(printing);
+}
+
+QCoro::Task<bool> DevicePrints::printRicevutaIncasso(ViewContext& context, IncassiPagamenti incasso) {
+    auto printing = PrintRicevutaIncasso::printToBT(context, std::move(incasso));
     co_return co_await std::move(printing);
 }
