@@ -16,9 +16,14 @@ using CodeTable = std::map<Customer, QStringList>;
 
 const QList<std::pair<Customer, QString>>& customerNames() {
     static const QList<std::pair<Customer, QString>> names = {
-        {Customer::Ondraq, QStringLiteral("Ondraq")},     {Customer::Plovex, QStringLiteral("Plovex")},
-        {Customer::Zambrela, QStringLiteral("Zambrela")}, {Customer::Dunestri, QStringLiteral("Dunestri")},
-        {Customer::Merivost, QStringLiteral("Merivost")}, {Customer::Quelvaro, QStringLiteral("Quelvaro")},
+        {Customer::Ondraq, QStringLiteral("Ondraq")},
+        {Customer::Plovex, QStringLiteral("Plovex")},
+        {Customer::Zambrela, QStringLiteral("Zambrela")},
+        {Customer::Dunestri, QStringLiteral("Dunestri")},
+        {Customer::Merivost, QStringLiteral("Merivost")},
+        {Customer::Quelvaro, QStringLiteral("Quelvaro")},
+        {Customer::NoPrezziDT, QStringLiteral("NoPrezziDT")},
+        {Customer::NoPoweredBy, QStringLiteral("NoPoweredBy")},
     };
     return names;
 }

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 #include <any>
 #include <chrono>
@@ -83,6 +84,10 @@ public:
     virtual QCoro::Task<> pushNamed(QString route) = 0;
     // Replaces the whole navigation history with the route.
     virtual QCoro::Task<> replaceAllNamed(QString route) = 0;
+
+    // Hands the address to the system's handler for it (a "file://" one opens the file in its viewer);
+    // false when no handler took it.
+    virtual bool openUrl(const QUrl& url) = 0;
 };
 
 // Runs the operation behind the waiting dialog. A failure closes the dialog, shows a red toast

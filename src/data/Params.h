@@ -144,6 +144,8 @@ public:
     static bool isCustomDunestri() { return isCurrentCustomer(CustomerVariants::Customer::Dunestri); }
     static bool isCustomMerivost() { return isCurrentCustomer(CustomerVariants::Customer::Merivost); }
     static bool isCustomQuelvaro() { return isCurrentCustomer(CustomerVariants::Customer::Quelvaro); }
+    static bool isCustomNoPrezziDT() { return isCurrentCustomer(CustomerVariants::Customer::NoPrezziDT); }
+    static bool isCustomNoPoweredBy() { return isCurrentCustomer(CustomerVariants::Customer::NoPoweredBy); }
     bool _isCustomOndraq() const { return isCustomer(CustomerVariants::Customer::Ondraq); }
     bool _isCustomPlovex() const { return isCustomer(CustomerVariants::Customer::Plovex); }
     bool _isCustomZambrela() const { return isCustomer(CustomerVariants::Customer::Zambrela); }

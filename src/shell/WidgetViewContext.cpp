@@ -10,6 +10,7 @@
 #include "widgets/WaitingDialog.h"
 
 #include <QDebug>
+#include <QDesktopServices>
 
 namespace {
 // The dialogs belong to the window, which may be gone already.
@@ -144,4 +145,8 @@ QCoro::Task<> WidgetViewContext::pushNamed(QString route) {
 
 QCoro::Task<> WidgetViewContext::replaceAllNamed(QString route) {
     return rootView().replaceAllNamed(std::move(route));
+}
+
+bool WidgetViewContext::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }

@@ -38,6 +38,8 @@ public:
     QCoro::Task<> pushNamed(QString route) override;
     QCoro::Task<> replaceAllNamed(QString route) override;
 
+    bool openUrl(const QUrl& url) override;
+
 private:
     QPointer<QWidget> m_context;
     // Nested waits show one dialog each; the innermost closes first.

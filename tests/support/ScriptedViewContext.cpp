@@ -136,3 +136,8 @@ QCoro::Task<> ScriptedViewContext::replaceAllNamed(QString route) {
     routes << QStringLiteral("replaceAll:") + route;
     co_return;
 }
+
+bool ScriptedViewContext::openUrl(const QUrl& url) {
+    openedUrls.push_back(url);
+    return openUrlResult;
+}

@@ -55,6 +55,9 @@ public:
     QCoro::Task<> pushNamed(QString route) override;
     QCoro::Task<> replaceAllNamed(QString route) override;
 
+    // Records the address and answers with `openUrlResult`.
+    bool openUrl(const QUrl& url) override;
+
     // What was shown.
     std::vector<Toast> toasts;
     QStringList waitingTexts;
@@ -81,6 +84,9 @@ public:
     // The button of a progress dialog is pressed (once, from the event loop) as soon as it shows at
     // least this progress; never when unset.
     std::optional<double> pressProgressButtonAt;
+    // The addresses handed to the system's handler, and whether it takes them.
+    std::vector<QUrl> openedUrls;
+    bool openUrlResult = true;
 
 private:
     template <typename T> static std::optional<T> take(std::deque<std::optional<T>>& queue) {
