@@ -33,18 +33,29 @@ QCoro::Task<bool> DevicePrints::printDocumento(ViewContext& context, PrinterType
 
 QCoro::Task<> DevicePrints::printEstrattoConto(ViewContext& context, PrinterType printer,
                                                QList<Scadenze> rows, std::optional<ClientiFornitori> party) {
-    if (printer != PrinterType::BLUETOOTH)
-        co_return;
-    auto printing = PrintEstrattoConto::printToBT(context, std::move(rows), std::move(party));
-    co_await std::move(printing);
+    if (printer == PrinterType::BLUETOOTH) {
+        auto printing = PrintEstrattoConto::printToBT(context, std::move(rows), std::move(party));
+        co_await std::move(printing);
+    } else {
+        auto printing =
+            printer == PrinterType::PDF
+                ? PrintEstrattoConto::printToPDF(context, std::move(rows), std::move(party))
+                : PrintEstrattoConto::printToPrintHand(context, std::move(rows), std::move(party));
+        co_await std::move(printing);
+    }
 }
 
 QCoro::Task<> DevicePrints::printInventario(ViewContext& context, PrinterType printer,
                                             QList<Articoli> articoli) {
-    if (printer != PrinterType::BLUETOOTH)
-        co_return;
-    auto printing = PrintInventario::printToBT(context, std::move(articoli));
-    co_await std::move(printing);
+    if (printer == PrinterType::BLUETOOTH) {
+        auto printing = PrintInventario::printToBT(context, std::move(articoli));
+        co_await std::move(printing);
+    } else {
+        auto printing = printer == PrinterType::PDF
+                            ? PrintInventario::printToPDF(context, std::move(articoli))
+                            : PrintInventario::printToPrintHand(context, std::move(articoli));
+        co_await std::move(printing);
+    }
 }
 
 QCoro::Task<bool> DevicePrints::printRicevutaIncasso(ViewContext& context, IncassiPagamenti incasso) {

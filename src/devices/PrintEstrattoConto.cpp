@@ -3,10 +3,25 @@
 #include "core/DecimalsManager.h"
 #include "devices/PrintReportBT.h"
 #include "devices/PrinterBT.h"
+#include "devices/PrinterPDFEstrattoConto.h"
 
 QCoro::Task<bool> PrintEstrattoConto::printToBT(ViewContext& context, QList<Scadenze> rows,
                                                 std::optional<ClientiFornitori> party) {
     auto printing = PrinterBT::printData(context, layoutBT(rows, party));
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<bool> PrintEstrattoConto::printToPDF(ViewContext& context, QList<Scadenze> rows,
+                                                 std::optional<ClientiFornitori> party) {
+    PrinterPDFEstrattoConto printout(std::move(rows), std::move(party));
+    auto printing = PrinterPDF::print(context, printout);
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<bool> PrintEstrattoConto::printToPrintHand(ViewContext& context, QList<Scadenze> rows,
+                                                       std::optional<ClientiFornitori> party) {
+    PrinterPDFEstrattoConto printout(std::move(rows), std::move(party));
+    auto printing = PrinterPDF::print(context, printout, true);
     co_return co_await std::move(printing);
 }
 

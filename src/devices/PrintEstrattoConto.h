@@ -19,4 +19,10 @@ public:
                                        std::optional<ClientiFornitori> party);
     // The whole command text of the receipt-printer statement.
     static QString layoutBT(const QList<Scadenze>& rows, const std::optional<ClientiFornitori>& party);
+    // Prints the statement as a PDF page, opened in the system's viewer or handed to PrintHand; whether
+    // the PDF was made and handed on.
+    static QCoro::Task<bool> printToPDF(ViewContext& context, QList<Scadenze> rows,
+                                        std::optional<ClientiFornitori> party);
+    static QCoro::Task<bool> printToPrintHand(ViewContext& context, QList<Scadenze> rows,
+                                              std::optional<ClientiFornitori> party);
 };

@@ -6,6 +6,7 @@
 #include "data/Params.h"
 #include "devices/PrintReportBT.h"
 #include "devices/PrinterBT.h"
+#include "devices/PrinterPDFInventario.h"
 
 namespace {
 // From this row length the lines carry the article code.
@@ -22,15 +23,26 @@ QString descriptionColumn(const QString& description, int room) {
     const int r = PrinterBT::rowLen();
     return StringUtils::left(description.leftJustified(r, QLatin1Char(' ')), room);
 }
+} // namespace
 
-// Off-the-books stock counts only while the show-extra switch is on.
-double giacenza(const Articoli& articolo) {
+double PrintInventario::giacenza(const Articoli& articolo) {
     return globals().showExtra ? articolo.esistenza : articolo.esistenzaFisc;
 }
-} // namespace
 
 QCoro::Task<bool> PrintInventario::printToBT(ViewContext& context, QList<Articoli> articoli) {
     auto printing = PrinterBT::printData(context, layoutBT(articoli));
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<bool> PrintInventario::printToPDF(ViewContext& context, QList<Articoli> articoli) {
+    PrinterPDFInventario printout(std::move(articoli));
+    auto printing = PrinterPDF::print(context, printout);
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<bool> PrintInventario::printToPrintHand(ViewContext& context, QList<Articoli> articoli) {
+    PrinterPDFInventario printout(std::move(articoli));
+    auto printing = PrinterPDF::print(context, printout, true);
     co_return co_await std::move(printing);
 }
 

@@ -4,7 +4,6 @@
 #include "core/OVDateTime.h"
 #include "core/StringUtils.h"
 #include "devices/PrinterBT.h"
-#include "models/DocT.h"
 #include "models/Scadenze.h"
 
 namespace {
@@ -32,8 +31,7 @@ QString PrintReportBT::scadenzaRow(const Scadenze& row, double amount) {
         column += DecimalsManager::fmtDate(row.dataScad) + QLatin1Char(' ');
     column += DecimalsManager::fmtDG(amount).rightJustified(amountWidth, QLatin1Char(' '));
     // The printer's code page has no "°".
-    QString documento =
-        DocT::descrizioneDoc(row.tipoDoc, row.dataDoc, row.numeroDoc.value_or(0), row.serieDoc);
+    QString documento = row.toString();
     documento.remove(QChar(0x00B0));
     return PrinterBT::textLn(
         StringUtils::left(documento.leftJustified(r, QLatin1Char(' ')), r - static_cast<int>(column.size())) +

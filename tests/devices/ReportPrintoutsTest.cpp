@@ -5,6 +5,8 @@
 #include "core/Globals.h"
 #include "core/OVDateTime.h"
 #include "core/PrefManager.h"
+#include "devices/PrinterPDFEstrattoConto.h"
+#include "devices/PrinterPDFInventario.h"
 #include "models/Articoli.h"
 #include "models/ClientiFornitori.h"
 #include "models/IncassiPagamenti.h"
@@ -13,18 +15,30 @@
 #include "support/ScriptedViewContext.h"
 #include "support/WaitForTask.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSettings>
 
 namespace {
+const QString erroreStampa = "Si è verificato un errore durante la stampa";
+
+QString pdfText(const QString& pdf) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    pdftotext.waitForFinished();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
 struct Layout {
     int fontA;
     bool cpcl;
     const char* file;
 };
 
-// The inventory, account statement and cash-in receipt on the receipt printer, printed at 10:30 of
-// 15 March 2024 for "Ditta Demo Srl" with quantities of no decimals and totals of two.
-class ReportReceipt : public PrinterFixture {
+// The inventory, account statement and cash-in receipt on the receipt printer and as PDF pages, printed
+// at 10:30 of 15 March 2024 for "Ditta Demo Srl" with quantities of no decimals and totals of two.
+class ReportPrintout : public PrinterFixture {
 protected:
     void SetUp() override {
         PrinterFixture::SetUp();
@@ -41,6 +55,11 @@ protected:
     void TearDown() override {
         globals().showExtra = false;
         PrinterFixture::TearDown();
+    }
+
+    // An expected page of tests/devices/expected, written one element a line; the page has no line breaks.
+    static QString expectedPage(const QString& name) {
+        return expectedReceipt(name).remove(QLatin1Char('\n'));
     }
 
     void loadLayout(int fontA, bool cpcl = false, const QVariantMap& extra = {}) {
@@ -154,7 +173,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ReportReceipt, InventoryInEveryRowLength) {
+TEST_F(ReportPrintout, InventoryInEveryRowLength) {
     const Layout layouts[] = {{32, false, "inventario-escpos-32.txt"},
                               {48, false, "inventario-escpos-48.txt"},
                               {50, false, "inventario-escpos-50.txt"}};
@@ -165,7 +184,7 @@ TEST_F(ReportReceipt, InventoryInEveryRowLength) {
     }
 }
 
-TEST_F(ReportReceipt, InventoryShowsOffTheBooksStockOnlyWithTheSwitchOn) {
+TEST_F(ReportPrintout, InventoryShowsOffTheBooksStockOnlyWithTheSwitchOn) {
     loadLayout(32);
     EXPECT_TRUE(printedInventario().contains("{1B}a0Vite M6 zincata a tes          0\n"));
     globals().showExtra = true;
@@ -174,7 +193,7 @@ TEST_F(ReportReceipt, InventoryShowsOffTheBooksStockOnlyWithTheSwitchOn) {
     EXPECT_TRUE(printed.contains("{1B}a2Totale 5\n"));
 }
 
-TEST_F(ReportReceipt, InventoryOfTheCodeCustomerHasTheCodeColumnOnNarrowPaper) {
+TEST_F(ReportPrintout, InventoryOfTheCodeCustomerHasTheCodeColumnOnNarrowPaper) {
     QSettings(AppPaths::preferencesFile(), QSettings::IniFormat)
         .setValue("deployment/customerCodesOndraq", "100000");
     CustomerVariants::resetForTests();
@@ -184,7 +203,7 @@ TEST_F(ReportReceipt, InventoryOfTheCodeCustomerHasTheCodeColumnOnNarrowPaper) {
     EXPECT_TRUE(printed.contains("{1B}a000001  Vite M6 zincat          0\n"));
 }
 
-TEST_F(ReportReceipt, EmptyInventoryPrintsHeadingAndZeroTotalWithoutAgent) {
+TEST_F(ReportPrintout, EmptyInventoryPrintsHeadingAndZeroTotalWithoutAgent) {
     loadLayout(32);
     ScriptedViewContext context;
     waitForTask(RecordPrints::inventario(context, PrinterType::BLUETOOTH, {}));
@@ -197,7 +216,7 @@ TEST_F(ReportReceipt, EmptyInventoryPrintsHeadingAndZeroTotalWithoutAgent) {
                                  "{1B}!{08}{1B}a2Totale 0\n"));
 }
 
-TEST_F(ReportReceipt, StatementInEveryRowLength) {
+TEST_F(ReportPrintout, StatementInEveryRowLength) {
     const Layout layouts[] = {{32, false, "estratto-conto-escpos-32.txt"},
                               {48, false, "estratto-conto-escpos-48.txt"},
                               {50, false, "estratto-conto-escpos-50.txt"}};
@@ -208,7 +227,7 @@ TEST_F(ReportReceipt, StatementInEveryRowLength) {
     }
 }
 
-TEST_F(ReportReceipt, StatementWithoutPartyOrRowsPrintsEmptyNameAndZeroTotal) {
+TEST_F(ReportPrintout, StatementWithoutPartyOrRowsPrintsEmptyNameAndZeroTotal) {
     loadLayout(32);
     ScriptedViewContext context;
     waitForTask(RecordPrints::estrattoConto(context, PrinterType::BLUETOOTH, {}, std::nullopt));
@@ -220,7 +239,7 @@ TEST_F(ReportReceipt, StatementWithoutPartyOrRowsPrintsEmptyNameAndZeroTotal) {
                                         "{1B}!{08}{1B}a2Totale 0,00\n"));
 }
 
-TEST_F(ReportReceipt, CashInReceiptInEveryRowLengthAndDialect) {
+TEST_F(ReportPrintout, CashInReceiptInEveryRowLengthAndDialect) {
     const Layout layouts[] = {{32, false, "ricevuta-incasso-escpos-32.txt"},
                               {48, false, "ricevuta-incasso-escpos-48.txt"},
                               {50, false, "ricevuta-incasso-escpos-50.txt"},
@@ -234,7 +253,7 @@ TEST_F(ReportReceipt, CashInReceiptInEveryRowLengthAndDialect) {
     }
 }
 
-TEST_F(ReportReceipt, PaymentInTransportDocumentModeListsItsOwnKindOfRows) {
+TEST_F(ReportPrintout, PaymentInTransportDocumentModeListsItsOwnKindOfRows) {
     loadLayout(32);
     const QString printed = printedRicevuta(incasso("F", "00002", true));
     EXPECT_TRUE(printed.contains("{1B}!9RICEVUTA DI PAGAMENTO\n"));
@@ -244,7 +263,7 @@ TEST_F(ReportReceipt, PaymentInTransportDocumentModeListsItsOwnKindOfRows) {
                                  "{1B}a0{1B}!{00}---"));
 }
 
-TEST_F(ReportReceipt, CashInWithoutPartyOrRowsPrintsTheAmountAndAnEmptySummary) {
+TEST_F(ReportPrintout, CashInWithoutPartyOrRowsPrintsTheAmountAndAnEmptySummary) {
     loadLayout(32);
     const qint64 id = company.insert("IncassiPagamenti", {{"flagCF", "C"},
                                                           {"clienteFornitore", "99999"},
@@ -257,7 +276,7 @@ TEST_F(ReportReceipt, CashInWithoutPartyOrRowsPrintsTheAmountAndAnEmptySummary) 
                                              "{1B}!{00}{1B}a0{1B}!{00}---"));
 }
 
-TEST_F(ReportReceipt, OnlyTheBluetoothPrinterMakesTheseReceipts) {
+TEST_F(ReportPrintout, TheCashInReceiptPrintsOnlyOnTheBluetoothPrinter) {
     loadLayout(32);
     const qint64 id = incasso("C", "00001", false);
     ScriptedViewContext context;
@@ -265,14 +284,25 @@ TEST_F(ReportReceipt, OnlyTheBluetoothPrinterMakesTheseReceipts) {
          {PrinterType::NONE, PrinterType::EPSON_ETHERNET, PrinterType::PDF, PrinterType::PRINTHAND}) {
         ASSERT_TRUE(PrefManager::changePrinter(printer));
         EXPECT_TRUE(waitForTask(IncassiPagamenti::printRicevuta(context, id)));
+    }
+    EXPECT_TRUE(channel->calls.isEmpty());
+    EXPECT_TRUE(context.busyDialogs.empty());
+    EXPECT_TRUE(context.toasts.empty());
+}
+
+TEST_F(ReportPrintout, WithoutAMainPrinterThatMakesThemNoInventoryOrStatementIsPrinted) {
+    loadLayout(32);
+    ScriptedViewContext context;
+    for (PrinterType printer : {PrinterType::NONE, PrinterType::EPSON_ETHERNET}) {
         waitForTask(RecordPrints::inventario(context, printer, inventario()));
         waitForTask(RecordPrints::estrattoConto(context, printer, estrattoConto(), rossi()));
     }
     EXPECT_TRUE(channel->calls.isEmpty());
+    EXPECT_TRUE(context.busyDialogs.empty());
     EXPECT_TRUE(context.toasts.empty());
 }
 
-TEST_F(ReportReceipt, ReceiptThatCannotReachThePrinterAnswersFalse) {
+TEST_F(ReportPrintout, ReceiptThatCannotReachThePrinterAnswersFalse) {
     loadLayout(32);
     const qint64 id = incasso("C", "00001", false);
     channel->throwOnConnect = true;
@@ -280,4 +310,58 @@ TEST_F(ReportReceipt, ReceiptThatCannotReachThePrinterAnswersFalse) {
     EXPECT_FALSE(waitForTask(IncassiPagamenti::printRicevuta(context, id)));
     ASSERT_EQ(context.toasts.size(), 1u);
     EXPECT_EQ(context.toasts[0].text, "Impossibile connettersi al dispositivo di stampa");
+}
+
+TEST_F(ReportPrintout, InventoryPage) {
+    loadLayout(32, false, {{"agente", "AG1"}, {"agenteName", "Mario Rossi & C."}});
+    PrinterPDFInventario printout(inventario());
+    EXPECT_EQ(waitForTask(printout.htmlBody()).toStdString(), expectedPage("inventario.html").toStdString());
+}
+
+TEST_F(ReportPrintout, EmptyInventoryPageHoldsOnlyTheHeadingAndTotalRows) {
+    loadLayout(32);
+    PrinterPDFInventario printout({});
+    EXPECT_TRUE(waitForTask(printout.htmlBody())
+                    .contains("<h2 style=\"text-align: center;\">del 15/03/2024 10:30</h2><table><tr>"
+                              "<td width=\"20%\">Codice</td><td width=\"auto\">Descrizione</td>"
+                              "<td width=\"20%\" style=\"text-align: right;\">Giacenza</td></tr><tr>"
+                              "<td width=\"20%\"></td><td width=\"auto\"><b>Totale</b></td>"
+                              "<td width=\"20%\" style=\"text-align: right;\"><b>0</b></td></tr></table>"));
+}
+
+TEST_F(ReportPrintout, StatementPageKeepsTheDegreeSignAndPrintsTheFooter) {
+    loadLayout(32, false, {{"printEstrattoConto_Footer", "Pagamento entro 30 giorni"}});
+    ClientiFornitori party;
+    party.ragSociale = "Rossi & Figli <Srl>";
+    PrinterPDFEstrattoConto printout(estrattoConto(), party);
+    EXPECT_EQ(waitForTask(printout.htmlBody()).toStdString(),
+              expectedPage("estratto-conto.html").toStdString());
+}
+
+TEST_F(ReportPrintout, StatementPageWithoutPartyOrFooter) {
+    loadLayout(32, false, {{"printEstrattoConto_Footer", "   "}});
+    PrinterPDFEstrattoConto printout({}, std::nullopt);
+    const QString body = waitForTask(printout.htmlBody());
+    EXPECT_TRUE(body.contains("<p>Spett.le<br><b></b></p>"));
+    EXPECT_TRUE(body.contains("<b>0,00</b></td></tr></table><h4 style=\"text-align: center\">powered by"));
+}
+
+TEST_F(ReportPrintout, TheStatementPrintsAsAPdfAndTheInventoryCannotBeHandedToPrintHand) {
+    loadLayout(32);
+    ScriptedViewContext context;
+    waitForTask(RecordPrints::estrattoConto(context, PrinterType::PDF, estrattoConto(), rossi()));
+    EXPECT_TRUE(context.toasts.empty());
+    ASSERT_EQ(context.openedUrls.size(), 1u);
+    EXPECT_EQ(context.openedUrls[0].fileName(), "print_EstrattoConto.pdf");
+    const QString text = pdfText(context.openedUrls[0].toLocalFile());
+    EXPECT_TRUE(text.contains("Estratto Conto")) << text.toStdString();
+    EXPECT_TRUE(text.contains("FT n° 12/A del 15/01/2024")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1.234,51")) << text.toStdString();
+
+    waitForTask(RecordPrints::inventario(context, PrinterType::PRINTHAND, inventario()));
+    ASSERT_EQ(context.toasts.size(), 1u);
+    EXPECT_EQ(context.toasts[0].text, erroreStampa);
+    EXPECT_TRUE(QFile::exists(QDir(AppPaths::tempDir()).filePath("print_InventarioArticoli.pdf")));
+    EXPECT_EQ(context.openedUrls.size(), 1u);
+    EXPECT_TRUE(channel->calls.isEmpty());
 }
