@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev sqlite3 zlib1g-dev libquazip1-qt6-dev
   libzxing-dev librlottie-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  wkhtmltopdf poppler-utils gzip
+  wkhtmltopdf poppler-utils gzip libxml2-utils
   xvfb xauth fonts-dejavu-core
 )
 

@@ -1,14 +1,15 @@
 #include "api/CloudApi.h"
 #include "core/Environment.h"
-#include "core/EventBusWiring.h"
-#include "core/Locator.h"
 #include "core/SentryClient.h"
 #include "devices/BluetoothTessilinkChannel.h"
 #include "devices/DevicePrints.h"
+#include "devices/EventBusWiring.h"
+#include "devices/SetupLocator.h"
 #include "devices/Tessilink.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
+#include "shell/WidgetDocumentoDialogs.h"
 #include "shell/WidgetViewContext.h"
 #include "shell/WindowSetup.h"
 #include "widgets/GuardedApplication.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     Tessilink::install(std::make_shared<BluetoothTessilinkChannel>());
     EventBusWiring::install();
     SoundPlayer::install();
+    WidgetDocumentoDialogs::install();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();
 

@@ -1,9 +1,5 @@
 #include "core/Locator.h"
 
-#include "core/BleScannerManager.h"
-#include "core/InertBleClient.h"
-#include "core/PrefManager.h"
-
 Locator& Locator::instance() {
     static Locator registry;
     return registry;
@@ -29,22 +25,4 @@ void Locator::reset() {
         m_madeInOrder.pop_back();
     }
     m_entries.clear();
-}
-
-namespace {
-BleScannerManager::ScannerSetting scannerOfThePreferences() {
-    return {PrefManager::barcodeScanner() == BarcodeScannerType::bluetooth,
-            PrefManager::barcodeScannerBluetooth()};
-}
-} // namespace
-
-void setupLocator() {
-    if (!locator().isRegistered<BleClient>())
-        locator().registerLazySingleton<BleClient>([] { return std::make_unique<InertBleClient>(); });
-    if (!locator().isRegistered<BleScannerManager>())
-        locator().registerLazySingleton<BleScannerManager>([] {
-            auto manager = std::make_unique<BleScannerManager>(locator().get<BleClient>());
-            manager->setScannerSource(scannerOfThePreferences);
-            return manager;
-        });
 }

@@ -1,10 +1,15 @@
 #include "devices/DevicePrints.h"
 
+#include "devices/ChiusuraFiscaleEpsonEthernet.h"
+#include "devices/EpsonPrintDialog.h"
 #include "devices/PrintDocBT.h"
 #include "devices/PrintDocPDF.h"
+#include "devices/PrintDocScontriniEpsonEthernet.h"
+#include "devices/PrintEpsonEthernetSommario.h"
 #include "devices/PrintEstrattoConto.h"
 #include "devices/PrintInventario.h"
 #include "devices/PrintRicevutaIncasso.h"
+#include "devices/PrintSommario.h"
 
 void DevicePrints::install() {
     RecordPrints::install(std::make_shared<DevicePrints>());
@@ -61,4 +66,36 @@ QCoro::Task<> DevicePrints::printInventario(ViewContext& context, PrinterType pr
 QCoro::Task<bool> DevicePrints::printRicevutaIncasso(ViewContext& context, IncassiPagamenti incasso) {
     auto printing = PrintRicevutaIncasso::printToBT(context, std::move(incasso));
     co_return co_await std::move(printing);
+}
+
+QCoro::Task<bool> DevicePrints::printScontrino(ViewContext& context, DocT doc, QList<DocR> rows) {
+    auto printing = PrintDocScontriniEpsonEthernet::printScontrino(m_epson, std::move(doc), std::move(rows));
+    auto waiting = EpsonPrintDialog::execute(context, EpsonPrintDialog::scontrino, std::move(printing));
+    co_return co_await std::move(waiting);
+}
+
+QCoro::Task<bool> DevicePrints::printSommario(ViewContext& context, PrinterType printer,
+                                              QMap<QString, double> totals, QList<SommariCasse> totalsCasse) {
+    if (printer == PrinterType::BLUETOOTH) {
+        auto printing = PrintSommario::printToBT(context, std::move(totals), std::move(totalsCasse));
+        co_return co_await std::move(printing);
+    }
+    if (printer == PrinterType::PDF || printer == PrinterType::PRINTHAND) {
+        auto printing = PrintSommario::printToPDF(context, std::move(totals), std::move(totalsCasse),
+                                                  printer == PrinterType::PRINTHAND);
+        co_return co_await std::move(printing);
+    }
+    if (printer == PrinterType::EPSON_ETHERNET) {
+        auto printing = PrintEpsonEthernetSommario::print(m_epson, std::move(totals), std::move(totalsCasse));
+        auto waiting = EpsonPrintDialog::execute(context, EpsonPrintDialog::sommario, std::move(printing));
+        co_return co_await std::move(waiting);
+    }
+    auto other = RecordPrints::printSommario(context, printer, std::move(totals), std::move(totalsCasse));
+    co_return co_await std::move(other);
+}
+
+QCoro::Task<bool> DevicePrints::printChiusuraFiscale(ViewContext& context) {
+    auto closing = ChiusuraFiscaleEpsonEthernet::chiusuraFiscale(m_epson);
+    auto waiting = EpsonPrintDialog::execute(context, EpsonPrintDialog::chiusuraFiscale, std::move(closing));
+    co_return co_await std::move(waiting);
 }

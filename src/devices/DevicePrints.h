@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/EpsonEthernet.h"
 #include "models/RecordPrints.h"
 
 // The printouts that this build's printing devices make for the records.
@@ -16,4 +17,11 @@ protected:
     QCoro::Task<bool> printRicevutaIncasso(ViewContext& context, IncassiPagamenti incasso) override;
     QCoro::Task<bool> printDocumento(ViewContext& context, PrinterType printer, DocT doc, QList<DocR> rows,
                                      QList<RiepilogoIVA> riepilogo) override;
+    QCoro::Task<bool> printScontrino(ViewContext& context, DocT doc, QList<DocR> rows) override;
+    QCoro::Task<bool> printSommario(ViewContext& context, PrinterType printer, QMap<QString, double> totals,
+                                    QList<SommariCasse> totalsCasse) override;
+    QCoro::Task<bool> printChiusuraFiscale(ViewContext& context) override;
+
+private:
+    EpsonEthernet m_epson;
 };

@@ -8,7 +8,7 @@
 class Scadenze;
 
 // The pieces that the report printouts of the receipt printer share (inventory, account statement,
-// cash-in receipt): each yields command text in the dialect of the installation.
+// cash-in receipt, daily summary): each yields command text in the dialect of the installation.
 class PrintReportBT {
 public:
     // Font A, a feed step, the title, the company line, font A again and "del " with the print time

@@ -1,7 +1,9 @@
 #include "models/DocumentoDialogs.h"
 
+#include "core/AppErrors.h"
 #include "core/Globals.h"
 #include "core/ViewContext.h"
+#include "data/Params.h"
 #include "models/ClientiFornitori.h"
 #include "models/TipiDoc.h"
 
@@ -16,6 +18,8 @@ void DocumentoDialogs::install(std::shared_ptr<DocumentoDialogs> backEnd) {
 
 QCoro::Task<std::optional<QString>> DocumentoDialogs::showTipiDocDialog(ViewContext& context,
                                                                         std::optional<QString> flagCF) {
+    if (!Params::current())
+        throw InvalidParamsException();
     QVariantMap filters;
     if (flagCF)
         filters.insert(QStringLiteral("flagCF"), *flagCF);

@@ -19,6 +19,7 @@ public:
     // Replaces the back end; none removes it.
     static void install(std::shared_ptr<DocumentoDialogs> backEnd);
 
+    // Throws InvalidParamsException without the server parameters of an open company.
     // The enabled types whose warehouse reason has the party kind (any kind for none; off-the-books types
     // only while show-extra is on): the toast "Nessun tipo documento abilitato" and none without types,
     // the only type without asking, else the user's choice.

@@ -92,8 +92,8 @@ void BaseFragmentState::initEventBus() {
     });
     m_magazzinoChanged = eventbus().listen<CurrentMagazzinoChangedEvent>(
         this, [this](const CurrentMagazzinoChangedEvent&) { filtersChanged(); });
-    m_barcodeScanned = eventbus().listen<BarcodeScannedEvent>(
-        this, [this](const BarcodeScannedEvent& event) { onBarcodeScanned(event.barcode); });
+    m_barcodeScanned =
+        BarcodeScanRouter::listen(this, [this](const QString& barcode) { onBarcodeScanned(barcode); });
     m_waiting = true;
     rebuild();
     runLoadData();

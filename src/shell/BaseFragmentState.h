@@ -3,6 +3,7 @@
 #include "core/EventBus.h"
 #include "shell/BaseFragment.h"
 #include "shell/BaseState.h"
+#include "widgets/BarcodeScanRouter.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -73,5 +74,5 @@ private:
     EventSubscription m_databaseUpdated;
     EventSubscription m_showExtraChanged;
     EventSubscription m_magazzinoChanged;
-    EventSubscription m_barcodeScanned;
+    BarcodeScanRouter::Subscription m_barcodeScanned;
 };

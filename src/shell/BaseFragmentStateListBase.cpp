@@ -60,6 +60,7 @@ QWidget* BaseFragmentStateListBase::titleWidget() {
             },
             m_autofocus);
     }
+    m_searchField->setSearchText(m_bloc->searchText());
     return m_searchField;
 }
 
@@ -217,7 +218,7 @@ QWidget* BaseFragmentStateListBase::buildHasData() {
         m_hostLayout->setContentsMargins(0, 0, 0, 0);
         QPointer<BaseFragmentStateListBase> self(this);
         auto* guard = new BackGuard(host, [self]() -> QCoro::Task<bool> {
-            return self ? self->onWillPopCallback() : []() -> QCoro::Task<bool> {
+            return self ? self->willPop() : []() -> QCoro::Task<bool> {
                 co_return false;
             }();
         });
@@ -226,6 +227,16 @@ QWidget* BaseFragmentStateListBase::buildHasData() {
         showContent(buildForState());
     }
     return m_guard;
+}
+
+QCoro::Task<bool> BaseFragmentStateListBase::willPop() {
+    // While the search is open, leaving closes the search instead.
+    if (m_searchOpen) {
+        closeSearch();
+        co_return false;
+    }
+    auto asking = onWillPopCallback();
+    co_return co_await std::move(asking);
 }
 
 void BaseFragmentStateListBase::showContent(QWidget* content) {

@@ -91,6 +91,8 @@ protected:
     void doneEventBus() override;
 
 private:
+    // The leave check of the page: an open search is closed instead of leaving.
+    QCoro::Task<bool> willPop();
     void showContent(QWidget* content);
     QWidget* actionButton(int icon, const QString& name, const std::function<void()>& action);
 

@@ -1,5 +1,7 @@
 #include "shell/SelectPage.h"
 
+#include "shell/BTDevicesBLEFragment.h"
+#include "shell/BTDevicesFragment.h"
 #include "shell/OverlayRoute.h"
 #include "shell/ProgressiviFragment.h"
 #include "shell/ScaffoldBloc.h"
@@ -77,14 +79,16 @@ QWidget* SelectPage::_buildFragment() {
     switch (m_type) {
     case S::SELECT_TYPE_PROGRESSIVI:
         return new ProgressiviFragment(view);
-    // The catalogue, parties, destinations, Bluetooth devices and verifications lists come with their
+    case S::SELECT_TYPE_BTDEVICES:
+        return new BTDevicesFragment(view);
+    case S::SELECT_TYPE_BTDEVICES_BLE:
+        return new BTDevicesBLEFragment(view);
+    // The catalogue, parties, destinations and verifications lists come with their
     // own screens; until then their sheet is empty.
     case S::SELECT_TYPE_ARTICOLO:
     case S::SELECT_TYPE_CLIENTE:
     case S::SELECT_TYPE_FORNITORE:
     case S::SELECT_TYPE_DESTDIVERSA:
-    case S::SELECT_TYPE_BTDEVICES:
-    case S::SELECT_TYPE_BTDEVICES_BLE:
     case S::SELECT_TYPE_VERIFICHE_DOC_TAKE:
         return new QWidget;
     default:

@@ -57,6 +57,12 @@ OVMApp& rootView() {
 
 WidgetViewContext::WidgetViewContext(QWidget* context) : m_context(context) {}
 
+QWidget* WidgetViewContext::widgetOf(ViewContext& context) {
+    if (auto* widgets = dynamic_cast<WidgetViewContext*>(&context))
+        return widgets->m_context;
+    return OVMApp::instance();
+}
+
 WidgetViewContext::~WidgetViewContext() {
     for (auto& dialog : m_waiting)
         closeDialog(dialog);

@@ -14,6 +14,10 @@ public:
     explicit WidgetViewContext(QWidget* context);
     ~WidgetViewContext() override;
 
+    // The widget over whose window the context shows its dialogs: for another kind of context, the
+    // main window.
+    static QWidget* widgetOf(ViewContext& context);
+
     void showToast(const QString& text, ToastKind kind, std::chrono::milliseconds duration) override;
     void beginWaiting(const QString& text) override;
     void endWaiting() override;

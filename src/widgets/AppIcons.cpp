@@ -152,6 +152,15 @@ void drawApps(QPainter& p, const QColor& color) {
         for (const qreal y : {4.0, 10.0, 16.0})
             p.drawRect(QRectF(x, y, 4, 4));
 }
+
+// The Bluetooth rune crossed out.
+void drawBluetoothDisabled(QPainter& p, const QColor& color) {
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QPointF rune[] = {{7, 7}, {17, 17}, {12, 22}, {12, 2}, {17, 7}, {7, 17}};
+    p.drawPolyline(rune, 6);
+    p.drawLine(QPointF(3, 3), QPointF(21, 21));
+}
 } // namespace
 
 QPixmap AppIcons::drawOnGrid(int size, const std::function<void(QPainter&)>& paint) {
@@ -217,6 +226,9 @@ void AppIcons::drawIcon(QPainter& p, Icon icon, const QColor& color) {
         break;
     case Icon::Apps:
         drawApps(p, color);
+        break;
+    case Icon::BluetoothDisabled:
+        drawBluetoothDisabled(p, color);
         break;
     }
 }

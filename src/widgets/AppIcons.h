@@ -27,6 +27,7 @@ public:
         Star,
         ListBulleted,
         Apps,
+        BluetoothDisabled,
     };
 
     static QPixmap pixmap(Icon icon, int size, const QColor& color);

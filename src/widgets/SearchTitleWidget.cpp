@@ -28,6 +28,13 @@ SearchTitleWidget::SearchTitleWidget(const QString& initialText, CloseAction onC
     });
 }
 
+void SearchTitleWidget::setSearchText(const QString& text) {
+    // The list keeps a blank search as no search: the blanks typed stay.
+    if (m_field->text() == text || (text.trimmed().isEmpty() && m_field->text().trimmed().isEmpty()))
+        return;
+    m_field->setText(text);
+}
+
 void SearchTitleWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_autofocus)

@@ -18,6 +18,8 @@ public:
                       QWidget* parent = nullptr);
 
     QLineEdit* field() const { return m_field; }
+    // The list's search text, shown when it differs from the field's.
+    void setSearchText(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EventBus.h"
+#include "widgets/BarcodeScanRouter.h"
 #include "widgets/DialogTextField.h"
 
 // The field of the text and barcode dialogs: a scanned barcode replaces its whole text and then
@@ -13,5 +13,5 @@ public:
 
 private:
     std::function<void()> m_doneFunc;
-    EventSubscription m_scans;
+    BarcodeScanRouter::Subscription m_scans;
 };

@@ -1,11 +1,6 @@
 #include "core/Locator.h"
-#include "core/AppPaths.h"
-#include "core/BleScannerManager.h"
-#include "core/InertBleClient.h"
-#include "core/PrefManager.h"
-#include "support/RecordingBleClient.h"
 
-#include <QSettings>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,14 +23,6 @@ struct User {
 };
 } // namespace
 
-TEST_F(LocatorTest, SetupRegistersOneSharedScannerManagerOverTheInertClient) {
-    setupLocator();
-    BleScannerManager& manager = locator().get<BleScannerManager>();
-    EXPECT_EQ(&manager, &locator().get<BleScannerManager>());
-    EXPECT_FALSE(manager.isConnected());
-    EXPECT_NE(dynamic_cast<InertBleClient*>(&locator().get<BleClient>()), nullptr);
-}
-
 TEST_F(LocatorTest, ServicesAreMadeAtTheirFirstLookupAndGoOnReset) {
     QStringList log;
     locator().registerLazySingleton<Counted>([&log] { return std::make_unique<Counted>(log); });
@@ -48,31 +35,6 @@ TEST_F(LocatorTest, ServicesAreMadeAtTheirFirstLookupAndGoOnReset) {
     EXPECT_EQ(log, (QStringList{"made", "gone"}));
     EXPECT_FALSE(locator().isRegistered<Counted>());
     EXPECT_THROW(locator().get<Counted>(), std::logic_error);
-}
-
-TEST_F(LocatorTest, SetupKeepsAClientRegisteredBeforeIt) {
-    locator().registerLazySingleton<BleClient>([] { return std::make_unique<RecordingBleClient>(); });
-    setupLocator();
-    setupLocator(); // a second set-up changes nothing
-    EXPECT_NE(dynamic_cast<RecordingBleClient*>(&locator().get<BleClient>()), nullptr);
-}
-
-TEST_F(LocatorTest, ScannerManagerConnectsTheBluetoothScannerOfThePreferences) {
-    {
-        QSettings store(AppPaths::preferencesFile(), QSettings::IniFormat);
-        store.setValue(QStringLiteral("barcodeScannerBluetooth"), QStringLiteral("AA:BB:CC"));
-    }
-    PrefManager::initialize();
-    locator().registerLazySingleton<BleClient>([] { return std::make_unique<RecordingBleClient>(); });
-    setupLocator();
-    auto& client = dynamic_cast<RecordingBleClient&>(locator().get<BleClient>());
-
-    locator().get<BleScannerManager>().connect();
-    EXPECT_TRUE(client.calls.isEmpty()) << "a stored device alone is not enough: the scanner type decides";
-
-    ASSERT_TRUE(PrefManager::changeBarcodeScanner(BarcodeScannerType::bluetooth));
-    locator().get<BleScannerManager>().connect();
-    EXPECT_EQ(client.calls, QStringList{"connect:AA:BB:CC"});
 }
 
 TEST_F(LocatorTest, ResetDropsAServiceBeforeTheServicesItUses) {
@@ -88,8 +50,8 @@ TEST_F(LocatorTest, ResetDropsAServiceBeforeTheServicesItUses) {
 }
 
 TEST_F(LocatorTest, RegisteringTheSameServiceTwiceIsRefused) {
-    setupLocator();
-    EXPECT_THROW(
-        locator().registerLazySingleton<BleClient>([] { return std::make_unique<InertBleClient>(); }),
-        std::logic_error);
+    QStringList log;
+    locator().registerLazySingleton<Counted>([&log] { return std::make_unique<Counted>(log); });
+    EXPECT_THROW(locator().registerLazySingleton<Counted>([&log] { return std::make_unique<Counted>(log); }),
+                 std::logic_error);
 }

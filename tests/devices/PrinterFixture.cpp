@@ -67,3 +67,10 @@ QString PrinterFixture::takeJob(bool cpcl) {
         EXPECT_LE(chunk.size(), 100);
     return visible(texts.mid(cpcl ? 0 : 4).join(QString()));
 }
+
+QStringList PrinterFixture::toastTexts(const ScriptedViewContext& context) {
+    QStringList texts;
+    for (const auto& toast : context.toasts)
+        texts << toast.text;
+    return texts;
+}

@@ -3,8 +3,10 @@
 #include "support/CompanyDbFixture.h"
 #include "support/ParamsFixture.h"
 #include "support/RecordingTessilinkChannel.h"
+#include "support/ScriptedViewContext.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +31,8 @@ protected:
     // The job the printer received since the last call, in the visible form, without the commands that
     // open an ESC/POS printer.
     QString takeJob(bool cpcl);
+    // The texts of the toasts shown, in order.
+    static QStringList toastTexts(const ScriptedViewContext& context);
 
     CompanyDbFixture company;
     std::unique_ptr<ParamsFixture> params;

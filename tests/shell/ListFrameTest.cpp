@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "shell/AppBarProvider.h"
 #include "support/TestEnvironment.h"
+#include "widgets/BackGuard.h"
 #include "widgets/SearchTitleWidget.h"
 
 #include <QLineEdit>
@@ -212,4 +213,30 @@ TEST(ListFrameTest, AnEmbeddedScreenPublishesOnlyAfterAShowExtraChange) {
     EXPECT_TRUE(list.bloc.provider().title.isEmpty());
     eventbus().fire(ShowExtraChanged{});
     ASSERT_TRUE(processEventsUntil([&] { return !list.bloc.provider().title.isEmpty(); }));
+}
+
+TEST(ListFrameTest, LeavingWhileTheSearchIsOpenClosesTheSearchAndKeepsTheScreen) {
+    ListFrameFixture list(10);
+    list.show();
+    list.state->openSearch(false);
+    processEventsFor(30ms);
+    auto* guard = list.state->findChild<BackGuard*>();
+    ASSERT_NE(guard, nullptr);
+    bool left = false;
+    QObject::connect(guard, &BackGuard::leaveAccepted, [&] { left = true; });
+    QTest::keyClick(guard, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !list.state->isSearchOpen(); }));
+    processEventsFor(30ms);
+    EXPECT_FALSE(left);
+    EXPECT_EQ(list.bloc.provider().titleWidget, nullptr);
+}
+
+TEST(ListFrameTest, TheSearchFieldShowsASearchTextSetByTheScreen) {
+    ListFrameFixture list(10);
+    list.show();
+    list.state->openSearch(false);
+    processEventsFor(30ms);
+    list.state->changeSearchText(QStringLiteral("8001234"), false);
+    ASSERT_NE(list.state->searchField(), nullptr);
+    EXPECT_EQ(list.state->searchField()->field()->text(), QStringLiteral("8001234"));
 }

@@ -4,7 +4,9 @@
 
 QCoro::Task<QList<TessilinkChannel::Device>> RecordingTessilinkChannel::list() {
     calls << QStringLiteral("list");
-    co_return devices;
+    // A copy: GCC 12 moves a member named in co_return.
+    const QList<Device> listed = devices;
+    co_return listed;
 }
 
 QCoro::Task<std::optional<bool>> RecordingTessilinkChannel::connect(QString mac) {

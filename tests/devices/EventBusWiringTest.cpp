@@ -1,9 +1,10 @@
-#include "core/EventBusWiring.h"
+#include "devices/EventBusWiring.h"
 #include "core/AppEvents.h"
-#include "core/BleScannerManager.h"
 #include "core/EventBus.h"
 #include "core/LifecycleEventHandler.h"
 #include "core/Locator.h"
+#include "devices/BleScannerManager.h"
+#include "devices/SetupLocator.h"
 #include "support/RecordingBleClient.h"
 #include "support/TestEnvironment.h"
 
@@ -86,4 +87,18 @@ TEST_F(EventBusWiringTest, ResumeThenPauseWithin200MsStaysDisconnected) {
     processEventsFor(1000ms); // past both pauses' delays
     EXPECT_FALSE(scanner().isConnected());
     EXPECT_EQ(calls(), (QStringList{"connect:AA:BB", "close:AA:BB"}));
+}
+
+TEST_F(EventBusWiringTest, AfterLoginEachNotificationOfTheScannerIsOneScan) {
+    QStringList scanned;
+    const EventSubscription scans = eventbus().listen<BarcodeScannedEvent>(
+        nullptr, [&scanned](const BarcodeScannedEvent& event) { scanned << event.barcode; });
+    auto& client = dynamic_cast<RecordingBleClient&>(locator().get<BleClient>());
+    logIn();
+    ASSERT_TRUE(processEventsUntil([&] { return !client.subscribedServices.isEmpty(); }));
+
+    client.notify("4006381333931\r\n");
+    ASSERT_TRUE(processEventsUntil([&] { return !scanned.isEmpty(); }));
+    processEventsFor(50ms);
+    EXPECT_EQ(scanned, QStringList{"4006381333931"});
 }

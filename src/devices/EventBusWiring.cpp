@@ -1,11 +1,11 @@
-#include "core/EventBusWiring.h"
+#include "devices/EventBusWiring.h"
 
 #include "core/AppEvents.h"
-#include "core/BleScannerManager.h"
 #include "core/ErrorReport.h"
 #include "core/EventBus.h"
 #include "core/LifecycleEventHandler.h"
 #include "core/Locator.h"
+#include "devices/BleScannerManager.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,0 +1,73 @@
+#include "devices/BleScannerManager.h"
+
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+
+#include <QDebug>
+#include <QPointer>
+
+BleScannerManager::BleScannerManager(BleClient& client, QObject* parent)
+    : QObject(parent), m_client(client) {}
+
+void BleScannerManager::setScannerSource(ScannerSource source) {
+    m_source = std::move(source);
+}
+
+void BleScannerManager::connect() {
+    const ScannerSetting setting = m_source ? m_source() : ScannerSetting{};
+    if (!setting.bluetooth || setting.deviceId.trimmed().isEmpty())
+        return;
+    disconnect();
+    if (m_client.adapterStatus() != BleClient::AdapterStatus::ready) {
+        qWarning().noquote() << "Bluetooth LE scanner" << setting.deviceId
+                             << "not connected: no Bluetooth adapter is ready";
+        return;
+    }
+    m_connection =
+        m_client.connectTo(setting.deviceId, [this](bool connected) { onConnectionUpdate(connected); });
+}
+
+void BleScannerManager::disconnect() {
+    m_connection.reset();
+    setConnected(false);
+}
+
+void BleScannerManager::onConnectionUpdate(bool connected) {
+    if (connected == m_connected)
+        return;
+    setConnected(connected);
+    connectionChanged();
+}
+
+QCoro::Task<> BleScannerManager::connectionChanged() {
+    if (!m_connected || !m_connection)
+        co_return;
+    QPointer<BleScannerManager> self(this);
+    BleClient::Connection* connection = m_connection.get();
+    try {
+        auto discovery = connection->discoverServices();
+        const QList<QBluetoothUuid> services = co_await std::move(discovery);
+        // A disconnect meanwhile took the connection with it.
+        if (!self || m_connection.get() != connection || !services.contains(bleScannerServiceUuid))
+            co_return;
+        auto subscription = connection->subscribe(bleScannerServiceUuid, &BleScannerManager::announce);
+        const bool listening = co_await std::move(subscription);
+        if (!listening)
+            qWarning() << "Bluetooth LE scanner: its service sends no notifications";
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Bluetooth LE scanner not read:" << e.what();
+    }
+}
+
+void BleScannerManager::announce(const QByteArray& value) {
+    const QString code = QString::fromLatin1(value).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    if (!code.isEmpty())
+        eventbus().fire(BarcodeScannedEvent(code));
+}
+
+void BleScannerManager::setConnected(bool connected) {
+    if (m_connected == connected)
+        return;
+    m_connected = connected;
+    Q_EMIT connectedChanged(connected);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "models/Articoli.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class NumericPad;
+class QLabel;
+class TextNotifier;
+
+// The body of the full-screen quantity editors: the quantity typed on the pad in large type, what is
+// known of the article, or that the scanned barcode matched none, and the editor's own elements.
+class ArticoloQuantita : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int defaultMaxLength = 6;
+    static constexpr int valuePixelSize = 24;
+    static constexpr int notFoundHeight = 30;
+    static constexpr int codiceWidth = 70;
+
+    struct Fields {
+        TextNotifier* value = nullptr;
+        std::optional<Articoli> articolo;
+        QString barcode;
+        QString hint;
+        QList<QWidget*> extras;
+        std::function<void()> onConfirm;
+        int maxLength = defaultMaxLength;
+    };
+
+    explicit ArticoloQuantita(Fields fields, QWidget* parent = nullptr);
+
+    QLabel* valueLabel() const { return m_valueLabel; }
+    NumericPad* pad() const { return m_pad; }
+
+private:
+    QWidget* buildArticolo() const;
+    QWidget* buildNotFound();
+    void showValue();
+    void creaArticolo();
+
+    QPointer<TextNotifier> m_value;
+    std::optional<Articoli> m_articolo;
+    QString m_barcode;
+    QString m_hint;
+    int m_maxLength;
+    QLabel* m_valueLabel;
+    NumericPad* m_pad;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+// One scan, one handler: each BarcodeScannedEvent goes only to the front-most listener that is shown,
+// so that a page hidden behind another, or covered by a dialog or a full page, never acts on a code
+// meant for what the user is looking at.
+class BarcodeScanRouter {
+public:
+    using Handler = std::function<void(const QString& barcode)>;
+
+    // The listening of one owner; it ends when cancelled or destroyed, or when the owner is destroyed.
+    class Subscription {
+    public:
+        struct Listener {
+            QPointer<QWidget> owner;
+            Handler handler;
+        };
+
+        Subscription() = default;
+        Subscription(Subscription&&) noexcept = default;
+        Subscription& operator=(Subscription&& other) noexcept;
+        ~Subscription() { cancel(); }
+        void cancel();
+        bool isActive() const { return m_listener != nullptr; }
+
+    private:
+        friend class BarcodeScanRouter;
+        explicit Subscription(std::unique_ptr<Listener> listener);
+        std::unique_ptr<Listener> m_listener;
+    };
+
+    [[nodiscard]] static Subscription listen(QWidget* owner, Handler handler);
+
+    // Shown, and not wholly covered by anything drawn above it in its window (toasts and fading
+    // pictures, which take no input, do not count).
+    static bool isInFront(const QWidget* widget);
+
+private:
+    static void deliver(const QString& barcode);
+    // Of two listeners shown: the one holding the keyboard focus, else the one drawn above.
+    static bool isPreferred(const QWidget* candidate, const QWidget* current);
+    static bool isDrawnAbove(const QWidget* candidate, const QWidget* current);
+};

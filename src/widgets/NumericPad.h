@@ -1,0 +1,67 @@
+#pragma once
+
+#include "devices/WedgeScanBurst.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QKeyEvent;
+class TextNotifier;
+
+// The on-screen pad that types a quantity into a text its owner shares and shows: digits, the decimal
+// comma and deletion, by tap or from the hardware keyboard wherever the focus is, and Enter for the
+// owner's confirm action. While the window is more than 400 px high the keys form a grid of four rows,
+// otherwise one row; either is scaled down as a whole to fit, never enlarged.
+//
+// A keyboard-wedge scanner typing while the pad is shown types a code, not a quantity: a run of keys at
+// scanner speed ended by a terminator leaves the value as it was and goes to the scan instead.
+class NumericPad : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int keySize = 72;
+    static constexpr int keyMarginH = 8;
+    static constexpr int keyMarginV = 6;
+    static constexpr int captionPixelSize = 32;
+    static constexpr int gridMinWindowHeight = 401;
+    static constexpr int keyFillAlpha = 20;
+
+    NumericPad(TextNotifier* value, std::function<void()> onConfirm, QWidget* parent = nullptr);
+
+    // The one edit of the value; whether the key counts as handled.
+    bool addChar(const QString& key);
+    // A hardware key; whether it was handled (a handled key goes no further).
+    bool handleKeyEvent(const QKeyEvent* event);
+
+    bool isRowLayout() const;
+    // Where the key of that value ("0" to "9", ",", "<") is drawn now.
+    QRect keyRect(const QString& key) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Snapshot {
+        QString value;
+        bool touched = false;
+    };
+
+    QStringList rows() const;
+    QSize naturalSize() const;
+    double scale() const;
+    // A key press counts once, where it is first delivered.
+    static bool isFirstDelivery(const QObject* receiver);
+
+    QPointer<TextNotifier> m_value;
+    std::function<void()> m_onConfirm;
+    bool m_touched = false;
+    WedgeScanBurst m_burst;
+    Snapshot m_beforeRun;
+};

@@ -1,0 +1,173 @@
+#include "devices/BleScannerManager.h"
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "support/RecordingBleClient.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+using Setting = BleScannerManager::ScannerSetting;
+
+class BleScannerManagerTest : public ::testing::Test {
+protected:
+    BleScannerManagerTest() {
+        QObject::connect(&manager, &BleScannerManager::connectedChanged,
+                         [this](bool connected) { announced << connected; });
+    }
+
+    void choose(Setting setting) {
+        manager.setScannerSource([setting] { return setting; });
+    }
+
+    // Connects the scanner and waits until it listens to the scanner service.
+    void connectScanner() {
+        choose({true, "AA:BB"});
+        manager.connect();
+        ASSERT_TRUE(processEventsUntil([&] { return !client.subscribedServices.isEmpty(); }));
+    }
+
+    RecordingBleClient client;
+    BleScannerManager manager{client};
+    QList<bool> announced;
+    QStringList scanned;
+    EventSubscription scans = eventbus().listen<BarcodeScannedEvent>(
+        nullptr, [this](const BarcodeScannedEvent& event) { scanned << event.barcode; });
+};
+
+QStringList logged;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    logged << message;
+}
+} // namespace
+
+TEST_F(BleScannerManagerTest, ConnectDoesNothingWithoutABluetoothScannerAndIdentifier) {
+    const Setting cases[] = {{false, ""}, {false, "AA:BB"}, {true, ""}, {true, "   "}};
+    manager.connect(); // no source at all
+    for (const Setting& setting : cases) {
+        choose(setting);
+        manager.connect();
+    }
+    processEventsFor(std::chrono::milliseconds(20));
+    EXPECT_TRUE(client.calls.isEmpty());
+    EXPECT_FALSE(manager.isConnected());
+    EXPECT_TRUE(announced.isEmpty());
+}
+
+TEST_F(BleScannerManagerTest, ConnectFollowsTheConnectionUpdates) {
+    choose({true, "AA:BB"});
+    manager.connect();
+    EXPECT_FALSE(manager.isConnected()) << "connected only once the device says so";
+    ASSERT_TRUE(processEventsUntil([&] { return manager.isConnected(); }));
+
+    client.report(false);
+    EXPECT_FALSE(manager.isConnected());
+    EXPECT_EQ(client.calls, QStringList{"connect:AA:BB"});
+    EXPECT_EQ(announced, (QList<bool>{true, false}));
+}
+
+TEST_F(BleScannerManagerTest, ConnectDropsTheCurrentConnectionFirst) {
+    choose({true, "AA:BB"});
+    manager.connect();
+    ASSERT_TRUE(processEventsUntil([&] { return manager.isConnected(); }));
+
+    client.connectsAtOnce = false;
+    choose({true, "CC:DD"});
+    manager.connect();
+    EXPECT_FALSE(manager.isConnected());
+    EXPECT_EQ(client.calls, (QStringList{"connect:AA:BB", "close:AA:BB", "connect:CC:DD"}));
+    EXPECT_EQ(announced, (QList<bool>{true, false}));
+}
+
+TEST_F(BleScannerManagerTest, DisconnectEndsTheConnectionAndIgnoresLaterUpdates) {
+    choose({true, "AA:BB"});
+    client.connectsAtOnce = false;
+    manager.connect();
+    client.report(true);
+    manager.disconnect();
+    client.report(true);
+
+    EXPECT_FALSE(manager.isConnected());
+    EXPECT_EQ(client.calls, (QStringList{"connect:AA:BB", "close:AA:BB"}));
+    EXPECT_EQ(announced, (QList<bool>{true, false}));
+}
+
+TEST_F(BleScannerManagerTest, DisconnectWithoutAConnectionChangesNothing) {
+    manager.disconnect();
+    EXPECT_TRUE(client.calls.isEmpty());
+    EXPECT_TRUE(announced.isEmpty());
+}
+
+TEST_F(BleScannerManagerTest, EachNotificationOfTheScannerServiceBecomesOneScan) {
+    connectScanner();
+    EXPECT_EQ(client.subscribedServices, QList<QBluetoothUuid>{BleScannerManager::bleScannerServiceUuid});
+    EXPECT_EQ(BleScannerManager::bleScannerServiceUuid,
+              QBluetoothUuid(QStringLiteral("0000fff0-0000-1000-8000-00805f9b34fb")));
+
+    client.notify("8001234567890\r\n");
+    client.notify("AB-12\r");
+    client.notify("\r\n"); // nothing but the terminator: no code
+    ASSERT_TRUE(processEventsUntil([&] { return scanned.size() == 2; }));
+    processEventsFor(20ms);
+    EXPECT_EQ(scanned, (QStringList{"8001234567890", "AB-12"}));
+}
+
+TEST_F(BleScannerManagerTest, AScannerWithoutItsServiceOrNotificationsSendsNothing) {
+    client.services = {QBluetoothUuid(quint16(0x180f))};
+    choose({true, "AA:BB"});
+    manager.connect();
+    ASSERT_TRUE(processEventsUntil([&] { return manager.isConnected(); }));
+    processEventsFor(20ms);
+    EXPECT_TRUE(client.subscribedServices.isEmpty());
+
+    client.services = {BleScannerManager::bleScannerServiceUuid};
+    client.notifies = false;
+    manager.connect();
+    ASSERT_TRUE(processEventsUntil([&] { return !client.subscribedServices.isEmpty(); }));
+    client.notify("123");
+    processEventsFor(20ms);
+    EXPECT_TRUE(scanned.isEmpty());
+    EXPECT_TRUE(manager.isConnected());
+}
+
+TEST_F(BleScannerManagerTest, AFailedDiscoveryIsLoggedAndLeavesTheConnectionAsItWas) {
+    client.discoveryFails = true;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    choose({true, "AA:BB"});
+    manager.connect();
+    const bool connected = processEventsUntil([&] { return manager.isConnected(); });
+    processEventsFor(20ms);
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(connected);
+    EXPECT_TRUE(client.subscribedServices.isEmpty());
+    EXPECT_TRUE(logged.join('\n').contains("discovery failed")) << logged.join('\n').toStdString();
+}
+
+TEST_F(BleScannerManagerTest, ADisconnectedScannerSendsNoMoreCodes) {
+    connectScanner();
+    manager.disconnect();
+    client.notify("123");
+    processEventsFor(20ms);
+    EXPECT_TRUE(scanned.isEmpty());
+}
+
+TEST_F(BleScannerManagerTest, WithoutAReadyAdapterConnectOnlyLogs) {
+    for (const auto status : {BleClient::AdapterStatus::unavailable, BleClient::AdapterStatus::off}) {
+        client.setAdapterStatus(status);
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+        choose({true, "AA:BB"});
+        manager.connect();
+        processEventsFor(20ms);
+        qInstallMessageHandler(previous);
+
+        EXPECT_TRUE(client.calls.isEmpty());
+        EXPECT_FALSE(manager.isConnected());
+        EXPECT_TRUE(logged.join('\n').contains("no Bluetooth adapter is ready"))
+            << logged.join('\n').toStdString();
+    }
+}
