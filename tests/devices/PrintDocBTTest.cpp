@@ -191,7 +191,7 @@ protected:
         const qint64 id = (this->*make)();
         for (const Layout& layout : layouts) {
             loadLayout(layout, gestioneConfezioni);
-            EXPECT_EQ(printed(id, layout.cpcl).toStdString(), expectedReceipt(layout.file).toStdString())
+            EXPECT_EQ(printed(id, layout.cpcl).toStdString(), expectedText(layout.file).toStdString())
                 << layout.file;
         }
     }

@@ -53,7 +53,7 @@ QString PrinterFixture::visible(const QString& text) {
     return shown;
 }
 
-QString PrinterFixture::expectedReceipt(const QString& name) {
+QString PrinterFixture::expectedText(const QString& name) {
     QFile file(QStringLiteral(EXPECTED_RECEIPTS_DIR "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("missing file ") + name;

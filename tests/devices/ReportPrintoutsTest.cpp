@@ -58,9 +58,7 @@ protected:
     }
 
     // An expected page of tests/devices/expected, written one element a line; the page has no line breaks.
-    static QString expectedPage(const QString& name) {
-        return expectedReceipt(name).remove(QLatin1Char('\n'));
-    }
+    static QString expectedPage(const QString& name) { return expectedText(name).remove(QLatin1Char('\n')); }
 
     void loadLayout(int fontA, bool cpcl = false, const QVariantMap& extra = {}) {
         QVariantMap columns = {{"aziendaName", "Ditta Demo Srl   "},
@@ -179,7 +177,7 @@ TEST_F(ReportPrintout, InventoryInEveryRowLength) {
                               {50, false, "inventario-escpos-50.txt"}};
     for (const Layout& layout : layouts) {
         loadLayout(layout.fontA, layout.cpcl, {{"agente", "AG1"}, {"agenteName", "Mario Rossi"}});
-        EXPECT_EQ(printedInventario(layout.cpcl).toStdString(), expectedReceipt(layout.file).toStdString())
+        EXPECT_EQ(printedInventario(layout.cpcl).toStdString(), expectedText(layout.file).toStdString())
             << layout.file;
     }
 }
@@ -222,7 +220,7 @@ TEST_F(ReportPrintout, StatementInEveryRowLength) {
                               {50, false, "estratto-conto-escpos-50.txt"}};
     for (const Layout& layout : layouts) {
         loadLayout(layout.fontA, layout.cpcl, {{"printEstrattoConto_Footer", "Non stampato su carta"}});
-        EXPECT_EQ(printedEstrattoConto(layout.cpcl).toStdString(), expectedReceipt(layout.file).toStdString())
+        EXPECT_EQ(printedEstrattoConto(layout.cpcl).toStdString(), expectedText(layout.file).toStdString())
             << layout.file;
     }
 }
@@ -248,7 +246,7 @@ TEST_F(ReportPrintout, CashInReceiptInEveryRowLengthAndDialect) {
     const qint64 id = incasso("C", "00001", false);
     for (const Layout& layout : layouts) {
         loadLayout(layout.fontA, layout.cpcl);
-        EXPECT_EQ(printedRicevuta(id, layout.cpcl).toStdString(), expectedReceipt(layout.file).toStdString())
+        EXPECT_EQ(printedRicevuta(id, layout.cpcl).toStdString(), expectedText(layout.file).toStdString())
             << layout.file;
     }
 }
