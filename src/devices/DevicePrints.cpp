@@ -6,6 +6,9 @@
 #include "devices/PrintDocPDF.h"
 #include "devices/PrintDocScontriniEpsonEthernet.h"
 #include "devices/PrintEpsonEthernetSommario.h"
+#include "devices/PrintEstrattoConto.h"
+#include "devices/PrintInventario.h"
+#include "devices/PrintRicevutaIncasso.h"
 #include "devices/PrintSommario.h"
 
 void DevicePrints::install() {
@@ -31,6 +34,38 @@ QCoro::Task<bool> DevicePrints::printDocumento(ViewContext& context, PrinterType
     auto other =
         RecordPrints::printDocumento(context, printer, std::move(doc), std::move(rows), std::move(riepilogo));
     co_return co_await std::move(other);
+}
+
+QCoro::Task<> DevicePrints::printEstrattoConto(ViewContext& context, PrinterType printer,
+                                               QList<Scadenze> rows, std::optional<ClientiFornitori> party) {
+    if (printer == PrinterType::BLUETOOTH) {
+        auto printing = PrintEstrattoConto::printToBT(context, std::move(rows), std::move(party));
+        co_await std::move(printing);
+    } else {
+        auto printing =
+            printer == PrinterType::PDF
+                ? PrintEstrattoConto::printToPDF(context, std::move(rows), std::move(party))
+                : PrintEstrattoConto::printToPrintHand(context, std::move(rows), std::move(party));
+        co_await std::move(printing);
+    }
+}
+
+QCoro::Task<> DevicePrints::printInventario(ViewContext& context, PrinterType printer,
+                                            QList<Articoli> articoli) {
+    if (printer == PrinterType::BLUETOOTH) {
+        auto printing = PrintInventario::printToBT(context, std::move(articoli));
+        co_await std::move(printing);
+    } else {
+        auto printing = printer == PrinterType::PDF
+                            ? PrintInventario::printToPDF(context, std::move(articoli))
+                            : PrintInventario::printToPrintHand(context, std::move(articoli));
+        co_await std::move(printing);
+    }
+}
+
+QCoro::Task<bool> DevicePrints::printRicevutaIncasso(ViewContext& context, IncassiPagamenti incasso) {
+    auto printing = PrintRicevutaIncasso::printToBT(context, std::move(incasso));
+    co_return co_await std::move(printing);
 }
 
 QCoro::Task<bool> DevicePrints::printScontrino(ViewContext& context, DocT doc, QList<DocR> rows) {

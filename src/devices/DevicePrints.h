@@ -10,6 +10,11 @@ public:
     static void install();
 
 protected:
+    QCoro::Task<> printEstrattoConto(ViewContext& context, PrinterType printer, QList<Scadenze> rows,
+                                     std::optional<ClientiFornitori> party) override;
+    QCoro::Task<> printInventario(ViewContext& context, PrinterType printer,
+                                  QList<Articoli> articoli) override;
+    QCoro::Task<bool> printRicevutaIncasso(ViewContext& context, IncassiPagamenti incasso) override;
     QCoro::Task<bool> printDocumento(ViewContext& context, PrinterType printer, DocT doc, QList<DocR> rows,
                                      QList<RiepilogoIVA> riepilogo) override;
     QCoro::Task<bool> printScontrino(ViewContext& context, DocT doc, QList<DocR> rows) override;

@@ -1,7 +1,7 @@
 #include "devices/PrintSommario.h"
 
-#include "core/Clock.h"
 #include "core/DecimalsManager.h"
+#include "devices/PrintReportBT.h"
 #include "devices/PrinterBT.h"
 #include "devices/PrinterPDFSommario.h"
 
@@ -29,11 +29,7 @@ QString PrintSommario::layoutBT(const QMap<QString, double>& totals, const QList
     const auto total = [&totals](const char* tipo) {
         return DecimalsManager::fmtDG(totals.value(tipo, 0));
     };
-    QString out = PrinterBT::fontA() + PrinterBT::stepRow() +
-                  PrinterBT::title(QStringLiteral("PROSPETTO GIORNALIERO")) + PrinterBT::azienda() +
-                  PrinterBT::fontA();
-    out += PrinterBT::textLn(
-        QStringLiteral("del ") + Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")), true);
+    QString out = PrintReportBT::header(QStringLiteral("PROSPETTO GIORNALIERO"));
     out += section(QStringLiteral("Totale documenti"));
     out += PrinterBT::importoLn(total("C"), QStringLiteral("Docum. emessi"));
     out += PrinterBT::importoLn(total("F"), QStringLiteral("Docum. ricevuti"));
@@ -43,6 +39,5 @@ QString PrintSommario::layoutBT(const QMap<QString, double>& totals, const QList
     out += section(QStringLiteral("Dettaglio casse"));
     for (const SommariCasse& cassa : totalsCasse)
         out += PrinterBT::importoLn(DecimalsManager::fmtDG(cassa.importo), cassa.cassaName());
-    out += PrinterBT::stepRow() + PrinterBT::poweredBy() + PrinterBT::stepRow(3);
-    return out;
+    return out + PrintReportBT::footer();
 }

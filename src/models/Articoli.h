@@ -17,6 +17,7 @@
 class ClientiFornitori;
 class ListiniPrezzi;
 class Lotti;
+class ViewContext;
 
 // An article of the catalogue (table Articoli, keyed by `codice`). Read through the article query it also
 // carries the stock of the current warehouse, the descriptions of its coded fields and its pending
@@ -143,6 +144,9 @@ public:
     static QCoro::Task<QList<Articoli>> findModels(QString searchText, QVariantMap additiveFilters = {},
                                                    QString codice = QString(), int limit = -1,
                                                    int offset = -1, DbExecutor* tx = nullptr);
+    // Prints the inventory of every article the filters select (no search text, no paging) on the
+    // device's printer; by code under the installation that wants it so, else in the catalogue's order.
+    static QCoro::Task<> printInventario(ViewContext& context, QVariantMap filters);
     // The paged catalogue list over findModels.
     static std::unique_ptr<ListModelBloc<Articoli>> createProvider(QVariantMap additiveFilters = {});
     // Prices a record just read and marks it against the context's document, as the article lists do.

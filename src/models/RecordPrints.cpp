@@ -1,5 +1,6 @@
 #include "models/RecordPrints.h"
 
+#include "models/Articoli.h"
 #include "models/ClientiFornitori.h"
 #include "models/DocR.h"
 #include "models/DocT.h"
@@ -7,6 +8,14 @@
 #include "models/RiepilogoIVA.h"
 #include "models/Scadenze.h"
 #include "models/SommariCasse.h"
+
+namespace {
+// The printers that make the printouts laid out as pages or as receipt-printer text.
+bool makesPrintouts(PrinterType printer) {
+    return printer == PrinterType::PDF || printer == PrinterType::BLUETOOTH ||
+           printer == PrinterType::PRINTHAND;
+}
+} // namespace
 
 std::shared_ptr<RecordPrints>& RecordPrints::backEnd() {
     static std::shared_ptr<RecordPrints> installed;
@@ -20,11 +29,17 @@ void RecordPrints::install(std::shared_ptr<RecordPrints> backEnd) {
 QCoro::Task<> RecordPrints::estrattoConto(ViewContext& context, PrinterType printer, QList<Scadenze> rows,
                                           std::optional<ClientiFornitori> party) {
     const auto printing = backEnd();
-    const bool printable =
-        printer == PrinterType::PDF || printer == PrinterType::BLUETOOTH || printer == PrinterType::PRINTHAND;
-    if (!printing || !printable)
+    if (!printing || !makesPrintouts(printer))
         co_return;
     auto print = printing->printEstrattoConto(context, printer, std::move(rows), std::move(party));
+    co_await std::move(print);
+}
+
+QCoro::Task<> RecordPrints::inventario(ViewContext& context, PrinterType printer, QList<Articoli> articoli) {
+    const auto printing = backEnd();
+    if (!printing || !makesPrintouts(printer))
+        co_return;
+    auto print = printing->printInventario(context, printer, std::move(articoli));
     co_await std::move(print);
 }
 
@@ -40,9 +55,7 @@ QCoro::Task<bool> RecordPrints::ricevutaIncasso(ViewContext& context, PrinterTyp
 QCoro::Task<bool> RecordPrints::documento(ViewContext& context, PrinterType printer, DocT doc,
                                           QList<DocR> rows, QList<RiepilogoIVA> riepilogo) {
     const auto printing = backEnd();
-    const bool printable =
-        printer == PrinterType::PDF || printer == PrinterType::BLUETOOTH || printer == PrinterType::PRINTHAND;
-    if (!printing || !printable)
+    if (!printing || !makesPrintouts(printer))
         co_return true;
     auto print =
         printing->printDocumento(context, printer, std::move(doc), std::move(rows), std::move(riepilogo));
@@ -60,6 +73,10 @@ QCoro::Task<bool> RecordPrints::scontrino(ViewContext& context, PrinterScontrini
 
 QCoro::Task<> RecordPrints::printEstrattoConto(ViewContext&, PrinterType, QList<Scadenze>,
                                                std::optional<ClientiFornitori>) {
+    co_return;
+}
+
+QCoro::Task<> RecordPrints::printInventario(ViewContext&, PrinterType, QList<Articoli>) {
     co_return;
 }
 

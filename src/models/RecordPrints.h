@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class Articoli;
 class ClientiFornitori;
 class DocR;
 class DocT;
@@ -31,6 +32,8 @@ public:
     // The account statement of the rows on a PDF, Bluetooth or PrintHand printer.
     static QCoro::Task<> estrattoConto(ViewContext& context, PrinterType printer, QList<Scadenze> rows,
                                        std::optional<ClientiFornitori> party);
+    // The inventory of the articles, in the order given, on a PDF, Bluetooth or PrintHand printer.
+    static QCoro::Task<> inventario(ViewContext& context, PrinterType printer, QList<Articoli> articoli);
     // The receipt of a cash-in or payment on a Bluetooth printer; whether it printed.
     static QCoro::Task<bool> ricevutaIncasso(ViewContext& context, PrinterType printer,
                                              IncassiPagamenti incasso);
@@ -53,6 +56,8 @@ protected:
     // `printer` is PDF, BLUETOOTH or PRINTHAND.
     virtual QCoro::Task<> printEstrattoConto(ViewContext& context, PrinterType printer, QList<Scadenze> rows,
                                              std::optional<ClientiFornitori> party);
+    virtual QCoro::Task<> printInventario(ViewContext& context, PrinterType printer,
+                                          QList<Articoli> articoli);
     virtual QCoro::Task<bool> printRicevutaIncasso(ViewContext& context, IncassiPagamenti incasso);
     virtual QCoro::Task<bool> printDocumento(ViewContext& context, PrinterType printer, DocT doc,
                                              QList<DocR> rows, QList<RiepilogoIVA> riepilogo);

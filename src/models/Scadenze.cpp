@@ -13,6 +13,7 @@
 #include "data/SqliteConnection.h"
 #include "models/ClientiFornitori.h"
 #include "models/DestDiverse.h"
+#include "models/DocT.h"
 #include "models/ModelRows.h"
 #include "models/RecordPrints.h"
 #include "models/ScadenzeGenerator.h"
@@ -210,6 +211,10 @@ QCoro::Task<> Scadenze::printEstrattoConto(ViewContext& context, QVariantMap fil
 
 std::optional<OVDateTime> Scadenze::giornoDoc() const {
     return OVDateUtils::removeTime(dataDoc);
+}
+
+QString Scadenze::toString() const {
+    return DocT::descrizioneDoc(tipoDoc, dataDoc, numeroDoc.value_or(0), serieDoc);
 }
 
 bool Scadenze::haveDestinazione() const {

@@ -64,6 +64,8 @@ public:
     // dataDoc without its time.
     std::optional<OVDateTime> giornoDoc() const;
     bool haveDestinazione() const;
+    // The originating document described by its type code, number and date.
+    QString toString() const;
     QString formattedDestinazione() const;
 
     QCoro::Task<bool> beforeSave(bool isNew, DbExecutor& db) override;

@@ -7,17 +7,7 @@
 #include "support/ScriptedViewContext.h"
 #include "support/WaitForTask.h"
 
-#include <QFile>
-
 namespace {
-// Expected receipts are written with control characters as "{1B}" and "{0D}"; lines end with LF.
-QString expectedReceipt(const QString& name) {
-    QFile file(QStringLiteral(EXPECTED_RECEIPTS_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("missing file ") + name;
-    return QString::fromUtf8(file.readAll());
-}
-
 struct Layout {
     int fontA;
     int fontB;
@@ -192,10 +182,7 @@ protected:
         ScriptedViewContext context;
         channel->chunks.clear();
         EXPECT_TRUE(waitForTask(DocT::printDocumento(context, id)));
-        QStringList texts = channel->sentTexts();
-        for (const QString& chunk : texts)
-            EXPECT_LE(chunk.size(), 100);
-        return visible(texts.mid(cpcl ? 0 : 4).join(QString()));
+        return takeJob(cpcl);
     }
 
     void expectReceipts(const std::vector<Layout>& layouts, qint64 (DocumentReceipt::*make)(),
@@ -204,7 +191,7 @@ protected:
         const qint64 id = (this->*make)();
         for (const Layout& layout : layouts) {
             loadLayout(layout, gestioneConfezioni);
-            EXPECT_EQ(printed(id, layout.cpcl).toStdString(), expectedReceipt(layout.file).toStdString())
+            EXPECT_EQ(printed(id, layout.cpcl).toStdString(), expectedText(layout.file).toStdString())
                 << layout.file;
         }
     }

@@ -8,6 +8,7 @@
 #include "devices/Tessilink.h"
 #include "support/WaitForTask.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -50,6 +51,21 @@ QString PrinterFixture::visible(const QString& text) {
             shown += c;
     }
     return shown;
+}
+
+QString PrinterFixture::expectedText(const QString& name) {
+    QFile file(QStringLiteral(EXPECTED_RECEIPTS_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("missing file ") + name;
+    return QString::fromUtf8(file.readAll());
+}
+
+QString PrinterFixture::takeJob(bool cpcl) {
+    QStringList texts = channel->sentTexts();
+    channel->chunks.clear();
+    for (const QString& chunk : texts)
+        EXPECT_LE(chunk.size(), 100);
+    return visible(texts.mid(cpcl ? 0 : 4).join(QString()));
 }
 
 QStringList PrinterFixture::toastTexts(const ScriptedViewContext& context) {

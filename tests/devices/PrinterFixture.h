@@ -26,6 +26,11 @@ protected:
 
     // Control characters as "{1B}", except LF, so that expected texts can be written line by line.
     static QString visible(const QString& text);
+    // A receipt of tests/devices/expected, written in the visible form; lines end with LF.
+    static QString expectedText(const QString& name);
+    // The job the printer received since the last call, in the visible form, without the commands that
+    // open an ESC/POS printer.
+    QString takeJob(bool cpcl);
     // The texts of the toasts shown, in order.
     static QStringList toastTexts(const ScriptedViewContext& context);
 

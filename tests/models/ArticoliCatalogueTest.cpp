@@ -1,5 +1,8 @@
 #include "ArticoliFixture.h"
+#include "core/AppPaths.h"
+#include "core/CustomerVariants.h"
 #include "core/Globals.h"
+#include "core/PrefManager.h"
 #include "data/Params.h"
 #include "models/Articoli.h"
 #include "models/ClientiFornitori.h"
@@ -7,11 +10,30 @@
 #include "models/DocRif.h"
 #include "models/Marche.h"
 #include "models/PosizioniArt.h"
+#include "models/RecordPrints.h"
 #include "models/Stagioni.h"
 #include "models/Taglie.h"
+#include "support/ScriptedViewContext.h"
 #include "support/WaitForTask.h"
 
+#include <QSettings>
+
 namespace {
+// Prints nothing and records the inventories it was asked for.
+class RecordingPrints : public RecordPrints {
+public:
+    QCoro::Task<> printInventario(ViewContext&, PrinterType printer, QList<Articoli> articoli) override {
+        printers << printer;
+        printed.clear();
+        for (const Articoli& articolo : articoli)
+            printed << articolo.codice;
+        co_return;
+    }
+
+    QList<PrinterType> printers;
+    QStringList printed;
+};
+
 template <typename T> QVariant lookup(const QString& codice) {
     T record;
     record.codice = codice;
@@ -86,6 +108,16 @@ protected:
 
     QStringList list(const QVariantMap& filters, const QString& search = QString()) {
         return codes(find(filters, search));
+    }
+
+    // The inventory of the filters, as the printer of the preferences was asked to print it.
+    QStringList printInventario(const QVariantMap& filters) {
+        auto prints = std::make_shared<RecordingPrints>();
+        RecordPrints::install(prints);
+        ScriptedViewContext context;
+        waitForTask(Articoli::printInventario(context, filters));
+        RecordPrints::install(nullptr);
+        return prints->printers.isEmpty() ? QStringList({"nothing printed"}) : prints->printed;
     }
 
     static const QStringList allGoods;
@@ -277,6 +309,35 @@ TEST_F(ArticoliCatalogueTest, ProviderPagesTheCatalogue) {
 }
 
 namespace {
+TEST_F(ArticoliCatalogueTest, InventoryPrintsEveryArticleOfTheFiltersOnAPrinterThatMakesIt) {
+    PrefManager::initialize();
+    const struct {
+        PrinterType printer;
+        QStringList expected;
+    } cases[] = {{PrinterType::NONE, {"nothing printed"}},
+                 {PrinterType::EPSON_ETHERNET, {"nothing printed"}},
+                 {PrinterType::PDF, allGoods},
+                 {PrinterType::BLUETOOTH, allGoods},
+                 {PrinterType::PRINTHAND, allGoods}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(PrefManager::changePrinter(c.printer));
+        EXPECT_EQ(printInventario(merci()), c.expected) << int(c.printer);
+    }
+    EXPECT_EQ(printInventario(merci({{"marca", "M2"}})), QStringList({"00002"}));
+}
+
+TEST_F(ArticoliCatalogueTest, InventoryOfTheCodeCustomerIsInCodeOrder) {
+    QSettings(AppPaths::preferencesFile(), QSettings::IniFormat)
+        .setValue("deployment/customerCodesOndraq", "345678");
+    CustomerVariants::resetForTests();
+    loadCatalogueParams({}, {{"matricola", "345678"}});
+    PrefManager::initialize();
+    ASSERT_TRUE(PrefManager::changePrinter(PrinterType::BLUETOOTH));
+    EXPECT_EQ(printInventario(merci()),
+              QStringList({"00001", "00002", "00012", "00020", "00021", "00022", "00030", "123456"}));
+    CustomerVariants::resetForTests();
+}
+
 class ArticoliBrowsingTest : public ArticoliCatalogueTest {
 protected:
     void SetUp() override {
@@ -350,4 +411,10 @@ TEST_F(ArticoliBrowsingTest, WithoutCategoryListsTopCategoriesAndUnlinkedArticle
 TEST_F(ArticoliBrowsingTest, SearchOrCodeEndsBrowsing) {
     EXPECT_EQ(list(merci({{"categoria", "CAT1"}}), "penna"), QStringList({"00001"}));
     EXPECT_EQ(list(merci({{"categoria", "NOPE"}})), allGoods);
+}
+
+TEST_F(ArticoliBrowsingTest, InventoryOfABrowsedCategoryLeavesOutItsBrowsingRows) {
+    PrefManager::initialize();
+    ASSERT_TRUE(PrefManager::changePrinter(PrinterType::BLUETOOTH));
+    EXPECT_EQ(printInventario(merci({{"categoria", "CAT1"}})), QStringList({"00002"}));
 }

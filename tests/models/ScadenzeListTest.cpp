@@ -196,8 +196,10 @@ TEST_F(ScadenzeListTest, StatementPrintGoesToAPrinterThatMakesIt) {
 }
 
 TEST_F(ScadenzeListTest, StatementPrintWithoutAPrintingBackEndDoesNothing) {
+    RecordPrints::install(nullptr);
     PrefManager::initialize();
     ASSERT_TRUE(PrefManager::changePrinter(PrinterType::PDF));
     ScriptedViewContext context;
     waitForTask(Scadenze::printEstrattoConto(context, party));
+    EXPECT_TRUE(context.busyDialogs.empty());
 }
