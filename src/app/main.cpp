@@ -6,6 +6,7 @@
 #include "devices/EventBusWiring.h"
 #include "devices/SetupLocator.h"
 #include "devices/Tessilink.h"
+#include "screens/sommario/SommarioScreens.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     Tessilink::install(std::make_shared<BluetoothTessilinkChannel>());
     EventBusWiring::install();
     SoundPlayer::install();
+    SommarioScreens::registerAll();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();
 

@@ -8,6 +8,7 @@
 #include "shell/OVMDrawer.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
+#include "shell/ScreenRegistry.h"
 
 DrawerPageState::DrawerPageState(QWidget* parent)
     : ScaffoldPage(parent),
@@ -45,7 +46,9 @@ std::unique_ptr<QWidget> DrawerPageState::_buildFragment(NavigationHomePage page
                                                          NavigationDrawerBloc& navigation) {
     if (page == NavigationHomePage::PAGE_HOME)
         return std::make_unique<HomeFragment>(scaffoldBloc, navigation);
-    // The list screens of the other pages: titled, with an empty body for now.
+    if (QWidget* registered = ScreenRegistry::buildPage(page, scaffoldBloc))
+        return std::unique_ptr<QWidget>(registered);
+    // The pages whose list screen is not registered: titled, with an empty body.
     const QString title = MenuItemsManager::itemOf(NavigationDrawerBloc::commandOf(page)).title;
     return std::make_unique<AppBarScreen>(&scaffoldBloc, title);
 }

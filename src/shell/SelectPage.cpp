@@ -5,6 +5,7 @@
 #include "shell/OverlayRoute.h"
 #include "shell/ProgressiviFragment.h"
 #include "shell/ScaffoldBloc.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/SimpleListFragment.h"
 
 namespace {
@@ -75,6 +76,8 @@ QWidget* SelectPage::_buildFragment() {
     view.scaffoldBloc = &scaffoldBloc();
     view.additiveFilters = m_additiveFilters;
     view.isForSelect = m_isForSelect;
+    if (QWidget* registered = ScreenRegistry::buildSelect(m_type, view))
+        return registered;
     using S = SelectionType;
     switch (m_type) {
     case S::SELECT_TYPE_PROGRESSIVI:
