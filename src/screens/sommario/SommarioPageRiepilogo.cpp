@@ -52,11 +52,14 @@ void SommarioPageRiepilogo::setRefreshKey(const QString& refreshKey) {
 }
 
 QWidget* SommarioPageRiepilogo::buildHasData() {
-    if (m_loadedKey != m_refreshKey) {
-        if (!m_loading)
-            loadTotals(m_refreshKey);
-        return new ContentWaitWidget;
+    if (m_loadedKey != m_refreshKey && !m_loading) {
+        // The read may end before the call returns; the body is then built here, not by the read.
+        m_building = true;
+        loadTotals(m_refreshKey);
+        m_building = false;
     }
+    if (m_loadedKey != m_refreshKey)
+        return new ContentWaitWidget;
     return m_failed ? buildHasError() : buildTotals();
 }
 
@@ -80,7 +83,8 @@ QCoro::Task<> SommarioPageRiepilogo::loadTotals(QString refreshKey) {
     m_failed = failed;
     m_loadedKey = refreshKey;
     // A key that changed meanwhile reads again.
-    rebuild();
+    if (!m_building)
+        rebuild();
 }
 
 QWidget* SommarioPageRiepilogo::buildTotals() const {

@@ -32,6 +32,7 @@ private:
     QString m_refreshKey;
     QString m_loadedKey;
     bool m_loading = false;
+    bool m_building = false;
     bool m_failed = false;
     Totals m_totals;
 };
