@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 ArticoliNoteFragment::ArticoliNoteFragment(Articoli articolo, BaseFragment view, QWidget* parent)
-    : BaseFragmentState(std::move(view), parent), m_articolo(std::move(articolo)) {
+    : BaseAppBarFragment(std::move(view), parent), m_articolo(std::move(articolo)) {
     setObjectName(QStringLiteral("articoliNote"));
 }
 

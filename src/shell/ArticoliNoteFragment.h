@@ -1,10 +1,10 @@
 #pragma once
 
 #include "models/Articoli.h"
-#include "shell/BaseFragmentState.h"
+#include "shell/BaseAppBarFragment.h"
 
 // The "Note" page of an article: its notes text, scrolling when long.
-class ArticoliNoteFragment : public BaseFragmentState {
+class ArticoliNoteFragment : public BaseAppBarFragment {
     Q_OBJECT
 public:
     ArticoliNoteFragment(Articoli articolo, BaseFragment view, QWidget* parent = nullptr);

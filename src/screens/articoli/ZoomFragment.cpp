@@ -90,5 +90,4 @@ QCoro::Task<> ZoomFragment::load() {
         setBody(m_pager);
         m_pager->setFocus();
     }
-    Q_EMIT loaded();
 }

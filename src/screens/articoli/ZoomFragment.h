@@ -20,9 +20,6 @@ public:
     // The pager once pictures were found, else null.
     ArticoliImagesPager* pager() const { return m_pager; }
 
-Q_SIGNALS:
-    void loaded();
-
 private:
     QCoro::Task<> load();
     void setBody(QWidget* body);
