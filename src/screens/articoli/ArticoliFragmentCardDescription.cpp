@@ -2,9 +2,9 @@
 
 #include "models/Articoli.h"
 #include "widgets/MaterialColors.h"
+#include "widgets/ShrinkToFitLabel.h"
 #include "widgets/Slant.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 ArticoliFragmentCardDescription::ArticoliFragmentCardDescription(const Articoli& articolo, QWidget* parent)
@@ -16,14 +16,12 @@ ArticoliFragmentCardDescription::ArticoliFragmentCardDescription(const Articoli&
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 0, 18, 0);
-    auto* label = new QLabel(articolo.descrizioneEx());
+    auto* label = new ShrinkToFitLabel(articolo.descrizioneEx(), 13, 6);
     label->setObjectName(QStringLiteral("descrizione"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    label->setMaxLines(2);
     label->setAlignment(Qt::AlignCenter);
     QFont f = label->font();
     f.setBold(true);
-    f.setPixelSize(13);
     label->setFont(f);
     layout->addWidget(label);
     if (articolo.existInDoc)

@@ -129,6 +129,7 @@ void ArticoliListItem::buildContent(QWidget* body) {
     auto* titleRow = new QHBoxLayout;
     auto* title = new ShrinkToFitLabel(a.descrizioneEx(), 16, 12);
     title->setObjectName(QStringLiteral("descrizione"));
+    title->setMaxLines(2);
     QFont tf = title->font();
     tf.setWeight(QFont::Medium);
     title->setFont(tf);
