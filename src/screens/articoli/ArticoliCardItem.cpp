@@ -16,13 +16,7 @@ ArticoliCardItem::ArticoliCardItem(Articoli articolo, bool lordo, std::shared_pt
 
 void ArticoliCardItem::buildContent(QWidget* body) {
     const Articoli& a = articolo();
-    auto* outer = new QVBoxLayout(body);
-    outer->setContentsMargins(4, 4, 4, 4);
-    auto* card = new ArticoliFragmentCard;
-    outer->addWidget(card);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = ArticoliFragmentCard::placeIn(body, 4);
     column->addWidget(new ArticoliFragmentCardDescription(a));
     QWidget* image = a.haveImages ? new ArticoliCachedImage(a.imageMain(), ArticoliCachedImage::Fit::Cover,
                                                             ArticoliCachedImage::Failure::Icon, true)

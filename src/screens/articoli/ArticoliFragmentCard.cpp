@@ -1,6 +1,7 @@
 #include "screens/articoli/ArticoliFragmentCard.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QVBoxLayout>
 
 ArticoliFragmentCard::ArticoliFragmentCard(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("articoliCard"));
@@ -10,4 +11,15 @@ ArticoliFragmentCard::ArticoliFragmentCard(QWidget* parent) : QFrame(parent) {
     shadow->setOffset(0, 1);
     shadow->setColor(QColor(0, 0, 0, 60));
     setGraphicsEffect(shadow);
+}
+
+QVBoxLayout* ArticoliFragmentCard::placeIn(QWidget* body, int margin) {
+    auto* outer = new QVBoxLayout(body);
+    outer->setContentsMargins(margin, margin, margin, margin);
+    auto* card = new ArticoliFragmentCard;
+    outer->addWidget(card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
 }

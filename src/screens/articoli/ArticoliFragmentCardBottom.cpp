@@ -94,6 +94,17 @@ QWidget* price(const Articoli& a, bool lordo) {
     column->addWidget(shown);
     return box;
 }
+// The full stock form: a thin divider on top of its content.
+QVBoxLayout* fullFormColumn(QWidget* full) {
+    full->setObjectName(QStringLiteral("saldiFull"));
+    auto* column = new QVBoxLayout(full);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    return column;
+}
 } // namespace
 
 ArticoliFragmentCardBottom::ArticoliFragmentCardBottom(const Articoli& articolo, bool lordo, Kind kind,
@@ -154,13 +165,7 @@ QWidget* ArticoliFragmentCardBottom::buildSaldi(const Articoli& a, Kind kind) {
         cells << cell;
     }
     auto* full = new QWidget;
-    full->setObjectName(QStringLiteral("saldiFull"));
-    auto* column = new QVBoxLayout(full);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    column->addWidget(divider);
+    QVBoxLayout* column = fullFormColumn(full);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     ItemInfoBase base({});
@@ -176,13 +181,7 @@ QWidget* ArticoliFragmentCardBottom::buildSaldi(const Articoli& a, Kind kind) {
 
 QWidget* ArticoliFragmentCardBottom::buildVertical(const Articoli& a) {
     auto* full = new QWidget;
-    full->setObjectName(QStringLiteral("saldiFull"));
-    auto* column = new QVBoxLayout(full);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    column->addWidget(divider);
+    QVBoxLayout* column = fullFormColumn(full);
     auto* header = new InkWell;
     header->setObjectName(QStringLiteral("saldiToggle"));
     auto* headerRow = new QHBoxLayout(header);

@@ -65,13 +65,7 @@ void ArticoliSingleItem::buildContent(QWidget* body) {
     if (m_pager)
         m_position = m_pager->currentIndex();
     const Articoli& a = articolo();
-    auto* outer = new QVBoxLayout(body);
-    outer->setContentsMargins(8, 8, 8, 8);
-    auto* card = new ArticoliFragmentCard;
-    outer->addWidget(card);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = ArticoliFragmentCard::placeIn(body, 8);
     column->addWidget(new ArticoliFragmentCardDescription(a));
     column->addWidget(buildImages(), 1);
     column->addWidget(new ArticoliFragmentCardBottom(a, lordo(), ArticoliFragmentCardBottom::Kind::Single));
