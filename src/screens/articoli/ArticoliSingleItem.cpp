@@ -32,7 +32,6 @@ QCoro::Task<> ArticoliSingleItem::loadImages() {
         co_return;
     m_images = images;
     redraw();
-    Q_EMIT imagesLoaded();
 }
 
 QWidget* ArticoliSingleItem::buildImages() {

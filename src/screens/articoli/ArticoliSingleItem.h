@@ -20,9 +20,6 @@ public:
 
     ArticoliImagesPager* pager() const { return m_pager; }
 
-Q_SIGNALS:
-    void imagesLoaded();
-
 protected:
     void buildContent(QWidget* body) override;
 
