@@ -152,8 +152,8 @@ std::unique_ptr<SqliteTransaction> SqliteConnection::begin(TransactionKind kind,
         if (attachment)
             attached = std::make_unique<AttachedDatabase>(shared_from_this(), attachment->fileName,
                                                           attachment->schema);
-        return std::unique_ptr<SqliteTransaction>(new SqliteTransaction(
-            shared_from_this(), kind == TransactionKind::Exclusive, std::move(attached)));
+        return std::unique_ptr<SqliteTransaction>(
+            new SqliteTransaction(shared_from_this(), kind, std::move(attached)));
     } catch (...) {
         releaseTransaction();
         throw;

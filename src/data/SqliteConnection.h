@@ -22,7 +22,9 @@ class SqliteConnection : public QObject,
                          public std::enable_shared_from_this<SqliteConnection> {
     Q_OBJECT
 public:
-    enum class TransactionKind { Immediate, Exclusive };
+    // `ImmediateLazySync` commits without waiting for the disk: a power cut may take back its last
+    // commits, never corrupt the file. Only for state the application can rebuild (upload progress).
+    enum class TransactionKind { Immediate, Exclusive, ImmediateLazySync };
 
     // Opens (creating when missing) the file for reading and writing; throws SqliteError.
     static std::shared_ptr<SqliteConnection> open(const QString& fileName);

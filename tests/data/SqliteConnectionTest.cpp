@@ -104,6 +104,20 @@ TEST_F(SqliteConnectionTest, TransactionsWaitForTheRunningOne) {
     EXPECT_EQ(count(), 2);
 }
 
+TEST_F(SqliteConnectionTest, OnlyALazySyncTransactionCommitsWithoutWaitingForTheDisk) {
+    db->executePragma("PRAGMA synchronous = FULL");
+    const auto synchronous = [](DbExecutor& executor) {
+        return executor.selectValue("PRAGMA synchronous")->toInt();
+    };
+
+    auto lazy = db->beginTransaction(SqliteConnection::TransactionKind::ImmediateLazySync);
+    EXPECT_EQ(synchronous(*lazy), 1);
+    lazy->commit();
+    auto full = db->beginTransaction();
+    EXPECT_EQ(synchronous(*full), 2);
+    full->rollback();
+}
+
 TEST_F(SqliteConnectionTest, ClosedConnectionRefusesWork) {
     db->close();
     EXPECT_THROW(db->select("SELECT 1"), SqliteError);
