@@ -28,6 +28,8 @@ public:
         ListBulleted,
         Apps,
         BluetoothDisabled,
+        DirectionsRun,
+        MoreVert,
     };
 
     static QPixmap pixmap(Icon icon, int size, const QColor& color);
