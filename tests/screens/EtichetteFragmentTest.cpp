@@ -1,16 +1,27 @@
 #include "screens/etichette/EtichetteFragment.h"
 
 #include "DialogDriver.h"
+#include "HomePageFixture.h"
 #include "ScanScreensFixture.h"
+#include "core/AppEvents.h"
 #include "core/AppPaths.h"
+#include "core/EventBus.h"
 #include "core/PrefManager.h"
 #include "core/PreferenceStore.h"
 #include "data/SqliteConnection.h"
+#include "screens/articoli/RettificaRapidaFragment.h"
+#include "screens/articoli/RettificaRapidaScreens.h"
 #include "screens/etichette/EtichetteBottomSheet.h"
 #include "screens/etichette/EtichetteListItem.h"
 #include "screens/etichette/EtichetteReportBottomSheet.h"
+#include "screens/etichette/EtichetteScreens.h"
+#include "shell/DrawerCommand.h"
 #include "shell/EtichetteEditRowDialog.h"
+#include "shell/HomePage.h"
+#include "shell/NavigationDrawerBloc.h"
 #include "shell/OverlayRoute.h"
+#include "shell/Scaffold.h"
+#include "shell/ScreenRegistry.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
@@ -303,4 +314,35 @@ TEST_F(EtichetteFragmentTest, TheReportEntryNamesTheChosenReportAndAReportOfIdZe
     EXPECT_EQ(PrefManager::articoliPrintLabelsReportId(), 0);
     // The sheet stays open.
     EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(EtichetteFragmentTest, AScanWhileTheEditorIsOpenDoesNotReachTheListBehindIt) {
+    open();
+    wedgeScan("8001234");
+    EtichetteEditRowDialog* dialog = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (dialog = editor<EtichetteEditRowDialog>()) != nullptr; }));
+    processEventsFor(OverlayRoute::transitionMs * 1ms + 50ms);
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234")));
+    processEventsFor(200ms);
+    EXPECT_EQ(DialogDriver::allVisible<EtichetteEditRowDialog>().size(), 1);
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST(EtichetteDrawerPages, TheDrawerOpensTheLabelListAndTheQuickAdjustment) {
+    EtichetteScreens::registerAll();
+    RettificaRapidaScreens::registerAll();
+    HomePageFixture home;
+    home.openParams({});
+    home.show();
+    auto labels = home.home()->navigation().executeCommand(DrawerCommand::COMMAND_ARTICOLI_LABELS_PRINT);
+    EXPECT_TRUE(
+        processEventsUntil([&] { return qobject_cast<EtichetteFragment*>(home.scaffold()->body()); }));
+    EXPECT_TRUE(processEventsUntil([&] { return home.appBarTitle() == QStringLiteral("Etichette"); }));
+    auto adjust = home.home()->navigation().executeCommand(DrawerCommand::COMMAND_RETTIFICA_RAPIDA);
+    EXPECT_TRUE(
+        processEventsUntil([&] { return qobject_cast<RettificaRapidaFragment*>(home.scaffold()->body()); }));
+    EXPECT_TRUE(processEventsUntil([&] { return home.appBarTitle() == QStringLiteral("Rettifica Rapida"); }));
+    static_cast<void>(labels);
+    static_cast<void>(adjust);
+    ScreenRegistry::reset();
 }

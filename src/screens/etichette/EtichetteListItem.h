@@ -30,6 +30,10 @@ public:
     QLabel* descrizione() const { return m_descrizione; }
     QColor badgeColor() const;
 
+    // The wrapping swipe takes its height from these.
+    QSize sizeHint() const override { return {InkWell::sizeHint().width(), rowHeight}; }
+    QSize minimumSizeHint() const override { return {0, rowHeight}; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
