@@ -2,10 +2,8 @@
 
 #include "core/PrefManager.h"
 #include "models/ArticoliServerActions.h"
-#include "models/Barcodes.h"
 #include "screens/etichette/EtichetteBottomSheet.h"
 #include "screens/etichette/EtichetteListItem.h"
-#include "shell/ScanListBody.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/AppIcons.h"
 #include "widgets/DeleteSlidable.h"
@@ -13,7 +11,7 @@
 #include <QToolButton>
 
 EtichetteFragment::EtichetteFragment(BaseListFragment view, QWidget* parent)
-    : BaseFragmentStateList<Etichette>(std::move(view), parent) {
+    : ScanListFragment<Etichette>(std::move(view), parent) {
     setObjectName(QStringLiteral("EtichetteFragment"));
 }
 
@@ -59,58 +57,23 @@ QWidget* EtichetteFragment::buildItem(const Etichette& item) {
     });
 }
 
-QWidget* EtichetteFragment::buildHasData() {
-    if (!m_body) {
-        QPointer<EtichetteFragment> self(this);
-        m_body = new ScanListBody(BaseFragmentStateList<Etichette>::buildHasData(),
-                                  [self](const QString& code, const std::optional<Articoli>& articolo) {
-                                      if (self)
-                                          self->scan(code, articolo);
-                                  });
-    }
-    return m_body;
-}
-
-void EtichetteFragment::onBarcodeScanned(const QString& barcode) {
-    scan(barcode, std::nullopt);
-}
-
-QCoro::Task<> EtichetteFragment::scan(QString code, std::optional<Articoli> articolo) {
+QCoro::Task<> EtichetteFragment::onArticolo(Articoli articolo) {
     QPointer<EtichetteFragment> self(this);
-    if (code.isEmpty() && !articolo)
-        co_return;
     WidgetViewContext context(this);
-    std::optional<QString> failure;
-    try {
-        if (!articolo && !code.trimmed().isEmpty()) {
-            auto finding = Barcodes::findArticolo(code);
-            articolo = co_await std::move(finding);
-        }
-        if (!self)
-            co_return;
-        if (!articolo) {
-            context.toastError(QStringLiteral("Articolo non trovato"));
-            co_return;
-        }
-        std::optional<Etichette> label;
-        if (m_quick) {
-            auto making = Etichette::fromArticolo(*articolo, &context);
-            label = co_await std::move(making);
-        } else {
-            auto asking = ArticoliServerActions::showEtichette(context, *articolo);
-            label = co_await std::move(asking);
-        }
-        if (!self || !label)
-            co_return;
-        auto saving = label->save();
-        co_await std::move(saving);
-        if (self)
-            modelsBloc().insert(*label, 0);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    std::optional<Etichette> label;
+    if (m_quick) {
+        auto making = Etichette::fromArticolo(std::move(articolo), &context);
+        label = co_await std::move(making);
+    } else {
+        auto asking = ArticoliServerActions::showEtichette(context, std::move(articolo));
+        label = co_await std::move(asking);
     }
-    if (failure && self)
-        context.toastError(*failure);
+    if (!self || !label)
+        co_return;
+    auto saving = label->save();
+    co_await std::move(saving);
+    if (self)
+        modelsBloc().insert(*label, 0);
 }
 
 QCoro::Task<> EtichetteFragment::showOptions() {

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "models/Etichette.h"
-#include "shell/BaseFragmentStateList.h"
-#include "shell/ScanListBody.h"
+#include "shell/ScanListFragment.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
-#include <optional>
-
 
 // "Etichette": the article labels waiting to be printed, newest first, printed ones in green. A scan or
 // a picked article adds a label (one at once in quick mode, else as many as the editor says); the options
 // sheet prints them, chooses the label report and empties the list.
-class EtichetteFragment : public BaseFragmentStateList<Etichette> {
+class EtichetteFragment : public ScanListFragment<Etichette> {
     Q_OBJECT
 public:
     static inline const QColor quickOnColor = QColor::fromRgba(0xFFF2943E);
@@ -20,14 +16,10 @@ public:
     explicit EtichetteFragment(BaseListFragment view, QWidget* parent = nullptr);
 
     bool isQuickMode() const { return m_quick; }
-    ScanListBody* scanBody() const { return m_body; }
 
     QString titleText() const override { return QStringLiteral("Etichette"); }
     bool searchIcon() const override { return false; }
     QList<QWidget*> buildActions() override;
-    void onBarcodeScanned(const QString& barcode) override;
-
-    QCoro::Task<> scan(QString code, std::optional<Articoli> articolo);
     // "Stampa" gives the labels not printed yet, "Stampa tutte" every label of the list.
     QCoro::Task<> print(bool all);
     QCoro::Task<> clear();
@@ -36,11 +28,11 @@ public:
 protected:
     std::unique_ptr<ListModelBloc<Etichette>> createModelsBloc() override;
     QWidget* buildItem(const Etichette& item) override;
-    QWidget* buildHasData() override;
+    // One label at once in quick mode, else as many as the editor says.
+    QCoro::Task<> onArticolo(Articoli articolo) override;
 
 private:
     QCoro::Task<> remove(qint64 id);
 
     bool m_quick = false;
-    QPointer<ScanListBody> m_body;
 };
