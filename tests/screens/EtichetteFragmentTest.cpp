@@ -63,16 +63,7 @@ protected:
     }
 
     // The rows shown, top to bottom.
-    QList<EtichetteListItem*> rows() const {
-        QList<EtichetteListItem*> found;
-        for (auto* item : list->findChildren<EtichetteListItem*>())
-            if (item->isVisible())
-                found << item;
-        std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) {
-            return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
-        });
-        return found;
-    }
+    QList<EtichetteListItem*> rows() const { return visibleRows<EtichetteListItem>(); }
     QStringList badges() const {
         QStringList texts;
         for (auto* row : rows())

@@ -33,16 +33,7 @@ protected:
         show(list);
     }
 
-    QList<RettificaRapidaListItem*> rows() const {
-        QList<RettificaRapidaListItem*> found;
-        for (auto* item : list->findChildren<RettificaRapidaListItem*>())
-            if (item->isVisible())
-                found << item;
-        std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) {
-            return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
-        });
-        return found;
-    }
+    QList<RettificaRapidaListItem*> rows() const { return visibleRows<RettificaRapidaListItem>(); }
     QStringList shownRows() const {
         QStringList texts;
         for (auto* row : rows())

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
 class BaseFragmentStateListBase;
@@ -31,6 +32,8 @@ protected:
     // The code typed into the scan bar and sent with Enter.
     void typeInScanBar(const QString& code);
 
+    // The rows of that class shown, top to bottom.
+    template <typename Row> QList<Row*> visibleRows() const;
     QStringList toasts() const;
     QStringList actionNames() const;
     QWidget* action(const QString& name) const;
@@ -51,6 +54,17 @@ protected:
 };
 
 #include "DialogDriver.h"
+
+template <typename Row> QList<Row*> ScanScreensFixture::visibleRows() const {
+    QList<Row*> found;
+    for (auto* item : window.findChildren<Row*>())
+        if (item->isVisible())
+            found << item;
+    std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) {
+        return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+    });
+    return found;
+}
 
 template <typename D> D* ScanScreensFixture::editor() {
     return DialogDriver::visible<D>();
