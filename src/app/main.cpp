@@ -10,6 +10,7 @@
 #include "screens/articoli/RettificaRapidaScreens.h"
 #include "screens/clienti/ClientiScreens.h"
 #include "screens/etichette/EtichetteScreens.h"
+#include "screens/sommario/SommarioScreens.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     ClientiScreens::registerAll();
     EtichetteScreens::registerAll();
     RettificaRapidaScreens::registerAll();
+    SommarioScreens::registerAll();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();
 

@@ -28,6 +28,7 @@ public:
         ListBulleted,
         Apps,
         BluetoothDisabled,
+        Camera,
         DirectionsRun,
         MoreVert,
     };
