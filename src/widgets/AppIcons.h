@@ -29,6 +29,8 @@ public:
         Apps,
         BluetoothDisabled,
         Camera,
+        DirectionsRun,
+        MoreVert,
     };
 
     static QPixmap pixmap(Icon icon, int size, const QColor& color);
