@@ -86,3 +86,20 @@ QList<QUrl> UrlLauncher::searchUrls(const QString& address, bool withApp) {
          << encoded(secondaryHost() + QStringLiteral("/?q=") + query);
     return urls;
 }
+
+void UrlLauncher::openTelefono(ViewContext& context, const QString& number) {
+    if (const auto url = telUrl(number))
+        openFirst(context, {*url});
+}
+
+void UrlLauncher::openMail(ViewContext& context, const QString& eMail) {
+    if (const auto url = mailUrl(eMail))
+        openFirst(context, {*url});
+}
+
+void UrlLauncher::openMap(ViewContext& context, const MapTarget& target, bool withApp) {
+    if (target.position)
+        openFirst(context, directionsUrls(target.position->first, target.position->second));
+    else if (StringUtils::isNotEmpty(target.indirizzo))
+        openFirst(context, searchUrls(target.geoAddress, withApp));
+}

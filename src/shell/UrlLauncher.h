@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class ViewContext;
 
@@ -21,6 +22,20 @@ public:
 
     // Opens the first link the system takes; when none, the plain toast "Funzione non disponibile".
     static bool openFirst(ViewContext& context, const QList<QUrl>& candidates);
+
+    // Where a map opens: directions to the position when there is one, else a search of the address
+    // (`geoAddress`, the address in its search form) when the street is not empty, else nothing.
+    struct MapTarget {
+        std::optional<std::pair<double, double>> position;
+        QString indirizzo;
+        QString geoAddress;
+    };
+
+    // The links of a telephone number, an e-mail address and a map; nothing for an empty value.
+    static void openTelefono(ViewContext& context, const QString& number);
+    static void openMail(ViewContext& context, const QString& eMail);
+    // `withApp`: the primary service's application is tried first for a search.
+    static void openMap(ViewContext& context, const MapTarget& target, bool withApp);
 
     // "tel:" with the digits of the number only; none for an empty number.
     static std::optional<QUrl> telUrl(const QString& number);

@@ -138,7 +138,8 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, ANewCustomerWithElevenDigitsIsFilledF
     EXPECT_EQ(dialog->title(), QStringLiteral("Ragione sociale o P. IVA"));
     answer(dialog, "01234567890");
 
-    EXPECT_TRUE(toastShown("Attenzione: dati caricati ma la partita IVA è cessata", ViewContext::ToastKind::Warn));
+    EXPECT_TRUE(
+        toastShown("Attenzione: dati caricati ma la partita IVA è cessata", ViewContext::ToastKind::Warn));
     EXPECT_EQ(created->ragSociale, QStringLiteral("Ferramenta Bolognese Srl"));
     EXPECT_EQ(created->indirizzo, QStringLiteral("Via Emilia 10"));
     EXPECT_EQ(created->comune, QStringLiteral("Bologna"));
@@ -253,7 +254,8 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, TheForeignFlagDecidesTheVatCountry) {
     openParams();
     ClientiFornitoriDetails* screen = openStored("C00001", true);
     auto tapFlag = [](const char* code) {
-        QTest::mouseClick(details()->findChild<QWidget*>(QStringLiteral("flagEstero_") + code), Qt::LeftButton);
+        QTest::mouseClick(details()->findChild<QWidget*>(QStringLiteral("flagEstero_") + code),
+                          Qt::LeftButton);
         processEventsFor(100ms);
     };
     tapFlag("C");
@@ -359,7 +361,8 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, LinksCarryDigitsOnlyAndTheEncodedAddr
     openParams();
     openable = {"tel", "mailto"};
     openStored("C00001", false);
-    QTest::mouseClick(cell("Telefono")->parentWidget()->findChild<QToolButton*>("infoButton"), Qt::LeftButton);
+    QTest::mouseClick(cell("Telefono")->parentWidget()->findChild<QToolButton*>("infoButton"),
+                      Qt::LeftButton);
     QTest::mouseClick(cell("E-Mail")->parentWidget()->findChild<QToolButton*>("infoButton"), Qt::LeftButton);
     EXPECT_EQ(opened, (QStringList{"tel:39051123456", "mailto:mario%20rossi@x.it%3Fbcc%3Da@b.it"}));
 }
@@ -377,8 +380,11 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, TheMapFallsBackToTheSecondServiceThen
     };
     openStored("C00001", false);
     tapMap();
-    EXPECT_EQ(opened, (QStringList{"https://www.google.com/maps/search/?api=1&query=Via%20Emilia%2010%2040100%20Bologna%20BO%20",
-                                   "https://maps.apple.com/?q=Via%20Emilia%2010%2040100%20Bologna%20BO%20"}));
+    EXPECT_EQ(
+        opened,
+        (QStringList{
+            "https://www.google.com/maps/search/?api=1&query=Via%20Emilia%2010%2040100%20Bologna%20BO%20",
+            "https://maps.apple.com/?q=Via%20Emilia%2010%2040100%20Bologna%20BO%20"}));
     EXPECT_EQ(toasts().count(UrlLauncher::notAvailable), 1);
     back();
 

@@ -2,11 +2,11 @@
 #include "ClientiFixture.h"
 #include "ScriptedPositionSource.h"
 #include "screens/clienti/RubricaListItem.h"
-#include "shell/LocationService.h"
 #include "shell/AppBarProvider.h"
+#include "shell/LocationService.h"
 #include "shell/NavigationHomePage.h"
-#include "shell/ScaffoldBloc.h"
 #include "shell/Scaffold.h"
+#include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/UrlLauncher.h"
 #include "support/TestEnvironment.h"
@@ -70,8 +70,9 @@ protected:
 } // namespace
 
 TEST_F(RubricaFragmentTest, TheCardsShowTheContactsByNameWithTheirMissingDetailsSaid) {
-    contatto("R2", "Zeta Srl", {{"indirizzo", "Via Roma 1"}, {"comune", "Bologna"}, {"geoLatitude", 44.5},
-                                {"geoLongitude", 11.3}});
+    contatto(
+        "R2", "Zeta Srl",
+        {{"indirizzo", "Via Roma 1"}, {"comune", "Bologna"}, {"geoLatitude", 44.5}, {"geoLongitude", 11.3}});
     contatto("R1", "Alfa Spa", {{"telefono", "051 123"}});
     openParams({}, {{"rubrica", true}});
     showRubrica();
@@ -100,14 +101,16 @@ TEST_F(RubricaFragmentTest, TheCardsShowTheContactsByNameWithTheirMissingDetails
 
 TEST_F(RubricaFragmentTest, TheMapTriesTheApplicationThenBothServicesAndSaysOnceItIsNotAvailable) {
     contatto("R1", "Con Indirizzo", {{"indirizzo", "Via Roma 1"}, {"cap", "40100"}, {"comune", "Bologna"}});
-    contatto("R2", "Con Posizione", {{"indirizzo", "Via Po 2"}, {"geoLatitude", 44.5}, {"geoLongitude", 11.3}});
+    contatto("R2", "Con Posizione",
+             {{"indirizzo", "Via Po 2"}, {"geoLatitude", 44.5}, {"geoLongitude", 11.3}});
     contatto("R3", "Senza Niente");
     openParams({}, {{"rubrica", true}});
     showRubrica();
     press(item("Con Indirizzo"), "mapButton");
-    EXPECT_EQ(opened, (QStringList{"comgooglemaps://?q=Via%20Roma%201%2040100%20Bologna",
-                                   "https://www.google.com/maps/search/?api=1&query=Via%20Roma%201%2040100%20Bologna",
-                                   "https://maps.apple.com/?q=Via%20Roma%201%2040100%20Bologna"}));
+    EXPECT_EQ(opened,
+              (QStringList{"comgooglemaps://?q=Via%20Roma%201%2040100%20Bologna",
+                           "https://www.google.com/maps/search/?api=1&query=Via%20Roma%201%2040100%20Bologna",
+                           "https://maps.apple.com/?q=Via%20Roma%201%2040100%20Bologna"}));
     EXPECT_EQ(toasts(), QStringList{UrlLauncher::notAvailable});
     opened.clear();
     press(item("Con Posizione"), "mapButton");

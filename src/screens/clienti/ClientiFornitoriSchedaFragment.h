@@ -83,7 +83,8 @@ private:
     // The party being edited, or none when the screen is not editing.
     std::shared_ptr<ClientiFornitori> editedParty() const;
     QCoro::Task<> lookUpPartitaIVA(std::shared_ptr<ClientiFornitori> party, QString partitaIVA);
-    QCoro::Task<> choose(QString title, QStringList texts, QStringList codes, QString ClientiFornitori::*field);
+    QCoro::Task<> choose(QString title, QStringList texts, QStringList codes,
+                         QString ClientiFornitori::*field);
 
     void addCells(QVBoxLayout* column, const ClientiFornitori& party);
     void addContactCells(QVBoxLayout* column, const ClientiFornitori& party);

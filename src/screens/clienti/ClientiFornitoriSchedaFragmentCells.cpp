@@ -206,30 +206,32 @@ void ClientiFornitoriSchedaFragment::addContactCells(QVBoxLayout* column, const 
          .flex1 = 4,
          .onTap2 = whileEditing([this] {
              editText(QStringLiteral("Codice Fiscale"), orEmpty(editedParty()->codiceFisc), std::nullopt,
-                      checkCodiceFiscale,
-                      [](ClientiFornitori& p, const QString& text) { p.codiceFisc = text.left(16).toUpper(); });
+                      checkCodiceFiscale, [](ClientiFornitori& p, const QString& text) {
+                          p.codiceFisc = text.left(16).toUpper();
+                      });
          }),
          .flex2 = 6,
          .onTap3 = whileEditing([this] {
              editText(QStringLiteral("Giorni Invenduto"), editedParty()->formattedGiorniInvenduto(),
-                      std::nullopt, checkGiorniInvenduto,
-                      [](ClientiFornitori& p, const QString& text) { p.giorniInvenduto = text.toLongLong(); });
+                      std::nullopt, checkGiorniInvenduto, [](ClientiFornitori& p, const QString& text) {
+                          p.giorniInvenduto = text.toLongLong();
+                      });
          }),
          .flex3 = 2}));
     const QString eMail = orEmpty(party.eMail);
-    auto* mail = new ItemInfoButton(
-        {.title = QStringLiteral("E-Mail"),
-         .value = eMail,
-         .buttonColor = mailButton,
-         .icon = buttonIcon(I::Email),
-         .onTap = whileEditing([this] {
-             editText(QStringLiteral("E-Mail"), orEmpty(editedParty()->eMail), std::nullopt, {},
-                      [](ClientiFornitori& p, const QString& text) {
-                          p.eMail = StringUtils::trimRight(text.left(100)).toLower();
-                      });
-         }),
-         .onButtonTap = [this] { openMail(); },
-         .hideButton = editing});
+    auto* mail =
+        new ItemInfoButton({.title = QStringLiteral("E-Mail"),
+                            .value = eMail,
+                            .buttonColor = mailButton,
+                            .icon = buttonIcon(I::Email),
+                            .onTap = whileEditing([this] {
+                                editText(QStringLiteral("E-Mail"), orEmpty(editedParty()->eMail),
+                                         std::nullopt, {}, [](ClientiFornitori& p, const QString& text) {
+                                             p.eMail = StringUtils::trimRight(text.left(100)).toLower();
+                                         });
+                            }),
+                            .onButtonTap = [this] { openMail(); },
+                            .hideButton = editing});
     mail->setObjectName(QStringLiteral("cellEMail"));
     column->addWidget(mail);
 }
@@ -238,57 +240,60 @@ void ClientiFornitoriSchedaFragment::addSaldoCells(QVBoxLayout* column, const Cl
     if (m_details.editing() || !ClientiFornitoriDetails::showSaldoContabile(party))
         return;
     if (globals().showExtra) {
-        column->addWidget(new ItemThreeInfo({.title1 = QStringLiteral("Totale"),
-                                             .value1 = DecimalsManager::fmtDG(party.saldoPrevExtra, false, true),
-                                             .title2 = QStringLiteral("Fiscale"),
-                                             .value2 = DecimalsManager::fmtDG(party.saldoPrev, false, true),
-                                             .title3 = QStringLiteral("Extra"),
-                                             .value3 = party.formattedSaldoPrevisionaleExtra(),
-                                             .onTap1 = {},
-                                             .onTap2 = {},
-                                             .onTap3 = {}}));
+        column->addWidget(
+            new ItemThreeInfo({.title1 = QStringLiteral("Totale"),
+                               .value1 = DecimalsManager::fmtDG(party.saldoPrevExtra, false, true),
+                               .title2 = QStringLiteral("Fiscale"),
+                               .value2 = DecimalsManager::fmtDG(party.saldoPrev, false, true),
+                               .title3 = QStringLiteral("Extra"),
+                               .value3 = party.formattedSaldoPrevisionaleExtra(),
+                               .onTap1 = {},
+                               .onTap2 = {},
+                               .onTap3 = {}}));
         return;
     }
-    column->addWidget(new ItemInfo(
-        {.title = QStringLiteral("Saldo"), .value = DecimalsManager::fmtDG(party.saldoPrev, false, true), .onTap = {}}));
+    column->addWidget(new ItemInfo({.title = QStringLiteral("Saldo"),
+                                    .value = DecimalsManager::fmtDG(party.saldoPrev, false, true),
+                                    .onTap = {}}));
 }
 
 void ClientiFornitoriSchedaFragment::addFatturaElettronicaCells(QVBoxLayout* column,
                                                                 const ClientiFornitori& party) {
     column->addWidget(ItemInfoHeader::normal(QStringLiteral("Fattura Elettronica")));
-    column->addWidget(new ItemTwoInfo(
-        {.title1 = QStringLiteral("Tipo invio"),
-         .value1 = feTipoText(party.fe_Tipo),
-         .title2 = QStringLiteral("Codice SdI"),
-         .value2 = orEmpty(party.fe_CodiceSDI),
-         .onTap1 = whileEditing([this] { chooseFeTipo(); }),
-         .onLongPress1 = {},
-         .onTap2 = whileEditing([this] {
-             editText(QStringLiteral("Codice SdI"), orEmpty(editedParty()->fe_CodiceSDI), 7, checkCodiceSdI,
-                      [](ClientiFornitori& p, const QString& text) { p.fe_CodiceSDI = text.left(7).toUpper(); });
-         })}));
+    column->addWidget(new ItemTwoInfo({.title1 = QStringLiteral("Tipo invio"),
+                                       .value1 = feTipoText(party.fe_Tipo),
+                                       .title2 = QStringLiteral("Codice SdI"),
+                                       .value2 = orEmpty(party.fe_CodiceSDI),
+                                       .onTap1 = whileEditing([this] { chooseFeTipo(); }),
+                                       .onLongPress1 = {},
+                                       .onTap2 = whileEditing([this] {
+                                           editText(QStringLiteral("Codice SdI"),
+                                                    orEmpty(editedParty()->fe_CodiceSDI), 7, checkCodiceSdI,
+                                                    [](ClientiFornitori& p, const QString& text) {
+                                                        p.fe_CodiceSDI = text.left(7).toUpper();
+                                                    });
+                                       })}));
     column->addWidget(new ItemInfo({.title = QStringLiteral("Indirizzo PEC"),
                                     .value = orEmpty(party.fe_PEC),
                                     .onTap = whileEditing([this] {
-                                        editText(QStringLiteral("PEC"), orEmpty(editedParty()->fe_PEC),
-                                                 std::nullopt, {}, [](ClientiFornitori& p, const QString& text) {
-                                                     p.fe_PEC = StringUtils::trimRight(text.left(100)).toLower();
-                                                 });
+                                        editText(
+                                            QStringLiteral("PEC"), orEmpty(editedParty()->fe_PEC),
+                                            std::nullopt, {}, [](ClientiFornitori& p, const QString& text) {
+                                                p.fe_PEC = StringUtils::trimRight(text.left(100)).toLower();
+                                            });
                                     })}));
 }
 
 void ClientiFornitoriSchedaFragment::addAltreInformazioniCells(QVBoxLayout* column,
                                                                const ClientiFornitori& party) {
     column->addWidget(ItemInfoHeader::normal(QStringLiteral("Altre informazioni")));
-    column->addWidget(new ItemInfo({.title = QStringLiteral("Cod. Parlante"),
-                                    .value = orEmpty(party.codStrutturato),
-                                    .onTap = whileEditing([this] {
-                                        editText(QStringLiteral("Cod. Parlante"),
-                                                 orEmpty(editedParty()->codStrutturato), 30, {},
-                                                 [](ClientiFornitori& p, const QString& text) {
-                                                     p.codStrutturato = text.left(30);
-                                                 });
-                                    })}));
+    column->addWidget(new ItemInfo(
+        {.title = QStringLiteral("Cod. Parlante"),
+         .value = orEmpty(party.codStrutturato),
+         .onTap = whileEditing([this] {
+             editText(QStringLiteral("Cod. Parlante"), orEmpty(editedParty()->codStrutturato), 30, {},
+                      [](ClientiFornitori& p, const QString& text) { p.codStrutturato = text.left(30); });
+         })}));
     struct Lookup {
         QString title;
         QString value;
@@ -297,22 +302,35 @@ void ClientiFornitoriSchedaFragment::addAltreInformazioniCells(QVBoxLayout* colu
     };
     const QList<Lookup> lookups{
         {QStringLiteral("Listino"), party.listinoDescrizione, &pickCode<Listini>,
-         [](ClientiFornitori& p, QString code) { return p.changeListino(std::move(code)); }},
+         [](ClientiFornitori& p, QString code) {
+             return p.changeListino(std::move(code));
+         }},
         {QStringLiteral("Pagamento"), party.pagamentoDescrizione, &pickCode<Pagamenti>,
-         [](ClientiFornitori& p, QString code) { return p.changePagamento(std::move(code)); }},
+         [](ClientiFornitori& p, QString code) {
+             return p.changePagamento(std::move(code));
+         }},
         {QStringLiteral("Banca"), party.bancaDescrizione, &pickCode<Banche>,
-         [](ClientiFornitori& p, QString code) { return p.changeBanca(std::move(code)); }},
+         [](ClientiFornitori& p, QString code) {
+             return p.changeBanca(std::move(code));
+         }},
         {QStringLiteral("Categoria"), party.categoriaDescrizione, &pickCode<CategorieCF>,
-         [](ClientiFornitori& p, QString code) { return p.changeCategoria(std::move(code)); }},
+         [](ClientiFornitori& p, QString code) {
+             return p.changeCategoria(std::move(code));
+         }},
         {QStringLiteral("Zona"), party.zonaDescrizione, &pickCode<ZoneCF>,
-         [](ClientiFornitori& p, QString code) { return p.changeZona(std::move(code)); }},
+         [](ClientiFornitori& p, QString code) {
+             return p.changeZona(std::move(code));
+         }},
         {QStringLiteral("Codice IVA"), party.codiceIVADescrizione, &pickCode<CodiciIVA>,
-         [](ClientiFornitori& p, QString code) { return p.changeCodiceIVA(std::move(code)); }},
+         [](ClientiFornitori& p, QString code) {
+             return p.changeCodiceIVA(std::move(code));
+         }},
     };
     for (const Lookup& lookup : lookups)
-        column->addWidget(new ItemInfo({.title = lookup.title,
-                                        .value = orEmpty(lookup.value),
-                                        .onTap = whileEditing([this, lookup] { selectCode(lookup.pick, lookup.change); })}));
+        column->addWidget(new ItemInfo(
+            {.title = lookup.title,
+             .value = orEmpty(lookup.value),
+             .onTap = whileEditing([this, lookup] { selectCode(lookup.pick, lookup.change); })}));
     column->addWidget(new ItemInfo({.title = QStringLiteral("Tipo anagrafica"),
                                     .value = tipoAnagraficaText(party.tipoAnagrafica),
                                     .onTap = whileEditing([this] { chooseTipoAnagrafica(); })}));
@@ -320,7 +338,8 @@ void ClientiFornitoriSchedaFragment::addAltreInformazioniCells(QVBoxLayout* colu
                                     .value = orEmpty(party.info),
                                     .onTap = whileEditing([this] {
                                         editText(QStringLiteral("Informazioni"), orEmpty(editedParty()->info),
-                                                 std::nullopt, {}, [](ClientiFornitori& p, const QString& text) {
+                                                 std::nullopt, {},
+                                                 [](ClientiFornitori& p, const QString& text) {
                                                      p.info = StringUtils::trimRight(text.left(60));
                                                  });
                                     })}));

@@ -94,7 +94,8 @@ std::shared_ptr<ClientiFornitori> ClientiFornitoriSchedaFragment::editedParty() 
 }
 
 QCoro::Task<> ClientiFornitoriSchedaFragment::editText(QString title, QString initial,
-                                                       std::optional<int> maxLength, Check check, Store store) {
+                                                       std::optional<int> maxLength, Check check,
+                                                       Store store) {
     QPointer<ClientiFornitoriSchedaFragment> self(this);
     const std::shared_ptr<ClientiFornitori> party = editedParty();
     if (!party)
@@ -138,8 +139,8 @@ QCoro::Task<> ClientiFornitoriSchedaFragment::lookUpPartitaIVA(std::shared_ptr<C
         co_return;
     WidgetViewContext context(this);
     if (!result.success) {
-        context.toastError(
-            StringUtils::ifEmpty(result.message.value_or(QString()), QStringLiteral("Errore nella ricerca della partita IVA")));
+        context.toastError(StringUtils::ifEmpty(result.message.value_or(QString()),
+                                                QStringLiteral("Errore nella ricerca della partita IVA")));
         co_return;
     }
     if (!result.data) {
@@ -218,12 +219,13 @@ QCoro::Task<> ClientiFornitoriSchedaFragment::choose(QString title, QStringList 
 }
 
 QCoro::Task<> ClientiFornitoriSchedaFragment::chooseFeTipo() {
-    const QStringList codes{QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("C"), QStringLiteral("T"),
-                            QStringLiteral("E")};
+    const QStringList codes{QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("C"),
+                            QStringLiteral("T"), QStringLiteral("E")};
     QStringList texts;
     for (const QString& code : codes)
         texts << feTipoText(code);
-    auto choosing = choose(QStringLiteral("Invio Fatture Elettroniche"), texts, codes, &ClientiFornitori::fe_Tipo);
+    auto choosing =
+        choose(QStringLiteral("Invio Fatture Elettroniche"), texts, codes, &ClientiFornitori::fe_Tipo);
     co_await std::move(choosing);
 }
 
@@ -253,28 +255,22 @@ QCoro::Task<> ClientiFornitoriSchedaFragment::selectCode(Picker pick, Change cha
 }
 
 void ClientiFornitoriSchedaFragment::openTelefono(const QString& number) {
-    if (const auto url = UrlLauncher::telUrl(number)) {
-        WidgetViewContext context(this);
-        UrlLauncher::openFirst(context, {*url});
-    }
+    WidgetViewContext context(this);
+    UrlLauncher::openTelefono(context, number);
 }
 
 void ClientiFornitoriSchedaFragment::openMail() {
-    if (const auto url = UrlLauncher::mailUrl(m_details.clienteFornitore()->eMail)) {
-        WidgetViewContext context(this);
-        UrlLauncher::openFirst(context, {*url});
-    }
+    WidgetViewContext context(this);
+    UrlLauncher::openMail(context, m_details.clienteFornitore()->eMail);
 }
 
 void ClientiFornitoriSchedaFragment::openMap() {
     const ClientiFornitori& party = *m_details.clienteFornitore();
-    QList<QUrl> urls;
+    UrlLauncher::MapTarget target{.position = std::nullopt,
+                                  .indirizzo = party.indirizzo,
+                                  .geoAddress = party.formattedIndirizzo(false, true)};
     if (party.haveValidGeo())
-        urls = UrlLauncher::directionsUrls(party.geoLatitude, party.geoLongitude);
-    else if (StringUtils::isNotEmpty(party.indirizzo))
-        urls = UrlLauncher::searchUrls(party.formattedIndirizzo(false, true), false);
-    if (urls.isEmpty())
-        return;
+        target.position = std::make_pair(party.geoLatitude, party.geoLongitude);
     WidgetViewContext context(this);
-    UrlLauncher::openFirst(context, urls);
+    UrlLauncher::openMap(context, target, false);
 }

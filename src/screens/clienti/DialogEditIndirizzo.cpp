@@ -34,7 +34,8 @@ DialogEditIndirizzo::DialogEditIndirizzo(QWidget* context, const QString& indiri
       m_comune(field(QStringLiteral("comune"), comune, QStringLiteral("Comune"))),
       m_provincia(field(QStringLiteral("provincia"), provincia, QStringLiteral("Prov."))),
       m_cap(field(QStringLiteral("cap"), cap, QStringLiteral("C.A.P."))), m_pages(new QStackedWidget),
-      m_content(new QWidget), m_suggestions(new QListWidget(this)), m_heightAnimation(new QVariantAnimation(this)) {
+      m_content(new QWidget), m_suggestions(new QListWidget(this)),
+      m_heightAnimation(new QVariantAnimation(this)) {
     setDismissible(false);
     m_comune->setMaxLength(Comuni::comuneLength);
     m_provincia->setMaxLength(2);

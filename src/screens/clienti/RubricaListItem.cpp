@@ -65,7 +65,8 @@ RubricaListItem::RubricaListItem(Contatti contatto, QWidget* parent)
     auto* phones = new QHBoxLayout;
     phones->setSpacing(0);
     phones->addLayout(iconLine(lineIcon(I::Phone, noGeoMarker), smallText(m_contatto.telefonoDesc())), 1);
-    phones->addLayout(iconLine(lineIcon(I::Smartphone, noGeoMarker), smallText(m_contatto.cellulareDesc())), 1);
+    phones->addLayout(iconLine(lineIcon(I::Smartphone, noGeoMarker), smallText(m_contatto.cellulareDesc())),
+                      1);
     column->addLayout(phones);
     auto* mail = smallText(m_contatto.eMailDesc());
     mail->setObjectName(QStringLiteral("rubricaEMail"));
@@ -84,12 +85,26 @@ QWidget* RubricaListItem::buildBar() {
         std::function<void()> action;
     };
     const QList<Button> buttons{
-        {"telefonoButton", I::Phone, QColor::fromRgba(0xFFF44336), [this] { openTelefono(m_contatto.telefono); }},
+        {"telefonoButton", I::Phone, QColor::fromRgba(0xFFF44336),
+         [this] {
+             openTelefono(m_contatto.telefono);
+         }},
         {"cellulareButton", I::Smartphone, QColor::fromRgba(0xFF2196F3),
-         [this] { openTelefono(m_contatto.cellulare); }},
-        {"mailButton", I::Email, QColor::fromRgba(0xFF4CAF50), [this] { openMail(); }},
-        {"mapButton", I::Map, QColor::fromRgba(0xFFFFEB3B), [this] { openMap(); }},
-        {"geoButton", I::PinDrop, geoMarker, [this] { updateGeoLocation(); }},
+         [this] {
+             openTelefono(m_contatto.cellulare);
+         }},
+        {"mailButton", I::Email, QColor::fromRgba(0xFF4CAF50),
+         [this] {
+             openMail();
+         }},
+        {"mapButton", I::Map, QColor::fromRgba(0xFFFFEB3B),
+         [this] {
+             openMap();
+         }},
+        {"geoButton", I::PinDrop, geoMarker,
+         [this] {
+             updateGeoLocation();
+         }},
     };
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("rubricaBar"));
@@ -130,29 +145,23 @@ void RubricaListItem::redraw() {
 }
 
 void RubricaListItem::openTelefono(const QString& number) {
-    if (const auto url = UrlLauncher::telUrl(number)) {
-        WidgetViewContext context(this);
-        UrlLauncher::openFirst(context, {*url});
-    }
+    WidgetViewContext context(this);
+    UrlLauncher::openTelefono(context, number);
 }
 
 void RubricaListItem::openMail() {
-    if (const auto url = UrlLauncher::mailUrl(m_contatto.eMail)) {
-        WidgetViewContext context(this);
-        UrlLauncher::openFirst(context, {*url});
-    }
+    WidgetViewContext context(this);
+    UrlLauncher::openMail(context, m_contatto.eMail);
 }
 
 void RubricaListItem::openMap() {
-    QList<QUrl> urls;
+    UrlLauncher::MapTarget target{.position = std::nullopt,
+                                  .indirizzo = m_contatto.indirizzo,
+                                  .geoAddress = m_contatto.formattedIndirizzo(true)};
     if (m_contatto.haveValidGeo())
-        urls = UrlLauncher::directionsUrls(m_contatto.geoLatitude, m_contatto.geoLongitude);
-    else if (StringUtils::isNotEmpty(m_contatto.indirizzo))
-        urls = UrlLauncher::searchUrls(m_contatto.formattedIndirizzo(true), true);
-    if (urls.isEmpty())
-        return;
+        target.position = std::make_pair(m_contatto.geoLatitude, m_contatto.geoLongitude);
     WidgetViewContext context(this);
-    UrlLauncher::openFirst(context, urls);
+    UrlLauncher::openMap(context, target, true);
 }
 
 QCoro::Task<ApiCommandResult>

@@ -33,8 +33,8 @@ public:
     QCoro::Task<> updateGeoLocation();
 
 private:
-    static QCoro::Task<ApiCommandResult> sendPosition(QString codice,
-                                                      std::shared_ptr<std::optional<QGeoCoordinate>> position);
+    static QCoro::Task<ApiCommandResult>
+    sendPosition(QString codice, std::shared_ptr<std::optional<QGeoCoordinate>> position);
     QWidget* buildBar();
     void redraw();
 
