@@ -91,8 +91,12 @@ TEST_F(RubricaFragmentTest, TheCardsShowTheContactsByNameWithTheirMissingDetails
     EXPECT_EQ(item("Zeta Srl")->markerColor(), RubricaListItem::geoMarker);
 
     EXPECT_FALSE(alfa->expanded());
+    const int collapsed = alfa->height();
     QTest::mouseClick(alfa, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(alfa->expanded());
+    // The card grows by its bar and the next one moves down below it.
+    EXPECT_GE(alfa->height(), collapsed + RubricaListItem::barHeight);
+    EXPECT_GE(item("Zeta Srl")->y(), alfa->y() + alfa->height());
     // Without e-mail the mail button does nothing at all.
     press(alfa, "mailButton");
     EXPECT_TRUE(opened.isEmpty());

@@ -3,6 +3,7 @@
 #include "api/OrvanePlusApi.h"
 #include "core/StringUtils.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
+#include "shell/LazyListView.h"
 #include "shell/LocationService.h"
 #include "shell/UrlLauncher.h"
 #include "shell/WidgetViewContext.h"
@@ -132,6 +133,12 @@ bool RubricaListItem::expanded() const {
 
 void RubricaListItem::setExpanded(bool expanded) {
     m_bar->setVisible(expanded);
+    // The list keeps the card as tall as it first was unless told.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* list = qobject_cast<LazyListView*>(up)) {
+            list->remeasure(this);
+            break;
+        }
 }
 
 QColor RubricaListItem::markerColor() const {
