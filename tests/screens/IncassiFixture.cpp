@@ -97,6 +97,13 @@ EstrattoContoEditDialog* IncassiFixture::page() {
     return DialogDriver::visible<EstrattoContoEditDialog>();
 }
 
+QWidget* IncassiFixture::shownChild(QWidget* root, const QString& name) {
+    for (QWidget* child : root->findChildren<QWidget*>(name))
+        if (child->isVisible())
+            return child;
+    return nullptr;
+}
+
 QString IncassiFixture::texts(QWidget* widget) {
     if (!widget)
         return QStringLiteral("?");
@@ -118,9 +125,12 @@ QString IncassiFixture::texts(QWidget* widget) {
 }
 
 QList<EstrattoContoListItem*> IncassiFixture::rows() const {
+    // While the cash-in page is open, only its rows.
+    QWidget* root = page();
     QList<EstrattoContoListItem*> shown;
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* row = qobject_cast<EstrattoContoListItem*>(widget); row && row->isVisible())
+        if (auto* row = qobject_cast<EstrattoContoListItem*>(widget);
+            row && row->isVisible() && (!root || root->isAncestorOf(row)))
             shown << row;
     std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
         return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();

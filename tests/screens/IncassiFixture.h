@@ -40,6 +40,8 @@ protected:
     // Opens the cash-in or payment page over the window on the party's open items.
     EstrattoContoEditDialog* openPage(const QString& fullKey, std::optional<double> importo = std::nullopt);
     static EstrattoContoEditDialog* page();
+    // The visible descendant of that name, or null.
+    static QWidget* shownChild(QWidget* root, const QString& name);
     // The texts of the labels shown in the widget (itself included), joined by "|".
     static QString texts(QWidget* widget);
 
