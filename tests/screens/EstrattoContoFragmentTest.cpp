@@ -3,12 +3,14 @@
 #include "IncassiFixture.h"
 #include "core/Globals.h"
 #include "core/PrefManager.h"
+#include "screens/clienti/ClientiFornitoriDetails.h"
 #include "screens/incassi/EstrattoContoEditDialog.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "shell/DetailPage.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
 #include "widgets/NumberDialog.h"
 
 #include <QAction>
@@ -222,4 +224,29 @@ TEST_F(EstrattoContoFragmentTest, ATapOpensTheDocumentOfAServerItemOnly) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests.back().query.queryItemValue("seriale"), "0000000101");
     EXPECT_EQ(requests.back().query.queryItemValue("isScad"), "true");
+}
+
+TEST_F(EstrattoContoFragmentTest, ThePartyDetailShowsTheStatementAndTheLedgerCard) {
+    openParams({{"showSaldiCF", "C"}}, {{"clienti", 2}});
+    const auto party = waitForTask(ClientiFornitori::findByFullKey("C00001"));
+    ASSERT_TRUE(party);
+    window.resize(400, 700);
+    window.show();
+    launch(DetailPage::push(&window, 2, std::make_shared<ClientiFornitori>(*party)));
+    ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
+    processEventsFor(400ms);
+    const QList<ClientiFornitoriDetails::PagesType> pages = details()->pageTypes();
+    details()->setCurrentIndex(pages.indexOf(ClientiFornitoriDetails::PagesType::estrattoConto));
+    ASSERT_TRUE(
+        processEventsUntil([] { return qobject_cast<EstrattoContoFragment*>(details()->currentPage()); }));
+    processEventsFor(300ms);
+    EXPECT_EQ(detailPage()->scaffoldBloc().provider().title, QStringLiteral("Estratto Conto"));
+    EXPECT_EQ(detailPage()->scaffoldBloc().provider().subtitle, QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(rows().size(), 3);
+
+    details()->setCurrentIndex(pages.indexOf(ClientiFornitoriDetails::PagesType::schedaContabile));
+    EXPECT_TRUE(processEventsUntil(
+        [this] { return !server.requestsAt("/clientefornitore/schedacontabile").empty(); }));
+    processEventsFor(300ms);
+    EXPECT_EQ(detailPage()->scaffoldBloc().provider().title, QStringLiteral("Scheda Contabile"));
 }
