@@ -63,6 +63,16 @@ protected:
         return DialogDriver::visible<EstrattoContoConfirmDialog>();
     }
 
+    // 100 typed, the items of 60 and 70 ticked, CONFERMA: the till dialog.
+    EstrattoContoConfirmDialog* tillOfTheFirstTwo() {
+        open();
+        openPage("C00001", 100);
+        tap(rows()[0]);
+        tap(rows()[1]);
+        conferma();
+        return tillDialog();
+    }
+
     // Waits until the page has closed, or while `saving` is false until a toast shows.
     void confirmTill(bool saving = true) {
         EstrattoContoConfirmDialog* dialog = tillDialog();
@@ -155,12 +165,7 @@ TEST_F(EstrattoContoEditDialogTest, ConfermaRefusesWhatMayNotBeSaved) {
 }
 
 TEST_F(EstrattoContoEditDialogTest, TheFirstRegisterTakesWhatTheOthersLeave) {
-    open();
-    openPage("C00001", 100);
-    tap(rows()[0]);
-    tap(rows()[1]);
-    conferma();
-    EstrattoContoConfirmDialog* dialog = tillDialog();
+    EstrattoContoConfirmDialog* dialog = tillOfTheFirstTwo();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->codes(), (QStringList{"CON", "BAN", "ABB"}));
     EXPECT_TRUE(texts(dialog).startsWith(QStringLiteral("Conferma Incasso")));
@@ -191,12 +196,7 @@ TEST_F(EstrattoContoEditDialogTest, TheFirstRegisterTakesWhatTheOthersLeave) {
 }
 
 TEST_F(EstrattoContoEditDialogTest, TheSaveWritesRecordSettledRowsOpenItemsAndSummaryTogether) {
-    open();
-    openPage("C00001", 100);
-    tap(rows()[0]);
-    tap(rows()[1]);
-    conferma();
-    EstrattoContoConfirmDialog* dialog = tillDialog();
+    EstrattoContoConfirmDialog* dialog = tillOfTheFirstTwo();
     ASSERT_NE(dialog, nullptr);
     tap(dialog->registerRow("BAN"));
     answerNumber("30");

@@ -54,17 +54,19 @@ QWidget* EstrattoContoEditDialog::buildTitle() const {
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    ItemInfo::Frame frame;
-    const double saldato = m_state.totaleSaldato() * m_state.molt();
-    auto* importo = new ItemInfo({.title = QStringLiteral("Importo"),
-                                  .value = DecimalsManager::fmtDG(saldato, false, true),
-                                  .onTap = {},
-                                  .skipDivider = true,
-                                  .valueColor = Qt::white,
-                                  .titleColor = Qt::white},
-                                 frame);
-    importo->setObjectName(QStringLiteral("importoInfo"));
-    row->addWidget(importo, 1);
+    const auto info = [](const QString& caption, double value, const QString& name) {
+        auto* cell = new ItemInfo({.title = caption,
+                                   .value = DecimalsManager::fmtDG(value, false, true),
+                                   .onTap = {},
+                                   .skipDivider = true,
+                                   .valueColor = Qt::white,
+                                   .titleColor = Qt::white});
+        cell->setObjectName(name);
+        return cell;
+    };
+    row->addWidget(info(QStringLiteral("Importo"), m_state.totaleSaldato() * m_state.molt(),
+                        QStringLiteral("importoInfo")),
+                   1);
     if (m_state.useForcedImporto()) {
         auto* divider = new QWidget;
         divider->setFixedWidth(1);
@@ -73,15 +75,8 @@ QWidget* EstrattoContoEditDialog::buildTitle() const {
         white.setColor(QPalette::Window, Qt::white);
         divider->setPalette(white);
         row->addWidget(divider);
-        auto* residuo = new ItemInfo({.title = QStringLiteral("Residuo"),
-                                      .value = DecimalsManager::fmtDG(m_state.totaleResiduo(), false, true),
-                                      .onTap = {},
-                                      .skipDivider = true,
-                                      .valueColor = Qt::white,
-                                      .titleColor = Qt::white},
-                                     frame);
-        residuo->setObjectName(QStringLiteral("residuoInfo"));
-        row->addWidget(residuo, 1);
+        row->addWidget(
+            info(QStringLiteral("Residuo"), m_state.totaleResiduo(), QStringLiteral("residuoInfo")), 1);
     }
     return title;
 }
