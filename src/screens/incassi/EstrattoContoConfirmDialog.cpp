@@ -23,11 +23,9 @@
 namespace {
 QWidget* divider(const QColor& color) {
     auto* line = new QFrame;
+    line->setObjectName(QStringLiteral("divider"));
     line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette colours = line->palette();
-    colours.setColor(QPalette::Window, color);
-    line->setPalette(colours);
+    line->setStyleSheet(QStringLiteral("#divider { background: %1; }").arg(color.name(QColor::HexArgb)));
     return line;
 }
 
@@ -57,6 +55,7 @@ EstrattoContoConfirmDialog::EstrattoContoConfirmDialog(QWidget* context, const Q
     m_importi.insert(m_cassa1, m_total);
 
     auto* title = new DialogsTitle(QStringLiteral("Conferma ") + operazione(flagCF));
+    title->setContentsMargins(16, 0, 4, 0);
     cardLayout()->addWidget(title);
     cardLayout()->addWidget(divider(Qt::black));
 

@@ -61,6 +61,7 @@ SchedaContabileListItem::SchedaContabileListItem(SchedaContabile line, QWidget* 
 
     auto* middle = new QVBoxLayout;
     middle->setSpacing(0);
+    middle->setAlignment(Qt::AlignVCenter);
     const QString descrizione =
         saldoIniziale ? QStringLiteral("Saldo iniziale")
                       : DocT::descrizioneDoc(m_line.causale, m_line.dataDoc, m_line.numeroDoc.value_or(0),

@@ -26,10 +26,9 @@ TotaliRow::TotaliRow(const QList<Line>& lines, QWidget* parent) : QWidget(parent
     column->setSpacing(0);
     auto* rule = new QWidget;
     rule->setFixedHeight(2);
-    rule->setAutoFillBackground(true);
-    QPalette black = rule->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    rule->setPalette(black);
+    rule->setObjectName(QStringLiteral("totaliRule"));
+    rule->setAttribute(Qt::WA_StyledBackground);
+    rule->setStyleSheet(QStringLiteral("#totaliRule { background: black; }"));
     column->addWidget(rule);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 8, 16, 8);
