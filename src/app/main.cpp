@@ -9,6 +9,7 @@
 #include "devices/Tessilink.h"
 #include "screens/clienti/ClientiScreens.h"
 #include "screens/incassi/IncassiScreens.h"
+#include "screens/sommario/SommarioScreens.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     WidgetDocumentoDialogs::install();
     ClientiScreens::registerAll();
     IncassiScreens::registerAll();
+    SommarioScreens::registerAll();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();
 

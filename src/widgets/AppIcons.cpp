@@ -36,6 +36,18 @@ void drawImage(QPainter& p, const QColor& color) {
     p.drawEllipse(QPointF(15.5, 8.5), 1.6, 1.6);
 }
 
+void drawCamera(QPainter& p, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(2, 6, 20, 14), 2, 2);
+    body.addRect(QRectF(8, 4, 8, 3));
+    body.addEllipse(QPointF(12, 13), 4.2, 4.2);
+    body.setFillRule(Qt::OddEvenFill);
+    p.drawPath(body);
+    p.drawEllipse(QPointF(12, 13), 2.6, 2.6);
+}
+
 void drawLabel(QPainter& p, const QColor& color) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
@@ -229,6 +241,9 @@ void AppIcons::drawIcon(QPainter& p, Icon icon, const QColor& color) {
         break;
     case Icon::BluetoothDisabled:
         drawBluetoothDisabled(p, color);
+        break;
+    case Icon::Camera:
+        drawCamera(p, color);
         break;
     }
 }

@@ -28,6 +28,7 @@ public:
         ListBulleted,
         Apps,
         BluetoothDisabled,
+        Camera,
     };
 
     static QPixmap pixmap(Icon icon, int size, const QColor& color);
