@@ -10,6 +10,7 @@
 #include "screens/articoli/RettificaRapidaScreens.h"
 #include "screens/clienti/ClientiScreens.h"
 #include "screens/etichette/EtichetteScreens.h"
+#include "screens/incassi/IncassiScreens.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
 #include "screens/sommario/SommarioScreens.h"
 #include "session/CompanySession.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     ClientiScreens::registerAll();
     EtichetteScreens::registerAll();
     RettificaRapidaScreens::registerAll();
+    IncassiScreens::registerAll();
     SommarioScreens::registerAll();
     RilevazioniScreens::registerAll();
     // Before the window, so that error reporting covers the whole run.

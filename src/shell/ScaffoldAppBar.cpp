@@ -11,7 +11,7 @@
 
 ScaffoldAppBar::ScaffoldAppBar(QWidget* parent)
     : QWidget(parent), m_column(new QVBoxLayout(this)), m_row(new QHBoxLayout()),
-      m_drawerButton(new QToolButton(this)) {
+      m_drawerButton(new QToolButton(this)), m_color(AppColors::primary) {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     auto* bar = new QWidget(this);
@@ -79,6 +79,11 @@ void ScaffoldAppBar::redraw(const AppBarProvider& provider, bool hasDrawer) {
         put(provider.bottom, nullptr);
 }
 
+void ScaffoldAppBar::setColor(const QColor& color) {
+    m_color = color;
+    update();
+}
+
 void ScaffoldAppBar::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), AppColors::primary);
+    QPainter(this).fillRect(rect(), m_color);
 }

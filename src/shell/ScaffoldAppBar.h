@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,6 +21,8 @@ public:
     explicit ScaffoldAppBar(QWidget* parent = nullptr);
 
     void redraw(const AppBarProvider& provider, bool hasDrawer);
+    // The bar's colour; the primary colour unless an editor page sets its own.
+    void setColor(const QColor& color);
 
     QToolButton* drawerButton() const { return m_drawerButton; }
     // The title place as drawn now.
@@ -41,4 +44,5 @@ private:
     QPointer<QWidget> m_title;
     QPointer<QWidget> m_ownTitle; // the title column made by the provider, deleted at the next redraw
     QList<QPointer<QWidget>> m_shown;
+    QColor m_color;
 };

@@ -20,4 +20,6 @@ PosNegText::PosNegText(const QString& text, double value, int fontSize,
     QPalette p = palette();
     p.setColor(QPalette::WindowText, m_color);
     setPalette(p);
+    // A palette alone loses to the style sheets of the rows the figure sits in.
+    setStyleSheet(QStringLiteral("color: %1;").arg(m_color.name(QColor::HexArgb)));
 }

@@ -4,6 +4,7 @@
 #include "core/PrefManager.h"
 #include "data/Params.h"
 #include "models/RecordPrints.h"
+#include "screens/incassi/IncassiScreens.h"
 #include "screens/sommario/SommarioScreens.h"
 #include "shell/AppBarProvider.h"
 #include "shell/BaseState.h"
@@ -22,6 +23,7 @@ using namespace std::chrono_literals;
 
 SommarioFixture::SommarioFixture() : scaffold(new Scaffold(&window)), toastHost(new ToastHost(&window)) {
     SommarioScreens::registerAll();
+    IncassiScreens::registerAll();
     PrefManager::initialize();
     bloc = std::make_unique<ScaffoldBloc>(scaffold);
     auto* layout = new QVBoxLayout(&window);

@@ -4,7 +4,7 @@
 #include "core/PrefManager.h"
 #include "data/SqliteConnection.h"
 #include "models/RecordPrints.h"
-#include "screens/sommario/IncassoPagamentoPlaceholderPage.h"
+#include "screens/incassi/SommarioDetails.h"
 #include "screens/sommario/SommarioListItem.h"
 #include "shell/DetailPage.h"
 #include "shell/ScaffoldBloc.h"
@@ -250,7 +250,7 @@ TEST_F(SommarioFragmentTest, APaymentRowOpensItsRegistrationAndOneWithoutItSaysI
     EXPECT_EQ(toasts(), QStringList{"Registrazione non trovata"});
 
     QTest::mouseClick(rowsShown()[0], Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<IncassoPagamentoPlaceholderPage>(); }));
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<SommarioDetails>(); }));
     DetailPage* page = DialogDriver::visible<DetailPage>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->kind(), 5);

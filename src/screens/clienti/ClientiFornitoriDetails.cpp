@@ -6,6 +6,8 @@
 #include "screens/clienti/ClientiFornitoriPlaceholderPage.h"
 #include "screens/clienti/ClientiFornitoriSchedaFragment.h"
 #include "screens/clienti/DestinazioniPage.h"
+#include "screens/incassi/EstrattoContoFragment.h"
+#include "screens/incassi/SchedaContabileFragment.h"
 #include "shell/MenuIcons.h"
 #include "shell/OverlayRoute.h"
 #include "shell/ScaffoldBloc.h"
@@ -66,10 +68,12 @@ ClientiFornitoriDetails::ClientiFornitoriDetails(std::shared_ptr<ClientiFornitor
     addPage(PagesType::scheda, new ClientiFornitoriSchedaFragment(pageView, *this));
     addPage(PagesType::destDiverse, new DestinazioniPage(pageView, *this));
     if (showEstrattoConto(shown)) {
+        BaseListFragment listView;
+        listView.scaffoldBloc = scaffoldBloc;
         addPage(PagesType::estrattoConto,
-                new ClientiFornitoriPlaceholderPage(pageView, QStringLiteral("Estratto Conto"), subtitle));
+                new EstrattoContoFragment(listView, shown.flagCF(), shown.codice(), subtitle));
         addPage(PagesType::schedaContabile,
-                new ClientiFornitoriPlaceholderPage(pageView, QStringLiteral("Scheda Contabile"), subtitle));
+                new SchedaContabileFragment(listView, shown.flagCF(), shown.codice(), subtitle));
     }
     if (showDocumenti())
         addPage(PagesType::documenti,

@@ -1,11 +1,8 @@
 #include "screens/sommario/SommarioScreens.h"
 
-#include "models/IncassiPagamenti.h"
 #include "screens/sommario/AnalisiPeriodicaFragment.h"
-#include "screens/sommario/IncassoPagamentoPlaceholderPage.h"
 #include "screens/sommario/MonitorPOSFragment.h"
 #include "screens/sommario/SommarioFragment.h"
-#include "screens/sommario/SommarioPageList.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
 
@@ -28,13 +25,4 @@ void SommarioScreens::registerAll() {
     ScreenRegistry::setPage(P::PAGE_MONITOR_POS, [](ScaffoldBloc& bloc) -> QWidget* {
         return new MonitorPOSFragment(drawerView<BaseListFragment>(bloc));
     });
-    ScreenRegistry::setDetail(SommarioPageList::incassoPagamentoDetailKind,
-                              [](const std::any& model, bool, ScaffoldBloc& bloc) -> QWidget* {
-                                  const auto* registrazione = std::any_cast<IncassiPagamenti>(&model);
-                                  if (!registrazione)
-                                      return nullptr;
-                                  BaseFragment view;
-                                  view.scaffoldBloc = &bloc;
-                                  return new IncassoPagamentoPlaceholderPage(view, *registrazione);
-                              });
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "screens/incassi/EstrattoContoEditDialogState.h"
+#include "shell/ScaffoldPage.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <optional>
+
+class EstrattoContoFragment;
+class QPushButton;
+
+// The page on which a cash-in from a customer or a payment to a supplier is recorded against the
+// party's open items: the statement in selection mode under an orange app bar that shows the amount
+// allocated (and, with a typed amount, what is left to allocate). CONFERMA checks the allocation, asks
+// the till split and date, saves everything in one transaction, prints the receipt and closes.
+class EstrattoContoEditDialog : public ScaffoldPage {
+    Q_OBJECT
+public:
+    static inline const QString saveError = QStringLiteral("Si è verificato un errore");
+
+    EstrattoContoEditDialog(QString flagCF, QString cliFor, QList<std::shared_ptr<Scadenze>> items,
+                            std::optional<double> importo, QWidget* parent = nullptr);
+
+    // Shows the page over the window of `context`; true after a save, false when it was left.
+    static QCoro::Task<bool> show(QWidget* context, QString flagCF, QString cliFor,
+                                  QList<std::shared_ptr<Scadenze>> items, std::optional<double> importo);
+
+    EstrattoContoEditDialogState& state() { return m_state; }
+    EstrattoContoFragment* statement() const { return m_statement; }
+    QPushButton* confermaButton() const { return m_conferma; }
+
+    // CONFERMA.
+    QCoro::Task<> _confirm();
+    // Leaves without saving: every allocation is dropped.
+    void back();
+
+private:
+    void refreshAppBar();
+    QWidget* buildTitle() const;
+    QCoro::Task<> printRicevuta(qint64 id);
+
+    EstrattoContoEditDialogState m_state;
+    QPointer<EstrattoContoFragment> m_statement;
+    QPointer<QPushButton> m_conferma;
+    bool m_saving = false;
+};

@@ -1,0 +1,270 @@
+#include "screens/incassi/EstrattoContoFragment.h"
+
+#include "core/DecimalsManager.h"
+#include "core/Globals.h"
+#include "core/PrefManager.h"
+#include "data/Params.h"
+#include "screens/incassi/EstrattoContoEditDialog.h"
+#include "screens/incassi/EstrattoContoEditDialogState.h"
+#include "screens/incassi/EstrattoContoListItem.h"
+#include "screens/incassi/IncassiIcons.h"
+#include "screens/incassi/TotaliRow.h"
+#include "shell/OVMDrawerFiltersSelectItem.h"
+#include "shell/OVMDrawerFiltersSwitchItem.h"
+#include "shell/WidgetViewContext.h"
+#include "widgets/DialogsCommon.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+EstrattoContoFragment::EstrattoContoFragment(BaseListFragment view, QString flagCF, QString cliFor,
+                                             QString subtitle, QWidget* parent)
+    : BaseFragmentStateList<Scadenze>(std::move(view), parent), m_flagCF(std::move(flagCF)),
+      m_cliFor(std::move(cliFor)), m_subtitle(std::move(subtitle)) {
+    setObjectName(QStringLiteral("EstrattoContoFragment"));
+}
+
+EstrattoContoFragment::EstrattoContoFragment(BaseListFragment view, EstrattoContoEditDialogState& selection,
+                                             Items items, std::function<void()> onSelectionChanged,
+                                             QWidget* parent)
+    : BaseFragmentStateList<Scadenze>(std::move(view), parent), m_flagCF(selection.flagCF()),
+      m_cliFor(selection.codice()), m_selection(&selection), m_pageItems(std::move(items)),
+      m_onSelectionChanged(std::move(onSelectionChanged)) {
+    setObjectName(QStringLiteral("EstrattoContoFragment"));
+}
+
+std::unique_ptr<ListModelBloc<Scadenze>> EstrattoContoFragment::createModelsBloc() {
+    if (m_selection) {
+        // The page's items, each starting unallocated at every load.
+        const Items items = m_pageItems;
+        return std::make_unique<ListModelBloc<Scadenze>>(
+            [items](QString, QVariantMap, int, int) -> QCoro::Task<QList<Scadenze>> {
+                QList<Scadenze> rows;
+                for (const auto& item : items) {
+                    EstrattoContoEditDialogState::unselect(*item);
+                    rows << *item;
+                }
+                co_return rows;
+            },
+            QVariantMap(), true);
+    }
+    QVariantMap filters = view().additiveFilters.value_or(QVariantMap());
+    filters.insert(QStringLiteral("flagCF"), m_flagCF);
+    filters.insert(QStringLiteral("cliFor"), m_cliFor);
+    filters.insert(QStringLiteral("flagExtra_N"), true);
+    filters.insert(QStringLiteral("flagExtra_E"), globals().showExtra);
+    return Scadenze::createProvider(filters);
+}
+
+void EstrattoContoFragment::initEventBus() {
+    BaseFragmentStateList<Scadenze>::initEventBus();
+    if (!m_selection)
+        return;
+    // The allocation works on the rows as loaded; a reload clears it.
+    connect(&modelsBloc(), &ListModelBlocBase::stateChanged, this, [this] {
+        if (modelsBloc().state().isLoaded()) {
+            m_selection->setItems(modelsBloc().items());
+            if (m_onSelectionChanged)
+                m_onSelectionChanged();
+        }
+    });
+}
+
+BaseFragmentStateListBase::FilterItems EstrattoContoFragment::buildFilterDrawerItems() {
+    FilterItems items{std::make_shared<OVMDrawerFiltersSwitchItem>(QStringLiteral("Fiscali"),
+                                                                   QStringLiteral("flagExtra_N"))};
+    if (globals().showExtra)
+        items << std::make_shared<OVMDrawerFiltersSwitchItem>(QStringLiteral("Extracontabili"),
+                                                              QStringLiteral("flagExtra_E"));
+    const auto params = Params::current();
+    if (params && params->contabilitaDDT)
+        items << std::make_shared<OVMDrawerFiltersSelectItem>(
+            QStringLiteral("Destinazione"), SelectionType::SELECT_TYPE_DESTDIVERSA,
+            QVariantMap{{QStringLiteral("flagCF"), m_flagCF}, {QStringLiteral("cliFor"), m_cliFor}});
+    return items;
+}
+
+bool EstrattoContoFragment::mayRecord() const {
+    const auto params = Params::current();
+    if (!params)
+        return false;
+    return m_flagCF == QLatin1String("C") ? params->rights.incassi
+                                          : m_flagCF == QLatin1String("F") && params->rights.pagamenti;
+}
+
+bool EstrattoContoFragment::showMenu() const {
+    return mayRecord() || PrefManager::usePrinter(false);
+}
+
+QList<EstrattoContoFragment::PopupItems> EstrattoContoFragment::menuItems() const {
+    if (m_selection)
+        return {};
+    QList<PopupItems> items;
+    if (PrefManager::usePrinter(false))
+        items << PopupItems::STAMPA;
+    if (mayRecord()) {
+        const auto params = Params::current();
+        if (!(m_flagCF == QLatin1String("C") && params && params->contabilitaDDT))
+            items << PopupItems::IMPORTO;
+        items << PopupItems::SELEZIONA;
+    }
+    return items;
+}
+
+QString EstrattoContoFragment::popupItemText(PopupItems item) {
+    switch (item) {
+    case PopupItems::STAMPA:
+        return QStringLiteral("Stampa estratto");
+    case PopupItems::IMPORTO:
+        return QStringLiteral("Digita importo");
+    case PopupItems::SELEZIONA:
+        break;
+    }
+    return QStringLiteral("Seleziona scadenze");
+}
+
+QList<QWidget*> EstrattoContoFragment::buildActions() {
+    QList<QWidget*> actions = BaseFragmentStateList<Scadenze>::buildActions();
+    if (m_selection || !showMenu())
+        return actions;
+    auto* more = new QToolButton;
+    more->setObjectName(QStringLiteral("menuAction"));
+    more->setAutoRaise(true);
+    more->setIcon(IncassiIcons::icon(IncassiIcons::Icon::MoreVert, 24, Qt::white));
+    more->setIconSize(QSize(24, 24));
+    QPointer<EstrattoContoFragment> self(this);
+    connect(more, &QToolButton::clicked, more, [self, more] {
+        if (self)
+            self->openMenu(more);
+    });
+    actions << more;
+    return actions;
+}
+
+void EstrattoContoFragment::openMenu(QWidget* anchor) {
+    delete m_menu;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("estrattoContoMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(
+        QStringLiteral("QMenu { background: white; } QMenu::item { color: black; font-size: 16px; "
+                       "min-height: 48px; padding: 0 16px 0 8px; }"
+                       "QMenu::item:selected { background: #EEEEEE; }"));
+    for (const PopupItems item : menuItems()) {
+        IncassiIcons::Icon icon = IncassiIcons::Icon::CheckBox;
+        if (item == PopupItems::STAMPA)
+            icon = IncassiIcons::Icon::Print;
+        else if (item == PopupItems::IMPORTO)
+            icon = IncassiIcons::Icon::Edit;
+        QAction* action = menu->addAction(IncassiIcons::icon(icon, 16, Qt::black), popupItemText(item));
+        connect(action, &QAction::triggered, this, [this, item] { onMenuSelected(item); });
+    }
+    m_menu = menu;
+    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - menu->sizeHint().width(), anchor->height())));
+}
+
+QCoro::Task<> EstrattoContoFragment::onMenuSelected(PopupItems item) {
+    QPointer<EstrattoContoFragment> self(this);
+    switch (item) {
+    case PopupItems::STAMPA: {
+        if (!PrefManager::usePrinter(false))
+            co_return;
+        WidgetViewContext context(this);
+        bool failed = false;
+        try {
+            auto printing = Scadenze::printEstrattoConto(context, additiveFilters());
+            co_await std::move(printing);
+        } catch (...) {
+            failed = true;
+        }
+        if (self && failed)
+            WidgetViewContext(this).toastError(printError);
+        co_return;
+    }
+    case PopupItems::IMPORTO: {
+        const QString title =
+            QStringLiteral("Importo ") +
+            (m_flagCF == QLatin1String("F") ? QStringLiteral("Pagamento") : QStringLiteral("Incasso"));
+        auto asking = numberDialog(this, DecimalsManager::v_DG(), 0, title);
+        const std::optional<double> importo = co_await std::move(asking);
+        if (!self || !importo || *importo == 0)
+            co_return;
+        auto selecting = seleziona(importo);
+        co_await std::move(selecting);
+        co_return;
+    }
+    case PopupItems::SELEZIONA:
+        break;
+    }
+    auto selecting = seleziona(std::nullopt);
+    co_await std::move(selecting);
+}
+
+QCoro::Task<> EstrattoContoFragment::seleziona(std::optional<double> importo) {
+    QPointer<EstrattoContoFragment> self(this);
+    auto showing = EstrattoContoEditDialog::show(this, m_flagCF, m_cliFor, modelsBloc().items(), importo);
+    const bool saved = co_await std::move(showing);
+    if (self && saved)
+        filtersChanged();
+}
+
+void EstrattoContoFragment::refreshAppBar() {
+    // Inside the cash-in page the page draws the app bar.
+    if (m_selection) {
+        if (m_onSelectionChanged)
+            m_onSelectionChanged();
+        return;
+    }
+    BaseFragmentStateList<Scadenze>::refreshAppBar();
+}
+
+QWidget* EstrattoContoFragment::buildItem(const Scadenze& item) {
+    std::shared_ptr<Scadenze> shared;
+    for (const auto& candidate : shownItems())
+        if (candidate.get() == &item)
+            shared = candidate;
+    if (!shared)
+        shared = std::make_shared<Scadenze>(item);
+    QPointer<EstrattoContoFragment> self(this);
+    return new EstrattoContoListItem(shared, m_selection, [self] {
+        if (!self)
+            return;
+        self->refreshAppBar();
+        // The totals row follows the allocation.
+        if (LazyListView* list = self->layoutView()) {
+            list->invalidateFrom(self->shownItems().size());
+            list->setCount(list->count());
+        }
+    });
+}
+
+QWidget* EstrattoContoFragment::buildList(const Items& items, bool) {
+    // Every row comes in one fetch; the cell after the last row is the totals row.
+    return BaseFragmentStateList<Scadenze>::buildList(items, false);
+}
+
+QWidget* EstrattoContoFragment::buildCell(LazyListView::Mode mode, int index) {
+    if (index >= shownItems().size())
+        return buildTotals();
+    return BaseFragmentStateList<Scadenze>::buildCell(mode, index);
+}
+
+QWidget* EstrattoContoFragment::buildTotals() const {
+    double importo = 0;
+    double assegnato = 0;
+    double residuo = 0;
+    for (const auto& item : shownItems()) {
+        importo += item->importo;
+        assegnato += item->importoSelezionato;
+        residuo += item->residuo;
+    }
+    QList<TotaliRow::Line> lines{{QStringLiteral("Totale"), importo, QStringLiteral("totale")}};
+    if (m_selection) {
+        lines << TotaliRow::Line{
+            m_flagCF == QLatin1String("F") ? QStringLiteral("Pagato") : QStringLiteral("Incassato"),
+            assegnato, QStringLiteral("assegnato"), EstrattoContoListItem::assegnatoColor};
+        lines << TotaliRow::Line{QStringLiteral("Residuo"), residuo, QStringLiteral("residuoTotale"),
+                                 EstrattoContoListItem::residuoColor};
+    }
+    return new TotaliRow(lines);
+}

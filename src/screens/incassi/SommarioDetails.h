@@ -1,0 +1,35 @@
+#pragma once
+
+#include "models/IncassiPagamenti.h"
+#include "models/Scadenze.h"
+#include "shell/BaseFragmentStateList.h"
+
+// The detail of one cash-in or payment recorded on the device: the open items it settled, as rows of the
+// account statement, and a button that prints its receipt again on the Bluetooth printer. It changes
+// nothing.
+class SommarioDetails : public BaseFragmentStateList<Scadenze> {
+    Q_OBJECT
+public:
+    // The detail host's kind of a cash-in or payment.
+    static constexpr int detailKind = 5;
+    static inline const QString printError = QStringLiteral("Si è verificato un errore");
+
+    SommarioDetails(BaseListFragment view, IncassiPagamenti record, QWidget* parent = nullptr);
+
+    const IncassiPagamenti& record() const { return m_record; }
+
+    QString titleText() const override { return m_record.descrizioneOperazione(); }
+    QString subtitleText() const override;
+    bool backIcon() const override { return true; }
+    bool searchIcon() const override { return false; }
+    QList<QWidget*> buildActions() override;
+
+    QCoro::Task<> printRicevuta();
+
+protected:
+    std::unique_ptr<ListModelBloc<Scadenze>> createModelsBloc() override;
+    QWidget* buildItem(const Scadenze& item) override;
+
+private:
+    IncassiPagamenti m_record;
+};

@@ -1,0 +1,155 @@
+#include "IncassiFixture.h"
+
+#include "DialogDriver.h"
+#include "core/PrefManager.h"
+#include "screens/incassi/EstrattoContoEditDialog.h"
+#include "screens/incassi/EstrattoContoFragment.h"
+#include "screens/incassi/EstrattoContoListItem.h"
+#include "screens/incassi/IncassiScreens.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
+#include "widgets/NumberDialog.h"
+#include "widgets/ShrinkToFitLabel.h"
+
+#include <QLabel>
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+QCoro::Task<bool> CountingPrints::printRicevutaIncasso(ViewContext&, IncassiPagamenti incasso) {
+    if (fail)
+        throw std::runtime_error("stampante spenta");
+    ricevute << incasso.id;
+    co_return true;
+}
+
+QCoro::Task<> CountingPrints::printEstrattoConto(ViewContext&, PrinterType, QList<Scadenze> rows,
+                                                 std::optional<ClientiFornitori>) {
+    if (fail)
+        throw std::runtime_error("stampante spenta");
+    estratti << rows.size();
+    co_return;
+}
+
+IncassiFixture::IncassiFixture() {
+    IncassiScreens::registerAll();
+    RecordPrints::install(prints);
+}
+
+IncassiFixture::~IncassiFixture() {
+    RecordPrints::install(nullptr);
+    PrefManager::changePrinter(PrinterType::NONE);
+}
+
+void IncassiFixture::scadenza(const QString& fullKey, const QString& serial, double importo, int day,
+                              const QVariantMap& more) {
+    QVariantMap row = {{"local", 0},
+                       {"serialeScad", serial},
+                       {"numeroScad", 1},
+                       {"flagCF", fullKey.left(1)},
+                       {"clienteFornitore", fullKey.mid(1)},
+                       {"tipo", "S"},
+                       {"tipologia", "N"},
+                       {"flagExtra", 0},
+                       {"importo", importo},
+                       {"residuo", importo},
+                       {"totaleDoc", importo},
+                       {"tipoDoc", "FT"},
+                       {"numeroDoc", day},
+                       {"dataDoc", QStringLiteral("2024-02-%1").arg(day, 2, 10, QLatin1Char('0'))},
+                       {"dataScad", QStringLiteral("2024-03-%1").arg(day, 2, 10, QLatin1Char('0'))}};
+    row.insert(more);
+    company.insert("Scadenze", row);
+}
+
+QList<QVariantMap> IncassiFixture::scadenzeOf(const QString& serial) {
+    return company.db().select("SELECT * FROM Scadenze WHERE serialeScad = ? ORDER BY numeroScad", {serial});
+}
+
+QList<std::shared_ptr<Scadenze>> IncassiFixture::loaded(const QString& fullKey) {
+    const QList<Scadenze> found = waitForTask(Scadenze::findModels({{"flagCF", fullKey.left(1)},
+                                                                    {"cliFor", fullKey.mid(1)},
+                                                                    {"flagExtra_N", true},
+                                                                    {"flagExtra_E", true}}));
+    QList<std::shared_ptr<Scadenze>> items;
+    for (const Scadenze& item : found)
+        items << std::make_shared<Scadenze>(item);
+    return items;
+}
+
+EstrattoContoEditDialog* IncassiFixture::openPage(const QString& fullKey, std::optional<double> importo) {
+    window.resize(400, 700);
+    window.show();
+    pageResult = launch(
+        EstrattoContoEditDialog::show(&window, fullKey.left(1), fullKey.mid(1), loaded(fullKey), importo));
+    processEventsUntil([] {
+        EstrattoContoEditDialog* shown = page();
+        return shown && shown->statement()->modelsBloc().state().isLoaded();
+    });
+    processEventsFor(400ms);
+    return page();
+}
+
+EstrattoContoEditDialog* IncassiFixture::page() {
+    return DialogDriver::visible<EstrattoContoEditDialog>();
+}
+
+QWidget* IncassiFixture::shownChild(QWidget* root, const QString& name) {
+    for (QWidget* child : root->findChildren<QWidget*>(name))
+        if (child->isVisible())
+            return child;
+    return nullptr;
+}
+
+QString IncassiFixture::texts(QWidget* widget) {
+    if (!widget)
+        return QStringLiteral("?");
+    QList<QWidget*> all = widget->findChildren<QWidget*>();
+    all.prepend(widget);
+    QStringList shown;
+    for (QWidget* child : all) {
+        if (child != widget && !child->isVisibleTo(widget))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(child))
+            text = label->text();
+        else if (auto* fitted = qobject_cast<ShrinkToFitLabel*>(child))
+            text = fitted->text();
+        if (!text.isEmpty())
+            shown << text;
+    }
+    return shown.join(QLatin1Char('|'));
+}
+
+QList<EstrattoContoListItem*> IncassiFixture::rows() const {
+    // While the cash-in page is open, only its rows.
+    QWidget* root = page();
+    QList<EstrattoContoListItem*> shown;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* row = qobject_cast<EstrattoContoListItem*>(widget);
+            row && row->isVisible() && (!root || root->isAncestorOf(row)))
+            shown << row;
+    std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
+        return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+    });
+    return shown;
+}
+
+void IncassiFixture::tap(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+    processEventsFor(50ms);
+}
+
+void IncassiFixture::answerNumber(const QString& text) {
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() != nullptr; }));
+    NumberDialog* dialog = DialogDriver::visible<NumberDialog>();
+    processEventsFor(200ms);
+    DialogDriver::type(dialog, text);
+    DialogDriver::pressKey(dialog, Qt::Key_Return);
+    processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; });
+    processEventsFor(200ms);
+}

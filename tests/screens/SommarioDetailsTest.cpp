@@ -1,0 +1,96 @@
+#include "screens/incassi/SommarioDetails.h"
+#include "IncassiFixture.h"
+#include "core/PrefManager.h"
+#include "screens/incassi/EstrattoContoListItem.h"
+#include "shell/DetailPage.h"
+#include "shell/ScaffoldBloc.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+// A cash-in of 70 that settled two items, stored as the cash-in page stores it.
+class SommarioDetailsTest : public IncassiFixture {
+protected:
+    qint64 incasso(const QString& flagCF, bool isDDT) {
+        const qint64 id =
+            company.insert("IncassiPagamenti", {{"guid", "6f1c0e2a-1b2c-4d3e-8f90-a1b2c3d4e5f6"},
+                                                {"flagCF", flagCF},
+                                                {"clienteFornitore", "00001"},
+                                                {"dataReg", "2024-03-05 10:15:00"},
+                                                {"dataDoc", "2024-03-05"},
+                                                {"importoCassa1", 70.0},
+                                                {"flagInviato", -3},
+                                                {"isDDT", isDDT ? -1 : 0},
+                                                {"turno", 1}});
+        const QString serial = Scadenze::serialOf(id);
+        const QString tipo = isDDT ? "I" : "P";
+        scadenza(flagCF + "00001", serial, -50, 2,
+                 {{"local", -1}, {"tipo", tipo}, {"residuo", 0}, {"isDDT", isDDT ? -1 : 0}});
+        scadenza(
+            flagCF + "00001", serial, -20, 1,
+            {{"local", -1}, {"numeroScad", 2}, {"tipo", tipo}, {"residuo", 0}, {"isDDT", isDDT ? -1 : 0}});
+        // Another cash-in's row and an open item stay out.
+        scadenza(flagCF + "00001", Scadenze::serialOf(id + 1), -5, 3, {{"local", -1}, {"tipo", tipo}});
+        scadenza(flagCF + "00001", "0000000101", 30, 4);
+        return id;
+    }
+
+    SommarioDetails* open(qint64 id) {
+        const auto record = waitForTask(IncassiPagamenti::findById(id));
+        window.resize(400, 700);
+        window.show();
+        result = launch(DetailPage::push(&window, SommarioDetails::detailKind, *record));
+        processEventsUntil([] {
+            auto* page = detailPage();
+            auto* shown = page ? page->findChild<SommarioDetails*>() : nullptr;
+            return shown && shown->modelsBloc().state().isLoaded();
+        });
+        processEventsFor(400ms);
+        return detailPage()->findChild<SommarioDetails*>();
+    }
+
+    std::shared_ptr<Outcome<std::any>> result;
+};
+} // namespace
+
+TEST_F(SommarioDetailsTest, ListsTheSettledRowsOfTheRecordWithItsKindAndDate) {
+    openParams();
+    const qint64 id = incasso("C", true);
+    SommarioDetails* screen = open(id);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(detailPage()->scaffoldBloc().provider().title, QStringLiteral("Incasso"));
+    EXPECT_EQ(detailPage()->scaffoldBloc().provider().subtitle, QStringLiteral("05/03/2024"));
+    QStringList shown;
+    for (EstrattoContoListItem* row : rows())
+        shown << texts(row->findChild<QWidget*>("dataScad")) + " " +
+                     texts(row->findChild<QWidget*>("residuo"));
+    // A transport-document row shows the settled amount with its sign turned.
+    EXPECT_EQ(shown, (QStringList{"01/03/2024 € 20,00", "02/03/2024 € 50,00"}));
+    tap(rows()[0]);
+    EXPECT_TRUE(toasts().contains(EstrattoContoListItem::noDocumentInfo));
+}
+
+TEST_F(SommarioDetailsTest, OnlyTheBluetoothPrinterOffersTheReceiptAgain) {
+    openParams();
+    const qint64 id = incasso("F", false);
+    for (const PrinterType printer : {PrinterType::NONE, PrinterType::PDF, PrinterType::BLUETOOTH}) {
+        PrefManager::changePrinter(printer);
+        open(id);
+        QWidget* print = nullptr;
+        for (const auto& action : detailPage()->scaffoldBloc().provider().actions)
+            if (action && action->objectName() == QStringLiteral("printAction"))
+                print = action;
+        EXPECT_EQ(detailPage()->scaffoldBloc().provider().title, QStringLiteral("Pagamento"));
+        EXPECT_EQ(print != nullptr, printer == PrinterType::BLUETOOTH);
+        if (print) {
+            tap(print);
+            EXPECT_TRUE(processEventsUntil([this] { return !prints->ricevute.isEmpty(); }));
+            EXPECT_EQ(prints->ricevute, QList<qint64>{id});
+        }
+        tap(detailPage()->scaffoldBloc().provider().leftIcon);
+        ASSERT_TRUE(processEventsUntil([this] { return result->done; }));
+        processEventsFor(350ms);
+    }
+}
