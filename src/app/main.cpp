@@ -8,6 +8,7 @@
 #include "devices/SetupLocator.h"
 #include "devices/Tessilink.h"
 #include "screens/clienti/ClientiScreens.h"
+#include "screens/verifiche/VerificheScreens.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     SoundPlayer::install();
     WidgetDocumentoDialogs::install();
     ClientiScreens::registerAll();
+    VerificheScreens::registerAll();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();
 
