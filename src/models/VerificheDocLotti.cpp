@@ -114,10 +114,9 @@ QCoro::Task<bool> VerificheDocLotti::checkDifferenzaLotti(QString guidDetail) {
 
 QCoro::Task<bool> VerificheDocLotti::isCounted(QString guidDetail, QString lottoSeriale) {
     co_return OVMDatabase::dbEx()
-        ->selectFirst(
-            QStringLiteral("SELECT 1 FROM VerificheDocLotti WHERE guidDetail = ? AND lottoSeriale = ? "
-                           "AND COALESCE(qtaRilevata, 0) <> 0 LIMIT 1"),
-            {guidDetail, lottoSeriale})
+        ->selectFirst(QStringLiteral("SELECT 1 FROM VerificheDocLotti WHERE guidDetail = ? AND lottoSeriale = ? "
+                                     "AND COALESCE(qtaRilevata, 0) <> 0 LIMIT 1"),
+                      {guidDetail, lottoSeriale})
         .has_value();
 }
 

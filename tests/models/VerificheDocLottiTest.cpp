@@ -106,6 +106,7 @@ TEST_F(VerificheDocLottiTest, TotalsDifferencesAndDeletionOfALinesLots) {
 TEST_F(VerificheDocLottiTest, ClearingTheCountedLotsKeepsTheExpectedOnesAtZeroAndOtherLines) {
     storeLotto("L1", "A", "S-1", 1, 1);
     storeLotto("L1", "B", "S-9", 0, 1);
+    storeLine("V1", "L2", {{"articolo", "00020"}});
     storeLotto("L2", "C", "S-3", 0, 1);
     waitForTask(VerificheDocLotti::clearRilevati("L1"));
     const QList<VerificheDocLotti> kept = waitForTask(VerificheDocLotti::findModels("L1"));
