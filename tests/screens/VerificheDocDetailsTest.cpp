@@ -12,6 +12,7 @@
 #include "support/WaitForTask.h"
 #include "widgets/AlertDialog.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,18 @@ protected:
         const auto* closed = std::any_cast<DetailResult>(&result->value);
         EXPECT_NE(closed, nullptr);
         return closed ? *closed : DetailResult{};
+    }
+
+    // A drag across the row from near its right edge, by 60 % of its width.
+    void swipe(QWidget* item) {
+        QWindow* handle = window.windowHandle();
+        const QPoint start = item->mapTo(&window, QPoint(item->width() - 10, item->height() / 2));
+        const QPoint end = start - QPoint(int(item->width() * 0.6), 0);
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(handle, start + (end - start) * step / 10);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+        processEventsFor(1000ms);
     }
 
     void closeEditor() {
@@ -169,6 +182,31 @@ TEST_F(VerificheDocDetailsTest, ConfirmingTheEditorCountsTheLineAndReSortsTheLis
     EXPECT_TRUE(details()->isBusy());
     closeEditor();
     EXPECT_EQ(lineValue("L1", "stato"), "A");
+}
+
+TEST_F(VerificheDocDetailsTest, SwipesRemoveAnExtraLineAndMarkAnUncountedOneNotFound) {
+    openParams();
+    storeLine("V1", "L5", "", 0, {{"qtaRilevata", 1}, {"stato", "E"}, {"barcode", "ZZZ"}});
+    storeLine("V1", "L6", "00003", 1, {{"qtaRilevata", 1}, {"stato", "V"}});
+    open("V1");
+    swipe(row("L5"));
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_TRUE(lineValue("L5", "guid").isNull());
+    EXPECT_EQ(row("L5"), nullptr);
+
+    swipe(row("L6"));
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(lineValue("L6", "stato"), "V");
+
+    swipe(row("L1"));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->title(), "Conferma");
+    EXPECT_TRUE(DialogDriver::shownTexts(alert()).contains("Confermi che l'articolo non è rilevabile?"));
+    DialogDriver::clickButton(alert(), "OK");
+    ASSERT_TRUE(processEventsUntil([this] { return lineValue("L1", "stato") == "D"; }));
+    processEventsFor(300ms);
+    ASSERT_NE(row("L1"), nullptr);
+    EXPECT_EQ(row("L1")->badge()->text(), "Non rilevato");
 }
 
 TEST_F(VerificheDocDetailsTest, CodesThatArriveWhileBusyAreDropped) {

@@ -25,6 +25,7 @@
 using namespace std::chrono_literals;
 
 VerificheFixture::VerificheFixture() : toastHost(new ToastHost(&window)) {
+    company.insert("CodiciIVA", {{"codice", "22"}, {"descrizione", "Iva 22%"}, {"percentuale", 22}});
     VerificheScreens::registerAll();
 }
 
@@ -36,7 +37,6 @@ VerificheFixture::~VerificheFixture() {
 }
 
 void VerificheFixture::openParams(const QVariantMap& columns, const QVariantMap& rights) {
-    company.insert("CodiciIVA", {{"codice", "22"}, {"descrizione", "Iva 22%"}, {"percentuale", 22}});
     QVariantMap row = {{"gestioneLotti", -1}};
     row.insert(columns);
     params.insertRow(ParamsFixture::rights(rights), row);

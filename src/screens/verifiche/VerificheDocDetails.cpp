@@ -320,7 +320,7 @@ QCoro::Task<> VerificheDocDetails::changeRow(std::optional<VerificheDocDetail> l
 QCoro::Task<bool> VerificheDocDetails::askNonRilevabile() {
     WidgetViewContext context(this);
     auto asking = context.confirmDialog(QStringLiteral("Confermi che l'articolo non è rilevabile?"),
-                                        QString(), QString());
+                                        QStringLiteral("Ok"), QStringLiteral("Conferma"));
     co_return co_await std::move(asking);
 }
 
@@ -411,9 +411,19 @@ QCoro::Task<> VerificheDocDetails::sendVerifica() {
     QPointer<VerificheDocDetails> self(this);
     const std::shared_ptr<VerificheDoc> verifica = m_verifica;
     WidgetViewContext context(this);
-    auto sending = VerificheDocSync::send(context, verifica);
-    const bool sent = co_await std::move(sending);
-    if (self && sent) {
+    bool sent = false;
+    std::optional<QString> failure;
+    try {
+        auto sending = VerificheDocSync::send(context, verifica);
+        sent = co_await std::move(sending);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        context.toastError(*failure);
+    if (sent) {
         auto leaving = postReturn(false);
         co_await std::move(leaving);
     }
@@ -437,10 +447,21 @@ QCoro::Task<bool> VerificheDocDetails::onWillPopCallback() {
 QCoro::Task<> VerificheDocDetails::postReturn(bool removed) {
     QPointer<VerificheDocDetails> self(this);
     const std::shared_ptr<VerificheDoc> verifica = m_verifica;
+    std::optional<QString> failure;
     if (!removed) {
-        auto saving = verifica->save();
-        co_await std::move(saving);
+        try {
+            auto saving = verifica->save();
+            co_await std::move(saving);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
     }
-    if (self)
-        OverlayRoute::pop(self, std::any(DetailResult{!removed, removed, *verifica}));
+    if (!self)
+        co_return;
+    // A verification that could not be saved keeps its screen open.
+    if (failure) {
+        WidgetViewContext(self).toastError(*failure);
+        co_return;
+    }
+    OverlayRoute::pop(self, std::any(DetailResult{!removed, removed, *verifica}));
 }

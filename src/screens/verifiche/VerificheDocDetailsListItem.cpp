@@ -6,6 +6,7 @@
 #include "widgets/ArticoliListItemInfos.h"
 #include "widgets/ShrinkToFitLabel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -109,8 +110,17 @@ QWidget* VerificheDocDetailsListItem::buildRight() {
     return right;
 }
 
+void VerificheDocDetailsListItem::mousePressEvent(QMouseEvent* event) {
+    m_pressPos = event->globalPosition();
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void VerificheDocDetailsListItem::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+    // A drag (a swipe the row does not offer) is not a tap.
+    const bool moved =
+        (event->globalPosition() - m_pressPos).manhattanLength() >= QApplication::startDragDistance();
+    if (event->button() == Qt::LeftButton && !moved && rect().contains(event->position().toPoint()) &&
+        m_onTap)
         m_onTap();
     QWidget::mouseReleaseEvent(event);
 }

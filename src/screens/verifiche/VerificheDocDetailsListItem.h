@@ -3,6 +3,7 @@
 #include "models/VerificheDocDetail.h"
 
 #include <QColor>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -37,6 +38,8 @@ public:
     VerificheDocStatusBadge* badge() const { return m_badge; }
 
 protected:
+    // The row takes the press, so that its release (a tap) and the swipe's moves come back to it.
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -45,6 +48,7 @@ private:
 
     VerificheDocDetail m_line;
     std::function<void()> m_onTap;
+    QPointF m_pressPos;
     QLabel* m_quantita = nullptr;
     VerificheDocStatusBadge* m_badge = nullptr;
 };

@@ -75,13 +75,14 @@ VerificheDocEditRowDialog::VerificheDocEditRowDialog(std::shared_ptr<VerificheDo
         m_line->lottoScannedCodice.clear();
         m_line->lottoScannedScadenza.reset();
     }
-    setBody(buildBodyLotti(pendingCode, pendingScadenza));
+    // Listening before the lots page is made: its first load may already count the pending lot.
     QPointer<VerificheDocEditRowDialog> self(this);
     m_changedLotti =
         eventbus().listen<ChangedVerificaDocLottiEvent>(this, [self](const ChangedVerificaDocLottiEvent&) {
             if (self)
                 static_cast<void>(self->recalcQuantitaLotti());
         });
+    setBody(buildBodyLotti(pendingCode, pendingScadenza));
 }
 
 QCoro::Task<std::optional<VerificheDocDetail>> VerificheDocEditRowDialog::show(QWidget* context,
@@ -272,8 +273,9 @@ QCoro::Task<> VerificheDocEditRowDialog::askClearLotti() {
     QPointer<VerificheDocEditRowDialog> self(this);
     const std::shared_ptr<VerificheDocDetail> line = m_line;
     WidgetViewContext context(this);
-    auto asking = context.confirmDialog(
-        QStringLiteral("Confermi la cencellazione di tutti i lotti rilevati?"), QString(), QString());
+    auto asking =
+        context.confirmDialog(QStringLiteral("Confermi la cencellazione di tutti i lotti rilevati?"),
+                              QStringLiteral("Ok"), QStringLiteral("Conferma"));
     if (!co_await std::move(asking) || !self)
         co_return;
     // Only what was counted goes: the lots the server expects stay, counted 0.
