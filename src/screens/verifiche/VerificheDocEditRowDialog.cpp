@@ -33,10 +33,16 @@ const QColor expectedColor = QColor::fromRgba(0xFF757575);
 // Returned by CONFERMA; back returns nothing.
 struct Confirmed {};
 
-ItemInfoBase::Frame quantitaFrame() {
+// The body's column, starting with the expected and counted quantities.
+QVBoxLayout* bodyColumn(QWidget* content, const ItemTwoInfo::Fields& quantities) {
+    content->setObjectName(QStringLiteral("editRowBody"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     ItemInfoBase::Frame frame;
     frame.height = quantitaRowHeight;
-    return frame;
+    column->addWidget(new ItemTwoInfo(quantities, frame));
+    return column;
 }
 } // namespace
 
@@ -147,11 +153,7 @@ QWidget* VerificheDocEditRowDialog::buildBodyNoLotti() {
     codes.value3 = m_line->articoloBarcode;
 
     auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("editRowBody"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new ItemTwoInfo(quantities, quantitaFrame()));
+    QVBoxLayout* column = bodyColumn(content, quantities);
     column->addWidget(new ItemThreeInfo(codes));
     if (!m_line->posizioneArtDescrizione.isEmpty()) {
         ItemInfo::Fields posizione;
@@ -217,11 +219,7 @@ QWidget* VerificheDocEditRowDialog::buildBodyLotti(const QString& pendingCode,
 
     m_lotti = new VerificheDocLottiWidget(m_line, m_line->articoloLottoTipo, pendingCode, pendingScadenza);
     auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("editRowBody"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new ItemTwoInfo(quantities, quantitaFrame()));
+    QVBoxLayout* column = bodyColumn(content, quantities);
     column->addWidget(ItemInfoHeader::accent(QStringLiteral("Dettaglio Lotti")));
     column->addWidget(m_lotti, 1);
     return content;

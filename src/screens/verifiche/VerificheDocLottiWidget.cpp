@@ -187,6 +187,27 @@ QCoro::Task<> VerificheDocLottiWidget::addOrEditItem(VerificheDocLotti lotto) {
         m_lotti[index].copyFrom(lotto);
     else
         m_lotti.prepend(lotto);
+    auto announcing = lineTotalsChanged();
+    co_await std::move(announcing);
+}
+
+QCoro::Task<> VerificheDocLottiWidget::removeLotto(QString guid) {
+    QPointer<VerificheDocLottiWidget> self(this);
+    std::optional<VerificheDocLotti> lotto = loadedLotto(guid);
+    if (!lotto)
+        co_return;
+    auto removing = lotto->remove();
+    co_await std::move(removing);
+    if (!self)
+        co_return;
+    m_lotti.removeIf([&guid](const VerificheDocLotti& row) { return row.guid == guid; });
+    auto announcing = lineTotalsChanged();
+    co_await std::move(announcing);
+}
+
+QCoro::Task<> VerificheDocLottiWidget::lineTotalsChanged() {
+    QPointer<VerificheDocLottiWidget> self(this);
+    const std::shared_ptr<VerificheDocDetail> line = m_line;
     auto totals = line->recalcTotals();
     co_await std::move(totals);
     if (!self)
@@ -195,68 +216,51 @@ QCoro::Task<> VerificheDocLottiWidget::addOrEditItem(VerificheDocLotti lotto) {
     eventbus().fire(ChangedVerificaDocLottiEvent());
 }
 
-QCoro::Task<> VerificheDocLottiWidget::removeLotto(QString guid) {
-    QPointer<VerificheDocLottiWidget> self(this);
-    const int index = itemIndex(guid);
-    if (index < 0)
-        co_return;
-    VerificheDocLotti lotto = m_lotti.at(index);
-    auto removing = lotto.remove();
-    co_await std::move(removing);
-    if (!self)
-        co_return;
-    m_lotti.removeIf([&guid](const VerificheDocLotti& row) { return row.guid == guid; });
-    auto totals = m_line->recalcTotals();
-    co_await std::move(totals);
-    if (!self)
-        co_return;
-    eventbus().fire(ChangedVerificaDocLottiEvent());
+void VerificheDocLottiWidget::showChanged(const VerificheDocLotti& lotto) {
+    if (const int index = itemIndex(lotto.guid); index >= 0)
+        m_lotti[index].copyFrom(lotto);
     redraw();
+    eventbus().fire(ChangedVerificaDocLottiEvent());
 }
 
 QCoro::Task<> VerificheDocLottiWidget::tapQuantita(QString guid) {
     QPointer<VerificheDocLottiWidget> self(this);
-    const int index = itemIndex(guid);
-    if (index < 0)
+    std::optional<VerificheDocLotti> lotto = loadedLotto(guid);
+    if (!lotto)
         co_return;
-    VerificheDocLotti lotto = m_lotti.at(index);
     WidgetViewContext context(this);
     auto asking = context.numberDialog(DecimalsManager::v_DQ(),
-                                       lotto.qtaRilevata != 0 ? lotto.qtaRilevata : lotto.quantita,
+                                       lotto->qtaRilevata != 0 ? lotto->qtaRilevata : lotto->quantita,
                                        QStringLiteral("Quantità lotto"));
     const std::optional<double> value = co_await std::move(asking);
     if (!self || !value)
         co_return;
-    auto changing = lotto.changeQtaRilevata(m_lottoTipo, *value, true, &context);
+    auto changing = lotto->changeQtaRilevata(m_lottoTipo, *value, true, &context);
     co_await std::move(changing);
-    if (!self)
-        co_return;
-    if (const int now = itemIndex(guid); now >= 0)
-        m_lotti[now].copyFrom(lotto);
-    redraw();
-    eventbus().fire(ChangedVerificaDocLottiEvent());
+    if (self)
+        showChanged(*lotto);
 }
 
 QCoro::Task<> VerificheDocLottiWidget::tapScadenza(QString guid) {
     QPointer<VerificheDocLottiWidget> self(this);
-    const int index = itemIndex(guid);
-    if (index < 0)
+    std::optional<VerificheDocLotti> lotto = loadedLotto(guid);
+    if (!lotto)
         co_return;
-    VerificheDocLotti lotto = m_lotti.at(index);
     WidgetViewContext context(this);
-    const QDate start = (lotto.scadenza ? *lotto.scadenza : OVDateTime::now()).toQDateTime().date();
+    const QDate start = (lotto->scadenza ? *lotto->scadenza : OVDateTime::now()).toQDateTime().date();
     auto asking = context.dateDialog(start, QStringLiteral("Scadenza lotto"));
     const std::optional<QDate> date = co_await std::move(asking);
     if (!self || !date)
         co_return;
-    auto changing = lotto.changeScadenza(OVDateTime::local(date->year(), date->month(), date->day()));
+    auto changing = lotto->changeScadenza(OVDateTime::local(date->year(), date->month(), date->day()));
     co_await std::move(changing);
-    if (!self)
-        co_return;
-    if (const int now = itemIndex(guid); now >= 0)
-        m_lotti[now].copyFrom(lotto);
-    redraw();
-    eventbus().fire(ChangedVerificaDocLottiEvent());
+    if (self)
+        showChanged(*lotto);
+}
+
+std::optional<VerificheDocLotti> VerificheDocLottiWidget::loadedLotto(const QString& guid) const {
+    const int index = itemIndex(guid);
+    return index >= 0 ? std::optional<VerificheDocLotti>(m_lotti.at(index)) : std::nullopt;
 }
 
 int VerificheDocLottiWidget::itemIndex(const QString& guid) const {

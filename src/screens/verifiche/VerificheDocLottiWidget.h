@@ -45,9 +45,14 @@ private:
     QCoro::Task<> validateLotto(QString code);
     QCoro::Task<> addOrEditItem(VerificheDocLotti lotto);
     QCoro::Task<> removeLotto(QString guid);
+    // After a lot came or went: the line's totals again, the list redrawn, the change announced.
+    QCoro::Task<> lineTotalsChanged();
+    // After a lot changed in place: its loaded copy follows, the list is redrawn, the change announced.
+    void showChanged(const VerificheDocLotti& lotto);
     QCoro::Task<> tapQuantita(QString guid);
     QCoro::Task<> tapScadenza(QString guid);
     QCoro::Task<> showError(QString message);
+    std::optional<VerificheDocLotti> loadedLotto(const QString& guid) const;
     int itemIndex(const QString& guid) const;
     int itemIndexByLotto(const QString& codice) const;
     void redraw();
