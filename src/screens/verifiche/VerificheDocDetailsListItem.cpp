@@ -124,3 +124,7 @@ void VerificheDocDetailsListItem::mouseReleaseEvent(QMouseEvent* event) {
         m_onTap();
     QWidget::mouseReleaseEvent(event);
 }
+
+QSize VerificheDocDetailsListItem::sizeHint() const {
+    return QWidget::sizeHint().expandedTo(minimumSize());
+}

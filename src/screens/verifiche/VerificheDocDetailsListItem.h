@@ -37,6 +37,9 @@ public:
     QLabel* quantitaLabel() const { return m_quantita; }
     VerificheDocStatusBadge* badge() const { return m_badge; }
 
+    // At least the row's minimum height, also where a swipe wrapper asks for the hint.
+    QSize sizeHint() const override;
+
 protected:
     // The row takes the press, so that its release (a tap) and the swipe's moves come back to it.
     void mousePressEvent(QMouseEvent* event) override;

@@ -36,7 +36,6 @@ VerificheDocLottiItemWidget::VerificheDocLottiItemWidget(const VerificheDocLotti
     auto* codice = new QLabel(lotto.lottoSeriale);
     codice->setObjectName(QStringLiteral("lottoSeriale"));
     codice->setStyleSheet(QStringLiteral("font-size: 16px;"));
-    codice->setWordWrap(true);
     if (lottoTipo == QLatin1String("D")) {
         m_scadenza =
             new QLabel(lotto.scadenza ? lotto.scadenza->toQDateTime().toString(QStringLiteral("dd/MM/yyyy"))
@@ -93,4 +92,8 @@ bool VerificheDocLottiItemWidget::errorScadenza(const VerificheDocLotti& lotto, 
 
 void VerificheDocLottiItemWidget::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), m_error ? errorScadenzaColor : QColor(Qt::white));
+}
+
+QSize VerificheDocLottiItemWidget::sizeHint() const {
+    return QWidget::sizeHint().expandedTo(minimumSize());
 }

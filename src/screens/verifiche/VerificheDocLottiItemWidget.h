@@ -33,6 +33,9 @@ public:
     VerificheDocStatusBadge* badge() const { return m_badge; }
     bool showsErrorScadenza() const { return m_error; }
 
+    // At least the row's minimum height, also where a swipe wrapper asks for the hint.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
