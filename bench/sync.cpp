@@ -14,7 +14,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -60,16 +62,16 @@ int waiting(const QString& table) {
 // Queues the records, runs one pass and reports; whether every record was sent.
 bool timePass(const QString& what, const QString& table, void (*queue)(int), int count) {
     queue(count);
-    bool finished = false;
-    const auto connection =
-        QObject::connect(&BackgroundSyncronizer::instance(), &BackgroundSyncronizer::passFinished,
-                         [&finished] { finished = true; });
+    // A plain event loop, as the application runs: polling with sleeps would slow the upload it measures.
+    QEventLoop loop;
+    QObject::connect(&BackgroundSyncronizer::instance(), &BackgroundSyncronizer::passFinished, &loop,
+                     &QEventLoop::quit);
+    QTimer::singleShot(std::chrono::minutes(10), &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
     eventbus().fire(ForceSync{});
-    processEventsUntil([&] { return finished; }, std::chrono::minutes(10));
+    loop.exec();
     const double elapsed = double(timer.nsecsElapsed()) / 1e9;
-    QObject::disconnect(connection);
     const int sent = count - waiting(table);
     say(QStringLiteral("Uploaded %1 of %2 %3 in %4 s: %5 records per second")
             .arg(sent)

@@ -1,5 +1,6 @@
 // Times the totals of a document of 1 000 rows over five VAT codes (net and gross prices, a footer
-// discount, expenses and returns), read from a company database as a document screen does after each edit.
+// discount, expenses and returns), read from a company database as a document screen does after each edit,
+// beside a bare read of the same rows.
 // Usage: totali_doc [Google Benchmark options].
 
 #include "core/AppPaths.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 constexpr int rowCount = 1000;
@@ -56,10 +58,38 @@ void totals(benchmark::State& state, bool lordo) {
     auto db = OVMDatabase::dbEx();
     for (auto _ : state) {
         doc.recalcAll(*db);
-        benchmark::DoNotOptimize(doc.totaleDoc);
+        // DoNotOptimize on the double member printed garbage with this compiler; a clobber keeps the store.
+        benchmark::ClobberMemory();
     }
     state.counters["rows"] = double(doc.cnt);
     state.counters["totaleDoc"] = doc.totaleDoc;
+}
+
+// The baseline: the same rows read through the SQLite C API, each column fetched once.
+void BM_LetturaRighe(benchmark::State& state) {
+    static int run = 0;
+    CompanyDbFixture company(QStringLiteral("bare %1").arg(++run));
+    const DocT doc = buildDocument(company, false);
+    sqlite3* handle = OVMDatabase::dbEx()->statementHandle();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(
+        handle,
+        "SELECT id, codiceIVA, quantita, prezzo, sconto1, sconto2, sconto3, flagConf, qtaConf, "
+        "pzXConf, flagReso FROM DocR WHERE idDoc = ? ORDER BY id DESC",
+        -1, &statement, nullptr);
+    double sum = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(statement, 1, doc.id);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            sum += double(sqlite3_column_int64(statement, 0)) + sqlite3_column_bytes(statement, 1);
+            for (int column = 2; column < 11; ++column)
+                sum += sqlite3_column_double(statement, column);
+        }
+        sqlite3_reset(statement);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(statement);
+    state.counters["rows"] = rowCount;
 }
 
 void BM_TotaliNetto(benchmark::State& state) {
@@ -68,6 +98,7 @@ void BM_TotaliNetto(benchmark::State& state) {
 void BM_TotaliLordo(benchmark::State& state) {
     totals(state, true);
 }
+BENCHMARK(BM_LetturaRighe)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotaliNetto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotaliLordo)->Unit(benchmark::kMillisecond);
 } // namespace

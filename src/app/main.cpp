@@ -7,11 +7,16 @@
 #include "devices/EventBusWiring.h"
 #include "devices/SetupLocator.h"
 #include "devices/Tessilink.h"
+#include "screens/articoli/RettificaRapidaScreens.h"
 #include "screens/clienti/ClientiScreens.h"
+#include "screens/etichette/EtichetteScreens.h"
+#include "screens/rilevazioni/RilevazioniScreens.h"
+#include "screens/sommario/SommarioScreens.h"
 #include "screens/verifiche/VerificheScreens.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
+#include "shell/WidgetArticoloDialogs.h"
 #include "shell/WidgetDocumentoDialogs.h"
 #include "shell/WidgetViewContext.h"
 #include "shell/WindowSetup.h"
@@ -37,7 +42,12 @@ int main(int argc, char** argv) {
     EventBusWiring::install();
     SoundPlayer::install();
     WidgetDocumentoDialogs::install();
+    WidgetArticoloDialogs::install();
     ClientiScreens::registerAll();
+    EtichetteScreens::registerAll();
+    RettificaRapidaScreens::registerAll();
+    SommarioScreens::registerAll();
+    RilevazioniScreens::registerAll();
     VerificheScreens::registerAll();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();

@@ -3,6 +3,7 @@
 #include "data/SqliteConnection.h"
 #include "data/SqliteError.h"
 #include "data/SqliteStatement.h"
+#include "data/SqliteStatementCache.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,8 +19,12 @@ const QString& checkedIdentifier(const QString& name) {
 }
 } // namespace
 
+std::shared_ptr<SqliteStatementCache> DbExecutor::statements() {
+    return connection().statementCache(statementHandle());
+}
+
 QList<QVariantMap> DbExecutor::select(const QString& sql, const QVariantList& values) {
-    SqliteStatement statement(statementHandle(), sql);
+    SqliteStatement statement(statements(), sql);
     statement.bind(values);
     QList<QVariantMap> rows;
     while (statement.step())
@@ -27,8 +32,16 @@ QList<QVariantMap> DbExecutor::select(const QString& sql, const QVariantList& va
     return rows;
 }
 
+void DbExecutor::selectEach(const QString& sql, const QVariantList& values,
+                            const std::function<void(const SqliteStatement&)>& visit) {
+    SqliteStatement statement(statements(), sql);
+    statement.bind(values);
+    while (statement.step())
+        visit(statement);
+}
+
 std::optional<QVariantMap> DbExecutor::selectFirst(const QString& sql, const QVariantList& values) {
-    SqliteStatement statement(statementHandle(), sql);
+    SqliteStatement statement(statements(), sql);
     statement.bind(values);
     if (!statement.step())
         return std::nullopt;
@@ -36,7 +49,7 @@ std::optional<QVariantMap> DbExecutor::selectFirst(const QString& sql, const QVa
 }
 
 std::optional<QVariant> DbExecutor::selectValue(const QString& sql, const QVariantList& values) {
-    SqliteStatement statement(statementHandle(), sql);
+    SqliteStatement statement(statements(), sql);
     statement.bind(values);
     if (!statement.step())
         return std::nullopt;
@@ -44,8 +57,9 @@ std::optional<QVariant> DbExecutor::selectValue(const QString& sql, const QVaria
 }
 
 int DbExecutor::execute(const QString& sql, const QVariantList& values) {
-    sqlite3* db = statementHandle();
-    SqliteStatement statement(db, sql);
+    const auto cache = statements();
+    sqlite3* db = cache->handle();
+    SqliteStatement statement(cache, sql);
     statement.bind(values);
     while (statement.step()) {
     }
@@ -53,8 +67,9 @@ int DbExecutor::execute(const QString& sql, const QVariantList& values) {
 }
 
 qint64 DbExecutor::insert(const QString& sql, const QVariantList& values) {
-    sqlite3* db = statementHandle();
-    SqliteStatement statement(db, sql);
+    const auto cache = statements();
+    sqlite3* db = cache->handle();
+    SqliteStatement statement(cache, sql);
     statement.bind(values);
     while (statement.step()) {
     }

@@ -4,9 +4,13 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class SqliteConnection;
+class SqliteStatement;
+class SqliteStatementCache;
 struct sqlite3;
 
 // Where a statement runs: the open connection itself or a transaction on it. SQL text comes from
@@ -22,6 +26,9 @@ public:
 
     // Every row, each a map from column name to value (integer, real, text, bytes or null).
     QList<QVariantMap> select(const QString& sql, const QVariantList& values = {});
+    // Hands each row to `visit` while the statement stands on it, without building maps.
+    void selectEach(const QString& sql, const QVariantList& values,
+                    const std::function<void(const SqliteStatement&)>& visit);
     // The first row, or none.
     std::optional<QVariantMap> selectFirst(const QString& sql, const QVariantList& values = {});
     // The first column of the first row, or none when there is no row.
@@ -36,4 +43,8 @@ public:
     // UPDATE of the map's columns in the rows matching `where`; returns the number of rows changed.
     int updateRows(const QString& table, const QVariantMap& row, const QString& where,
                    const QVariantList& whereValues);
+
+private:
+    // The statements of the handle this executor runs on, reused by their SQL text.
+    std::shared_ptr<SqliteStatementCache> statements();
 };

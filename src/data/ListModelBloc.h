@@ -10,15 +10,28 @@
 
 // The paged list of one kind of record behind a list screen. The query gives at most `limit` rows (all
 // with -1) after the first `offset` rows, applying the search text and the filters the model knows;
-// it throws on failure.
+// it throws on failure. A keyset query also gets the last row of the previous page while the loaded rows
+// are exactly those fetched, so that it may seek past that row instead of counting `offset` rows.
 template <typename T> class ListModelBloc : public ListModelBlocBase {
 public:
     using State = ListModelState<T>;
     using Items = typename State::Items;
     using Query = std::function<QCoro::Task<QList<T>>(QString searchText, QVariantMap additiveFilters,
                                                       int limit, int offset)>;
+    // `after` is null for the first page, or when rows were changed locally since they were fetched.
+    using KeysetQuery =
+        std::function<QCoro::Task<QList<T>>(QString searchText, QVariantMap additiveFilters, int limit,
+                                            int offset, std::shared_ptr<const T> after)>;
 
     explicit ListModelBloc(Query query, QVariantMap additiveFilters = {}, bool fetchAll = false,
+                           QObject* parent = nullptr)
+        : ListModelBloc(
+              KeysetQuery([query = std::move(query)](QString searchText, QVariantMap filters, int limit,
+                                                     int offset, std::shared_ptr<const T>) {
+                  return query(std::move(searchText), std::move(filters), limit, offset);
+              }),
+              std::move(additiveFilters), fetchAll, parent) {}
+    explicit ListModelBloc(KeysetQuery query, QVariantMap additiveFilters = {}, bool fetchAll = false,
                            QObject* parent = nullptr)
         : ListModelBlocBase(std::move(additiveFilters), fetchAll, parent), m_query(std::move(query)) {}
 
@@ -33,6 +46,7 @@ public:
         if (!m_state.isLoaded())
             return;
         auto item = std::make_shared<T>(std::move(row));
+        m_lastFetched.reset();
         if (index == -1)
             m_state.items().append(std::move(item));
         else
@@ -42,12 +56,15 @@ public:
 
     // Only while loaded; no redraw is asked.
     void replace(int index, T row) {
-        if (m_state.isLoaded())
-            m_state.items()[index] = std::make_shared<T>(std::move(row));
+        if (!m_state.isLoaded())
+            return;
+        m_state.items()[index] = std::make_shared<T>(std::move(row));
+        m_lastFetched.reset();
     }
 
     // Only while loaded: a stable sort of the rows; no redraw is asked.
     void sortItems(const std::function<bool(const T&, const T&)>& less) {
+        m_lastFetched.reset();
         if (m_state.isLoaded())
             std::stable_sort(
                 m_state.items().begin(), m_state.items().end(),
@@ -55,6 +72,7 @@ public:
     }
 
     void removeWhere(const std::function<bool(const T&)>& test) {
+        m_lastFetched.reset();
         if (m_state.isLoaded())
             m_state.items().removeIf([&test](const std::shared_ptr<T>& item) { return test(*item); });
     }
@@ -78,7 +96,8 @@ protected:
             } else if (m_state.kind() == State::Kind::Uninitialized || event.offset == 0) {
                 co_await loadFirstPage();
             } else if (m_state.isLoaded()) {
-                const Items rows = co_await fetchRows(event.offset);
+                auto fetching = fetchRows(event.offset, m_lastFetched);
+                const Items rows = co_await std::move(fetching);
                 if (self)
                     announce(rows.isEmpty() ? m_state.copyWith(true)
                                             : State::loaded(m_state.items() + rows, isLastPage(rows)));
@@ -101,18 +120,20 @@ private:
 
     QCoro::Task<> loadFirstPage() {
         QPointer<ListModelBlocBase> self(this);
-        const Items rows = co_await fetchRows(0);
+        auto fetching = fetchRows(0, nullptr);
+        const Items rows = co_await std::move(fetching);
         if (self)
             announce(State::loaded(rows, isLastPage(rows)));
     }
 
-    QCoro::Task<Items> fetchRows(int offset) {
+    QCoro::Task<Items> fetchRows(int offset, std::shared_ptr<const T> after) {
         QPointer<ListModelBlocBase> self(this);
         setFetching(true);
         std::exception_ptr failure;
         QList<T> rows;
         try {
-            rows = co_await m_query(searchText(), additiveFilters(), pageSize(), offset);
+            auto querying = m_query(searchText(), additiveFilters(), pageSize(), offset, std::move(after));
+            rows = co_await std::move(querying);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -126,6 +147,8 @@ private:
         items.reserve(rows.size());
         for (T& row : rows)
             items.append(std::make_shared<T>(std::move(row)));
+        if (self && !items.isEmpty())
+            m_lastFetched = items.last();
         co_return items;
     }
 
@@ -136,6 +159,8 @@ private:
         Q_EMIT stateChanged();
     }
 
-    Query m_query;
+    KeysetQuery m_query;
     State m_state = State::uninitialized();
+    // The last row fetched, while the loaded rows are exactly the fetched ones.
+    std::shared_ptr<const T> m_lastFetched;
 };

@@ -55,7 +55,10 @@ bool OVMDatabase::open(const QString& name) {
         throw DatabaseInvalidError();
     }
     try {
+        // SQLite takes a page size only before the first table is made: a new file gets it here.
+        connection->executePragma(QStringLiteral("pragma page_size = 32768"));
         migrate(*connection);
+        ensureIndexes(*connection);
     } catch (...) {
         connection->close();
         throw;
@@ -79,10 +82,19 @@ void OVMDatabase::migrate(SqliteConnection& connection) {
 void OVMDatabase::setPragmas(SqliteConnection& connection) {
     connection.executePragma(QStringLiteral("PRAGMA foreign_keys = ON"));
     connection.executePragma(QStringLiteral("pragma mmap_size = 30000000000"));
-    connection.executePragma(QStringLiteral("pragma page_size = 32768"));
     connection.executePragma(QStringLiteral("pragma temp_store = memory"));
     // Reads outside a transaction then see the last commit and never wait for a long write (a merge).
     connection.executePragma(QStringLiteral("PRAGMA journal_mode = WAL"));
+    // Each commit is on disk before it returns: a power cut loses no confirmed document.
+    connection.executePragma(QStringLiteral("PRAGMA synchronous = FULL"));
+}
+
+// Indexes the queries need beyond those of the migration scripts; files made before them get them here,
+// the schema version unchanged.
+void OVMDatabase::ensureIndexes(SqliteConnection& connection) {
+    // The catalogue pages in description and code order.
+    connection.executeScript(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Articoli_Descrizione ON Articoli (descrizione, codice)"));
 }
 
 void OVMDatabase::close() {

@@ -38,4 +38,5 @@ public:
 private:
     static void migrate(SqliteConnection& connection);
     static void setPragmas(SqliteConnection& connection);
+    static void ensureIndexes(SqliteConnection& connection);
 };

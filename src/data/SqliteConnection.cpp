@@ -3,6 +3,7 @@
 #include "data/AttachedDatabase.h"
 #include "data/SqliteError.h"
 #include "data/SqliteStatement.h"
+#include "data/SqliteStatementCache.h"
 #include "data/SqliteTransaction.h"
 
 #include <QCoro/QCoroSignal>
@@ -44,6 +45,8 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& fileName
     std::shared_ptr<SqliteConnection> connection(new SqliteConnection(fileName));
     connection->m_writer = openHandle(fileName);
     connection->m_reader = openHandle(fileName);
+    connection->m_writerStatements = std::make_shared<SqliteStatementCache>(connection->m_writer);
+    connection->m_readerStatements = std::make_shared<SqliteStatementCache>(connection->m_reader);
     return connection;
 }
 
@@ -63,6 +66,11 @@ void SqliteConnection::close() {
 }
 
 void SqliteConnection::closeHandles() {
+    // A statement still running when the handles close is finalized when it ends; the file closes then.
+    if (m_readerStatements)
+        m_readerStatements->clear();
+    if (m_writerStatements)
+        m_writerStatements->clear();
     sqlite3_close_v2(m_reader);
     sqlite3_close_v2(m_writer);
     m_reader = nullptr;
@@ -85,6 +93,10 @@ sqlite3* SqliteConnection::writeHandle() {
     return m_writer;
 }
 
+std::shared_ptr<SqliteStatementCache> SqliteConnection::statementCache(sqlite3* handle) const {
+    return handle == m_writer ? m_writerStatements : m_readerStatements;
+}
+
 void SqliteConnection::executeScript(const QString& sql) {
     runScript(writeHandle(), sql);
 }
@@ -95,7 +107,7 @@ void SqliteConnection::executePragma(const QString& sql) {
 }
 
 int SqliteConnection::userVersion() {
-    SqliteStatement statement(writeHandle(), QStringLiteral("PRAGMA user_version"));
+    SqliteStatement statement(statementCache(writeHandle()), QStringLiteral("PRAGMA user_version"));
     return statement.step() ? statement.value(0).toInt() : 0;
 }
 
@@ -140,8 +152,8 @@ std::unique_ptr<SqliteTransaction> SqliteConnection::begin(TransactionKind kind,
         if (attachment)
             attached = std::make_unique<AttachedDatabase>(shared_from_this(), attachment->fileName,
                                                           attachment->schema);
-        return std::unique_ptr<SqliteTransaction>(new SqliteTransaction(
-            shared_from_this(), kind == TransactionKind::Exclusive, std::move(attached)));
+        return std::unique_ptr<SqliteTransaction>(
+            new SqliteTransaction(shared_from_this(), kind, std::move(attached)));
     } catch (...) {
         releaseTransaction();
         throw;

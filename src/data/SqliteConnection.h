@@ -10,6 +10,7 @@
 #include <optional>
 
 struct sqlite3;
+class SqliteStatementCache;
 class SqliteTransaction;
 
 // One database file, opened twice in serialized mode. The write handle serves transactions, scripts and
@@ -21,7 +22,9 @@ class SqliteConnection : public QObject,
                          public std::enable_shared_from_this<SqliteConnection> {
     Q_OBJECT
 public:
-    enum class TransactionKind { Immediate, Exclusive };
+    // `ImmediateLazySync` commits without waiting for the disk: a power cut may take back its last
+    // commits, never corrupt the file. Only for state the application can rebuild (upload progress).
+    enum class TransactionKind { Immediate, Exclusive, ImmediateLazySync };
 
     // Opens (creating when missing) the file for reading and writing; throws SqliteError.
     static std::shared_ptr<SqliteConnection> open(const QString& fileName);
@@ -38,6 +41,9 @@ public:
     sqlite3* statementHandle() override;
     // The write handle; throws SqliteError when the connection is closed.
     sqlite3* writeHandle();
+
+    // The prepared statements of one of the two handles.
+    std::shared_ptr<SqliteStatementCache> statementCache(sqlite3* handle) const;
 
     // Runs SQL text holding any number of statements, without values (schema scripts), on the write
     // handle.
@@ -84,6 +90,8 @@ private:
 
     sqlite3* m_writer = nullptr;
     sqlite3* m_reader = nullptr;
+    std::shared_ptr<SqliteStatementCache> m_writerStatements;
+    std::shared_ptr<SqliteStatementCache> m_readerStatements;
     QString m_fileName;
     std::atomic<bool> m_transactionRunning = false;
     // Set by close(); the transaction running then may still roll back on the write handle.

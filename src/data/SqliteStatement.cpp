@@ -1,11 +1,23 @@
 #include "data/SqliteStatement.h"
 
 #include "data/SqliteError.h"
+#include "data/SqliteStatementCache.h"
 
 #include <sqlite3.h>
 
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql) {
-    const QByteArray utf8 = sql.toUtf8();
+    prepare();
+}
+
+SqliteStatement::SqliteStatement(std::shared_ptr<SqliteStatementCache> cache, const QString& sql)
+    : m_db(cache->handle()), m_cache(std::move(cache)), m_sql(sql) {
+    m_stmt = m_cache->take(sql);
+    if (!m_stmt)
+        prepare();
+}
+
+void SqliteStatement::prepare() {
+    const QByteArray utf8 = m_sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
@@ -14,7 +26,10 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db), m_
 }
 
 SqliteStatement::~SqliteStatement() {
-    sqlite3_finalize(m_stmt);
+    if (m_cache && m_stmt)
+        m_cache->giveBack(m_sql, m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
 }
 
 void SqliteStatement::bind(const QVariantList& values) {
@@ -95,10 +110,8 @@ QVariant SqliteStatement::value(int column) const {
         return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(m_stmt, column));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)));
-    }
+    case SQLITE_TEXT:
+        return QVariant(text(column));
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
         return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, column)));
@@ -108,11 +121,36 @@ QVariant SqliteStatement::value(int column) const {
     }
 }
 
+int SqliteStatement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+QString SqliteStatement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+bool SqliteStatement::isNull(int column) const {
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 SqliteStatement::integer(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double SqliteStatement::real(int column) const {
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QString SqliteStatement::text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
 QVariantMap SqliteStatement::row() const {
     QVariantMap result;
     const int columns = sqlite3_column_count(m_stmt);
     for (int i = 0; i < columns; ++i)
-        result.insert(QString::fromUtf8(sqlite3_column_name(m_stmt, i)), value(i));
+        result.insert(columnName(i), value(i));
     return result;
 }
 

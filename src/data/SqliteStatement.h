@@ -4,14 +4,18 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class SqliteStatementCache;
 
-// One prepared statement; finalized when destroyed.
+// One prepared statement; finalized when destroyed, or given back to the cache it came from.
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, const QString& sql);
+    // The cache's idle statement of the text, else a new one that goes to the cache afterwards.
+    SqliteStatement(std::shared_ptr<SqliteStatementCache> cache, const QString& sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -27,11 +31,22 @@ public:
     QVariantMap row() const;
     QVariant value(int column) const;
 
+    // Typed reads of the current row, for hot loops that skip the maps.
+    int columnCount() const;
+    QString columnName(int column) const;
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // Null text for NULL.
+    QString text(int column) const;
+
 private:
+    void prepare();
     void bindOne(int index, const QVariant& value);
     [[noreturn]] void fail(int code) const;
 
     sqlite3* m_db;
+    std::shared_ptr<SqliteStatementCache> m_cache;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
 };

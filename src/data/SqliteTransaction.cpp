@@ -7,11 +7,27 @@
 #include <QDebug>
 #include <sqlite3.h>
 
-SqliteTransaction::SqliteTransaction(std::shared_ptr<SqliteConnection> connection, bool exclusive,
+namespace {
+// The durability of a commit is the write handle's setting when it commits; it cannot change inside one.
+const QString fullSync = QStringLiteral("PRAGMA synchronous = FULL");
+const QString lazySync = QStringLiteral("PRAGMA synchronous = NORMAL");
+} // namespace
+
+SqliteTransaction::SqliteTransaction(std::shared_ptr<SqliteConnection> connection,
+                                     SqliteConnection::TransactionKind kind,
                                      std::unique_ptr<AttachedDatabase> attached)
-    : m_connection(std::move(connection)), m_attached(std::move(attached)) {
-    m_connection->executeScript(exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
-                                          : QStringLiteral("BEGIN IMMEDIATE"));
+    : m_connection(std::move(connection)), m_attached(std::move(attached)),
+      m_lazySync(kind == SqliteConnection::TransactionKind::ImmediateLazySync) {
+    if (m_lazySync)
+        m_connection->executeScript(lazySync);
+    try {
+        m_connection->executeScript(kind == SqliteConnection::TransactionKind::Exclusive
+                                        ? QStringLiteral("BEGIN EXCLUSIVE")
+                                        : QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+        restoreSync();
+        throw;
+    }
     m_active = true;
 }
 
@@ -72,7 +88,18 @@ void SqliteTransaction::rollback() {
     end();
 }
 
+void SqliteTransaction::restoreSync() {
+    if (!m_lazySync || !m_connection->m_writer)
+        return;
+    try {
+        SqliteConnection::runScript(m_connection->m_writer, fullSync);
+    } catch (const std::exception& error) {
+        qDebug() << "Cannot restore full sync:" << error.what();
+    }
+}
+
 void SqliteTransaction::end() {
+    restoreSync();
     m_attached.reset();
     m_connection->releaseTransaction();
 }

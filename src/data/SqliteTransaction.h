@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/DbExecutor.h"
+#include "data/SqliteConnection.h"
 
 #include <memory>
 
 class AttachedDatabase;
-class SqliteConnection;
 
 // A running transaction of a connection, on its write handle. It ends with commit(); destroyed without
 // it, it rolls back. Once the connection has been closed every statement and the commit fail, and the
@@ -28,12 +28,14 @@ public:
 
 private:
     friend class SqliteConnection;
-    SqliteTransaction(std::shared_ptr<SqliteConnection> connection, bool exclusive,
+    SqliteTransaction(std::shared_ptr<SqliteConnection> connection, SqliteConnection::TransactionKind kind,
                       std::unique_ptr<AttachedDatabase> attached);
     // Detaches what was attached for this transaction, then lets the next one begin.
     void end();
+    void restoreSync();
 
     std::shared_ptr<SqliteConnection> m_connection;
     std::unique_ptr<AttachedDatabase> m_attached;
+    bool m_lazySync = false;
     bool m_active = false;
 };

@@ -18,10 +18,11 @@ public:
 
     QString text() const { return m_buffer; }
 
-private:
+    // The characters that end a code, and those that a code keeps.
     static bool isTerminator(const QString& text);
     static bool isKept(const QString& text);
 
+private:
     QString m_buffer;
     QDateTime m_lastKey;
 };

@@ -1,8 +1,7 @@
 #include "devices/WedgeScanBurst.h"
 
 #include "core/Clock.h"
-
-#include <algorithm>
+#include "devices/RawBarcodeScanBuffer.h"
 
 WedgeScanBurst::Step WedgeScanBurst::handleKey(const QString& text) {
     const QDateTime now = Clock::now();
@@ -13,11 +12,11 @@ WedgeScanBurst::Step WedgeScanBurst::handleKey(const QString& text) {
         m_run.clear();
         step.startsRun = true;
     }
-    if (isTerminator(text)) {
+    if (RawBarcodeScanBuffer::isTerminator(text)) {
         if (fast && m_run.size() >= minLength)
             step.code = m_run;
         m_run.clear();
-    } else if (isKept(text)) {
+    } else if (RawBarcodeScanBuffer::isKept(text)) {
         m_run += text;
     } else if (!text.isEmpty()) {
         // A comma or a deletion is a person's key (Shift, which scanners press too, has no text): what
@@ -26,16 +25,4 @@ WedgeScanBurst::Step WedgeScanBurst::handleKey(const QString& text) {
         step.startsRun = true;
     }
     return step;
-}
-
-bool WedgeScanBurst::isTerminator(const QString& text) {
-    return text == QLatin1String("@") || text == QLatin1String("\r") || text == QLatin1String("\n");
-}
-
-bool WedgeScanBurst::isKept(const QString& text) {
-    if (text == QLatin1String("/") || text == QLatin1String("-"))
-        return true;
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-    });
 }

@@ -7,8 +7,9 @@
 
 // Tells a keyboard-wedge scanner from a person among the keys that an on-screen editor takes: a
 // scanner types a whole code far faster than anyone types and ends it with a terminator ("@",
-// carriage return or line feed). The editor applies each key as it comes; when a key starts a new run
-// it keeps its value as it was, so that it can undo the run once the run proves to be a scan.
+// carriage return or line feed, as the wedge capture reads them). The editor applies each key as it comes;
+// when a key starts a new run it keeps its value as it was, so that it can undo the run once the run proves
+// to be a scan.
 class WedgeScanBurst {
 public:
     // Scanners leave a few milliseconds between keys; people leave far more.
@@ -27,9 +28,6 @@ public:
     Step handleKey(const QString& text);
 
 private:
-    static bool isTerminator(const QString& text);
-    static bool isKept(const QString& text);
-
     QString m_run;
     QDateTime m_lastKey;
 };

@@ -707,11 +707,18 @@ QCoro::Task<> Articoli::prepareFound(ContestoPrezzo contesto, DbExecutor* execut
 }
 
 QCoro::Task<QList<Articoli>> Articoli::findModels(QString searchText, QVariantMap additiveFilters,
-                                                  QString codice, int limit, int offset, DbExecutor* tx) {
+                                                  QString codice, int limit, int offset, DbExecutor* tx,
+                                                  std::shared_ptr<const Articoli> after) {
     DbExecutor& db = LookupQueries::executor(tx);
     auto reading = ArticoliHelper::contesto(additiveFilters, db);
     const ContestoPrezzo contesto = co_await std::move(reading);
-    auto building = ArticoliHelper::makeQuery(searchText, contesto, additiveFilters, codice, db);
+    // A deep offset makes SQLite read and drop every row before it; the last row's keys seek there.
+    std::optional<ArticoliHelper::After> keys;
+    if (after && !ArticoliHelper::mayBrowse(searchText, additiveFilters, codice)) {
+        keys = ArticoliHelper::After{after->descrizione, after->codice};
+        offset = -1;
+    }
+    auto building = ArticoliHelper::makeQuery(searchText, contesto, additiveFilters, codice, db, keys);
     const SqlFragment sql = co_await std::move(building);
     const QList<QVariantMap> rows = db.select(sql.text() + buildLimitOffset(limit, offset), sql.values());
     QList<Articoli> articoli;
@@ -726,8 +733,9 @@ QCoro::Task<QList<Articoli>> Articoli::findModels(QString searchText, QVariantMa
 
 namespace {
 QCoro::Task<QList<Articoli>> catalogueQuery(QString searchText, QVariantMap additiveFilters, int limit,
-                                            int offset) {
-    return Articoli::findModels(std::move(searchText), std::move(additiveFilters), QString(), limit, offset);
+                                            int offset, std::shared_ptr<const Articoli> after) {
+    return Articoli::findModels(std::move(searchText), std::move(additiveFilters), QString(), limit, offset,
+                                nullptr, std::move(after));
 }
 } // namespace
 

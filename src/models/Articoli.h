@@ -140,10 +140,12 @@ public:
                    double qta = 0, bool useOfferte = false);
     // The catalogue: a page of the articles for the search text, or the one with the code, narrowed by the
     // filters (keys in ArticoliHelper), browsing rows included, each priced and marked against the
-    // filters' document. Runs in `tx`, else on the open company database.
+    // filters' document. Runs in `tx`, else on the open company database. With `after`, a row of the
+    // previous page, and no browsing rows possible, the page begins after that row instead of `offset`.
     static QCoro::Task<QList<Articoli>> findModels(QString searchText, QVariantMap additiveFilters = {},
                                                    QString codice = QString(), int limit = -1,
-                                                   int offset = -1, DbExecutor* tx = nullptr);
+                                                   int offset = -1, DbExecutor* tx = nullptr,
+                                                   std::shared_ptr<const Articoli> after = nullptr);
     // Prints the inventory of every article the filters select (no search text, no paging) on the
     // device's printer; by code under the installation that wants it so, else in the catalogue's order.
     static QCoro::Task<> printInventario(ViewContext& context, QVariantMap filters);

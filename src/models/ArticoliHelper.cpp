@@ -280,10 +280,22 @@ QCoro::Task<SqlFragment> categoryRows(Browsing browsing, SyntheticRow row, DbExe
     co_return sql;
 }
 
+// Rows come by description, NULL first, then code; the row values let the index seek straight there.
+SqlFragment following(const ArticoliHelper::After& after) {
+    if (after.descrizione.isNull())
+        return SqlFragment("(A.descrizione IS NOT NULL OR A.codice > ?)", {after.codice});
+    return SqlFragment("(A.descrizione, A.codice) > (?, ?)", {after.descrizione, after.codice});
+}
+
 const ClientiFornitori* partyOf(const ContestoPrezzo& contesto) {
     return contesto.clienteFornitore ? &*contesto.clienteFornitore : nullptr;
 }
 } // namespace
+
+bool ArticoliHelper::mayBrowse(const QString& search, const QVariantMap& filters, const QString& codice) {
+    return StringUtils::isEmpty(search) &&
+           (flag(filters, "categoria_NULL") || (StringUtils::isEmpty(codice) && has(filters, "categoria")));
+}
 
 bool ArticoliHelper::isOfferta(const QVariantMap& filters, const ClientiFornitori* clienteFornitore) {
     return has(filters, "offerta") || (clienteFornitore && clienteFornitore->isClientePellavo());
@@ -326,8 +338,8 @@ SqlFragment ArticoliHelper::buildWhere(const QString& search, const QVariantMap&
 }
 
 QCoro::Task<SqlFragment> ArticoliHelper::makeQuery(QString search, ContestoPrezzo contesto,
-                                                   QVariantMap filters, QString codice,
-                                                   DbExecutor& executor) {
+                                                   QVariantMap filters, QString codice, DbExecutor& executor,
+                                                   std::optional<After> after) {
     const ClientiFornitori* party = partyOf(contesto);
     const bool offerta = isOfferta(filters, party);
     auto browsingTask = browsingOf(search, filters, codice, executor);
@@ -335,10 +347,14 @@ QCoro::Task<SqlFragment> ArticoliHelper::makeQuery(QString search, ContestoPrezz
     SqlFragment sql = ArticoliSelect::columns(contesto, offerta, findBarcodes(search, codice)) +
                       ArticoliSelect::from(contesto, offerta) + browsingJoin(browsing) +
                       buildWhere(search, filters, party, codice);
-    if (browsing.active()) {
-        SyntheticRow row(ArticoliSelect::columnList(contesto, offerta));
-        auto rows = categoryRows(browsing, std::move(row), executor);
-        sql += co_await std::move(rows);
+    if (!browsing.active()) {
+        // Every row's sort key is "Z": description and code alone give the order.
+        if (after)
+            sql += SqlFragment(" AND ") + following(*after);
+        co_return sql + SqlFragment(" ORDER BY A.descrizione, A.codice");
     }
+    SyntheticRow row(ArticoliSelect::columnList(contesto, offerta));
+    auto rows = categoryRows(browsing, std::move(row), executor);
+    sql += co_await std::move(rows);
     co_return sql + SqlFragment(" ORDER BY 1, 3, 2");
 }

@@ -28,9 +28,21 @@ public:
     // in the executor.
     static QCoro::Task<ContestoPrezzo> contesto(QVariantMap filters, DbExecutor& executor);
 
-    // The whole query without LIMIT, ordered by sort key, description and code.
+    // An article row of the catalogue: the next page begins after it.
+    struct After {
+        QString descrizione;
+        QString codice;
+    };
+
+    // Whether the query may add browsing rows; only without them can a page begin after a row's keys.
+    static bool mayBrowse(const QString& search, const QVariantMap& filters, const QString& codice);
+
+    // The whole query without LIMIT, ordered by sort key, description and code; with `after` (never while
+    // browsing) only the rows that follow that article. Without browsing rows the order is written on the
+    // article's columns, so that the index on description and code serves it.
     static QCoro::Task<SqlFragment> makeQuery(QString search, ContestoPrezzo contesto, QVariantMap filters,
-                                              QString codice, DbExecutor& executor);
+                                              QString codice, DbExecutor& executor,
+                                              std::optional<After> after = std::nullopt);
     // " WHERE " and the conditions.
     static SqlFragment buildWhere(const QString& search, const QVariantMap& filters,
                                   const ClientiFornitori* clienteFornitore, const QString& codice);

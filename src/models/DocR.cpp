@@ -10,6 +10,7 @@
 #include "core/UserMessage.h"
 #include "data/DbExecutor.h"
 #include "data/Params.h"
+#include "data/SqliteStatement.h"
 #include "models/Articoli.h"
 #include "models/ClientiFornitori.h"
 #include "models/CodiciIVA.h"
@@ -161,6 +162,29 @@ QList<DocR> DocR::findModels(DbExecutor& db, qint64 idDoc, bool descendingSort) 
     for (const QVariantMap& row :
          db.select(rowsQuery.arg(descendingSort ? QStringLiteral("DESC") : QStringLiteral("ASC")), {idDoc}))
         rows << fromJson(row);
+    return rows;
+}
+
+QList<DocR> DocR::findForTotals(DbExecutor& db, qint64 idDoc) {
+    QList<DocR> rows;
+    db.selectEach(
+        QStringLiteral("SELECT id, codiceIVA, quantita, prezzo, sconto1, sconto2, sconto3, flagConf, "
+                       "qtaConf, pzXConf, flagReso FROM DocR WHERE idDoc = ? ORDER BY id DESC"),
+        {idDoc}, [&rows, idDoc](const SqliteStatement& statement) {
+            DocR& row = rows.emplace_back(idDoc);
+            row.id = statement.integer(0);
+            row.codiceIVA = statement.text(1);
+            row.quantita = statement.real(2);
+            row.prezzo = statement.real(3);
+            row.sconto1 = statement.real(4);
+            row.sconto2 = statement.real(5);
+            row.sconto3 = statement.real(6);
+            row.flagConf = statement.integer(7) == -1;
+            row.qtaConf = row.flagConf ? statement.real(8) : 0;
+            row.pzXConf = NumUtils::ifEmpty(statement.real(9), 1);
+            row.flagReso = statement.integer(10) == -1;
+            row.recalc();
+        });
     return rows;
 }
 

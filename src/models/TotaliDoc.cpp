@@ -21,7 +21,9 @@ double quota(double sconto) {
 QList<RiepilogoIVA> TotaliDoc::riepiloghiIVA(DocT& docT) {
     QList<Elemento> elementi;
     double totaleQta = 0;
-    for (DocR& row : docT.fetchRows(m_db)) {
+    QList<DocR> rows = docT.fetchedRows ? *docT.fetchedRows : DocR::findForTotals(m_db, docT.id);
+    docT.cnt = rows.size();
+    for (DocR& row : rows) {
         row.recalc();
         add(elementi, docT.flagLordo, row.codiceIVA, row.totaleRiga.value_or(0) * row.segno(),
             docT.scontoPiede);

@@ -48,7 +48,9 @@ bool UploadState::databaseOpen() {
 
 QCoro::Task<int> UploadState::update(QString table, QString assignment, QString where, QVariantList values) {
     const auto db = OVMDatabase::dbEx();
-    auto starting = db->transaction();
+    // Upload progress is rebuilt after a power cut (a record left "being sent" is sent again), so its
+    // commits do not wait for the disk.
+    auto starting = db->transaction(SqliteConnection::TransactionKind::ImmediateLazySync);
     const auto transaction = co_await std::move(starting);
     const int changed = transaction->execute(
         QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignment, where), values);

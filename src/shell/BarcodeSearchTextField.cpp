@@ -1,6 +1,7 @@
 #include "shell/BarcodeSearchTextField.h"
 
 #include "core/SelectRecord.h"
+#include "shell/BarcodeUtils.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
@@ -13,7 +14,8 @@
 
 BarcodeSearchTextField::BarcodeSearchTextField(const QString& currentText, ScanAction onScan,
                                                ChangeAction onChanged, QWidget* parent)
-    : QWidget(parent), m_field(new QLineEdit), m_search(new QToolButton), m_onScan(std::move(onScan)) {
+    : QWidget(parent), m_field(new QLineEdit), m_camera(new QToolButton), m_search(new QToolButton),
+      m_onScan(std::move(onScan)) {
     setObjectName(QStringLiteral("barcodeSearchTextField"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#barcodeSearchTextField { background: %1; }").arg(barColor.name()));
@@ -38,6 +40,13 @@ BarcodeSearchTextField::BarcodeSearchTextField(const QString& currentText, ScanA
     m_field->setText(currentText);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 16px; }"));
     inside->addWidget(m_field, 1);
+    m_camera->setObjectName(QStringLiteral("scanCameraButton"));
+    m_camera->setIcon(AppIcons::icon(AppIcons::Icon::Camera, iconSize, hint));
+    m_camera->setIconSize(QSize(iconSize, iconSize));
+    m_camera->setAutoRaise(true);
+    m_camera->setCursor(Qt::PointingHandCursor);
+    m_camera->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    inside->addWidget(m_camera);
 
     m_search->setObjectName(QStringLiteral("scanSearchButton"));
     m_search->setIcon(AppIcons::icon(AppIcons::Icon::Search, 24, Qt::white));
@@ -60,6 +69,7 @@ BarcodeSearchTextField::BarcodeSearchTextField(const QString& currentText, ScanA
             change(text);
     });
     connect(m_field, &QLineEdit::returnPressed, this, &BarcodeSearchTextField::submit);
+    connect(m_camera, &QToolButton::clicked, this, [this] { scanWithCamera(); });
     connect(m_search, &QToolButton::clicked, this, [this] { searchArticolo(); });
 }
 
@@ -73,6 +83,15 @@ void BarcodeSearchTextField::submit() {
     m_field->clear();
     if (m_onScan)
         m_onScan(code, std::nullopt);
+}
+
+QCoro::Task<> BarcodeSearchTextField::scanWithCamera() {
+    QPointer<BarcodeSearchTextField> self(this);
+    auto scanning = BarcodeUtils::scanSingle(this);
+    const std::optional<QString> code = co_await std::move(scanning);
+    if (!self || !code || code->trimmed().isEmpty() || !self->m_onScan)
+        co_return;
+    self->m_onScan(*code, std::nullopt);
 }
 
 QCoro::Task<> BarcodeSearchTextField::searchArticolo() {

@@ -9,9 +9,9 @@
 class QLineEdit;
 class QToolButton;
 
-// The scan bar at the bottom of the scanning screens: a field for a typed or wedge-scanned code and a
-// button that picks an article from the catalogue. Every way ends in the owner's scan action, which
-// also gets the picked article. The owner decides when the field takes the focus.
+// The scan bar at the bottom of the scanning screens: a field for a typed or wedge-scanned code, a
+// camera scan and a button that picks an article from the catalogue. Every way ends in the owner's
+// scan action, which also gets the picked article. The owner decides when the field takes the focus.
 class BarcodeSearchTextField : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +28,7 @@ public:
                            QWidget* parent = nullptr);
 
     QLineEdit* field() const { return m_field; }
+    QToolButton* cameraButton() const { return m_camera; }
     QToolButton* searchButton() const { return m_search; }
 
     // The owner's remembered text, shown when it differs from the field's.
@@ -35,9 +36,11 @@ public:
 
 private:
     void submit();
+    QCoro::Task<> scanWithCamera();
     QCoro::Task<> searchArticolo();
 
     QLineEdit* m_field;
+    QToolButton* m_camera;
     QToolButton* m_search;
     ScanAction m_onScan;
 };

@@ -3,7 +3,9 @@
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
 
+#include <QGridLayout>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -63,6 +65,25 @@ QWidget* FabTickerProviderStateMixin::buildFabEx(std::function<void()> action) {
     auto* fab = new ScaledFab([this] { return m_scale; }, std::move(action));
     m_fab = fab;
     return fab;
+}
+
+QWidget* FabTickerProviderStateMixin::buildPageWithFab(QWidget* body, std::function<void()> action,
+                                                       const QString& objectName) {
+    auto* page = new QWidget;
+    page->setObjectName(objectName);
+    page->setAutoFillBackground(true);
+    QPalette colours = page->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    page->setPalette(colours);
+    auto* stack = new QGridLayout(page);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(body, 0, 0);
+    auto* corner = new QWidget;
+    auto* margin = new QVBoxLayout(corner);
+    margin->setContentsMargins(0, 0, 16, 16);
+    margin->addWidget(buildFabEx(std::move(action)));
+    stack->addWidget(corner, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+    return page;
 }
 
 bool FabTickerProviderStateMixin::onScrollFab(const ScrollNotification& notification) {

@@ -25,6 +25,8 @@ public:
 
     // The button, whose tap runs the action; the host places it over its body.
     QWidget* buildFabEx(std::function<void()> action);
+    // A white page holding the list body with the button over its bottom-right corner.
+    QWidget* buildPageWithFab(QWidget* body, std::function<void()> action, const QString& objectName);
     // Runs first in the host's onListScroll; yields false.
     bool onScrollFab(const ScrollNotification& notification);
 

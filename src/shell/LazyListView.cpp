@@ -124,19 +124,33 @@ QWidget* LazyListView::buildCell(int index) {
     QWidget* cell = m_builder(index);
     cell->setParent(viewport());
     m_cells.insert(index, cell);
-    if (m_mode == Mode::List) {
-        const int width = viewport()->width();
-        int height = cell->hasHeightForWidth() ? cell->heightForWidth(width) : cell->sizeHint().height();
-        if (cell->minimumHeight() == cell->maximumHeight())
-            height = cell->minimumHeight();
-        height = std::max(0, height);
-        if (m_heights[index] != height) {
-            m_heights[index] = height;
-            m_topsDirty = true;
-        }
-    }
+    measure(index, cell);
     cell->show();
     return cell;
+}
+
+void LazyListView::measure(int index, QWidget* cell) {
+    if (m_mode != Mode::List)
+        return;
+    const int width = viewport()->width();
+    int height = cell->hasHeightForWidth() ? cell->heightForWidth(width) : cell->sizeHint().height();
+    if (cell->minimumHeight() == cell->maximumHeight())
+        height = cell->minimumHeight();
+    height = std::max(0, height);
+    if (m_heights[index] != height) {
+        m_heights[index] = height;
+        m_topsDirty = true;
+    }
+}
+
+void LazyListView::remeasure(QWidget* inside) {
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        if (it.value() == inside || it.value()->isAncestorOf(inside)) {
+            measure(it.key(), it.value());
+            relayout();
+            return;
+        }
+    }
 }
 
 void LazyListView::place(int index, QWidget* cell) {

@@ -37,6 +37,8 @@ public:
     void invalidateFrom(int index);
     // A new set of cells: everything is built again, from the top.
     void reset(int count);
+    // The built cell that is or holds the widget asks for its height again (it grew or shrank).
+    void remeasure(QWidget* inside);
 
     // The cells built now, by index.
     const QHash<int, QWidget*>& builtCells() const { return m_cells; }
@@ -62,6 +64,7 @@ private:
     void relayout();
     void place(int index, QWidget* cell);
     QWidget* buildCell(int index);
+    void measure(int index, QWidget* cell);
     void dropAll();
     void notify(ScrollNotification::Kind kind, ScrollNotification::Direction direction);
 

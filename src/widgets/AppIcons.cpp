@@ -36,6 +36,18 @@ void drawImage(QPainter& p, const QColor& color) {
     p.drawEllipse(QPointF(15.5, 8.5), 1.6, 1.6);
 }
 
+void drawCamera(QPainter& p, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(2, 6, 20, 14), 2, 2);
+    body.addRect(QRectF(8, 4, 8, 3));
+    body.addEllipse(QPointF(12, 13), 4.2, 4.2);
+    body.setFillRule(Qt::OddEvenFill);
+    p.drawPath(body);
+    p.drawEllipse(QPointF(12, 13), 2.6, 2.6);
+}
+
 void drawLabel(QPainter& p, const QColor& color) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
@@ -161,6 +173,29 @@ void drawBluetoothDisabled(QPainter& p, const QColor& color) {
     p.drawPolyline(rune, 6);
     p.drawLine(QPointF(3, 3), QPointF(21, 21));
 }
+
+// A running figure: head, leaning body, one arm and two legs in stride.
+void drawDirectionsRun(QPainter& p, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QPointF(14.5, 4), 2, 2);
+    p.setPen(QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(13, 8), QPointF(10.5, 14));
+    const QPointF arm[] = {{6.5, 10}, {9.5, 7.5}, {13, 8}, {15.5, 11}, {18.5, 12}};
+    p.drawPolyline(arm, 5);
+    const QPointF back[] = {{10.5, 14}, {13.5, 16.5}, {12.5, 21.5}};
+    p.drawPolyline(back, 3);
+    const QPointF front[] = {{10.5, 14}, {8.5, 19}, {4.5, 19.5}};
+    p.drawPolyline(front, 3);
+}
+
+void drawMoreVert(QPainter& p, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    for (const qreal y : {5.0, 12.0, 19.0})
+        p.drawEllipse(QPointF(12, y), 2, 2);
+}
 } // namespace
 
 QPixmap AppIcons::drawOnGrid(int size, const std::function<void(QPainter&)>& paint) {
@@ -229,6 +264,15 @@ void AppIcons::drawIcon(QPainter& p, Icon icon, const QColor& color) {
         break;
     case Icon::BluetoothDisabled:
         drawBluetoothDisabled(p, color);
+        break;
+    case Icon::Camera:
+        drawCamera(p, color);
+        break;
+    case Icon::DirectionsRun:
+        drawDirectionsRun(p, color);
+        break;
+    case Icon::MoreVert:
+        drawMoreVert(p, color);
         break;
     }
 }

@@ -28,6 +28,9 @@ public:
         ListBulleted,
         Apps,
         BluetoothDisabled,
+        Camera,
+        DirectionsRun,
+        MoreVert,
     };
 
     static QPixmap pixmap(Icon icon, int size, const QColor& color);

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 ShrinkToFitLabel::ShrinkToFitLabel(const QString& text, int maxPixelSize, int minPixelSize, QWidget* parent)
     : QWidget(parent), m_text(text), m_maxPixelSize(maxPixelSize),
@@ -32,6 +33,11 @@ void ShrinkToFitLabel::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void ShrinkToFitLabel::setMaxLines(int maxLines) {
+    m_maxLines = qMax(1, maxLines);
+    changed();
+}
+
 QFont ShrinkToFitLabel::fontAt(int pixelSize) const {
     QFont f = font();
     f.setPixelSize(pixelSize);
@@ -40,25 +46,53 @@ QFont ShrinkToFitLabel::fontAt(int pixelSize) const {
 
 QFont ShrinkToFitLabel::fittedFont() const {
     for (int size = m_maxPixelSize; size > m_minPixelSize; --size) {
-        if (QFontMetricsF(fontAt(size)).horizontalAdvance(m_text) <= width())
+        if (fits(fontAt(size)))
             return fontAt(size);
     }
     return fontAt(m_minPixelSize);
 }
 
+bool ShrinkToFitLabel::fits(const QFont& font) const {
+    const QFontMetricsF metrics(font);
+    if (m_maxLines == 1)
+        return metrics.horizontalAdvance(m_text) <= width();
+    const QRectF wrapped =
+        metrics.boundingRect(QRectF(0, 0, width(), 1e6), Qt::TextWordWrap | Qt::AlignLeft, m_text);
+    return wrapped.width() <= width() && wrapped.height() <= metrics.lineSpacing() * m_maxLines + 1;
+}
+
+QStringList ShrinkToFitLabel::wrappedLines(const QFont& font) const {
+    const QFontMetricsF metrics(font);
+    QTextLayout layout(m_text, font);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        if (lines.size() + 1 == m_maxLines) {
+            lines << metrics.elidedText(m_text.mid(line.textStart()), Qt::ElideRight, width());
+            break;
+        }
+        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 QString ShrinkToFitLabel::shownText() const {
-    return QFontMetricsF(fittedFont()).elidedText(m_text, Qt::ElideRight, width());
+    return wrappedLines(fittedFont()).join(QLatin1Char('\n'));
 }
 
 QSize ShrinkToFitLabel::sizeHint() const {
     const QFontMetricsF metrics(fontAt(m_maxPixelSize));
-    return QSizeF(metrics.horizontalAdvance(m_text) + 1, metrics.height()).toSize();
+    return QSizeF(metrics.horizontalAdvance(m_text) + 1,
+                  metrics.lineSpacing() * (m_maxLines - 1) + metrics.height())
+        .toSize();
 }
 
 QSize ShrinkToFitLabel::minimumSizeHint() const {
     const QFontMetricsF metrics(fontAt(m_maxPixelSize));
     return QSizeF(QFontMetricsF(fontAt(m_minPixelSize)).horizontalAdvance(QStringLiteral("…")),
-                  metrics.height())
+                  metrics.lineSpacing() * (m_maxLines - 1) + metrics.height())
         .toSize();
 }
 

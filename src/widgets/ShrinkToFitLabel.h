@@ -2,8 +2,9 @@
 
 #include <QWidget>
 
-// A one-line text that takes the largest font size between a maximum and a minimum (in pixels)
-// at which it fits its width; below the minimum it is cut with an ellipsis.
+// A text of one line (or up to a given number of wrapped lines) that takes the largest font size between
+// a maximum and a minimum (in pixels) at which it fits its width; below the minimum it is cut with an
+// ellipsis.
 class ShrinkToFitLabel : public QWidget {
     Q_OBJECT
 public:
@@ -14,6 +15,7 @@ public:
     void setColor(const QColor& color);
     void setStrikeOut(bool strikeOut);
     void setAlignment(Qt::Alignment alignment);
+    void setMaxLines(int maxLines);
 
     // The font the text is drawn with at the current width, and the text as shown.
     QFont fittedFont() const;
@@ -27,10 +29,14 @@ protected:
 
 private:
     QFont fontAt(int pixelSize) const;
+    bool fits(const QFont& font) const;
+    // The lines the text wraps into at the font, the last one cut to fit.
+    QStringList wrappedLines(const QFont& font) const;
     void changed();
 
     QString m_text;
     int m_maxPixelSize;
     int m_minPixelSize;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int m_maxLines = 1;
 };

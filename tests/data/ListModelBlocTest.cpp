@@ -289,3 +289,22 @@ TEST_F(ListModelBlocTest, ListDestroyedWhileFetchingIsLeftAlone) {
     EXPECT_EQ(query.calls.size(), 1);
     EXPECT_TRUE(announced.isEmpty());
 }
+
+TEST_F(ListModelBlocTest, AKeysetQueryContinuesAfterTheLastFetchedRowUntilRowsAreEditedLocally) {
+    QStringList afters;
+    ListModelBloc<Riga> bloc(ListModelBloc<Riga>::KeysetQuery(
+        [&](QString search, QVariantMap, int limit, int offset, std::shared_ptr<const Riga> after) {
+            afters << (after ? QString::number(after->n) : QStringLiteral("none"));
+            return runQuery(&query, std::move(search), limit, offset);
+        }));
+    query.count = 200;
+
+    load(bloc);
+    scroll(bloc);
+    bloc.insert(Riga{0}, 0);
+    scroll(bloc);
+    scroll(bloc);
+
+    EXPECT_EQ(afters, (QStringList{"none", "50", "none", "151"}));
+    EXPECT_EQ(query.calls, (QStringList{"|50|0", "|50|50", "|50|101", "|50|151"})) << "offsets still given";
+}

@@ -53,7 +53,22 @@ TEST_F(OVMDatabaseTest, NewCompanyGetsItsFileInTheDbFolderAtTheCurrentSchema) {
     EXPECT_TRUE(hasColumn(*db, "ParamsLocal", "magazzino"));
     EXPECT_EQ(db->selectFirst("PRAGMA foreign_keys")->value("foreign_keys"), 1);
     EXPECT_EQ(db->selectFirst("PRAGMA temp_store")->value("temp_store"), 2);
+    EXPECT_EQ(db->selectValue("PRAGMA page_size"), 32768) << "set before the first table";
+    EXPECT_EQ(db->selectValue("PRAGMA synchronous"), 2) << "FULL";
     EXPECT_TRUE(reported.isEmpty());
+}
+
+TEST_F(OVMDatabaseTest, AFileOfTheCurrentVersionWithoutTheCatalogueIndexGetsIt) {
+    ASSERT_TRUE(OVMDatabase::open("acme"));
+    OVMDatabase::dbEx()->executeScript("DROP INDEX Articoli_Descrizione");
+    OVMDatabase::close();
+
+    ASSERT_TRUE(OVMDatabase::open("acme"));
+
+    auto db = OVMDatabase::dbEx();
+    EXPECT_EQ(db->userVersion(), 169);
+    EXPECT_EQ(db->selectValue("SELECT group_concat(name) FROM pragma_index_info('Articoli_Descrizione')"),
+              "descrizione,codice");
 }
 
 TEST_F(OVMDatabaseTest, UpgradeRunsTheLaterScriptsAndKeepsTheData) {

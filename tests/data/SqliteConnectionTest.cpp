@@ -1,5 +1,6 @@
 #include "data/SqliteConnection.h"
 #include "data/SqliteError.h"
+#include "data/SqliteStatement.h"
 #include "data/SqliteTransaction.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
@@ -8,7 +9,9 @@
 #include <QCoro/QCoroTimer>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 class SqliteConnectionTest : public ::testing::Test {
@@ -101,6 +104,20 @@ TEST_F(SqliteConnectionTest, TransactionsWaitForTheRunningOne) {
     EXPECT_EQ(count(), 2);
 }
 
+TEST_F(SqliteConnectionTest, OnlyALazySyncTransactionCommitsWithoutWaitingForTheDisk) {
+    db->executePragma("PRAGMA synchronous = FULL");
+    const auto synchronous = [](DbExecutor& executor) {
+        return executor.selectValue("PRAGMA synchronous")->toInt();
+    };
+
+    auto lazy = db->beginTransaction(SqliteConnection::TransactionKind::ImmediateLazySync);
+    EXPECT_EQ(synchronous(*lazy), 1);
+    lazy->commit();
+    auto full = db->beginTransaction();
+    EXPECT_EQ(synchronous(*full), 2);
+    full->rollback();
+}
+
 TEST_F(SqliteConnectionTest, ClosedConnectionRefusesWork) {
     db->close();
     EXPECT_THROW(db->select("SELECT 1"), SqliteError);
@@ -147,4 +164,64 @@ TEST_F(SqliteConnectionTest, ADatabaseAttachedToATransactionIsReadOnlyAndGoesWit
     EXPECT_EQ(count(), 1);
     auto next = db->beginTransaction();
     EXPECT_THROW(next->select("SELECT * FROM tempDb.D"), SqliteError) << "detached when it ended";
+}
+
+namespace {
+int preparedStatements(sqlite3* handle, const QString& sql) {
+    int found = 0;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(handle, nullptr); statement;
+         statement = sqlite3_next_stmt(handle, statement))
+        found += QString::fromUtf8(sqlite3_sql(statement)) == sql;
+    return found;
+}
+} // namespace
+
+TEST_F(SqliteConnectionTest, AStatementRunAgainIsPreparedOnceAndMayRunNested) {
+    db->execute("INSERT INTO T (i) VALUES (1), (2)");
+    const QString sql = "SELECT i FROM T WHERE i >= ? ORDER BY i";
+
+    QList<qint64> pairs;
+    db->selectEach(sql, {1}, [&](const SqliteStatement& outer) {
+        for (const QVariantMap& inner : db->select(sql, {outer.integer(0)}))
+            pairs << outer.integer(0) * 10 + inner.value("i").toLongLong();
+    });
+    for (int i = 0; i < 5; ++i)
+        db->select(sql, {2});
+
+    EXPECT_EQ(pairs, (QList<qint64>{11, 12, 22}));
+    EXPECT_EQ(preparedStatements(db->statementHandle(), sql), 1);
+}
+
+TEST_F(SqliteConnectionTest, AReadStoppedAfterItsFirstRowStillSeesLaterCommits) {
+    db->executePragma("PRAGMA journal_mode = WAL");
+    db->execute("INSERT INTO T (t) VALUES ('a'), ('b')");
+    ASSERT_TRUE(db->selectFirst("SELECT t FROM T").has_value());
+
+    auto transaction = db->beginTransaction();
+    transaction->execute("INSERT INTO T (t) VALUES ('c')");
+    transaction->commit();
+
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(SqliteConnectionTest, AKeptStatementFollowsASchemaChange) {
+    db->execute("INSERT INTO T (i) VALUES (1)");
+    EXPECT_EQ(db->selectFirst("SELECT * FROM T")->size(), 4);
+
+    db->executeScript("ALTER TABLE T ADD COLUMN extra TEXT DEFAULT 'x'");
+
+    EXPECT_EQ(db->selectFirst("SELECT * FROM T")->value("extra"), "x");
+}
+
+TEST_F(SqliteConnectionTest, ClosingWithKeptStatementsReleasesTheFile) {
+    db->executePragma("PRAGMA journal_mode = WAL");
+    db->execute("INSERT INTO T (t) VALUES ('a')");
+    db->select("SELECT * FROM T");
+    db->beginTransaction()->execute("UPDATE T SET t = 'b'");
+    const QString wal = db->fileName() + "-wal";
+    ASSERT_TRUE(QFile::exists(wal));
+
+    db->close();
+
+    EXPECT_FALSE(QFile::exists(wal)) << "the last handle to close removes the log";
 }

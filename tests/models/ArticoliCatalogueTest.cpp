@@ -3,8 +3,11 @@
 #include "core/CustomerVariants.h"
 #include "core/Globals.h"
 #include "core/PrefManager.h"
+#include "data/OVMDatabase.h"
 #include "data/Params.h"
+#include "data/SqliteConnection.h"
 #include "models/Articoli.h"
+#include "models/ArticoliHelper.h"
 #include "models/ClientiFornitori.h"
 #include "models/Colori.h"
 #include "models/DocRif.h"
@@ -417,4 +420,75 @@ TEST_F(ArticoliBrowsingTest, InventoryOfABrowsedCategoryLeavesOutItsBrowsingRows
     PrefManager::initialize();
     ASSERT_TRUE(PrefManager::changePrinter(PrinterType::BLUETOOTH));
     EXPECT_EQ(printInventario(merci({{"categoria", "CAT1"}})), QStringList({"00002"}));
+}
+
+namespace {
+// Articles whose descriptions repeat (NULL and empty ones too), codes out of description order.
+class ArticoliPagingTest : public ArticoliFixture {
+protected:
+    void SetUp() override {
+        addIva("22", 22);
+        const QVariantList descrizioni = {"Vite", QVariant(), "Dado",     "",
+                                          "Vite", "Bullone",  QVariant(), "Dado"};
+        for (int i = 0; i < 40; ++i)
+            addArticolo(QStringLiteral("%1").arg((i * 17) % 40, 5, 10, QLatin1Char('0')),
+                        {{"descrizione", descrizioni.at(i % descrizioni.size())}, {"inventario", "S"}});
+        loadParamsWithRights({}, {{"magazzinoDef", "M1"}});
+    }
+
+    QStringList byOffset(const QVariantMap& filters, const QString& search, int limit, int offset) {
+        return codes(waitForTask(Articoli::findModels(search, filters, QString(), limit, offset)));
+    }
+
+    // Every page asked after the last row of the one before.
+    QStringList byKeys(const QVariantMap& filters, const QString& search, int limit) {
+        QStringList all;
+        std::shared_ptr<const Articoli> after;
+        for (;;) {
+            const QList<Articoli> page = waitForTask(
+                Articoli::findModels(search, filters, QString(), limit, all.size(), nullptr, after));
+            all << codes(page);
+            if (page.size() < limit)
+                return all;
+            after = std::make_shared<const Articoli>(page.last());
+        }
+    }
+};
+} // namespace
+
+TEST_F(ArticoliPagingTest, PagesAfterTheLastRowGiveTheRowsOfTheOffsetQuery) {
+    const struct {
+        const char* name;
+        QString search;
+    } cases[] = {{"whole catalogue", ""}, {"a search", "d"}};
+    const QVariantMap filters = {{"inventario_M", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList all = byOffset(filters, c.search, -1, -1);
+        ASSERT_GT(all.size(), 8);
+        EXPECT_EQ(byKeys(filters, c.search, 3), all);
+        EXPECT_EQ(byKeys(filters, c.search, 7), all);
+        EXPECT_EQ(byOffset(filters, c.search, 3, 6), all.mid(6, 3));
+    }
+    // NULL descriptions first, then by description and code.
+    EXPECT_EQ(byOffset(filters, "", 6, 0),
+              (QStringList{"00001", "00006", "00009", "00014", "00017", "00022"}));
+    EXPECT_EQ(byOffset(filters, "", 3, 9), (QStringList{"00038", "00003", "00011"})) << "then the empty ones";
+}
+
+TEST_F(ArticoliPagingTest, TheCatalogueOrderComesFromTheDescriptionIndex) {
+    ContestoPrezzo contesto;
+    contesto.data = marzo15();
+    const SqlFragment sql =
+        waitForTask(ArticoliHelper::makeQuery("", contesto, {{"inventario_M", true}}, "",
+                                              *OVMDatabase::dbEx(), ArticoliHelper::After{"Dado", "00010"}));
+
+    QStringList plan;
+    for (const QVariantMap& step :
+         OVMDatabase::dbEx()->select("EXPLAIN QUERY PLAN " + sql.text(), sql.values()))
+        plan << step.value("detail").toString();
+
+    EXPECT_TRUE(plan.join('\n').contains("USING INDEX Articoli_Descrizione"))
+        << plan.join('\n').toStdString();
+    EXPECT_FALSE(plan.join('\n').contains("ORDER BY")) << "no sort of the matching rows";
 }

@@ -1,6 +1,10 @@
 #include "shell/BarcodeSearchTextField.h"
 
+#include "core/Sounds.h"
+#include "devices/CameraBarcodeReader.h"
+#include "shell/BarcodeScanDialog.h"
 #include "shell/OverlayRoute.h"
+#include "support/BarcodeImages.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -60,4 +64,35 @@ TEST_F(ScanBar, AnArticleSearchLeftWithoutAChoiceCallsNothing) {
     QTest::keyClick(sheet, Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([&] { return window.findChild<OverlayRoute*>() == nullptr; }));
     EXPECT_TRUE(scans.isEmpty());
+}
+
+namespace {
+BarcodeScanDialog* cameraPage() {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* page = qobject_cast<BarcodeScanDialog*>(widget); page && page->isVisible())
+            return page;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(ScanBar, TheCameraScansACodeIntoTheScanActionAndAClosedCameraCallsNothing) {
+    Sounds::setPlayer([](const QString&) {});
+    QTest::mouseClick(bar->cameraButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return cameraPage() != nullptr; }));
+    processEventsFor(350ms);
+    cameraPage()->reader()->videoSink()->setVideoFrame(BarcodeImages::frame(
+        BarcodeImages::image("EAN-13", "4006381333931"), QVideoFrameFormat::Format_BGRA8888));
+    ASSERT_TRUE(processEventsUntil([&] { return !scans.isEmpty(); }));
+    EXPECT_EQ(scans, QStringList{"4006381333931"});
+    EXPECT_EQ(articles, QList<bool>{false});
+    ASSERT_TRUE(processEventsUntil([] { return cameraPage() == nullptr; }));
+
+    QTest::mouseClick(bar->cameraButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return cameraPage() != nullptr; }));
+    processEventsFor(350ms);
+    QTest::mouseClick(cameraPage()->findChild<QToolButton*>("closeButton"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return cameraPage() == nullptr; }));
+    processEventsFor(50ms);
+    EXPECT_EQ(scans.size(), 1);
+    Sounds::setPlayer({});
 }

@@ -15,6 +15,7 @@
 #include "widgets/PosNegTextDG.h"
 #include "widgets/PosNegTextDQ.h"
 #include "widgets/RoundedClip.h"
+#include "widgets/ShrinkToFitLabel.h"
 #include "widgets/Slant.h"
 #include "widgets/TextPrezzo.h"
 #include "widgets/TopRoundedClipper.h"
@@ -234,6 +235,28 @@ TEST(TextPrezzo, ShrinksToFitButNotBelowTenPixels) {
     price.resize(20, price.height());
     EXPECT_EQ(price.fittedFont().pixelSize(), 10);
     EXPECT_TRUE(price.shownText().endsWith(QStringLiteral("…")));
+}
+
+TEST(ShrinkToFitLabel, TwoLinesWrapBeforeShrinkingAndCutTheSecondLine) {
+    const QString words = QStringLiteral("Penna a sfera blu punta media");
+    ShrinkToFitLabel label(words, 16, 12);
+    label.setMaxLines(2);
+    const int oneLine = QFontMetricsF(label.fittedFont()).horizontalAdvance(words);
+    // Two thirds of the one-line width: the text wraps at full size.
+    label.resize(oneLine * 2 / 3, label.sizeHint().height());
+    EXPECT_EQ(label.fittedFont().pixelSize(), 16);
+    EXPECT_EQ(label.shownText().count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(label.shownText().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+              QString(words).remove(' '));
+
+    // A third: it shrinks, then is cut at the end of the second line.
+    label.resize(oneLine / 3, label.height());
+    EXPECT_LT(label.fittedFont().pixelSize(), 16);
+    label.setText(words + words + words);
+    EXPECT_EQ(label.fittedFont().pixelSize(), 12);
+    const QStringList lines = label.shownText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("…")));
 }
 
 TEST(DialogsTitle, LongTitleShrinksThenIsCut) {

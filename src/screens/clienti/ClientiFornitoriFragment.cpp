@@ -13,9 +13,6 @@
 #include "shell/OverlayRoute.h"
 #include "shell/WidgetViewContext.h"
 
-#include <QGridLayout>
-#include <QVBoxLayout>
-
 ClientiFornitoriFragment::ClientiFornitoriFragment(BaseListFragment view, QString flagCF, QWidget* parent)
     : BaseFragmentStateList<ClientiFornitori>(std::move(view), parent), m_flagCF(std::move(flagCF)) {
     setObjectName(QStringLiteral("ClientiFornitoriFragment_") + m_flagCF);
@@ -137,26 +134,14 @@ QWidget* ClientiFornitoriFragment::buildHasData() {
     if (!m_fab)
         return list;
     if (!m_page) {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("clientiPage"));
-        page->setAutoFillBackground(true);
-        QPalette colours = page->palette();
-        colours.setColor(QPalette::Window, Qt::white);
-        page->setPalette(colours);
-        auto* stack = new QGridLayout(page);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->addWidget(list, 0, 0);
         QPointer<ClientiFornitoriFragment> self(this);
-        QWidget* fab = m_fab->buildFabEx([self] {
-            if (self)
-                self->newCliente();
-        });
-        auto* corner = new QWidget;
-        auto* margin = new QVBoxLayout(corner);
-        margin->setContentsMargins(0, 0, 16, 16);
-        margin->addWidget(fab);
-        stack->addWidget(corner, 0, 0, Qt::AlignRight | Qt::AlignBottom);
-        m_page = page;
+        m_page = m_fab->buildPageWithFab(
+            list,
+            [self] {
+                if (self)
+                    self->newCliente();
+            },
+            QStringLiteral("clientiPage"));
     }
     return m_page;
 }

@@ -109,6 +109,26 @@ void drawEmail(QPainter& p, const QColor& color) {
     p.drawPolyline(QPolygonF({{3, 6}, {12, 12.5}, {21, 6}}));
 }
 
+void drawMap(QPainter& p, const QColor& color) {
+    p.setPen(stroke(color, 1.8));
+    p.drawPolygon(QPolygonF({{3, 6}, {9, 4}, {15, 6}, {21, 4}, {21, 18}, {15, 20}, {9, 18}, {3, 20}}));
+    p.drawLine(QPointF(9, 4), QPointF(9, 18));
+    p.drawLine(QPointF(15, 6), QPointF(15, 20));
+}
+
+void drawMapMarker(QPainter& p, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    QPainterPath marker;
+    marker.moveTo(12, 22);
+    marker.cubicTo(7, 15, 5, 12, 5, 9);
+    marker.arcTo(QRectF(5, 2, 14, 14), 180, -180);
+    marker.cubicTo(19, 12, 17, 15, 12, 22);
+    p.drawPath(marker);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.drawEllipse(QPointF(12, 9), 2.5, 2.5);
+}
+
 void drawIcon(QPainter& p, ClientiFornitoriIcons::Icon icon, const QColor& color) {
     using I = ClientiFornitoriIcons::Icon;
     switch (icon) {
@@ -132,6 +152,10 @@ void drawIcon(QPainter& p, ClientiFornitoriIcons::Icon icon, const QColor& color
         return drawSmartphone(p, color);
     case I::Email:
         return drawEmail(p, color);
+    case I::Map:
+        return drawMap(p, color);
+    case I::MapMarker:
+        return drawMapMarker(p, color);
     }
 }
 } // namespace

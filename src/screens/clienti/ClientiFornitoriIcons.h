@@ -17,6 +17,8 @@ public:
         Phone,
         Smartphone,
         Email,
+        Map,
+        MapMarker,
     };
 
     static QPixmap pixmap(Icon icon, int size, const QColor& color);

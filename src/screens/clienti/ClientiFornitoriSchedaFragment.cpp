@@ -8,11 +8,8 @@
 #include "shell/LocationService.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/AppIcons.h"
-#include "widgets/ContentInfoWidget.h"
 
-#include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 QToolButton* iconButton(const QString& name, const QPixmap& icon) {
@@ -193,31 +190,4 @@ QCoro::Task<> ClientiFornitoriSchedaFragment::_updateGeoLocation() {
         WidgetViewContext(this).toastError(*failure);
     else
         WidgetViewContext(this).toast(QStringLiteral("Posizione aggiornata correttamente"));
-}
-
-QWidget* ClientiFornitoriSchedaFragment::buildHasData() {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("schedaBody"));
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    m_ragSociale = new QLabel;
-    m_ragSociale->setObjectName(QStringLiteral("schedaRagSociale"));
-    m_ragSociale->setWordWrap(true);
-    QFont font = m_ragSociale->font();
-    font.setPixelSize(18);
-    font.setWeight(QFont::Medium);
-    m_ragSociale->setFont(font);
-    column->addWidget(m_ragSociale);
-    column->addWidget(new ContentInfoWidget(cardNotAvailable), 1);
-    redraw();
-    return body;
-}
-
-void ClientiFornitoriSchedaFragment::redraw() {
-    if (!m_ragSociale)
-        return;
-    const ClientiFornitori& party = *m_details.clienteFornitore();
-    const QString codice = party.codice().trimmed();
-    m_ragSociale->setText(codice.isEmpty() ? party.ragSociale.trimmed()
-                                           : codice + QStringLiteral(" - ") + party.ragSociale.trimmed());
 }

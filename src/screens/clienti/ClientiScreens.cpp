@@ -3,6 +3,7 @@
 #include "screens/clienti/ClientiFornitoriDetails.h"
 #include "screens/clienti/ClientiFornitoriFragment.h"
 #include "screens/clienti/DestDiverseFragment.h"
+#include "screens/clienti/RubricaFragment.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
 
@@ -21,6 +22,9 @@ void ClientiScreens::registerAll() {
     });
     ScreenRegistry::setPage(NavigationHomePage::PAGE_FORNITORI, [](ScaffoldBloc& scaffoldBloc) -> QWidget* {
         return new ClientiFornitoriFragment(drawerView(scaffoldBloc), QStringLiteral("F"));
+    });
+    ScreenRegistry::setPage(NavigationHomePage::PAGE_RUBRICA, [](ScaffoldBloc& scaffoldBloc) -> QWidget* {
+        return new RubricaFragment(drawerView(scaffoldBloc));
     });
     ScreenRegistry::setSelect(S::SELECT_TYPE_CLIENTE, [](const BaseListFragment& view) -> QWidget* {
         return new ClientiFornitoriFragment(view, QStringLiteral("C"));

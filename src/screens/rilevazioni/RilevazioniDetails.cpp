@@ -1,0 +1,355 @@
+#include "screens/rilevazioni/RilevazioniDetails.h"
+
+#include "core/AppEvents.h"
+#include "core/ErrorReport.h"
+#include "core/EventBus.h"
+#include "core/StringUtils.h"
+#include "models/UploadState.h"
+#include "screens/rilevazioni/RilevazioniDetailsListItem.h"
+#include "screens/rilevazioni/RilevazioniEditRowDialog.h"
+#include "screens/rilevazioni/RilevazioniIcons.h"
+#include "shell/BarcodeSearchTextField.h"
+#include "shell/DetailResult.h"
+#include "shell/OverlayRoute.h"
+#include "shell/RawBarcodeScan.h"
+#include "shell/WidgetViewContext.h"
+#include "widgets/AppIcons.h"
+#include "widgets/BackGuard.h"
+#include "widgets/DeleteSlidable.h"
+#include "widgets/DialogsCommon.h"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton* iconButton(const QString& name, const QPixmap& icon) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    return button;
+}
+
+QString errorText(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}
+} // namespace
+
+RilevazioniDetails::RilevazioniDetails(InvT count, BaseListFragment view, QWidget* parent)
+    : BaseFragmentStateList<InvR>(std::move(view), parent), m_count(std::move(count)) {
+    setObjectName(QStringLiteral("RilevazioniDetails"));
+}
+
+QString RilevazioniDetails::titleText() const {
+    return m_count.toString();
+}
+
+QString RilevazioniDetails::subtitleText() const {
+    return m_count.pageSubtitle();
+}
+
+std::unique_ptr<ListModelBloc<InvR>> RilevazioniDetails::createModelsBloc() {
+    return InvR::createProvider({{QStringLiteral("invT"), m_count.id}});
+}
+
+QWidget* RilevazioniDetails::buildLeftIcon() {
+    QToolButton* back =
+        iconButton(QStringLiteral("backButton"), AppIcons::pixmap(AppIcons::Icon::ArrowBack, 24, Qt::white));
+    QPointer<RilevazioniDetails> self(this);
+    connect(back, &QToolButton::clicked, back, [self] {
+        if (self)
+            self->requestBack();
+    });
+    return back;
+}
+
+QList<QWidget*> RilevazioniDetails::buildActions() {
+    if (!m_count.canEdit() || isWaiting())
+        return {};
+    QPointer<RilevazioniDetails> self(this);
+    QToolButton* quick =
+        iconButton(QStringLiteral("quickModeAction"),
+                   RilevazioniIcons::pixmap(RilevazioniIcons::Icon::DirectionsRun, 24,
+                                            m_quickMode ? quickModeOnColor : QColor(Qt::white)));
+    quick->setCheckable(true);
+    quick->setChecked(m_quickMode);
+    connect(quick, &QToolButton::clicked, quick, [self] {
+        if (self)
+            self->toggleQuickMode();
+    });
+    QToolButton* sending = iconButton(QStringLiteral("sendAction"),
+                                      RilevazioniIcons::pixmap(RilevazioniIcons::Icon::Send, 24, Qt::white));
+    connect(sending, &QToolButton::clicked, sending, [self] {
+        if (self)
+            self->send();
+    });
+    return {quick, sending};
+}
+
+void RilevazioniDetails::toggleQuickMode() {
+    m_quickMode = !m_quickMode;
+    refreshAppBar();
+}
+
+QWidget* RilevazioniDetails::buildItem(const InvR& item) {
+    QPointer<RilevazioniDetails> self(this);
+    const bool editable = m_count.canEdit();
+    auto* row = new RilevazioniDetailsListItem(item, [self, editable](const InvR& tapped) {
+        if (self && editable)
+            self->editRow(tapped);
+    });
+    return new DeleteSlidable(
+        row, QStringLiteral("Elimina riga"),
+        [self, row] {
+            if (self)
+                self->deleteRow(row->item());
+        },
+        {}, editable);
+}
+
+QWidget* RilevazioniDetails::buildHasData() {
+    QWidget* list = BaseFragmentStateList<InvR>::buildHasData();
+    if (m_page)
+        return m_page;
+    m_guard = qobject_cast<BackGuard*>(list);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("rilevazioniDetailsBody"));
+    page->setAutoFillBackground(true);
+    QPalette colours = page->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    page->setPalette(colours);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new RawBarcodeScan(list), 1);
+    if (m_count.canEdit()) {
+        QPointer<RilevazioniDetails> self(this);
+        m_scanBar = new BarcodeSearchTextField(
+            m_searchText,
+            [self](const QString& code, const std::optional<Articoli>& articolo) {
+                if (self)
+                    self->scan(code, articolo);
+            },
+            [self](const QString& text) {
+                if (self && !self->m_busy)
+                    self->m_searchText = text;
+            });
+        column->addWidget(m_scanBar);
+    }
+    m_page = page;
+    return m_page;
+}
+
+void RilevazioniDetails::onBarcodeScanned(const QString& barcode) {
+    scan(barcode);
+}
+
+QCoro::Task<> RilevazioniDetails::scan(QString text, std::optional<Articoli> articolo) {
+    if (!mounted() || !m_count.canEdit() || m_busy)
+        co_return;
+    QPointer<RilevazioniDetails> self(this);
+    m_busy = true;
+    std::optional<QString> failure;
+    try {
+        if (!articolo) {
+            if (!StringUtils::trim(text).isEmpty()) {
+                auto adding = newRow(text, std::nullopt);
+                co_await std::move(adding);
+            }
+        } else {
+            QString barcode = text;
+            for (const QString& candidate : {articolo->barcodeDef, articolo->codice})
+                if (barcode.isEmpty())
+                    barcode = candidate;
+            auto adding = newRow(barcode, articolo);
+            co_await std::move(adding);
+        }
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (!self)
+        co_return;
+    clearSearchText();
+    m_busy = false;
+    if (failure)
+        showError(*failure);
+}
+
+QCoro::Task<> RilevazioniDetails::newRow(QString barcode, std::optional<Articoli> articolo) {
+    QPointer<RilevazioniDetails> self(this);
+    WidgetViewContext context(this);
+    InvR row = InvT::addRow(barcode, articolo ? articolo->codice : QString(),
+                            articolo ? articolo->descrizione : QString());
+    auto finding = row.processFind(true, &context);
+    co_await std::move(finding);
+    if (!self || !mounted())
+        co_return;
+    if (m_quickMode) {
+        row.changeQuantita(1);
+    } else {
+        auto editing = RilevazioniEditRowDialog::show(this, row);
+        std::optional<InvR> edited = co_await std::move(editing);
+        if (!self || !edited)
+            co_return;
+        row = std::move(*edited);
+    }
+    m_changed = true;
+    auto posting = m_count.postRow(row, &context);
+    co_await std::move(posting);
+    if (!self)
+        co_return;
+    modelsBloc().insert(row, 0);
+    eventbus().fire(ChangedInvREvent(row.id));
+    refreshAppBar();
+}
+
+QCoro::Task<> RilevazioniDetails::editRow(InvR row) {
+    if (m_busy)
+        co_return;
+    QPointer<RilevazioniDetails> self(this);
+    m_busy = true;
+    std::optional<QString> failure;
+    try {
+        auto editing = RilevazioniEditRowDialog::show(this, row);
+        std::optional<InvR> edited = co_await std::move(editing);
+        if (self && edited) {
+            WidgetViewContext context(this);
+            auto posting = m_count.postRow(*edited, &context);
+            co_await std::move(posting);
+            if (self) {
+                m_changed = true;
+                const qint64 id = edited->id;
+                const int index =
+                    modelsBloc().indexWhere([id](const InvR& loaded) { return loaded.id == id; });
+                if (index >= 0)
+                    modelsBloc().replace(index, *edited);
+                redrawList();
+                eventbus().fire(ChangedInvREvent(id));
+                refreshAppBar();
+            }
+        }
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (failure)
+        showError(*failure);
+}
+
+QCoro::Task<> RilevazioniDetails::deleteRow(InvR row) {
+    QPointer<RilevazioniDetails> self(this);
+    m_changed = true;
+    std::optional<QString> failure;
+    try {
+        auto removing = row.remove();
+        co_await std::move(removing);
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (!self || !mounted())
+        co_return;
+    if (failure) {
+        showError(*failure);
+        // The row slid away: the list shows again what is stored.
+        filtersChanged();
+        co_return;
+    }
+    const qint64 id = row.id;
+    modelsBloc().removeWhere([id](const InvR& loaded) { return loaded.id == id; });
+    redrawList();
+    refreshAppBar();
+}
+
+QCoro::Task<> RilevazioniDetails::send() {
+    QPointer<RilevazioniDetails> self(this);
+    if (loadedCount() == 0) {
+        auto telling = commonDialog(this, QStringLiteral("Impossibile inviare una rilevazione vuota."),
+                                    QStringLiteral("Attenzione"));
+        co_await std::move(telling);
+        co_return;
+    }
+    const InvT before = m_count;
+    m_count.flagInviato = UploadState::daInviare;
+    m_count.data = OVDateTime::now();
+    std::optional<QString> failure;
+    try {
+        auto saving = m_count.save();
+        co_await std::move(saving);
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        // Not queued: the count stays as it was and can be sent again.
+        m_count = before;
+        ErrorReport::captureException(*failure,
+                                      {{QStringLiteral("operation"), QStringLiteral("invio rilevazione")}});
+        showError(*failure);
+        co_return;
+    }
+    auto closing = close(true, false);
+    co_await std::move(closing);
+}
+
+QCoro::Task<bool> RilevazioniDetails::close(bool confirmSend, bool removed) {
+    QPointer<RilevazioniDetails> self(this);
+    DetailResult result;
+    if (m_changed) {
+        std::optional<QString> failure;
+        try {
+            if (removed) {
+                auto removing = m_count.remove();
+                co_await std::move(removing);
+            } else {
+                if (confirmSend)
+                    m_count.flagInviato = UploadState::daInviare;
+                auto saving = m_count.save();
+                co_await std::move(saving);
+            }
+        } catch (const std::exception& error) {
+            failure = errorText(error);
+        }
+        if (!self)
+            co_return false;
+        if (failure) {
+            showError(*failure);
+            co_return false;
+        }
+        result.saved = !removed;
+        result.removed = removed;
+    }
+    result.model = m_count;
+    if (!mounted())
+        co_return false;
+    co_return OverlayRoute::pop(this, result);
+}
+
+QCoro::Task<bool> RilevazioniDetails::onWillPopCallback() {
+    auto closing = close(false, loadedCount() == 0);
+    co_await std::move(closing);
+    // The close has already closed the page.
+    co_return false;
+}
+
+void RilevazioniDetails::requestBack() {
+    if (m_guard)
+        m_guard->requestLeave();
+}
+
+void RilevazioniDetails::clearSearchText() {
+    m_searchText.clear();
+    if (m_scanBar)
+        m_scanBar->setCurrentText(QString());
+}
+
+void RilevazioniDetails::redrawList() {
+    modelsBloc().post(ListModelEvent::itemInserted());
+}
+
+void RilevazioniDetails::showError(const QString& failure) {
+    WidgetViewContext(this).toastError(failure);
+}

@@ -1,0 +1,170 @@
+#include "screens/rilevazioni/RilevazioniFragment.h"
+
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "screens/rilevazioni/RilevazioniListItem.h"
+#include "screens/rilevazioni/RilevazioniScreens.h"
+#include "shell/DetailPage.h"
+#include "shell/DetailResult.h"
+#include "shell/FabTickerProviderStateMixin.h"
+#include "shell/OVMDrawerFiltersSwitchItem.h"
+#include "shell/OverlayRoute.h"
+#include "shell/WidgetViewContext.h"
+#include "widgets/DeleteLater.h"
+#include "widgets/DeleteSlidable.h"
+#include "widgets/DialogTextField.h"
+#include "widgets/DialogsCommon.h"
+#include "widgets/FieldDialog.h"
+
+#include <QLineEdit>
+
+RilevazioniFragment::RilevazioniFragment(BaseListFragment view, QWidget* parent)
+    : BaseFragmentStateList<InvT>(std::move(view), parent),
+      m_fab(std::make_unique<FabTickerProviderStateMixin>(this)) {
+    setObjectName(QStringLiteral("RilevazioniFragment"));
+}
+
+RilevazioniFragment::~RilevazioniFragment() = default;
+
+QString RilevazioniFragment::titleText() const {
+    return QStringLiteral("Rilevazioni");
+}
+
+std::unique_ptr<ListModelBloc<InvT>> RilevazioniFragment::createModelsBloc() {
+    return InvT::createProvider();
+}
+
+BaseFragmentStateListBase::FilterItems RilevazioniFragment::buildFilterDrawerItems() {
+    return {
+        std::make_shared<OVMDrawerFiltersSwitchItem>(QStringLiteral("Sospesi"), QStringLiteral("stato_N")),
+        std::make_shared<OVMDrawerFiltersSwitchItem>(QStringLiteral("Inviabili"), QStringLiteral("stato_T")),
+        std::make_shared<OVMDrawerFiltersSwitchItem>(QStringLiteral("Inviati"), QStringLiteral("stato_S"))};
+}
+
+QWidget* RilevazioniFragment::buildItem(const InvT& item) {
+    QPointer<RilevazioniFragment> self(this);
+    auto* row = new RilevazioniListItem(item, [self](const InvT& count) {
+        if (self)
+            self->onTap(count);
+    });
+    return new DeleteSlidable(
+        row, QStringLiteral("Elimina rilevazione"),
+        [self, row] {
+            if (self)
+                self->deleteRilevazione(row->count());
+        },
+        [self]() -> QCoro::Task<bool> {
+            return confirmDialog(self, QStringLiteral("Confermi la cancellazione della rilevazione?"),
+                                 QStringLiteral("Elimina"), QStringLiteral("Elimina"));
+        });
+}
+
+void RilevazioniFragment::onTap(const InvT& count) {
+    if (isForSelect()) {
+        OverlayRoute::pop(this, count);
+        return;
+    }
+    openRilevazione(count);
+}
+
+QCoro::Task<std::optional<QString>> RilevazioniFragment::askDescrizione(QWidget* context) {
+    DeleteLaterPtr<FieldDialog> dialog(new FieldDialog(context, QStringLiteral("Nuova rilevazione")));
+    dialog->setDismissible(false);
+    auto* field = new DialogTextField(QString());
+    field->lineEdit()->setPlaceholderText(QStringLiteral("Descrizione"));
+    field->setValidator([](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty())
+            return QStringLiteral("Campo obbligatorio");
+        return std::nullopt;
+    });
+    dialog->setField(field, true);
+    if (co_await dialog->run() != BarrierDialog::Accepted)
+        co_return std::nullopt;
+    co_return dialog->field()->text();
+}
+
+QCoro::Task<> RilevazioniFragment::newRilevazione() {
+    QPointer<RilevazioniFragment> self(this);
+    auto asking = askDescrizione(this);
+    const std::optional<QString> descrizione = co_await std::move(asking);
+    if (!self || !descrizione || descrizione->trimmed().isEmpty())
+        co_return;
+    auto opening = openRilevazione(InvT(*descrizione));
+    co_await std::move(opening);
+}
+
+QCoro::Task<> RilevazioniFragment::openRilevazione(InvT count) {
+    QPointer<RilevazioniFragment> self(this);
+    const bool wasNew = count.isNew();
+    const qint64 id = count.id;
+    auto pushing = DetailPage::push(this, RilevazioniScreens::detailKind, count);
+    const std::any answer = co_await std::move(pushing);
+    const auto* result = std::any_cast<DetailResult>(&answer);
+    if (!self || !result)
+        co_return;
+    if (!result->saved) {
+        if (result->removed)
+            removeLoaded(id);
+        co_return;
+    }
+    const auto* model = std::any_cast<InvT>(&result->model);
+    if (model) {
+        if (wasNew) {
+            modelsBloc().insert(*model, 0);
+        } else if (const int index = modelsBloc().indexWhere([id](const InvT& row) { return row.id == id; });
+                   index >= 0) {
+            modelsBloc().replace(index, *model);
+            modelsBloc().post(ListModelEvent::itemInserted());
+        }
+    }
+    eventbus().fire(ForceSync{});
+}
+
+QCoro::Task<> RilevazioniFragment::deleteRilevazione(InvT count) {
+    QPointer<RilevazioniFragment> self(this);
+    std::optional<QString> failure;
+    qint64 deleted = 0;
+    try {
+        auto removing = count.remove();
+        deleted = co_await std::move(removing);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    WidgetViewContext context(this);
+    if (failure || deleted < 1) {
+        context.toastError(failure.value_or(QStringLiteral("Impossibile eliminare la rilevazione")));
+        // The row slid away: the list shows again what is stored.
+        filtersChanged();
+        co_return;
+    }
+    context.toastSuccess(QStringLiteral("Rilevazione eliminata con successo"));
+    removeLoaded(count.id);
+}
+
+void RilevazioniFragment::removeLoaded(qint64 id) {
+    modelsBloc().removeWhere([id](const InvT& row) { return row.id == id; });
+    modelsBloc().post(ListModelEvent::itemInserted());
+}
+
+QWidget* RilevazioniFragment::buildHasData() {
+    QWidget* list = BaseFragmentStateList<InvT>::buildHasData();
+    if (!m_page) {
+        QPointer<RilevazioniFragment> self(this);
+        m_page = m_fab->buildPageWithFab(
+            list,
+            [self] {
+                if (self)
+                    self->newRilevazione();
+            },
+            QStringLiteral("rilevazioniPage"));
+    }
+    return m_page;
+}
+
+bool RilevazioniFragment::onListScroll(const ScrollNotification& notification) {
+    m_fab->onScrollFab(notification);
+    BaseFragmentStateList<InvT>::onListScroll(notification);
+    return false;
+}

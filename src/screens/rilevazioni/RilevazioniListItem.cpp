@@ -1,0 +1,112 @@
+#include "screens/rilevazioni/RilevazioniListItem.h"
+
+#include "core/AppEvents.h"
+#include "core/DecimalsManager.h"
+#include "models/UploadState.h"
+#include "screens/rilevazioni/RilevazioniIcons.h"
+#include "widgets/UploadStateDot.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* textLabel(const QString& name, int pixelSize, const QColor& color,
+                  QFont::Weight weight = QFont::Normal) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    return label;
+}
+} // namespace
+
+RilevazioniListItem::RilevazioniListItem(InvT count, Open onOpen, QWidget* parent)
+    : InkWell(parent), m_count(std::move(count)), m_dot(new UploadStateDot),
+      m_descrizione(textLabel(QStringLiteral("descrizione"), 18, Qt::black)),
+      m_data(textLabel(QStringLiteral("data"), 13, dateColor)), m_invio(new QWidget),
+      m_dataInvio(textLabel(QStringLiteral("dataInvio"), 10, dateColor)),
+      m_cnt(textLabel(QStringLiteral("cnt"), 18, cntColor, QFont::Medium)) {
+    setObjectName(QStringLiteral("rilevazioniRow"));
+    setFixedHeight(rowHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 8, 0);
+    row->setSpacing(0);
+
+    auto* dotColumn = new QWidget;
+    dotColumn->setFixedWidth(30);
+    auto* dotLayout = new QVBoxLayout(dotColumn);
+    dotLayout->setContentsMargins(0, 0, 0, 0);
+    dotLayout->addWidget(m_dot, 0, Qt::AlignCenter);
+    row->addWidget(dotColumn);
+
+    auto* middle = new QVBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    m_descrizione->setFixedHeight(30);
+    // A long description is cut at the row's edge.
+    m_descrizione->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    middle->addWidget(m_descrizione);
+    auto* dates = new QHBoxLayout;
+    dates->setContentsMargins(0, 0, 0, 0);
+    dates->setSpacing(0);
+    dates->addWidget(m_data);
+    auto* invio = new QHBoxLayout(m_invio);
+    invio->setContentsMargins(10, 0, 0, 0);
+    invio->setSpacing(4);
+    auto* sendIcon = new QLabel;
+    sendIcon->setObjectName(QStringLiteral("sendIcon"));
+    sendIcon->setPixmap(RilevazioniIcons::pixmap(RilevazioniIcons::Icon::Send, 10, dateColor));
+    invio->addWidget(sendIcon);
+    invio->addWidget(m_dataInvio);
+    dates->addWidget(m_invio);
+    dates->addStretch();
+    middle->addLayout(dates);
+    middle->addStretch();
+    row->addLayout(middle, 1);
+
+    m_cnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_cnt);
+
+    connect(this, &InkWell::tapped, this, [this, onOpen = std::move(onOpen)] {
+        if (onOpen)
+            onOpen(m_count);
+    });
+    m_changed = eventbus().listen<ChangedInvTEvent>(this, [this](const ChangedInvTEvent& event) {
+        if (event.id == m_count.id)
+            reload();
+    });
+    redraw();
+}
+
+void RilevazioniListItem::redraw() {
+    m_dot->setFlagInviato(m_count.flagInviato);
+    m_descrizione->setText(m_count.toString());
+    m_data->setText(DecimalsManager::fmtDateTime(m_count.data));
+    const bool sent = m_count.flagInviato == UploadState::inviato;
+    m_invio->setVisible(sent);
+    m_dataInvio->setText(sent ? DecimalsManager::fmtDateTime(m_count.dataInvio) : QString());
+    m_cnt->setText(QString::number(m_count.cnt));
+}
+
+QCoro::Task<> RilevazioniListItem::reload() {
+    QPointer<RilevazioniListItem> self(this);
+    std::optional<InvT> fresh;
+    try {
+        auto reading = InvT::findById(m_count.id);
+        fresh = co_await std::move(reading);
+    } catch (...) {
+        fresh.reset();
+    }
+    // A count no longer found leaves the row as it was.
+    if (!self || !fresh)
+        co_return;
+    auto copying = m_count.copyFrom(*fresh);
+    co_await std::move(copying);
+    if (self)
+        redraw();
+}

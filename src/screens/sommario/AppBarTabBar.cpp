@@ -1,0 +1,18 @@
+#include "screens/sommario/AppBarTabBar.h"
+
+#include "widgets/AppColors.h"
+
+AppBarTabBar::AppBarTabBar(const QStringList& texts, int current, QWidget* parent) : QTabBar(parent) {
+    setObjectName(QStringLiteral("appBarTabs"));
+    setExpanding(false);
+    setUsesScrollButtons(true);
+    setDrawBase(false);
+    setDocumentMode(true);
+    setStyleSheet(QStringLiteral("QTabBar { background: %1; }"
+                                 "QTabBar::tab { color: rgba(255, 255, 255, 179); font-weight: 500; }"
+                                 "QTabBar::tab:selected { color: white; }")
+                      .arg(AppColors::primary.name()));
+    for (const QString& text : texts)
+        addTab(text);
+    setCurrentIndex(current);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "models/Articoli.h"
+#include "shell/BaseAppBarFragment.h"
+
+// The "Note" page of an article: its notes text, scrolling when long.
+class ArticoliNoteFragment : public BaseAppBarFragment {
+    Q_OBJECT
+public:
+    ArticoliNoteFragment(Articoli articolo, BaseFragment view, QWidget* parent = nullptr);
+
+    QString titleText() const override { return QStringLiteral("Note"); }
+    QString subtitleText() const override { return m_articolo.descrizioneEx(); }
+
+protected:
+    QWidget* buildHasData() override;
+
+private:
+    Articoli m_articolo;
+};

@@ -1,0 +1,41 @@
+#include "widgets/PagerDots.h"
+
+#include "widgets/AppColors.h"
+#include "widgets/MaterialColors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PagerDots::PagerDots(int count, QWidget* parent) : QWidget(parent), m_count(count) {
+    setObjectName(QStringLiteral("pagerDots"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void PagerDots::setCurrent(int index) {
+    m_current = index;
+    update();
+}
+
+QColor PagerDots::dotColor(int index) const {
+    return index == m_current ? AppColors::accent : MaterialColors::grey500;
+}
+
+QSize PagerDots::sizeHint() const {
+    return {std::max(m_count * (dotSize + gap), 1), dotSize + gap};
+}
+
+void PagerDots::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < m_count; ++i) {
+        p.setBrush(dotColor(i));
+        p.drawEllipse(QRectF(gap / 2.0 + i * (dotSize + gap), gap / 2.0, dotSize, dotSize));
+    }
+}
+
+void PagerDots::mouseReleaseEvent(QMouseEvent* event) {
+    const int index = int(event->position().x()) / (dotSize + gap);
+    if (index >= 0 && index < m_count)
+        Q_EMIT pageRequested(index);
+}

@@ -1,0 +1,248 @@
+#include "screens/rilevazioni/RilevazioniDetails.h"
+#include "DialogDriver.h"
+#include "RilevazioniFixture.h"
+#include "core/AppEvents.h"
+#include "core/Clock.h"
+#include "core/EventBus.h"
+#include "screens/rilevazioni/RilevazioniDetailsListItem.h"
+#include "screens/rilevazioni/RilevazioniEditRowDialog.h"
+#include "shell/AppBarProvider.h"
+#include "shell/DetailPage.h"
+#include "shell/DetailResult.h"
+#include "shell/ScaffoldBloc.h"
+#include "support/TestEnvironment.h"
+#include "widgets/AlertDialog.h"
+#include "widgets/DeleteSlidable.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace std::chrono_literals;
+
+namespace {
+class RilevazioniDetailsTest : public RilevazioniFixture {
+protected:
+    void SetUp() override {
+        articolo("00001", "Viti");
+        articolo("00002", "Bulloni");
+        barcode("00001", "8000000000006", 6);
+        barcode("00002", "8000000000013", 1);
+        openParams();
+    }
+
+    static void scan(const QString& code) {
+        eventbus().fire(BarcodeScannedEvent(code));
+        processEventsUntil([] { return details() && !details()->busy(); });
+        processEventsFor(50ms);
+    }
+    static void quickMode() {
+        QTest::mouseClick(detailAction("quickModeAction"), Qt::LeftButton);
+        processEventsFor(20ms);
+    }
+    static void back() { QTest::mouseClick(details()->buildLeftIcon(), Qt::LeftButton); }
+    static const DetailResult* result(const std::shared_ptr<Outcome<std::any>>& outcome) {
+        processEventsUntil([&] { return outcome->done; });
+        return std::any_cast<DetailResult>(&outcome->value);
+    }
+    // A drag across the row from near its right edge, past the delete threshold.
+    static void swipeAway(QWidget* row) {
+        QWindow* handle = row->window()->windowHandle();
+        const QPoint start = row->mapTo(row->window(), QPoint(row->width() - 10, row->height() / 2));
+        const QPoint end = start - QPoint(int(row->width() * 0.6), 0);
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(handle, start + (end - start) * step / 10);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+    }
+    static QList<DeleteSlidable*> slidables() {
+        QList<DeleteSlidable*> shown;
+        for (auto* row : details()->findChildren<DeleteSlidable*>())
+            if (row->isVisible())
+                shown << row;
+        return shown;
+    }
+};
+} // namespace
+
+TEST_F(RilevazioniDetailsTest, QuickModeCountsOnePackOrOnePieceWithoutTheEditor) {
+    auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
+    EXPECT_EQ(detailActions(), (QStringList{"quickModeAction", "sendAction"}));
+    quickMode();
+    EXPECT_TRUE(details()->quickMode());
+
+    scan("8000000000006");
+    scan("00002");
+    scan("8000000000013");
+    EXPECT_EQ(DialogDriver::visible<RilevazioniEditRowDialog>(), nullptr);
+    EXPECT_EQ(detailRows(), (QStringList{"8000000000013=1", "00002=1", "8000000000006=6"}));
+    const QList<QVariantMap> stored = company.rows("InvR", "id");
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[0]["codiceArticolo"].toString(), QStringLiteral("00001"));
+    EXPECT_DOUBLE_EQ(stored[0]["qtaConf"].toDouble(), 6);
+    EXPECT_DOUBLE_EQ(stored[0]["qtaUnitaria"].toDouble(), 1);
+    EXPECT_DOUBLE_EQ(stored[0]["quantita"].toDouble(), 6);
+    EXPECT_EQ(company.rows("InvT").at(0)["cnt"].toInt(), 3);
+    EXPECT_EQ(detailPage()->scaffoldBloc().provider().subtitle.toStdString(), "3 rilevazioni");
+}
+
+TEST_F(RilevazioniDetailsTest, AnUnknownCodeMakesARowMarkedNotFound) {
+    auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
+    quickMode();
+    scan("999999999");
+    auto* row = details()->findChild<RilevazioniDetailsListItem*>();
+    ASSERT_NE(row, nullptr);
+    auto* descrizione = row->findChild<QLabel*>("descrizione");
+    EXPECT_EQ(descrizione->text(), QStringLiteral("<Articolo non trovato>"));
+    EXPECT_TRUE(descrizione->styleSheet().contains("#fff44336"));
+    EXPECT_EQ(company.count("InvR"), 1);
+}
+
+TEST_F(RilevazioniDetailsTest, WithoutQuickModeTheEditorSetsTheQuantityAndCancellingAddsNothing) {
+    auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
+    eventbus().fire(BarcodeScannedEvent("8000000000013"));
+    RilevazioniEditRowDialog* dialog = editor();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(details()->busy());
+    // A scan while the editor is open is dropped.
+    eventbus().fire(BarcodeScannedEvent("8000000000006"));
+    processEventsFor(50ms);
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return !details()->busy(); }));
+    EXPECT_FALSE(details()->changed());
+    EXPECT_EQ(company.count("InvT"), 0);
+    EXPECT_EQ(DialogDriver::visible<RilevazioniEditRowDialog>(), nullptr);
+
+    eventbus().fire(BarcodeScannedEvent("8000000000013"));
+    dialog = editor();
+    tapPad(dialog, "4");
+    QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return !details()->busy(); }));
+    processEventsFor(50ms);
+    EXPECT_EQ(detailRows(), QStringList{"8000000000013=4"});
+    EXPECT_TRUE(details()->changed());
+}
+
+TEST_F(RilevazioniDetailsTest, TheScanBarAddsTheTypedCodeAndClearsItself) {
+    auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
+    quickMode();
+    ASSERT_NE(details()->scanBar(), nullptr);
+    QLineEdit* field = details()->scanBar()->field();
+    field->setFocus();
+    QTest::keyClicks(field, "00002");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([] { return detailRows().size() == 1; }));
+    EXPECT_EQ(detailRows(), QStringList{"00002=1"});
+    EXPECT_EQ(field->text(), QString());
+    // Blank codes are ignored.
+    QTest::keyClicks(field, "   ");
+    QTest::keyClick(field, Qt::Key_Return);
+    processEventsFor(50ms);
+    EXPECT_EQ(company.count("InvR"), 1);
+}
+
+TEST_F(RilevazioniDetailsTest, TappingARowEditsItsQuantity) {
+    const qint64 id = storedCount("Magazzino", 0, "2024-03-05 10:00:00", {{"8000000000006", "00001", 6, 2}});
+    auto outcome = openStoredDetail(id);
+    ASSERT_EQ(detailRows(), QStringList{"8000000000006=12"});
+    QTest::mouseClick(details()->findChild<RilevazioniDetailsListItem*>(), Qt::LeftButton);
+    RilevazioniEditRowDialog* dialog = editor();
+    ASSERT_NE(dialog, nullptr);
+    tapPad(dialog, "<3");
+    QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return detailRows() == QStringList{"8000000000006=18"}; }));
+    EXPECT_DOUBLE_EQ(company.rows("InvR").at(0)["quantita"].toDouble(), 18);
+
+    back();
+    const DetailResult* closed = result(outcome);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_TRUE(closed->saved);
+    EXPECT_FALSE(closed->removed);
+}
+
+TEST_F(RilevazioniDetailsTest, AnUntouchedNewCountClosesWithNothingStored) {
+    auto outcome = openDetail(InvT(QStringLiteral("Vuota")));
+    back();
+    const DetailResult* closed = result(outcome);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_FALSE(closed->saved);
+    EXPECT_FALSE(closed->removed);
+    EXPECT_EQ(company.count("InvT"), 0);
+}
+
+TEST_F(RilevazioniDetailsTest, DeletingEveryRowRemovesTheCountOnBack) {
+    const qint64 id = storedCount("Magazzino", 0, "2024-03-05 10:00:00",
+                                  {{"8000000000006", "00001", 6, 1}, {"00002", "00002", 0, 3}});
+    auto outcome = openStoredDetail(id);
+    ASSERT_EQ(slidables().size(), 2);
+    while (!slidables().isEmpty()) {
+        const int before = company.count("InvR");
+        swipeAway(slidables().first());
+        ASSERT_TRUE(processEventsUntil([&] { return company.count("InvR") < before; }));
+        processEventsFor(400ms);
+    }
+    EXPECT_TRUE(details()->changed());
+    back();
+    const DetailResult* closed = result(outcome);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_FALSE(closed->saved);
+    EXPECT_TRUE(closed->removed);
+    EXPECT_EQ(company.count("InvT"), 0);
+}
+
+TEST_F(RilevazioniDetailsTest, SendingAnEmptyCountIsRefused) {
+    const qint64 id = storedCount("Vuota", 0, "2024-03-05 10:00:00");
+    auto outcome = openStoredDetail(id);
+    QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
+    AlertDialog* alert = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (alert = DialogDriver::visible<AlertDialog>()) != nullptr; }));
+    EXPECT_EQ(alert->title(), QStringLiteral("Attenzione"));
+    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(
+        QStringLiteral("Impossibile inviare una rilevazione vuota.")));
+    EXPECT_EQ(DialogDriver::captions(alert), QStringList{"CHIUDI"});
+    DialogDriver::clickButton(alert, "CHIUDI");
+    processEventsFor(200ms);
+    EXPECT_FALSE(outcome->done);
+    EXPECT_EQ(company.rows("InvT").at(0)["flagInviato"].toInt(), 0);
+}
+
+TEST_F(RilevazioniDetailsTest, SendingQueuesTheCountWithTheTimeOfTheRequest) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 6), QTime(9, 30, 15)));
+    const qint64 id = storedCount("Magazzino", 0, "2024-03-05 10:00:00", {{"00002", "00002", 0, 3}});
+    auto outcome = openStoredDetail(id);
+    QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
+    const DetailResult* closed = result(outcome);
+    ASSERT_NE(closed, nullptr);
+    // Not changed in this visit: the list is not told to take it over.
+    EXPECT_FALSE(closed->saved);
+    EXPECT_FALSE(closed->removed);
+    const QVariantMap stored = company.rows("InvT").at(0);
+    EXPECT_EQ(stored["flagInviato"].toInt(), -3);
+    EXPECT_EQ(stored["data"].toString(), QStringLiteral("2024-03-06 09:30:15"));
+}
+
+TEST_F(RilevazioniDetailsTest, AQueuedOrSentCountIsReadOnly) {
+    for (const int state : {-3, -2, -1}) {
+        SCOPED_TRACE(state);
+        const qint64 id = storedCount(QStringLiteral("Stato %1").arg(state), state, "2024-03-05 10:00:00",
+                                      {{"00002", "00002", 0, 3}});
+        auto outcome = openStoredDetail(id);
+        EXPECT_EQ(details()->scanBar(), nullptr);
+        EXPECT_TRUE(detailActions().isEmpty());
+        scan("00001");
+        EXPECT_EQ(company.count("InvR"), state + 4);
+        QTest::mouseClick(details()->findChild<RilevazioniDetailsListItem*>(), Qt::LeftButton);
+        processEventsFor(350ms);
+        EXPECT_EQ(DialogDriver::visible<RilevazioniEditRowDialog>(), nullptr);
+        swipeAway(slidables().first());
+        processEventsFor(400ms);
+        EXPECT_EQ(company.count("InvR"), state + 4);
+        back();
+        ASSERT_TRUE(processEventsUntil([&] { return outcome->done; }));
+        processEventsFor(350ms);
+    }
+}

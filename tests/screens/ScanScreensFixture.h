@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ArticoliFixture.h"
+#include "shell/BaseListFragment.h"
+#include "support/ErpTestCompany.h"
+#include "support/FakeErpServer.h"
+#include "support/FakeLabelService.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <algorithm>
+#include <memory>
+
+class BaseFragmentStateListBase;
+class Scaffold;
+class ScaffoldBloc;
+class ToastHost;
+
+// A company with articles, reached at the local ERP server, the label service of the preferences, and
+// a window whose page frame shows one scanning list; the article dialogs are the window's.
+class ScanScreensFixture : public ArticoliFixture {
+protected:
+    ScanScreensFixture();
+    ~ScanScreensFixture() override;
+
+    BaseListFragment drawerView() const;
+    // Shows the list in the window and waits for its first page.
+    void show(BaseFragmentStateListBase* list, int width = 400);
+
+    // A keyboard-wedge scan into the capture, which holds the keyboard focus.
+    void wedgeScan(const QString& code);
+    // The code typed into the scan bar and sent with Enter.
+    void typeInScanBar(const QString& code);
+
+    // The rows of that class shown, top to bottom.
+    template <typename Row> QList<Row*> visibleRows() const;
+    QStringList toasts() const;
+    QStringList actionNames() const;
+    QWidget* action(const QString& name) const;
+    QString title() const;
+    // The full-screen editor shown, or null.
+    template <typename D> static D* editor();
+    // Types on the hardware keyboard into the editor's pad, then confirms with its "CONFERMA".
+    static void confirmEditor(QWidget* editor, const QString& typed);
+
+    FakeErpServer server;
+    ErpTestCompany erp{server};
+    FakeLabelService labelService;
+    QWidget window;
+    Scaffold* scaffold;
+    std::unique_ptr<ScaffoldBloc> bloc;
+    ToastHost* toastHost;
+    BaseFragmentStateListBase* shown = nullptr;
+};
+
+#include "DialogDriver.h"
+
+template <typename Row> QList<Row*> ScanScreensFixture::visibleRows() const {
+    QList<Row*> found;
+    for (auto* item : window.findChildren<Row*>())
+        if (item->isVisible())
+            found << item;
+    std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) {
+        return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+    });
+    return found;
+}
+
+template <typename D> D* ScanScreensFixture::editor() {
+    return DialogDriver::visible<D>();
+}
