@@ -13,6 +13,7 @@
 #include "screens/incassi/IncassiScreens.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
 #include "screens/sommario/SommarioScreens.h"
+#include "screens/verifiche/VerificheScreens.h"
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     IncassiScreens::registerAll();
     SommarioScreens::registerAll();
     RilevazioniScreens::registerAll();
+    VerificheScreens::registerAll();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();
 

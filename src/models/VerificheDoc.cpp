@@ -249,6 +249,7 @@ QCoro::Task<std::optional<VerificheDocDetail>> VerificheDoc::postBarcode(ViewCon
         if (made)
             line.stato = VerificheDocDetailStato::EXTRA;
         co_await line.save();
+        line.createdByScan = made;
         handled = std::move(line);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());

@@ -95,6 +95,8 @@ public:
     bool lottoScanned = false;
     QString lottoScannedCodice = QStringLiteral("");
     std::optional<OVDateTime> lottoScannedScadenza;
+    // The scan that returned the line made it: leaving its editor without confirming removes it again.
+    bool createdByScan = false;
 
 private:
     static QCoro::Task<std::optional<VerificheDocDetail>> findFirstBy(QString column, QString guidVer,

@@ -8,6 +8,7 @@
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
 #include "models/ModelRows.h"
 #include "models/SingleWrite.h"
 #include "models/VerificheDocDetail.h"
@@ -135,6 +136,19 @@ QCoro::Task<qint64> VerificheDocLotti::deleteFromDetail(QString guidDetail) {
     auto deleting = SingleWrite::execute(QStringLiteral("DELETE FROM VerificheDocLotti WHERE guidDetail = ?"),
                                          {guidDetail});
     co_return co_await std::move(deleting);
+}
+
+QCoro::Task<> VerificheDocLotti::clearRilevati(QString guidDetail) {
+    if (StringUtils::isEmpty(guidDetail))
+        co_return;
+    const auto db = OVMDatabase::dbEx();
+    auto starting = db->transaction();
+    const auto transaction = co_await std::move(starting);
+    transaction->execute(
+        QStringLiteral("DELETE FROM VerificheDocLotti WHERE guidDetail = ? AND quantita = 0"), {guidDetail});
+    transaction->execute(QStringLiteral("UPDATE VerificheDocLotti SET qtaRilevata = 0 WHERE guidDetail = ?"),
+                         {guidDetail});
+    transaction->commit();
 }
 
 QCoro::Task<> VerificheDocLotti::addLottoAutomatico(const VerificheDocDetail& line, QString codice,

@@ -43,6 +43,9 @@ public:
     static QCoro::Task<QVariantMap> totalsDetail(QString guidDetail);
     // Deletes the line's lots in a transaction of its own; gives how many went (0 for a blank guid).
     static QCoro::Task<qint64> deleteFromDetail(QString guidDetail);
+    // Forgets what was counted under the line, in one transaction: the lots found but not expected go,
+    // the expected ones stay with nothing counted.
+    static QCoro::Task<> clearRilevati(QString guidDetail);
 
     // Counts one more unit of the lot with that code under the line, making the lot when the line has
     // none with it, and saves it. A blank code does nothing.

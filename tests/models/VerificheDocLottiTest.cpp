@@ -103,6 +103,20 @@ TEST_F(VerificheDocLottiTest, TotalsDifferencesAndDeletionOfALinesLots) {
     EXPECT_EQ(company.count("VerificheDocLotti"), 1);
 }
 
+TEST_F(VerificheDocLottiTest, ClearingTheCountedLotsKeepsTheExpectedOnesAtZeroAndOtherLines) {
+    storeLotto("L1", "A", "S-1", 1, 1);
+    storeLotto("L1", "B", "S-9", 0, 1);
+    storeLine("V1", "L2", {{"articolo", "00020"}});
+    storeLotto("L2", "C", "S-3", 0, 1);
+    waitForTask(VerificheDocLotti::clearRilevati("L1"));
+    const QList<VerificheDocLotti> kept = waitForTask(VerificheDocLotti::findModels("L1"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().lottoSeriale, "S-1");
+    EXPECT_EQ(kept.first().quantita, 1);
+    EXPECT_EQ(kept.first().qtaRilevata, 0);
+    EXPECT_EQ(waitForTask(VerificheDocLotti::findModels("L2")).size(), 1);
+}
+
 TEST_F(VerificheDocLottiTest, EncodingsOfALot) {
     VerificheDocLotti lot = VerificheDocLotti::fromJson({{"guid", QVariant()},
                                                          {"guidDetail", "L1"},

@@ -1,0 +1,8 @@
+#pragma once
+
+// Registers the goods-verification screens with the shell: the verification detail (kind 6) of the
+// detail host, which shows a std::shared_ptr<VerificheDoc>.
+class VerificheScreens {
+public:
+    static void registerAll();
+};

@@ -1,0 +1,334 @@
+#include "screens/verifiche/VerificheDocDetails.h"
+
+#include "VerificheFixture.h"
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "screens/verifiche/VerificheDocDetailsListItem.h"
+#include "screens/verifiche/VerificheDocEditRowDialog.h"
+#include "screens/verifiche/VerificheDocNoteInternePage.h"
+#include "screens/verifiche/VerificheDocStatusBadge.h"
+#include "shell/DetailResult.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
+#include "widgets/AlertDialog.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+
+namespace {
+class VerificheDocDetailsTest : public VerificheFixture {
+protected:
+    void SetUp() override {
+        articolo("00001", "Vite M6", {{"barcodeDef", "8000000000001"}});
+        articolo("00002", "Dado M6", {{"barcodeDef", "8000000000002"}});
+        articolo("00003", "Rondella", {{"barcodeDef", "8000000000003"}});
+        articolo("00010", "Farina", {{"barcodeDef", "8000000000010"}, {"lottoTipo", "L"}});
+        company.insert("Barcodes", {{"codiceArticolo", "00001"}, {"barcode", "8000000000001"}});
+        company.insert("Barcodes", {{"codiceArticolo", "00002"}, {"barcode", "8000000000002"}});
+        company.insert("Barcodes", {{"codiceArticolo", "00003"}, {"barcode", "8000000000003"}});
+        company.insert("Barcodes", {{"codiceArticolo", "00010"}, {"barcode", "8000000000010"}});
+        company.insert("Lotti", {{"articolo", "00010"}, {"codice", "LOT-A"}});
+        storeVerifica("V1", {{"noteInterne", "Merce fragile"}});
+        storeLine("V1", "L1", "00001", 2);
+        storeLine("V1", "L2", "00002", 3);
+        storeLine("V1", "L3", "00003", 1);
+        storeLine("V1", "L4", "00010", 5);
+    }
+
+    void toggleQuick() {
+        QTest::mouseClick(action("quickAction"), Qt::LeftButton);
+        processEventsFor(100ms);
+    }
+
+    DetailResult closedWith() {
+        EXPECT_TRUE(processEventsUntil([this] { return result && result->done; }));
+        const auto* closed = std::any_cast<DetailResult>(&result->value);
+        EXPECT_NE(closed, nullptr);
+        return closed ? *closed : DetailResult{};
+    }
+
+    // A drag across the row from near its right edge, by 60 % of its width.
+    void swipe(QWidget* item) {
+        QWindow* handle = window.windowHandle();
+        const QPoint start = item->mapTo(&window, QPoint(item->width() - 10, item->height() / 2));
+        const QPoint end = start - QPoint(int(item->width() * 0.6), 0);
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(handle, start + (end - start) * step / 10);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+        processEventsFor(1000ms);
+    }
+
+    void closeEditor() {
+        QTest::mouseClick(editor()->closeButton(), Qt::LeftButton);
+        processEventsUntil([] { return !editor() && !details()->isBusy(); });
+        processEventsFor(350ms);
+    }
+};
+} // namespace
+
+TEST_F(VerificheDocDetailsTest, TheRowsShowTheStatesQuantitiesAndBadges) {
+    openParams();
+    storeLine("V1", "L5", "00002", 4, {{"qtaRilevata", 1}, {"stato", "B"}});
+    storeLine("V1", "L6", "00003", 2, {{"qtaRilevata", 2}, {"stato", "V"}});
+    storeLine("V1", "L7", "00001", 2, {{"stato", "D"}});
+    storeLine("V1", "L8", "00010", 2, {{"qtaRilevata", 2}, {"stato", "C"}});
+    storeLine("V1", "L9", "", 0, {{"qtaRilevata", 3}, {"stato", "E"}, {"barcode", "ZZZ"}});
+    open("V1");
+    struct Expected {
+        const char* guid;
+        const char* quantita;
+        const char* badge; // "" for none
+        QRgb colour;
+    };
+    const Expected expected[] = {
+        {"L1", "2", "", 0},
+        {"L5", "4", "1", 0xFFFF9800},
+        {"L8", "2", "Diff. Lotti", 0xFFAB47BC},
+        {"L7", "2", "Non rilevato", 0xFFF44336},
+        {"L9", "3", "Fuori lista", 0xFF757575},
+        {"L6", "2", "Verificato", 0xFF4CAF50},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.guid);
+        VerificheDocDetailsListItem* item = row(e.guid);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->quantitaLabel()->text(), e.quantita);
+        if (QString(e.badge).isEmpty()) {
+            EXPECT_EQ(item->badge(), nullptr);
+        } else {
+            ASSERT_NE(item->badge(), nullptr);
+            EXPECT_EQ(item->badge()->text(), e.badge);
+            EXPECT_EQ(item->badge()->color().rgba(), e.colour);
+        }
+    }
+    EXPECT_EQ(row("L9")->line().toString(), "<Articolo non trovato>");
+    EXPECT_EQ(rows().first()->line().stato, VerificheDocDetailStato::NON_VERIFICATO);
+    EXPECT_EQ(details()->titleText(), waitForTask(VerificheDoc::findByGUID("V1"))->pageTitle());
+    EXPECT_EQ(details()->subtitleText(), "Rossi Srl");
+    EXPECT_EQ(actionNames(), (QStringList{"noteInterneAction", "quickAction", "sendAction"}));
+}
+
+TEST_F(VerificheDocDetailsTest, QuickModeCountsOnePerScanAndOnePerScannedLot) {
+    openParams();
+    open("V1");
+    toggleQuick();
+    EXPECT_TRUE(details()->quickMode());
+    scan("8000000000001");
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(lineValue("L1", "qtaRilevata").toDouble(), 1);
+    EXPECT_EQ(lineValue("L1", "stato"), "B");
+    scan("8000000000001");
+    EXPECT_EQ(lineValue("L1", "qtaRilevata").toDouble(), 2);
+    EXPECT_EQ(lineValue("L1", "stato"), "V");
+    ASSERT_NE(row("L1"), nullptr);
+    EXPECT_EQ(row("L1")->badge()->text(), "Verificato");
+
+    scan("LOT-A");
+    scan("LOT-A");
+    EXPECT_EQ(lineValue("L4", "qtaRilevata").toDouble(), 2);
+    EXPECT_EQ(lotti("L4"), QStringList{"LOT-A"});
+    EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 2);
+    // The article's own barcode counts the line and no lot.
+    scan("8000000000010");
+    EXPECT_EQ(lineValue("L4", "qtaRilevata").toDouble(), 3);
+    EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 2);
+    EXPECT_EQ(verificaValue("V1", "stato"), "O");
+}
+
+TEST_F(VerificheDocDetailsTest, LeavingTheEditorAfterAScanRemovesOnlyTheLineThatScanMade) {
+    openParams();
+    open("V1");
+    const int before = company.count("VerificheDocDetail");
+    scan("ZZZ-999");
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->line().toString(), "<Articolo non trovato>");
+    EXPECT_EQ(company.count("VerificheDocDetail"), before + 1);
+    closeEditor();
+    EXPECT_EQ(company.count("VerificheDocDetail"), before);
+    EXPECT_EQ(rows().size(), before);
+
+    scan("8000000000002");
+    ASSERT_NE(editor(), nullptr);
+    closeEditor();
+    EXPECT_EQ(company.count("VerificheDocDetail"), before);
+    EXPECT_EQ(lineValue("L2", "qtaRilevata").toDouble(), 0);
+    EXPECT_EQ(lineValue("L2", "stato"), "A");
+}
+
+TEST_F(VerificheDocDetailsTest, ConfirmingTheEditorCountsTheLineAndReSortsTheList) {
+    openParams();
+    open("V1");
+    scan("8000000000002");
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->quantitaField()->text(), "3");
+    QTest::mouseClick(editor()->actionButton(), Qt::LeftButton);
+    processEventsUntil([] { return !editor() && !details()->isBusy(); });
+    processEventsFor(300ms);
+    EXPECT_EQ(lineValue("L2", "qtaRilevata").toDouble(), 3);
+    EXPECT_EQ(lineValue("L2", "stato"), "V");
+    ASSERT_FALSE(rows().isEmpty());
+    EXPECT_EQ(rows().last()->line().guid, "L2");
+
+    // A tap opens the editor on the line; back changes nothing.
+    QTest::mouseClick(row("L1"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return editor() != nullptr; }));
+    EXPECT_TRUE(details()->isBusy());
+    closeEditor();
+    EXPECT_EQ(lineValue("L1", "stato"), "A");
+}
+
+TEST_F(VerificheDocDetailsTest, SwipesRemoveAnExtraLineAndMarkAnUncountedOneNotFound) {
+    openParams();
+    storeLine("V1", "L5", "", 0, {{"qtaRilevata", 1}, {"stato", "E"}, {"barcode", "ZZZ"}});
+    storeLine("V1", "L6", "00003", 1, {{"qtaRilevata", 1}, {"stato", "V"}});
+    open("V1");
+    swipe(row("L5"));
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_TRUE(lineValue("L5", "guid").isNull());
+    EXPECT_EQ(row("L5"), nullptr);
+
+    swipe(row("L6"));
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(lineValue("L6", "stato"), "V");
+
+    swipe(row("L1"));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->title(), "Conferma");
+    EXPECT_TRUE(DialogDriver::shownTexts(alert()).contains("Confermi che l'articolo non è rilevabile?"));
+    DialogDriver::clickButton(alert(), "OK");
+    ASSERT_TRUE(processEventsUntil([this] { return lineValue("L1", "stato") == "D"; }));
+    processEventsFor(300ms);
+    ASSERT_NE(row("L1"), nullptr);
+    EXPECT_EQ(row("L1")->badge()->text(), "Non rilevato");
+}
+
+TEST_F(VerificheDocDetailsTest, CodesThatArriveWhileBusyAreDropped) {
+    openParams();
+    open("V1");
+    scan("8000000000002");
+    ASSERT_NE(editor(), nullptr);
+    ASSERT_TRUE(details()->isBusy());
+    const int before = company.count("VerificheDocDetail");
+    details()->onBarcodeEx("ZZZ-1");
+    details()->onBarcodeEx("8000000000001");
+    eventbus().fire(BarcodeScannedEvent("ZZZ-2"));
+    processEventsFor(300ms);
+    EXPECT_EQ(company.count("VerificheDocDetail"), before);
+    EXPECT_EQ(lineValue("L1", "qtaRilevata").toDouble(), 0);
+    closeEditor();
+    EXPECT_FALSE(details()->isBusy());
+}
+
+TEST_F(VerificheDocDetailsTest, GoodsOutsideTheVerificationAreRefusedWithTheCode) {
+    openParams({}, {{"verifiche_doc", true}, {"verifiche_doc_check_articolo_in_verifica", true}});
+    open("V1");
+    const int before = company.count("VerificheDocDetail");
+    scan("ZZZ-999");
+    AlertDialog* dialog = alert();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(DialogDriver::shownTexts(dialog).contains("Prodotto non presente nella verifica\nZZZ-999"));
+    DialogDriver::clickButton(dialog, "CHIUDI");
+    processEventsUntil([] { return !details()->isBusy(); });
+    EXPECT_EQ(company.count("VerificheDocDetail"), before);
+    EXPECT_EQ(editor(), nullptr);
+}
+
+TEST_F(VerificheDocDetailsTest, SendingWithUnverifiedLinesAsksThenSendsWithDifferences) {
+    openParams();
+    storeLine("V1", "L5", "00001", 1, {{"qtaRilevata", 1}, {"stato", "V"}});
+    company.db().execute("DELETE FROM VerificheDocDetail WHERE guid = 'L4'");
+    open("V1");
+    QTest::mouseClick(action("sendAction"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
+    AlertDialog* dialog = alert();
+    EXPECT_EQ(dialog->title(), "Attenzione");
+    EXPECT_TRUE(
+        DialogDriver::shownTexts(dialog).contains("Non sono stati verificati tutti gli articoli. Confermi?"));
+    DialogDriver::clickButton(dialog, "CONFERMA");
+
+    const DetailResult closed = closedWith();
+    EXPECT_TRUE(closed.saved);
+    EXPECT_FALSE(closed.removed);
+    EXPECT_EQ(std::any_cast<VerificheDoc>(closed.model).stato, VerificheDocStato::CON_DIFFERENZE);
+    EXPECT_EQ(verificaValue("V1", "stato"), "P");
+    ASSERT_TRUE(server.verificheConfirmed.contains("V1"));
+    QStringList sentStates;
+    for (const QJsonValue& line : server.verificheConfirmed.value("V1").value("detail").toArray())
+        sentStates << line.toObject().value("stato").toString();
+    sentStates.sort();
+    EXPECT_EQ(sentStates, (QStringList{"D", "D", "D", "V"}));
+    EXPECT_TRUE(toasts().contains("Verifica inviata con successo"));
+}
+
+TEST_F(VerificheDocDetailsTest, RefusingTheWarningSendsNothing) {
+    openParams();
+    open("V1");
+    QTest::mouseClick(action("sendAction"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
+    DialogDriver::clickButton(alert(), "ANNULLA");
+    processEventsFor(300ms);
+    EXPECT_TRUE(server.verificheConfirmed.isEmpty());
+    EXPECT_EQ(lineValue("L1", "stato"), "A");
+    EXPECT_FALSE(result->done);
+}
+
+TEST_F(VerificheDocDetailsTest, BackWithASearchThatHidesEveryRowKeepsTheVerification) {
+    openParams();
+    open("V1");
+    QLineEdit* field = details()->scanBar()->field();
+    field->setFocus();
+    QTest::keyClicks(field, "nessuno");
+    ASSERT_TRUE(
+        processEventsUntil([] { return rows().isEmpty() && details()->modelsBloc().state().isLoaded(); }));
+    processEventsFor(600ms);
+    ASSERT_EQ(details()->modelsBloc().itemsCount(), 0);
+    back();
+    const DetailResult closed = closedWith();
+    EXPECT_TRUE(closed.saved);
+    EXPECT_FALSE(closed.removed);
+    EXPECT_EQ(company.count("VerificheDoc"), 1);
+}
+
+TEST_F(VerificheDocDetailsTest, BackOnAVerificationWithoutLinesReportsItRemoved) {
+    openParams();
+    storeVerifica("V2");
+    open("V2");
+    back();
+    const DetailResult closed = closedWith();
+    EXPECT_FALSE(closed.saved);
+    EXPECT_TRUE(closed.removed);
+}
+
+TEST_F(VerificheDocDetailsTest, ASentVerificationIsReadOnly) {
+    openParams();
+    for (const char* stato : {"P", "R"}) {
+        SCOPED_TRACE(stato);
+        company.db().execute("UPDATE VerificheDoc SET stato = ?", {stato});
+        open("V1");
+        EXPECT_EQ(actionNames(), QStringList());
+        EXPECT_EQ(details()->scanBar(), nullptr);
+        QTest::mouseClick(row("L1"), Qt::LeftButton);
+        processEventsFor(200ms);
+        EXPECT_EQ(editor(), nullptr);
+        scan("8000000000001");
+        EXPECT_EQ(lineValue("L1", "qtaRilevata").toDouble(), 0);
+        back();
+        closedWith();
+    }
+}
+
+TEST_F(VerificheDocDetailsTest, TheInternalNotesOpenOnTheirPage) {
+    openParams();
+    open("V1");
+    QTest::mouseClick(action("noteInterneAction"), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([] { return DialogDriver::visible<VerificheDocNoteInternePage>() != nullptr; }));
+    EXPECT_EQ(DialogDriver::visible<VerificheDocNoteInternePage>()->noteLabel()->text(), "Merce fragile");
+}

@@ -1,0 +1,320 @@
+#include "screens/verifiche/VerificheDocEditRowDialog.h"
+
+#include "VerificheFixture.h"
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "screens/verifiche/VerificheDocDetails.h"
+#include "screens/verifiche/VerificheDocLottiItemWidget.h"
+#include "screens/verifiche/VerificheDocLottiWidget.h"
+#include "screens/verifiche/VerificheDocSerialGeneratorScreen.h"
+#include "screens/verifiche/VerificheDocStatusBadge.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
+#include "widgets/AlertDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+
+namespace {
+class VerificheDocEditRowDialogTest : public VerificheFixture {
+protected:
+    void SetUp() override {
+        articolo("00001", "Vite M6", {{"barcodeDef", "8000000000001"}});
+        articolo("00010", "Farina", {{"lottoTipo", "L"}});
+        articolo("00011", "Zucchero", {{"lottoTipo", "L"}});
+        articolo("00020", "Trapano", {{"lottoTipo", "S"}});
+        articolo("00030", "Latte", {{"lottoTipo", "D"}});
+        company.insert("Lotti", {{"articolo", "00010"}, {"codice", "LOT-A"}});
+        company.insert("Lotti", {{"articolo", "00011"}, {"codice", "ZUC-1"}});
+        company.insert("Lotti", {{"articolo", "00020"}, {"codice", "SER-1"}});
+        storeVerifica("V1");
+        storeLine("V1", "L1", "00001", 12);
+        storeLine("V1", "L2", "00010", 5);
+        storeLine("V1", "L3", "00020", 10);
+        storeLine("V1", "L4", "00011", 1);
+        storeLine("V1", "L5", "00030", 1);
+    }
+
+    VerificheDocDetail line(const QString& guid) {
+        for (const VerificheDocDetail& found : waitForTask(VerificheDocDetail::findModels("V1", QString())))
+            if (found.guid == guid)
+                return found;
+        ADD_FAILURE() << guid.toStdString();
+        return VerificheDocDetail("V1");
+    }
+
+    // Opens the editor on the stored line over the window.
+    VerificheDocEditRowDialog* edit(const QString& guid) {
+        window.resize(400, 700);
+        window.show();
+        edited = launch(VerificheDocEditRowDialog::show(&window, line(guid)));
+        processEventsUntil([] { return editor() != nullptr; });
+        processEventsFor(400ms);
+        if (VerificheDocLottiWidget* lotti = editor()->lottiWidget())
+            processEventsUntil([lotti] { return !lotti->isLoading(); });
+        return editor();
+    }
+
+    void typeOnPad(const QString& keys) {
+        editor()->quantitaField()->setFocus();
+        processEventsFor(50ms);
+        for (const QChar key : keys) {
+            QTest::keyClicks(editor()->quantitaField(), QString(key));
+            QTest::qWait(120);
+        }
+    }
+
+    void leave() {
+        QTest::mouseClick(editor()->closeButton(), Qt::LeftButton);
+        processEventsUntil([this] { return edited->done; });
+    }
+
+    static QStringList lottiShown() {
+        QStringList shown;
+        for (VerificheDocLottiItemWidget* row : editor()->lottiWidget()->rows())
+            shown << row->lotto().lottoSeriale + " " + row->quantitaLabel()->text() + " " +
+                         row->badge()->text();
+        return shown;
+    }
+
+    static void scanLotto(const QString& code) {
+        eventbus().fire(BarcodeScannedEvent(code));
+        processEventsFor(300ms);
+    }
+
+    std::shared_ptr<Outcome<std::optional<VerificheDocDetail>>> edited;
+};
+} // namespace
+
+TEST_F(VerificheDocEditRowDialogTest, TheFieldStartsFromTheCountOrTheExpectationAndBackDropsIt) {
+    openParams();
+    VerificheDocEditRowDialog* page = edit("L1");
+    EXPECT_EQ(page->quantitaField()->text(), "12");
+    EXPECT_EQ(page->quantitaField()->selectedText(), "12");
+    EXPECT_EQ(page->actionButton()->text(), "CONFERMA");
+    QTest::mouseClick(page->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([this] { return edited->done; }));
+    ASSERT_TRUE(edited->value.has_value());
+    EXPECT_EQ(edited->value->qtaRilevata, 12);
+    EXPECT_EQ(edited->value->stato, VerificheDocDetailStato::VERIFICATO);
+
+    company.db().execute("UPDATE VerificheDocDetail SET qtaRilevata = 5, stato = 'B' WHERE guid = 'L1'");
+    edit("L1");
+    EXPECT_EQ(editor()->quantitaField()->text(), "5");
+    typeOnPad("7");
+    EXPECT_EQ(editor()->quantitaField()->text(), "7");
+    leave();
+    EXPECT_FALSE(edited->value.has_value());
+}
+
+TEST_F(VerificheDocEditRowDialogTest, TheTypedQuantityKeepsToTheQuantityDecimals) {
+    struct Case {
+        int decimals;
+        const char* keys;
+        const char* shown;
+        double counted;
+        VerificheDocDetailStato stato;
+    };
+    const Case cases[] = {
+        {0, "2,5", "25", 25, VerificheDocDetailStato::PARZIALE},
+        {3, "2,5", "2,5", 2.5, VerificheDocDetailStato::PARZIALE},
+        {3, "0", "0", 0, VerificheDocDetailStato::NON_VERIFICATO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys + std::to_string(c.decimals));
+        company.db().execute("DELETE FROM Params");
+        openParams({{"decQuantita", c.decimals}});
+        edit("L1");
+        typeOnPad(c.keys);
+        EXPECT_EQ(editor()->quantitaField()->text(), c.shown);
+        QTest::keyClick(editor()->quantitaField(), Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([this] { return edited->done; }));
+        ASSERT_TRUE(edited->value.has_value());
+        EXPECT_EQ(edited->value->qtaRilevata, c.counted);
+        EXPECT_EQ(edited->value->stato, c.stato);
+    }
+}
+
+TEST_F(VerificheDocEditRowDialogTest, ALotScannedInTheDetailIsCountedOnceAndBackReturnsTheSum) {
+    openParams();
+    open("V1");
+    scan("LOT-A");
+    ASSERT_NE(editor(), nullptr);
+    ASSERT_NE(editor()->lottiWidget(), nullptr);
+    processEventsUntil([] { return !editor()->lottiWidget()->isLoading(); });
+    processEventsFor(300ms);
+    EXPECT_EQ(editor()->actionButton()->objectName(), "clearLottiAction");
+    EXPECT_EQ(lottiShown(), QStringList{"LOT-A 1 Fuori lista"});
+    EXPECT_EQ(editor()->qtaRilevataLabel()->text(), "1");
+    scanLotto("LOT-A");
+    scanLotto("LOT-A");
+    EXPECT_EQ(lottiShown(), QStringList{"LOT-A 3 Fuori lista"});
+    EXPECT_EQ(editor()->qtaRilevataLabel()->text(), "3");
+
+    QTest::mouseClick(editor()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return !editor() && !details()->isBusy(); }));
+    processEventsFor(300ms);
+    EXPECT_EQ(lineValue("L2", "qtaRilevata").toDouble(), 3);
+    EXPECT_EQ(lineValue("L2", "stato"), "B");
+    EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 3);
+}
+
+TEST_F(VerificheDocEditRowDialogTest, ASerialScannedTwiceIsRefused) {
+    openParams();
+    edit("L3");
+    scanLotto("SER-1");
+    EXPECT_EQ(lottiShown(), QStringList{"SER-1 1 Fuori lista"});
+    scanLotto("SER-1");
+    AlertDialog* dialog = alert();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(DialogDriver::shownTexts(dialog).contains("Il seriale specificato è già stato rilevato"));
+    DialogDriver::clickButton(dialog, "CHIUDI");
+    processEventsFor(200ms);
+    EXPECT_EQ(lottoValue("SER-1", "qtaRilevata").toDouble(), 1);
+    EXPECT_EQ(editor()->qtaRilevataLabel()->text(), "1");
+}
+
+TEST_F(VerificheDocEditRowDialogTest, TheGeneratorAddsARunOfSerialsFromTheFirstOne) {
+    openParams();
+    for (const char* code : {"S-1", "S-2", "S-3"})
+        storeLotto("L3", code, 0, 1);
+    company.db().execute("UPDATE VerificheDocDetail SET qtaRilevata = 3, stato = 'B' WHERE guid = 'L3'");
+    edit("L3");
+    QTest::mouseClick(editor()->qtaRilevataLabel(), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([] { return DialogDriver::visible<VerificheDocSerialGeneratorScreen>(); }));
+    auto* generator = DialogDriver::visible<VerificheDocSerialGeneratorScreen>();
+    EXPECT_EQ(generator->countField()->text(), "7");
+    QTest::keyClicks(generator->serialField(), "abc$01");
+    EXPECT_EQ(generator->serialField()->text(), "ABC$01");
+    generator->countField()->setText("3");
+    QTest::mouseClick(generator->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([] { return !DialogDriver::visible<VerificheDocSerialGeneratorScreen>(); }));
+    ASSERT_TRUE(processEventsUntil([this] { return lotti("L3").size() == 6; }));
+    processEventsFor(400ms);
+    EXPECT_EQ(lotti("L3"), (QStringList{"ABC$01", "ABC$02", "ABC$03", "S-1", "S-2", "S-3"}));
+    EXPECT_EQ(lineValue("L3", "qtaRilevata").toDouble(), 6);
+    EXPECT_EQ(editor()->qtaRilevataLabel()->text(), "6");
+    EXPECT_EQ(editor()->lottiWidget()->rows().size(), 6);
+}
+
+TEST_F(VerificheDocEditRowDialogTest, TheGeneratorChecksItsFields) {
+    openParams();
+    struct Case {
+        const char* serial;
+        const char* count;
+        bool serialError;
+        bool countError;
+    };
+    const Case cases[] = {
+        {"A$1", "0", false, true}, {"A$1", "-3", false, true}, {"A$1", "1a", false, true},
+        {"", "2", true, false},    {"", "", true, true},
+    };
+    window.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.serial) + "/" + c.count);
+        int calls = 0;
+        VerificheDocSerialGeneratorScreen page([&calls](const QString&, int) { ++calls; }, std::nullopt);
+        EXPECT_EQ(page.countField()->text(), "");
+        page.serialField()->setText(c.serial);
+        page.countField()->setText(c.count);
+        page.validateAndConfirm();
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(page.serialError()->isVisibleTo(&page), c.serialError);
+        EXPECT_EQ(page.countError()->isVisibleTo(&page), c.countError);
+        if (c.countError) {
+            EXPECT_EQ(page.countError()->text(), "Valore non ammesso");
+        }
+    }
+    QString first;
+    int count = 0;
+    VerificheDocSerialGeneratorScreen page(
+        [&](const QString& serial, int n) {
+            first = serial;
+            count = n;
+        },
+        std::nullopt);
+    page.serialField()->setText("X$0");
+    page.countField()->setText("0007");
+    page.validateAndConfirm();
+    EXPECT_EQ(first, "X$0");
+    EXPECT_EQ(count, 7);
+}
+
+TEST_F(VerificheDocEditRowDialogTest, AScanFillsTheGeneratorsFirstSerial) {
+    openParams();
+    edit("L3");
+    QTest::mouseClick(editor()->qtaRilevataLabel(), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([] { return DialogDriver::visible<VerificheDocSerialGeneratorScreen>(); }));
+    auto* generator = DialogDriver::visible<VerificheDocSerialGeneratorScreen>();
+    EXPECT_EQ(generator->countField()->text(), "10");
+    scanLotto("SER-77");
+    EXPECT_EQ(generator->serialField()->text(), "SER-77");
+    EXPECT_TRUE(lotti("L3").isEmpty());
+}
+
+TEST_F(VerificheDocEditRowDialogTest, TheTrashClearsWhatWasCountedAndKeepsTheExpectedLots) {
+    openParams();
+    storeLotto("L2", "LOT-A", 3, 2);
+    storeLotto("L2", "LOT-X", 0, 1);
+    company.db().execute("UPDATE VerificheDocDetail SET qtaRilevata = 3, stato = 'B' WHERE guid = 'L2'");
+    edit("L2");
+    QTest::mouseClick(editor()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
+    EXPECT_TRUE(
+        DialogDriver::shownTexts(alert()).contains("Confermi la cencellazione di tutti i lotti rilevati?"));
+    DialogDriver::clickButton(alert(), "OK");
+    ASSERT_TRUE(processEventsUntil([] { return editor()->qtaRilevataLabel()->text() == "0"; }));
+    processEventsFor(300ms);
+    EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
+    EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 0);
+    EXPECT_EQ(lineValue("L2", "qtaRilevata").toDouble(), 0);
+    EXPECT_EQ(lineValue("L2", "stato"), "A");
+    EXPECT_EQ(lottiShown(), QStringList{"LOT-A 3 Non rilevato"});
+}
+
+TEST_F(VerificheDocEditRowDialogTest, LotsOutsideTheVerificationFollowTheCheck) {
+    openParams({}, {{"verifiche_doc", true}, {"verifiche_doc_check_articolo_in_verifica", true}});
+    edit("L2");
+    // A lot of another article of the same verification is counted here.
+    scanLotto("ZUC-1");
+    EXPECT_EQ(lottiShown(), QStringList{"ZUC-1 1 Fuori lista"});
+    scanLotto("NOPE-9");
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_TRUE(DialogDriver::shownTexts(alert()).contains("Lotto non trovato: NOPE-9"));
+    DialogDriver::clickButton(alert(), "CHIUDI");
+    processEventsFor(200ms);
+    EXPECT_EQ(lotti("L2"), QStringList{"ZUC-1"});
+}
+
+TEST_F(VerificheDocEditRowDialogTest, WithoutTheCheckAnUnknownLotIsCountedOutsideTheList) {
+    openParams();
+    storeLotto("L2", "LOT-A", 3, 0);
+    edit("L2");
+    EXPECT_EQ(lottiShown(), QStringList{"LOT-A 3 Non rilevato"});
+    scanLotto("NOPE-9");
+    EXPECT_EQ(lottiShown(), (QStringList{"NOPE-9 1 Fuori lista", "LOT-A 3 Non rilevato"}));
+    scanLotto("LOT-A");
+    scanLotto("LOT-A");
+    EXPECT_EQ(lottiShown(), (QStringList{"NOPE-9 1 Fuori lista", "LOT-A 3 2"}));
+    EXPECT_EQ(editor()->qtaRilevataLabel()->text(), "3");
+    const QList<VerificheDocLottiItemWidget*> rows = editor()->lottiWidget()->rows();
+    EXPECT_EQ(rows.at(1)->badge()->color().rgba(), 0xFFFF9800);
+}
+
+TEST_F(VerificheDocEditRowDialogTest, ALotWithExpiryScannedWithoutOneIsMarked) {
+    openParams();
+    edit("L5");
+    scanLotto("LAT-1");
+    ASSERT_EQ(editor()->lottiWidget()->rows().size(), 1);
+    VerificheDocLottiItemWidget* row = editor()->lottiWidget()->rows().first();
+    EXPECT_TRUE(row->showsErrorScadenza());
+    EXPECT_EQ(row->scadenzaLabel()->text(), "");
+}
