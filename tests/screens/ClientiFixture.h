@@ -1,27 +1,19 @@
 #pragma once
 
+#include "ScreenWindow.h"
 #include "data/SqliteConnection.h"
 #include "models/ClientiFornitori.h"
-#include "support/CompanyDbFixture.h"
-#include "support/ErpTestCompany.h"
-#include "support/FakeErpServer.h"
-#include "support/ParamsFixture.h"
 
 #include <QStringList>
 #include <QWidget>
-#include <gtest/gtest.h>
-#include <memory>
+#include <functional>
 
 class ClientiFornitoriDetails;
 class ClientiFornitoriFragment;
-class DetailPage;
-class Scaffold;
-class ScaffoldBloc;
-class ToastHost;
 
 // A company with parties and destinations, reached at the local ERP server, and a window whose page frame
 // shows a party list; the party screens are registered with the shell.
-class ClientiFixture : public ::testing::Test {
+class ClientiFixture : public ScreenFixture {
 protected:
     ClientiFixture();
     ~ClientiFixture() override;
@@ -38,27 +30,12 @@ protected:
     // The names of the rows built, top to bottom.
     QStringList rowNames() const;
     QWidget* row(const QString& ragSociale) const;
-    QStringList actionNames() const;
-    QString title() const;
 
-    // The detail host shown over the window, its screen and its app bar's action names.
-    static DetailPage* detailPage();
+    // The party screen of the detail host shown over the window.
     static ClientiFornitoriDetails* details();
-    static QStringList detailActions();
-    static QWidget* detailAction(const QString& name);
-    static QWidget* detailLeftIcon();
 
-    QStringList toasts() const;
     // Clicks the widget and lets the event loop run until `done` holds.
     static bool clickUntil(QWidget* widget, const std::function<bool()>& done);
 
-    FakeErpServer server;
-    ErpTestCompany erp{server};
-    CompanyDbFixture company;
-    ParamsFixture params{company, QStringLiteral("DEVICE-TEST")};
-    QWidget window;
-    Scaffold* scaffold;
-    std::unique_ptr<ScaffoldBloc> bloc;
-    ToastHost* toastHost;
     ClientiFornitoriFragment* list = nullptr;
 };

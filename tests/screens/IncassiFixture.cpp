@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -127,15 +126,12 @@ QString IncassiFixture::texts(QWidget* widget) {
 QList<EstrattoContoListItem*> IncassiFixture::rows() const {
     // While the cash-in page is open, only its rows.
     QWidget* root = page();
-    QList<EstrattoContoListItem*> shown;
+    QList<EstrattoContoListItem*> rows;
     for (QWidget* widget : QApplication::allWidgets())
         if (auto* row = qobject_cast<EstrattoContoListItem*>(widget);
-            row && row->isVisible() && (!root || root->isAncestorOf(row)))
-            shown << row;
-    std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
-        return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
-    });
-    return shown;
+            row && (!root || root->isAncestorOf(row)))
+            rows << row;
+    return ScreenWindow::topToBottom(rows);
 }
 
 void IncassiFixture::tap(QWidget* widget) {

@@ -7,54 +7,25 @@
 #include "screens/rilevazioni/RilevazioniFragment.h"
 #include "screens/rilevazioni/RilevazioniListItem.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
-#include "shell/AppBarProvider.h"
 #include "shell/DetailPage.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/Toast.h"
-#include "shell/ToastHost.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "widgets/NumericPad.h"
 
-#include <QApplication>
 #include <QTest>
-#include <QVBoxLayout>
-#include <algorithm>
 
 using namespace std::chrono_literals;
 
-namespace {
-template <typename W> QList<W*> visibleTopToBottom(const QList<W*>& widgets) {
-    QList<W*> shown;
-    for (W* widget : widgets)
-        if (widget->isVisible())
-            shown << widget;
-    std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
-        return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
-    });
-    return shown;
-}
-} // namespace
-
-RilevazioniFixture::RilevazioniFixture()
-    : scaffold(new Scaffold(&window)), toastHost(new ToastHost(&window)) {
+RilevazioniFixture::RilevazioniFixture() {
     RilevazioniScreens::registerAll();
-    bloc = std::make_unique<ScaffoldBloc>(scaffold);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scaffold);
-    QObject::connect(bloc.get(), &ScaffoldBloc::appBarPublished, scaffold,
-                     [this](const AppBarProvider* provider) { scaffold->redraw(*provider); });
     window.resize(400, 700);
 }
 
 RilevazioniFixture::~RilevazioniFixture() {
-    BaseState::tearDownTree(&window);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        BaseState::tearDownTree(widget);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.tearDown();
     ScreenRegistry::reset();
 }
 
@@ -97,13 +68,8 @@ qint64 RilevazioniFixture::storedCount(const QString& descrizione, int flagInvia
 }
 
 RilevazioniFragment* RilevazioniFixture::showList(int width) {
-    BaseListFragment view;
-    view.scaffoldBloc = bloc.get();
-    list = new RilevazioniFragment(view);
-    list->setParent(scaffold);
-    scaffold->setBody(list);
-    window.resize(width, 700);
-    window.show();
+    list = new RilevazioniFragment(window.listView());
+    window.showBody(list, width);
     processEventsUntil([this] { return list->modelsBloc().state().isLoaded(); });
     processEventsFor(50ms);
     return list;
@@ -111,7 +77,7 @@ RilevazioniFragment* RilevazioniFixture::showList(int width) {
 
 QStringList RilevazioniFixture::listDescriptions() const {
     QStringList names;
-    for (auto* row : visibleTopToBottom(window.findChildren<RilevazioniListItem*>()))
+    for (auto* row : ScreenWindow::topToBottom(window.findChildren<RilevazioniListItem*>()))
         names << row->count().descrizione;
     return names;
 }
@@ -137,39 +103,14 @@ std::shared_ptr<Outcome<std::any>> RilevazioniFixture::openStoredDetail(qint64 i
     return openDetail(count.value_or(InvT()));
 }
 
-DetailPage* RilevazioniFixture::detailPage() {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* page = qobject_cast<DetailPage*>(widget); page && page->isVisible())
-            return page;
-    return nullptr;
-}
-
 RilevazioniDetails* RilevazioniFixture::details() {
-    DetailPage* page = detailPage();
-    return page ? page->findChild<RilevazioniDetails*>() : nullptr;
-}
-
-QStringList RilevazioniFixture::detailActions() {
-    QStringList names;
-    if (DetailPage* page = detailPage())
-        for (const auto& action : page->scaffoldBloc().provider().actions)
-            if (action)
-                names << action->objectName();
-    return names;
-}
-
-QWidget* RilevazioniFixture::detailAction(const QString& name) {
-    if (DetailPage* page = detailPage())
-        for (const auto& action : page->scaffoldBloc().provider().actions)
-            if (action && action->objectName() == name)
-                return action;
-    return nullptr;
+    return ScreenWindow::detail<RilevazioniDetails>();
 }
 
 QStringList RilevazioniFixture::detailRows() {
     QStringList rows;
     if (RilevazioniDetails* screen = details())
-        for (auto* row : visibleTopToBottom(screen->findChildren<RilevazioniDetailsListItem*>()))
+        for (auto* row : ScreenWindow::topToBottom(screen->findChildren<RilevazioniDetailsListItem*>()))
             rows << row->item().barcode + QStringLiteral("=") + QString::number(row->item().quantita);
     return rows;
 }
@@ -189,11 +130,4 @@ void RilevazioniFixture::tapPad(RilevazioniEditRowDialog* dialog, const QString&
         QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keyRect(QString(key)).center());
         processEventsFor(20ms);
     }
-}
-
-QStringList RilevazioniFixture::toasts() const {
-    QStringList texts;
-    for (Toast* toast : toastHost->toasts())
-        texts << toast->text();
-    return texts;
 }

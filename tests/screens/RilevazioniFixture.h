@@ -1,29 +1,21 @@
 #pragma once
 
 #include "DialogDriver.h"
+#include "ScreenWindow.h"
 #include "models/InvT.h"
-#include "support/CompanyDbFixture.h"
-#include "support/ErpTestCompany.h"
-#include "support/FakeErpServer.h"
-#include "support/ParamsFixture.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <any>
-#include <gtest/gtest.h>
 #include <memory>
 
-class DetailPage;
 class RilevazioniDetails;
 class RilevazioniEditRowDialog;
 class RilevazioniFragment;
-class Scaffold;
-class ScaffoldBloc;
-class ToastHost;
 
 // A company with articles and their barcodes, reached at the local ERP server, and a window whose page
 // frame shows the stock count list; the stock count screens are registered with the shell.
-class RilevazioniFixture : public ::testing::Test {
+class RilevazioniFixture : public ScreenFixture {
 protected:
     RilevazioniFixture();
     ~RilevazioniFixture() override;
@@ -49,25 +41,12 @@ protected:
     // Pushes the count's detail over the window; the outcome receives what it closes with.
     std::shared_ptr<Outcome<std::any>> openDetail(const InvT& count);
     std::shared_ptr<Outcome<std::any>> openStoredDetail(qint64 id);
-    static DetailPage* detailPage();
     static RilevazioniDetails* details();
-    static QStringList detailActions();
-    static QWidget* detailAction(const QString& name);
     // The barcodes and quantities of the detail's rows, top to bottom: "barcode=quantity".
     static QStringList detailRows();
     static RilevazioniEditRowDialog* editor();
     // Taps the pad keys of the text ("," and "<" included) in the open editor.
     static void tapPad(RilevazioniEditRowDialog* dialog, const QString& keys);
 
-    QStringList toasts() const;
-
-    FakeErpServer server;
-    ErpTestCompany erp{server};
-    CompanyDbFixture company;
-    ParamsFixture params{company, QStringLiteral("DEVICE-TEST")};
-    QWidget window;
-    Scaffold* scaffold;
-    std::unique_ptr<ScaffoldBloc> bloc;
-    ToastHost* toastHost;
     RilevazioniFragment* list = nullptr;
 };

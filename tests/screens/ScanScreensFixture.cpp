@@ -3,15 +3,12 @@
 #include "api/OrvanePOSApi.h"
 #include "core/PrefManager.h"
 #include "models/ArticoloDialogs.h"
-#include "shell/AppBarProvider.h"
 #include "shell/BaseFragmentStateListBase.h"
 #include "shell/FullScreenDialogPage.h"
 #include "shell/RawBarcodeScan.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScanListBody.h"
-#include "shell/Toast.h"
-#include "shell/ToastHost.h"
 #include "shell/WidgetArticoloDialogs.h"
 #include "support/TestEnvironment.h"
 
@@ -19,44 +16,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace std::chrono_literals;
 
-ScanScreensFixture::ScanScreensFixture()
-    : scaffold(new Scaffold(&window)), toastHost(new ToastHost(&window)) {
+ScanScreensFixture::ScanScreensFixture() {
     WidgetArticoloDialogs::install();
     OrvanePOSApi::resetForTests();
     PrefManager::changePrinterLabelArticoliIP(labelService.host());
-    bloc = std::make_unique<ScaffoldBloc>(scaffold);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scaffold);
-    QObject::connect(bloc.get(), &ScaffoldBloc::appBarPublished, scaffold,
-                     [this](const AppBarProvider* provider) { scaffold->redraw(*provider); });
 }
 
 ScanScreensFixture::~ScanScreensFixture() {
-    BaseState::tearDownTree(&window);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        BaseState::tearDownTree(widget);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.tearDown();
     ArticoloDialogs::install(nullptr);
     OrvanePOSApi::resetForTests();
 }
 
 BaseListFragment ScanScreensFixture::drawerView() const {
-    BaseListFragment view;
-    view.scaffoldBloc = bloc.get();
-    return view;
+    return window.listView();
 }
 
 void ScanScreensFixture::show(BaseFragmentStateListBase* list, int width) {
     shown = list;
-    list->setParent(scaffold);
-    scaffold->setBody(list);
-    window.resize(width, 700);
-    window.show();
+    window.showBody(list, width);
     QApplication::setActiveWindow(&window);
     processEventsUntil([list] {
         auto* body = list->findChild<ScanListBody*>();
@@ -78,32 +59,6 @@ void ScanScreensFixture::typeInScanBar(const QString& code) {
     field->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(field, code);
     QTest::keyClick(field, Qt::Key_Return);
-}
-
-QStringList ScanScreensFixture::toasts() const {
-    QStringList texts;
-    for (Toast* toast : toastHost->toasts())
-        texts << toast->text();
-    return texts;
-}
-
-QStringList ScanScreensFixture::actionNames() const {
-    QStringList names;
-    for (const auto& action : bloc->provider().actions)
-        if (action)
-            names << action->objectName();
-    return names;
-}
-
-QWidget* ScanScreensFixture::action(const QString& name) const {
-    for (const auto& action : bloc->provider().actions)
-        if (action && action->objectName() == name)
-            return action;
-    return nullptr;
-}
-
-QString ScanScreensFixture::title() const {
-    return bloc->provider().title;
 }
 
 void ScanScreensFixture::confirmEditor(QWidget* editor, const QString& typed) {

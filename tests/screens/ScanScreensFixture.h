@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArticoliFixture.h"
+#include "ScreenWindow.h"
 #include "shell/BaseListFragment.h"
 #include "support/ErpTestCompany.h"
 #include "support/FakeErpServer.h"
@@ -8,20 +9,18 @@
 
 #include <QStringList>
 #include <QWidget>
-#include <algorithm>
 #include <memory>
 
 class BaseFragmentStateListBase;
-class Scaffold;
-class ScaffoldBloc;
-class ToastHost;
 
 // A company with articles, reached at the local ERP server, the label service of the preferences, and
 // a window whose page frame shows one scanning list; the article dialogs are the window's.
-class ScanScreensFixture : public ArticoliFixture {
+class ScanScreensFixture : public ArticoliFixture, public ScreenWindowHelpers {
 protected:
     ScanScreensFixture();
     ~ScanScreensFixture() override;
+
+    const ScreenWindow& screenWindow() const override { return window; }
 
     BaseListFragment drawerView() const;
     // Shows the list in the window and waits for its first page.
@@ -34,10 +33,6 @@ protected:
 
     // The rows of that class shown, top to bottom.
     template <typename Row> QList<Row*> visibleRows() const;
-    QStringList toasts() const;
-    QStringList actionNames() const;
-    QWidget* action(const QString& name) const;
-    QString title() const;
     // The full-screen editor shown, or null.
     template <typename D> static D* editor();
     // Types on the hardware keyboard into the editor's pad, then confirms with its "CONFERMA".
@@ -46,24 +41,17 @@ protected:
     FakeErpServer server;
     ErpTestCompany erp{server};
     FakeLabelService labelService;
-    QWidget window;
-    Scaffold* scaffold;
-    std::unique_ptr<ScaffoldBloc> bloc;
-    ToastHost* toastHost;
+    ScreenWindow window;
+    Scaffold* const scaffold = window.scaffold;
+    const std::unique_ptr<ScaffoldBloc>& bloc = window.bloc;
+    ToastHost* const toastHost = window.toastHost;
     BaseFragmentStateListBase* shown = nullptr;
 };
 
 #include "DialogDriver.h"
 
 template <typename Row> QList<Row*> ScanScreensFixture::visibleRows() const {
-    QList<Row*> found;
-    for (auto* item : window.findChildren<Row*>())
-        if (item->isVisible())
-            found << item;
-    std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) {
-        return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
-    });
-    return found;
+    return ScreenWindow::topToBottom(window.findChildren<Row*>());
 }
 
 template <typename D> D* ScanScreensFixture::editor() {

@@ -6,38 +6,21 @@
 #include "models/RecordPrints.h"
 #include "screens/incassi/IncassiScreens.h"
 #include "screens/sommario/SommarioScreens.h"
-#include "shell/AppBarProvider.h"
-#include "shell/BaseState.h"
 #include "shell/Scaffold.h"
-#include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/Toast.h"
-#include "shell/ToastHost.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 
-#include <QApplication>
-#include <QVBoxLayout>
-
 using namespace std::chrono_literals;
 
-SommarioFixture::SommarioFixture() : scaffold(new Scaffold(&window)), toastHost(new ToastHost(&window)) {
+SommarioFixture::SommarioFixture() {
     SommarioScreens::registerAll();
     IncassiScreens::registerAll();
     PrefManager::initialize();
-    bloc = std::make_unique<ScaffoldBloc>(scaffold);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scaffold);
-    QObject::connect(bloc.get(), &ScaffoldBloc::appBarPublished, scaffold,
-                     [this](const AppBarProvider* provider) { scaffold->redraw(*provider); });
 }
 
 SommarioFixture::~SommarioFixture() {
-    BaseState::tearDownTree(&window);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        BaseState::tearDownTree(widget);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.tearDown();
     ScreenRegistry::reset();
     RecordPrints::install(nullptr);
     PrefManager::changePrinter(PrinterType::NONE);
@@ -50,35 +33,6 @@ void SommarioFixture::openParams(const QVariantMap& columns) {
 }
 
 void SommarioFixture::showScreen(QWidget* screen, int width) {
-    screen->setParent(scaffold);
-    scaffold->setBody(screen);
-    window.resize(width, 700);
-    window.show();
+    window.showBody(screen, width);
     processEventsFor(50ms);
-}
-
-QString SommarioFixture::title() const {
-    return bloc->provider().title;
-}
-
-QStringList SommarioFixture::actionNames() const {
-    QStringList names;
-    for (const auto& widget : bloc->provider().actions)
-        if (widget)
-            names << widget->objectName();
-    return names;
-}
-
-QWidget* SommarioFixture::action(const QString& name) const {
-    for (const auto& widget : bloc->provider().actions)
-        if (widget && widget->objectName() == name)
-            return widget;
-    return nullptr;
-}
-
-QStringList SommarioFixture::toasts() const {
-    QStringList texts;
-    for (Toast* toast : toastHost->toasts())
-        texts << toast->text();
-    return texts;
 }

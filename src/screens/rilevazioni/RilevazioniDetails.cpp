@@ -68,10 +68,9 @@ QList<QWidget*> RilevazioniDetails::buildActions() {
     if (!m_count.canEdit() || isWaiting())
         return {};
     QPointer<RilevazioniDetails> self(this);
-    QToolButton* quick =
-        iconButton(QStringLiteral("quickModeAction"),
-                   RilevazioniIcons::pixmap(RilevazioniIcons::Icon::DirectionsRun, 24,
-                                            m_quickMode ? quickModeOnColor : QColor(Qt::white)));
+    QToolButton* quick = iconButton(QStringLiteral("quickModeAction"),
+                                    AppIcons::pixmap(AppIcons::Icon::DirectionsRun, 24,
+                                                     m_quickMode ? quickModeOnColor : QColor(Qt::white)));
     quick->setCheckable(true);
     quick->setChecked(m_quickMode);
     connect(quick, &QToolButton::clicked, quick, [self] {

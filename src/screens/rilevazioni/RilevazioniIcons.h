@@ -7,7 +7,6 @@
 class RilevazioniIcons {
 public:
     enum class Icon {
-        DirectionsRun,
         Send,
     };
 

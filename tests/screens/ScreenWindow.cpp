@@ -1,0 +1,100 @@
+#include "ScreenWindow.h"
+
+#include "shell/AppBarProvider.h"
+#include "shell/BaseState.h"
+#include "shell/Scaffold.h"
+#include "shell/ScaffoldBloc.h"
+#include "shell/Toast.h"
+#include "shell/ToastHost.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+ScreenWindow::ScreenWindow()
+    : scaffold(new Scaffold(this)), bloc(std::make_unique<ScaffoldBloc>(scaffold)),
+      toastHost(new ToastHost(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scaffold);
+    QObject::connect(bloc.get(), &ScaffoldBloc::appBarPublished, scaffold,
+                     [this](const AppBarProvider* provider) { scaffold->redraw(*provider); });
+}
+
+ScreenWindow::~ScreenWindow() {
+    tearDown();
+}
+
+BaseListFragment ScreenWindow::listView() const {
+    BaseListFragment view;
+    view.scaffoldBloc = bloc.get();
+    return view;
+}
+
+void ScreenWindow::showBody(QWidget* body, int width) {
+    body->setParent(scaffold);
+    scaffold->setBody(body);
+    resize(width, 700);
+    show();
+}
+
+void ScreenWindow::tearDown() {
+    BaseState::tearDownTree(this);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        BaseState::tearDownTree(widget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString ScreenWindow::title() const {
+    return bloc->provider().title;
+}
+
+QStringList ScreenWindow::actionNames() const {
+    QStringList names;
+    for (const auto& action : bloc->provider().actions)
+        if (action)
+            names << action->objectName();
+    return names;
+}
+
+QWidget* ScreenWindow::action(const QString& name) const {
+    for (const auto& action : bloc->provider().actions)
+        if (action && action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+QStringList ScreenWindow::toasts() const {
+    QStringList texts;
+    for (Toast* toast : toastHost->toasts())
+        texts << toast->text();
+    return texts;
+}
+
+DetailPage* ScreenWindow::detailPage() {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* page = qobject_cast<DetailPage*>(widget); page && page->isVisible())
+            return page;
+    return nullptr;
+}
+
+QStringList ScreenWindow::detailActions() {
+    QStringList names;
+    if (DetailPage* page = detailPage())
+        for (const auto& action : page->scaffoldBloc().provider().actions)
+            if (action)
+                names << action->objectName();
+    return names;
+}
+
+QWidget* ScreenWindow::detailAction(const QString& name) {
+    if (DetailPage* page = detailPage())
+        for (const auto& action : page->scaffoldBloc().provider().actions)
+            if (action && action->objectName() == name)
+                return action;
+    return nullptr;
+}
+
+QWidget* ScreenWindow::detailLeftIcon() {
+    DetailPage* page = detailPage();
+    return page ? page->scaffoldBloc().provider().leftIcon.data() : nullptr;
+}
