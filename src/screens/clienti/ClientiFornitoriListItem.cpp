@@ -4,6 +4,7 @@
 #include "data/Params.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
 #include "widgets/AppIcons.h"
+#include "widgets/ListTextLabel.h"
 #include "widgets/ShrinkToFitLabel.h"
 
 #include <QHBoxLayout>
@@ -17,19 +18,8 @@ const QColor darkGrey = QColor::fromRgba(0xFF616161);
 const QColor red = QColor::fromRgba(0xFFF44336);
 const QColor pellavo = QColor::fromRgba(0xFF53C8A9);
 
-QLabel* textLabel(const QString& name, int pixelSize, QFont::Weight weight = QFont::Normal) {
-    auto* label = new QLabel;
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
-void setColor(QLabel* label, const QColor& color) {
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
-}
+using ListTextLabel::setColor;
+using ListTextLabel::textLabel;
 
 QLabel* stateIcon(const QString& name, const QPixmap& pixmap) {
     auto* icon = new QLabel;

@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/DecimalsManager.h"
+#include "widgets/ListTextLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,19 +11,8 @@
 #include <algorithm>
 
 namespace {
-QLabel* textLabel(const QString& name, int pixelSize, QFont::Weight weight = QFont::Normal) {
-    auto* label = new QLabel;
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
-void setColor(QLabel* label, const QColor& color) {
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
-}
+using ListTextLabel::setColor;
+using ListTextLabel::textLabel;
 } // namespace
 
 RilevazioniDetailsListItem::RilevazioniDetailsListItem(InvR row, Open onOpen, QWidget* parent)

@@ -4,6 +4,7 @@
 #include "core/DecimalsManager.h"
 #include "models/UploadState.h"
 #include "screens/rilevazioni/RilevazioniIcons.h"
+#include "widgets/ListTextLabel.h"
 #include "widgets/UploadStateDot.h"
 
 #include <QHBoxLayout>
@@ -12,17 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* textLabel(const QString& name, int pixelSize, const QColor& color,
-                  QFont::Weight weight = QFont::Normal) {
-    auto* label = new QLabel;
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
-    return label;
-}
+using ListTextLabel::textLabel;
 } // namespace
 
 RilevazioniListItem::RilevazioniListItem(InvT count, Open onOpen, QWidget* parent)
