@@ -67,6 +67,8 @@ public:
 
     // Builds the cells in view again (a record shown changed in place).
     void redrawCells();
+    // Shows the loaded rows again in the layout the screen asks for now.
+    void relayout();
 
     QWidget* buildEmpty() const;
     QWidget* buildError() const;
