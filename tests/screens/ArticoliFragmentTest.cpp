@@ -8,6 +8,7 @@
 #include "screens/articoli/ArticoliCardItem.h"
 #include "screens/articoli/ArticoliListItem.h"
 #include "screens/articoli/ArticoliScreens.h"
+#include "screens/articoli/CategorieInnerFragmentState.h"
 #include "shell/AppBarProvider.h"
 #include "shell/DrawerCommand.h"
 #include "shell/HomePage.h"
@@ -75,6 +76,16 @@ protected:
         return names;
     }
 
+    // The articles loaded, browsing rows left out.
+    static int articoliCount(ArticoliFragment* catalogue) {
+        const auto& state = catalogue->activePage()->modelsBloc().state();
+        if (!state.isLoaded())
+            return -1;
+        return int(std::count_if(state.items().cbegin(), state.items().cend(), [](const auto& row) {
+            return row->elementTypeForList() == QLatin1String("A");
+        }));
+    }
+
     QCheckBox* toggle(const QString& key) const {
         auto* drawer = qobject_cast<OVMDrawerFilters*>(bloc->provider().filtersDrawer.data());
         return drawer ? drawer->findChild<QCheckBox*>(QStringLiteral("switch:") + key) : nullptr;
@@ -114,7 +125,7 @@ TEST_F(ArticoliFragmentTest, EveryKindOffEmptiesTheListAndOnlyElencoRemembersIt)
         int page;
         bool remembered;
     };
-    for (const Case& c : {Case{2, false}, Case{0, true}}) {
+    for (const Case& c : {Case{1, false}, Case{2, false}, Case{0, true}}) {
         SCOPED_TRACE(c.page);
         ArticoliFragment* catalogue = showCatalogue();
         choosePage(catalogue, c.page);
@@ -122,15 +133,12 @@ TEST_F(ArticoliFragmentTest, EveryKindOffEmptiesTheListAndOnlyElencoRemembersIt)
         ASSERT_TRUE(toggle("inventario_M")->isChecked());
         ASSERT_FALSE(toggle("inventario_S")->isChecked());
         toggle("inventario_M")->setChecked(false);
-        ASSERT_TRUE(processEventsUntil([&] {
-            return catalogue->activePage()->modelsBloc().state().isLoaded() &&
-                   catalogue->activePage()->modelsBloc().itemsCount() == 0;
-        }));
+        ASSERT_TRUE(processEventsUntil([&] { return articoliCount(catalogue) == 0; }));
         EXPECT_EQ(PrefManager::articoliFilterInventarioMerci(), !c.remembered);
         closeCatalogue(catalogue);
 
         catalogue = showCatalogue();
-        EXPECT_EQ(catalogue->activePage()->modelsBloc().itemsCount(), c.remembered ? 0 : 2);
+        EXPECT_EQ(articoliCount(catalogue), c.remembered ? 0 : 2);
         closeCatalogue(catalogue);
     }
 }
@@ -198,4 +206,138 @@ TEST(ArticoliDrawerPage, TheDrawerEntryOpensTheCatalogue) {
     EXPECT_TRUE(processEventsUntil([&] { return home.appBarTitle() == QStringLiteral("Articoli"); }));
     static_cast<void>(command);
     ScreenRegistry::reset();
+}
+
+namespace {
+// A small tree: "Cancelleria" with the subcategory "Penne", and "Ferramenta"; "Penna blu" is in
+// "Penne", "Matita rossa" in "Cancelleria", "Trasporto" in none.
+class CategorieBrowsingTest : public ArticoliFragmentTest {
+protected:
+    void SetUp() override {
+        ArticoliFragmentTest::SetUp();
+        addArticolo("00004", {{"descrizione", "Vite"}, {"inventario", "S"}});
+        category("CANC", "Cancelleria", "");
+        category("PENNE", "Penne", "CANC");
+        category("FERR", "Ferramenta", "");
+        company.insert("CategorieLink", {{"codiceArt", "00001"}, {"codiceCat", "PENNE"}});
+        company.insert("CategorieLink", {{"codiceArt", "00002"}, {"codiceCat", "CANC"}});
+        company.insert("CategorieLinkEmpty", {{"codiceArt", "00004"}});
+    }
+
+    void category(const QString& codice, const QString& descrizione, const QString& parent) {
+        company.insert("Categorie", {{"codice", codice},
+                                     {"descrizione", descrizione},
+                                     {"parent", parent.isEmpty() ? QVariant() : QVariant(parent)}});
+    }
+
+    ArticoliFragment* showCategorie() {
+        ArticoliFragment* catalogue = showCatalogue();
+        choosePage(catalogue, ArticoliInnerFragment::categorie);
+        return catalogue;
+    }
+
+    // Every row shown, top to bottom: "H:", "C:" and "B:" before the pseudo rows, the description of
+    // an article.
+    QStringList rows() const {
+        QList<QWidget*> found;
+        for (QWidget* row : window.findChildren<QWidget*>())
+            if (row->isVisible() && (qobject_cast<ArticoliListItem*>(row) ||
+                                     row->objectName() == QLatin1String("categorieHeader") ||
+                                     row->objectName() == QLatin1String("categoriaRow") ||
+                                     row->objectName() == QLatin1String("categorieBackRow")))
+                found << row;
+        std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) {
+            return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+        });
+        QStringList texts;
+        for (QWidget* row : found) {
+            if (auto* item = qobject_cast<ArticoliListItem*>(row))
+                texts << item->articolo().descrizione;
+            else if (row->objectName() == QLatin1String("categorieHeader"))
+                texts << "H:" + static_cast<QLabel*>(row)->text();
+            else if (row->objectName() == QLatin1String("categoriaRow"))
+                texts << "C:" + row->findChild<QLabel*>(QStringLiteral("categoria"))->text();
+            else
+                texts << QStringLiteral("B:");
+        }
+        return texts;
+    }
+
+    QWidget* categoryRow(const QString& text) const {
+        for (auto* label : window.findChildren<QLabel*>(QStringLiteral("categoria")))
+            if (label->isVisible() && label->text() == text)
+                return label->parentWidget();
+        return nullptr;
+    }
+
+    bool showsRows(const QStringList& expected) {
+        return processEventsUntil([&] { return rows() == expected; });
+    }
+};
+} // namespace
+
+TEST_F(CategorieBrowsingTest, TheTopLevelListsTheTopCategoriesThenTheArticlesWithoutOne) {
+    showCategorie();
+    EXPECT_TRUE(showsRows({"C:Cancelleria", "C:Ferramenta", "H:Articoli Senza Categoria", "Vite"}))
+        << rows().join('|').toStdString();
+}
+
+TEST_F(CategorieBrowsingTest, ACategoryRowEntersItAndBackClimbsOneLevelAtATime) {
+    ArticoliFragment* catalogue = showCategorie();
+    ASSERT_TRUE(showsRows({"C:Cancelleria", "C:Ferramenta", "H:Articoli Senza Categoria", "Vite"}));
+    QTest::mouseClick(categoryRow("Cancelleria"), Qt::LeftButton);
+    ASSERT_TRUE(showsRows(
+        {"B:", "H:Categorie di: Cancelleria", "C:Penne", "H:Articoli di: Cancelleria", "Matita rossa"}))
+        << rows().join('|').toStdString();
+    QTest::mouseClick(categoryRow("Penne"), Qt::LeftButton);
+    ASSERT_TRUE(showsRows({"B:", "H:Articoli di: Penne", "Penna blu"})) << rows().join('|').toStdString();
+
+    auto* page = static_cast<CategorieInnerFragmentState*>(catalogue->activePage());
+    auto leaving = launch(page->onWillPopCallback());
+    ASSERT_TRUE(processEventsUntil([&] { return leaving->done; }));
+    EXPECT_FALSE(leaving->value);
+    EXPECT_EQ(page->categoria(), std::optional<QString>("CANC"));
+    ASSERT_TRUE(showsRows(
+        {"B:", "H:Categorie di: Cancelleria", "C:Penne", "H:Articoli di: Cancelleria", "Matita rossa"}));
+
+    // The back row climbs as the back key does.
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("categorieBackRow")), Qt::LeftButton);
+    ASSERT_TRUE(showsRows({"C:Cancelleria", "C:Ferramenta", "H:Articoli Senza Categoria", "Vite"}));
+    EXPECT_EQ(page->categoria(), std::nullopt);
+    auto leavingTop = launch(page->onWillPopCallback());
+    ASSERT_TRUE(processEventsUntil([&] { return leavingTop->done; }));
+    EXPECT_TRUE(leavingTop->value);
+}
+
+TEST_F(CategorieBrowsingTest, ACategoryCodeIsCutToSixCharactersAndAnotherPageStartsAtTheTop) {
+    EXPECT_EQ(CategorieInnerFragmentState::categoriaOf(Articoli("@CABCDEFGH")), QStringLiteral("ABCDEF"));
+    ArticoliFragment* catalogue = showCategorie();
+    ASSERT_TRUE(showsRows({"C:Cancelleria", "C:Ferramenta", "H:Articoli Senza Categoria", "Vite"}));
+    QTest::mouseClick(categoryRow("Cancelleria"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return rows().contains("Matita rossa"); }));
+    choosePage(catalogue, ArticoliInnerFragment::elenco);
+    choosePage(catalogue, ArticoliInnerFragment::categorie);
+    EXPECT_TRUE(showsRows({"C:Cancelleria", "C:Ferramenta", "H:Articoli Senza Categoria", "Vite"}));
+}
+
+TEST_F(CategorieBrowsingTest, TheCardLayoutShowsCategoryTilesAtTheTopAndAStripInside) {
+    PrefManager::changeArticoliLayoutType(LayoutType::card);
+    showCategorie();
+    ASSERT_TRUE(processEventsUntil([&] { return categoryRow("Ferramenta") != nullptr; }));
+    EXPECT_TRUE(visibleRows<ArticoliCardItem>().isEmpty());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("categorieStrip")), nullptr);
+    QTest::mouseClick(categoryRow("Cancelleria"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return visibleRows<ArticoliCardItem>().size() == 1; }));
+    EXPECT_EQ(visibleRows<ArticoliCardItem>().first()->articolo().descrizione,
+              QStringLiteral("Matita rossa"));
+    QWidget* strip = window.findChild<QWidget*>(QStringLiteral("categorieStrip"));
+    ASSERT_NE(strip, nullptr);
+    QStringList tiles;
+    for (auto* label : strip->findChildren<QLabel*>(QStringLiteral("categoria")))
+        tiles << label->text();
+    // The back tile names where it leads.
+    EXPECT_EQ(tiles, (QStringList{"Elenco categorie", "Penne"}));
+    QTest::mouseClick(categoryRow("Elenco categorie"), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return visibleRows<ArticoliCardItem>().isEmpty() && categoryRow("Ferramenta"); }));
 }
