@@ -14,6 +14,7 @@
 #include "shell/HomePage.h"
 #include "shell/NavigationDrawerBloc.h"
 #include "shell/OVMDrawerFilters.h"
+#include "shell/OVMDrawerFiltersItem.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
@@ -340,4 +341,46 @@ TEST_F(CategorieBrowsingTest, TheCardLayoutShowsCategoryTilesAtTheTopAndAStripIn
     QTest::mouseClick(categoryRow("Elenco categorie"), Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil(
         [&] { return visibleRows<ArticoliCardItem>().isEmpty() && categoryRow("Ferramenta"); }));
+}
+
+TEST_F(ArticoliFragmentTest, TheFilterDrawerOffersItsItemsInOrderByRightsAndParameters) {
+    struct Case {
+        QVariantMap rights;
+        QVariantMap columns;
+        QStringList titles;
+    };
+    const QStringList common{"Con immagine", "Inventario"};
+    const QList<Case> cases{
+        {{},
+         {},
+         QStringList{"", "Marca", "Posizione", "Prezzi ivati", "Solo esistenti", "Solo disponibili"} +
+             common + QStringList{"Anno", "Elenco vuoto"}},
+        {{{"fornitori", 1}, {"articoli_hide_saldimag", true}},
+         {{"gestioneTaglieColori", -1}},
+         QStringList{"", "Marca", "Posizione", "Fornitore", "Prezzi ivati"} + common +
+             QStringList{"Stagione", "Taglia", "Colore", "Anno", "Elenco vuoto"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.titles.join('|').toStdString());
+        loadParamsWithRights(c.rights, c.columns);
+        ArticoliFragment* catalogue = showCatalogue();
+        QStringList titles;
+        for (const auto& item : catalogue->activePage()->buildFilterDrawerItems())
+            titles << item->title;
+        EXPECT_EQ(titles, c.titles);
+        closeCatalogue(catalogue);
+    }
+}
+
+TEST_F(ArticoliFragmentTest, PrezziIvatiOffRemovesTheKeyAndElencoStoresTheGuestDefault) {
+    loadParamsWithRights({}, {{"isGuest", -1}});
+    PrefManager::changePrezziLordi(false);
+    ArticoliFragment* catalogue = showCatalogue();
+    ASSERT_NE(toggle("prezziLordi"), nullptr);
+    toggle("prezziLordi")->setChecked(true);
+    toggle("prezziLordi")->setChecked(false);
+    processEventsFor(50ms);
+    EXPECT_FALSE(catalogue->activePage()->additiveFilters().contains(QStringLiteral("prezziLordi")));
+    EXPECT_TRUE(catalogue->activePage()->lordo());
+    EXPECT_TRUE(PrefManager::prezziLordi(false));
 }
