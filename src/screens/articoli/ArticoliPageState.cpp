@@ -8,12 +8,12 @@
 #include "screens/articoli/ArticoliListItem.h"
 #include "screens/articoli/ArticoliSingleItem.h"
 #include "screens/incassi/IncassiIcons.h"
+#include "shell/AppBarMenu.h"
 #include "shell/DetailPage.h"
 #include "shell/OverlayRoute.h"
 #include "shell/WidgetViewContext.h"
 
 #include <QMenu>
-#include <QToolButton>
 
 namespace {
 bool isGuest() {
@@ -68,34 +68,16 @@ QList<QWidget*> ArticoliPageState::buildActions() {
     QList<QWidget*> actions = BaseFragmentStateList<Articoli>::buildActions();
     if (!PrefManager::usePrinter(false))
         return actions;
-    auto* more = new QToolButton;
-    more->setObjectName(QStringLiteral("menuAction"));
-    more->setAutoRaise(true);
-    more->setIcon(IncassiIcons::icon(IncassiIcons::Icon::MoreVert, 24, Qt::white));
-    more->setIconSize(QSize(24, 24));
-    QPointer<ArticoliPageState> self(this);
-    connect(more, &QToolButton::clicked, more, [self, more] {
-        if (self)
-            self->openMenu(more);
-    });
-    actions << more;
+    actions << AppBarMenu::button(this, [this](QWidget* anchor) { openMenu(anchor); });
     return actions;
 }
 
 void ArticoliPageState::openMenu(QWidget* anchor) {
-    delete m_menu;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("articoliMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(
-        QStringLiteral("QMenu { background: white; } QMenu::item { color: black; font-size: 16px; "
-                       "min-height: 48px; padding: 0 16px 0 8px; }"
-                       "QMenu::item:selected { background: #EEEEEE; }"));
+    QMenu* menu = AppBarMenu::create(this, m_menu, QStringLiteral("articoliMenu"));
     QAction* action =
         menu->addAction(IncassiIcons::icon(IncassiIcons::Icon::Print, 16, Qt::black), printInventarioText);
     connect(action, &QAction::triggered, this, [this] { printInventario(); });
-    m_menu = menu;
-    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - menu->sizeHint().width(), anchor->height())));
+    AppBarMenu::popup(menu, anchor);
 }
 
 QCoro::Task<> ArticoliPageState::printInventario() {

@@ -6,13 +6,6 @@
 #include <QPainterPath>
 
 namespace {
-void drawMoreVert(QPainter& p, const QColor& color) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    for (const qreal y : {5.0, 12.0, 19.0})
-        p.drawEllipse(QPointF(12, y), 2, 2);
-}
-
 void drawPrint(QPainter& p, const QColor& color) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
@@ -61,8 +54,6 @@ void drawFork(QPainter& p, const QColor& color) {
 QPixmap IncassiIcons::pixmap(Icon icon, int size, const QColor& color) {
     return AppIcons::drawOnGrid(size, [icon, &color](QPainter& p) {
         switch (icon) {
-        case Icon::MoreVert:
-            return drawMoreVert(p, color);
         case Icon::Print:
             return drawPrint(p, color);
         case Icon::Edit:
