@@ -92,6 +92,15 @@ protected:
     void initEventBus() override;
     void doneEventBus() override;
 
+    // Reloads the list when an event of a record created elsewhere (its `isNew`) arrives while shown;
+    // changes of existing records refresh in their rows.
+    template <typename Event> [[nodiscard]] EventSubscription reloadOnNew() {
+        return eventbus().listen<Event>(this, [this](const Event& event) {
+            if (mounted() && event.isNew)
+                filtersChanged();
+        });
+    }
+
 private:
     // The leave check of the page: an open search is closed instead of leaving.
     QCoro::Task<bool> willPop();

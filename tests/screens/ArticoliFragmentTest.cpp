@@ -144,6 +144,18 @@ TEST_F(ArticoliFragmentTest, EveryKindOffEmptiesTheListAndOnlyElencoRemembersIt)
     }
 }
 
+TEST_F(ArticoliFragmentTest, OnlyANewArticleReloadsTheList) {
+    showCatalogue();
+    addArticolo("00009", {{"descrizione", "Gomma"}, {"inventario", "S"}});
+    eventbus().fire(ChangedArticoloEvent(QStringLiteral("00009")));
+    processEventsFor(200ms);
+    EXPECT_EQ(descriptions(), (QStringList{"Matita rossa", "Penna blu"}));
+    eventbus().fire(ChangedArticoloEvent(QStringLiteral("00009"), std::nullopt, true));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return descriptions() == QStringList{"Gomma", "Matita rossa", "Penna blu"};
+    }));
+}
+
 TEST_F(ArticoliFragmentTest, TheLayoutSwitchShowsTheLoadedArticlesAsCards) {
     showCatalogue();
     ASSERT_EQ(visibleRows<ArticoliCardItem>().size(), 0);

@@ -158,12 +158,7 @@ QWidget* ArticoliPageState::buildSingleItem(const Articoli& item) {
 
 void ArticoliPageState::initEventBus() {
     BaseFragmentStateList<Articoli>::initEventBus();
-    m_changedArticolo =
-        eventbus().listen<ChangedArticoloEvent>(this, [this](const ChangedArticoloEvent& event) {
-            // Existing articles refresh in their own items.
-            if (mounted() && event.isNew)
-                filtersChanged();
-        });
+    m_changedArticolo = reloadOnNew<ChangedArticoloEvent>();
 }
 
 void ArticoliPageState::doneEventBus() {
