@@ -53,11 +53,6 @@ void ArticoliFragment::setCurrentIndex(int index) {
     buildPage();
 }
 
-void ArticoliFragment::refreshAppBar() {
-    if (m_page)
-        m_page->refreshAppBar();
-}
-
 void ArticoliFragment::buildPage() {
     if (m_page) {
         m_pageLayout->removeWidget(m_page);

@@ -21,7 +21,6 @@ public:
     // The state of the page shown.
     ArticoliPageState* activePage() const { return m_page; }
     BottomNavigationBar* bottomBar() const { return m_bar; }
-    void refreshAppBar();
 
 private:
     void buildPage();
