@@ -7,6 +7,7 @@
 #include "devices/EventBusWiring.h"
 #include "devices/SetupLocator.h"
 #include "devices/Tessilink.h"
+#include "screens/articoli/ArticoliScreens.h"
 #include "screens/articoli/RettificaRapidaScreens.h"
 #include "screens/clienti/ClientiScreens.h"
 #include "screens/etichette/EtichetteScreens.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     SoundPlayer::install();
     WidgetDocumentoDialogs::install();
     WidgetArticoloDialogs::install();
+    ArticoliScreens::registerAll();
     ClientiScreens::registerAll();
     EtichetteScreens::registerAll();
     RettificaRapidaScreens::registerAll();

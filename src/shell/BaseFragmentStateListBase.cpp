@@ -160,6 +160,10 @@ void BaseFragmentStateListBase::redrawCells() {
     m_layoutView->setCount(m_layoutView->count());
 }
 
+void BaseFragmentStateListBase::relayout() {
+    showContent(buildForState());
+}
+
 QWidget* BaseFragmentStateListBase::buildEmpty() const {
     auto* empty = new EmptyResultImageWidget;
     empty->setObjectName(QStringLiteral("emptyBody"));
@@ -189,6 +193,8 @@ LazyListView* BaseFragmentStateListBase::layoutViewFor(LazyListView::Mode mode, 
     if (m_layoutView && m_layoutView->mode() != mode) {
         if (m_content == m_layoutView)
             m_content = nullptr;
+        // Out of sight at once: its deletion waits for the event loop.
+        m_layoutView->hide();
         m_layoutView->deleteLater();
         m_layoutView = nullptr;
     }

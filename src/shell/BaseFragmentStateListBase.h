@@ -67,6 +67,8 @@ public:
 
     // Builds the cells in view again (a record shown changed in place).
     void redrawCells();
+    // Shows the loaded rows again in the layout the screen asks for now.
+    void relayout();
 
     QWidget* buildEmpty() const;
     QWidget* buildError() const;
@@ -89,6 +91,15 @@ protected:
     QWidget* buildHasData() override;
     void initEventBus() override;
     void doneEventBus() override;
+
+    // Reloads the list when an event of a record created elsewhere (its `isNew`) arrives while shown;
+    // changes of existing records refresh in their rows.
+    template <typename Event> [[nodiscard]] EventSubscription reloadOnNew() {
+        return eventbus().listen<Event>(this, [this](const Event& event) {
+            if (mounted() && event.isNew)
+                filtersChanged();
+        });
+    }
 
 private:
     // The leave check of the page: an open search is closed instead of leaving.

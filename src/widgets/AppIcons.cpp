@@ -36,6 +36,19 @@ void drawImage(QPainter& p, const QColor& color) {
     p.drawEllipse(QPointF(15.5, 8.5), 1.6, 1.6);
 }
 
+void drawPrint(QPainter& p, const QColor& color) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    QPainterPath body;
+    body.addRoundedRect(QRectF(2, 8, 20, 9), 2, 2);
+    body.addRect(QRectF(6, 13, 12, 8));
+    body.setFillRule(Qt::WindingFill);
+    p.drawPath(body);
+    p.drawRect(QRectF(6, 3, 12, 4));
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.drawRect(QRectF(8, 15, 8, 4));
+}
+
 void drawCamera(QPainter& p, const QColor& color) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
@@ -267,6 +280,9 @@ void AppIcons::drawIcon(QPainter& p, Icon icon, const QColor& color) {
         break;
     case Icon::Camera:
         drawCamera(p, color);
+        break;
+    case Icon::Print:
+        drawPrint(p, color);
         break;
     case Icon::DirectionsRun:
         drawDirectionsRun(p, color);

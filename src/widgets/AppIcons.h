@@ -29,6 +29,7 @@ public:
         Apps,
         BluetoothDisabled,
         Camera,
+        Print,
         DirectionsRun,
         MoreVert,
     };

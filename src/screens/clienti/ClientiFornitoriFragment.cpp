@@ -155,12 +155,8 @@ bool ClientiFornitoriFragment::onListScroll(const ScrollNotification& notificati
 
 void ClientiFornitoriFragment::initEventBus() {
     BaseFragmentStateList<ClientiFornitori>::initEventBus();
-    m_changed =
-        eventbus().listen<ChangedClienteFornitore>(this, [this](const ChangedClienteFornitore& event) {
-            // A party created on the detail screen: the list starts again.
-            if (mounted() && event.isNew)
-                filtersChanged();
-        });
+    // A party created on the detail screen: the list starts again.
+    m_changed = reloadOnNew<ChangedClienteFornitore>();
 }
 
 void ClientiFornitoriFragment::doneEventBus() {

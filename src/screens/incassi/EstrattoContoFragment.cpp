@@ -1,5 +1,7 @@
 #include "screens/incassi/EstrattoContoFragment.h"
 
+#include "shell/AppBarMenu.h"
+
 #include "core/DecimalsManager.h"
 #include "core/Globals.h"
 #include "core/PrefManager.h"
@@ -9,13 +11,14 @@
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "screens/incassi/IncassiIcons.h"
 #include "screens/incassi/TotaliRow.h"
+#include "shell/AppBarMenu.h"
 #include "shell/OVMDrawerFiltersSelectItem.h"
 #include "shell/OVMDrawerFiltersSwitchItem.h"
 #include "shell/WidgetViewContext.h"
+#include "widgets/AppIcons.h"
 #include "widgets/DialogsCommon.h"
 
 #include <QMenu>
-#include <QToolButton>
 
 EstrattoContoFragment::EstrattoContoFragment(BaseListFragment view, QString flagCF, QString cliFor,
                                              QString subtitle, QWidget* parent)
@@ -127,40 +130,21 @@ QList<QWidget*> EstrattoContoFragment::buildActions() {
     QList<QWidget*> actions = BaseFragmentStateList<Scadenze>::buildActions();
     if (m_selection || !showMenu())
         return actions;
-    auto* more = new QToolButton;
-    more->setObjectName(QStringLiteral("menuAction"));
-    more->setAutoRaise(true);
-    more->setIcon(IncassiIcons::icon(IncassiIcons::Icon::MoreVert, 24, Qt::white));
-    more->setIconSize(QSize(24, 24));
-    QPointer<EstrattoContoFragment> self(this);
-    connect(more, &QToolButton::clicked, more, [self, more] {
-        if (self)
-            self->openMenu(more);
-    });
-    actions << more;
+    actions << AppBarMenu::button(this, [this](QWidget* anchor) { openMenu(anchor); });
     return actions;
 }
 
 void EstrattoContoFragment::openMenu(QWidget* anchor) {
-    delete m_menu;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("estrattoContoMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(
-        QStringLiteral("QMenu { background: white; } QMenu::item { color: black; font-size: 16px; "
-                       "min-height: 48px; padding: 0 16px 0 8px; }"
-                       "QMenu::item:selected { background: #EEEEEE; }"));
+    QMenu* menu = AppBarMenu::create(this, m_menu, QStringLiteral("estrattoContoMenu"));
     for (const PopupItems item : menuItems()) {
-        IncassiIcons::Icon icon = IncassiIcons::Icon::CheckBox;
-        if (item == PopupItems::STAMPA)
-            icon = IncassiIcons::Icon::Print;
-        else if (item == PopupItems::IMPORTO)
-            icon = IncassiIcons::Icon::Edit;
-        QAction* action = menu->addAction(IncassiIcons::icon(icon, 16, Qt::black), popupItemText(item));
+        QIcon icon = item == PopupItems::STAMPA ? AppIcons::icon(AppIcons::Icon::Print, 16, Qt::black)
+                     : item == PopupItems::IMPORTO
+                         ? IncassiIcons::icon(IncassiIcons::Icon::Edit, 16, Qt::black)
+                         : IncassiIcons::icon(IncassiIcons::Icon::CheckBox, 16, Qt::black);
+        QAction* action = menu->addAction(icon, popupItemText(item));
         connect(action, &QAction::triggered, this, [this, item] { onMenuSelected(item); });
     }
-    m_menu = menu;
-    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - menu->sizeHint().width(), anchor->height())));
+    AppBarMenu::popup(menu, anchor);
 }
 
 QCoro::Task<> EstrattoContoFragment::onMenuSelected(PopupItems item) {

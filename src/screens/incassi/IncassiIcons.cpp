@@ -6,26 +6,6 @@
 #include <QPainterPath>
 
 namespace {
-void drawMoreVert(QPainter& p, const QColor& color) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    for (const qreal y : {5.0, 12.0, 19.0})
-        p.drawEllipse(QPointF(12, y), 2, 2);
-}
-
-void drawPrint(QPainter& p, const QColor& color) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    QPainterPath body;
-    body.addRoundedRect(QRectF(2, 8, 20, 9), 2, 2);
-    body.addRect(QRectF(6, 13, 12, 8));
-    body.setFillRule(Qt::WindingFill);
-    p.drawPath(body);
-    p.drawRect(QRectF(6, 3, 12, 4));
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.drawRect(QRectF(8, 15, 8, 4));
-}
-
 void drawEdit(QPainter& p, const QColor& color) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
@@ -61,10 +41,6 @@ void drawFork(QPainter& p, const QColor& color) {
 QPixmap IncassiIcons::pixmap(Icon icon, int size, const QColor& color) {
     return AppIcons::drawOnGrid(size, [icon, &color](QPainter& p) {
         switch (icon) {
-        case Icon::MoreVert:
-            return drawMoreVert(p, color);
-        case Icon::Print:
-            return drawPrint(p, color);
         case Icon::Edit:
             return drawEdit(p, color);
         case Icon::CheckBox:

@@ -3,8 +3,8 @@
 #include "core/DecimalsManager.h"
 #include "core/PrefManager.h"
 #include "screens/incassi/EstrattoContoListItem.h"
-#include "screens/incassi/IncassiIcons.h"
 #include "shell/WidgetViewContext.h"
+#include "widgets/AppIcons.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -34,7 +34,7 @@ QList<QWidget*> SommarioDetails::buildActions() {
     auto* print = new QToolButton;
     print->setObjectName(QStringLiteral("printAction"));
     print->setAutoRaise(true);
-    print->setIcon(IncassiIcons::icon(IncassiIcons::Icon::Print, 24, Qt::white));
+    print->setIcon(AppIcons::icon(AppIcons::Icon::Print, 24, Qt::white));
     print->setIconSize(QSize(24, 24));
     QPointer<SommarioDetails> self(this);
     connect(print, &QToolButton::clicked, print, [self] {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/BaseFragmentStateListBase.h"
+
+// The catalogue's filter drawer: its items in order, each offered under the server parameters and the
+// user's rights.
+class ArticoliFilterDrawerHandler {
+public:
+    // None while no server parameters are loaded.
+    static BaseFragmentStateListBase::FilterItems buildFilterDrawerItems();
+};

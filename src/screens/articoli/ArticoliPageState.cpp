@@ -1,0 +1,167 @@
+#include "screens/articoli/ArticoliPageState.h"
+
+#include "core/AppEvents.h"
+#include "core/PrefManager.h"
+#include "data/Params.h"
+#include "screens/articoli/ArticoliCardItem.h"
+#include "screens/articoli/ArticoliFilterDrawerHandler.h"
+#include "screens/articoli/ArticoliListItem.h"
+#include "screens/articoli/ArticoliSingleItem.h"
+#include "shell/AppBarMenu.h"
+#include "shell/DetailPage.h"
+#include "shell/OverlayRoute.h"
+#include "shell/WidgetViewContext.h"
+#include "widgets/AppIcons.h"
+
+#include <QMenu>
+
+namespace {
+bool isGuest() {
+    const auto params = Params::current();
+    return params && params->isGuest;
+}
+} // namespace
+
+ArticoliPageState::ArticoliPageState(ArticoliInnerFragment fragment, QWidget* parent)
+    : BaseFragmentStateList<Articoli>(fragment, parent), m_page(fragment.page) {
+    setObjectName(QStringLiteral("ArticoliPage%1").arg(m_page));
+    connect(&PrefManager::instance(), &PrefManager::articoliLayoutTypeChanged, this, [this] { relayout(); });
+}
+
+QVariantMap ArticoliPageState::commonAdditiveFilters() {
+    QVariantMap filters{
+        {QStringLiteral("inventario_M"), PrefManager::articoliFilterInventarioMerci()},
+        {QStringLiteral("inventario_C"), PrefManager::articoliFilterInventarioCosti()},
+        {QStringLiteral("inventario_S"), PrefManager::articoliFilterInventarioServizi()},
+        {QStringLiteral("prezziLordi"), PrefManager::prezziLordi(isGuest())},
+        {QStringLiteral("emptyList"), PrefManager::articoliFilterEmptyList()},
+    };
+    if (PrefManager::articoliFilterSoloEsistenti())
+        filters.insert(QStringLiteral("esistenti"), true);
+    if (PrefManager::articoliFilterSoloDisponibili())
+        filters.insert(QStringLiteral("disponibili"), true);
+    return filters;
+}
+
+bool ArticoliPageState::lordo() {
+    const QVariant value = additiveFilters().value(QStringLiteral("prezziLordi"));
+    return value.isValid() ? value.toBool() : isGuest();
+}
+
+bool ArticoliPageState::addIcon() const {
+    return Params::canArticoliEdit();
+}
+
+void ArticoliPageState::onAddIconPressed() {
+    addArticolo();
+}
+
+bool ArticoliPageState::useCardLayout() const {
+    return PrefManager::articoliLayoutType() == LayoutType::card;
+}
+
+bool ArticoliPageState::useSingleLayout() const {
+    return PrefManager::articoliLayoutType() == LayoutType::single;
+}
+
+QList<QWidget*> ArticoliPageState::buildActions() {
+    QList<QWidget*> actions = BaseFragmentStateList<Articoli>::buildActions();
+    if (!PrefManager::usePrinter(false))
+        return actions;
+    actions << AppBarMenu::button(this, [this](QWidget* anchor) { openMenu(anchor); });
+    return actions;
+}
+
+void ArticoliPageState::openMenu(QWidget* anchor) {
+    QMenu* menu = AppBarMenu::create(this, m_menu, QStringLiteral("articoliMenu"));
+    QAction* action =
+        menu->addAction(AppIcons::icon(AppIcons::Icon::Print, 16, Qt::black), printInventarioText);
+    connect(action, &QAction::triggered, this, [this] { printInventario(); });
+    AppBarMenu::popup(menu, anchor);
+}
+
+QCoro::Task<> ArticoliPageState::printInventario() {
+    // The printer may have been switched off while the menu was open.
+    if (!PrefManager::usePrinter(false))
+        co_return;
+    QPointer<ArticoliPageState> self(this);
+    WidgetViewContext context(this);
+    bool failed = false;
+    try {
+        auto printing = Articoli::printInventario(context, additiveFilters());
+        co_await std::move(printing);
+    } catch (...) {
+        failed = true;
+    }
+    if (self && failed)
+        WidgetViewContext(this).toastError(printErrorText);
+}
+
+QCoro::Task<> ArticoliPageState::addArticolo() {
+    QPointer<ArticoliPageState> self(this);
+    std::optional<Articoli> created;
+    std::optional<QString> failure;
+    try {
+        auto making = Articoli::createNew();
+        created = co_await std::move(making);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        WidgetViewContext(this).toastError(*failure);
+        co_return;
+    }
+    auto pushing = DetailPage::push(this, 1, std::move(*created), false);
+    co_await std::move(pushing);
+}
+
+BaseFragmentStateListBase::FilterItems ArticoliPageState::buildFilterDrawerItems() {
+    return ArticoliFilterDrawerHandler::buildFilterDrawerItems();
+}
+
+void ArticoliPageState::onBarcodeScanned(const QString& barcode) {
+    // The field opens without the keyboard focus, so that the next scan reaches the screen too.
+    if (!isSearchOpen())
+        openSearch(false);
+    changeSearchText(barcode, false);
+}
+
+std::unique_ptr<ListModelBloc<Articoli>> ArticoliPageState::createModelsBloc() {
+    QVariantMap filters = commonAdditiveFilters();
+    addPageFilters(filters);
+    return Articoli::createProvider(filters);
+}
+
+std::function<void(const Articoli&)> ArticoliPageState::onTap() {
+    if (!isForSelect())
+        return {};
+    QPointer<ArticoliPageState> self(this);
+    return [self](const Articoli& articolo) {
+        if (self)
+            OverlayRoute::pop(self, Articoli(articolo));
+    };
+}
+
+QWidget* ArticoliPageState::buildItem(const Articoli& item) {
+    return new ArticoliListItem(item, lordo(), nullptr, onTap());
+}
+
+QWidget* ArticoliPageState::buildCardItem(const Articoli& item) {
+    return new ArticoliCardItem(item, lordo(), nullptr, onTap());
+}
+
+QWidget* ArticoliPageState::buildSingleItem(const Articoli& item) {
+    return new ArticoliSingleItem(item, lordo(), nullptr, onTap());
+}
+
+void ArticoliPageState::initEventBus() {
+    BaseFragmentStateList<Articoli>::initEventBus();
+    m_changedArticolo = reloadOnNew<ChangedArticoloEvent>();
+}
+
+void ArticoliPageState::doneEventBus() {
+    m_changedArticolo.cancel();
+    BaseFragmentStateList<Articoli>::doneEventBus();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/EventBus.h"
+#include "models/Articoli.h"
+#include "screens/articoli/ArticoliInnerFragment.h"
+#include "shell/BaseFragmentStateList.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+class QMenu;
+
+// What the three pages of the catalogue share: title, add and print actions, the article list over
+// the page's filters, the three layouts, the tap on an article, the scan into the search and the
+// reload when a new article is saved.
+class ArticoliPageState : public BaseFragmentStateList<Articoli> {
+    Q_OBJECT
+public:
+    static inline const QString printInventarioText = QStringLiteral("Stampa inventario");
+    static inline const QString printErrorText = QStringLiteral("Si è verificato un errore");
+
+    explicit ArticoliPageState(ArticoliInnerFragment fragment, QWidget* parent = nullptr);
+
+    int page() const { return m_page; }
+    // The filters every page starts from, read from the preferences.
+    static QVariantMap commonAdditiveFilters();
+    // Gross prices: the page's "prezziLordi" filter, else the server parameter `isGuest`.
+    bool lordo();
+
+    QString titleText() const override { return QStringLiteral("Articoli"); }
+    bool addIcon() const override;
+    void onAddIconPressed() override;
+    bool filterIcon() const override { return true; }
+    bool useCardLayout() const override;
+    bool useSingleLayout() const override;
+    QList<QWidget*> buildActions() override;
+    FilterItems buildFilterDrawerItems() override;
+    void onBarcodeScanned(const QString& barcode) override;
+
+    QCoro::Task<> addArticolo();
+    QCoro::Task<> printInventario();
+
+protected:
+    // The page's own keys on top of the common filters.
+    virtual void addPageFilters(QVariantMap&) const {}
+
+    std::unique_ptr<ListModelBloc<Articoli>> createModelsBloc() override;
+    QWidget* buildItem(const Articoli& item) override;
+    QWidget* buildCardItem(const Articoli& item) override;
+    QWidget* buildSingleItem(const Articoli& item) override;
+    void initEventBus() override;
+    void doneEventBus() override;
+
+    // The tap on an article: in the picker it closes the selection page with the article; elsewhere
+    // the item opens the article's detail itself.
+    std::function<void(const Articoli&)> onTap();
+
+private:
+    void openMenu(QWidget* anchor);
+
+    int m_page;
+    QPointer<QMenu> m_menu;
+    EventSubscription m_changedArticolo;
+};
