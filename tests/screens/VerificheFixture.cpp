@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 
 using namespace std::chrono_literals;
@@ -148,6 +149,17 @@ VerificheDocEditRowDialog* VerificheFixture::editor() {
 
 AlertDialog* VerificheFixture::alert() {
     return DialogDriver::visible<AlertDialog>();
+}
+
+void VerificheFixture::swipe(QWidget* item) {
+    QWindow* handle = window.windowHandle();
+    const QPoint start = item->mapTo(&window, QPoint(item->width() - 10, item->height() / 2));
+    const QPoint end = start - QPoint(int(item->width() * 0.6), 0);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(handle, start + (end - start) * step / 10);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+    processEventsFor(1000ms);
 }
 
 void VerificheFixture::scan(const QString& code) {

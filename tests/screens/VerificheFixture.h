@@ -49,6 +49,9 @@ protected:
     static VerificheDocEditRowDialog* editor();
     static AlertDialog* alert();
 
+    // Drags the row 60 % of its width to the left and lets the slide settle.
+    void swipe(QWidget* item);
+
     // A code from the keyboard-wedge scanner, handled to the end (or until a page or dialog opens).
     static void scan(const QString& code);
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "models/VerificheDoc.h"
+#include "shell/BaseFragmentStateList.h"
+
+#include <QPointer>
+#include <memory>
+
+class FabTickerProviderStateMixin;
+
+// The goods verifications stored on the device: the drawer page "Verifiche documenti". Its add button
+// takes verifications from the ERP server, a row opens the verification (or the local document made
+// from it) and a swipe releases a verification in progress on the server before deleting it here.
+class VerificheDocFragment : public BaseFragmentStateList<VerificheDoc> {
+    Q_OBJECT
+public:
+    explicit VerificheDocFragment(BaseListFragment view, QWidget* parent = nullptr);
+    ~VerificheDocFragment() override;
+
+    QString titleText() const override;
+    bool filterIcon() const override { return true; }
+    FilterItems buildFilterDrawerItems() override;
+    bool onListScroll(const ScrollNotification& notification) override;
+
+    // The add button: the verifications to take, then the list goes on with what was taken.
+    QCoro::Task<> goToTake();
+    QCoro::Task<> goToDetail(VerificheDoc verifica);
+
+protected:
+    std::unique_ptr<ListModelBloc<VerificheDoc>> createModelsBloc() override;
+    QWidget* buildItem(const VerificheDoc& item) override;
+    QWidget* buildHasData() override;
+
+private:
+    void onTap(const VerificheDoc& verifica);
+    // True only when the user confirmed and the server released the verification.
+    QCoro::Task<bool> askForDelete(QString guid);
+    QCoro::Task<> deleteVerifica(VerificheDoc verifica);
+    void removeLoaded(const QString& guid);
+
+    std::unique_ptr<FabTickerProviderStateMixin> m_fab;
+    QPointer<QWidget> m_page;
+};
