@@ -39,7 +39,7 @@ protected:
         return drawer ? drawer->findChild<QCheckBox*>(QStringLiteral("switch:") + key) : nullptr;
     }
     static QString text(QWidget* row, const char* name) { return row->findChild<QLabel*>(name)->text(); }
-    static QColor dot(const QString& guid) { return listRow(guid)->dot()->color(); }
+    QColor dot(const QString& guid) const { return listRow(guid)->dot()->color(); }
 
     // Swipes the row, then answers the question with the caption.
     void cancel(const QString& guid, const QString& answer) {
@@ -78,7 +78,7 @@ TEST_F(VerificheDocFragmentTest, ListsTheChosenStatesWithDotsReferencesAndTimes)
     EXPECT_TRUE(toggle("stato_O")->isChecked());
     toggle("stato_P")->setChecked(true);
     toggle("stato_R")->setChecked(true);
-    ASSERT_TRUE(processEventsUntil([] { return listGuids() == QStringList{"V1", "V2", "V3"}; }));
+    ASSERT_TRUE(processEventsUntil([this] { return listGuids() == QStringList{"V1", "V2", "V3"}; }));
     EXPECT_EQ(dot("V2"), QColor::fromRgba(0xFFFF9800));
     // Linked to a local document: purple whatever the state.
     EXPECT_EQ(dot("V3"), QColor::fromRgba(0xFF9C27B0));
@@ -87,12 +87,12 @@ TEST_F(VerificheDocFragmentTest, ListsTheChosenStatesWithDotsReferencesAndTimes)
 
     company.db().execute("UPDATE VerificheDoc SET ragSociale = 'Verdi Snc', stato = 'R' WHERE guid = 'V2'");
     eventbus().fire(ChangedVerificaDocEvent("V2"));
-    ASSERT_TRUE(processEventsUntil([] { return text(listRow("V2"), "ragSociale") == "Verdi Snc"; }));
+    ASSERT_TRUE(processEventsUntil([this] { return text(listRow("V2"), "ragSociale") == "Verdi Snc"; }));
     EXPECT_EQ(dot("V2"), QColor::fromRgba(0xFF4CAF50));
 
     for (const char* key : {"stato_O", "stato_P", "stato_R"})
         toggle(key)->setChecked(false);
-    EXPECT_TRUE(processEventsUntil([] { return listGuids().isEmpty(); }));
+    EXPECT_TRUE(processEventsUntil([this] { return listGuids().isEmpty(); }));
 }
 
 TEST_F(VerificheDocFragmentTest, ATapOpensTheVerificationOrItsLocalDocument) {
@@ -139,7 +139,7 @@ TEST_F(VerificheDocFragmentTest, TheCancelSwipeReleasesOnTheServerFirstAndKeepsT
     EXPECT_EQ(release.method, "DELETE");
     EXPECT_EQ(release.query.queryItemValue("guid"), QStringLiteral("V1"));
     EXPECT_EQ(company.count("VerificheDocDetail"), 0);
-    EXPECT_TRUE(processEventsUntil([] { return listGuids().isEmpty(); }));
+    EXPECT_TRUE(processEventsUntil([this] { return listGuids().isEmpty(); }));
     EXPECT_TRUE(toasts().contains("Verifica documento annullata con successo"));
 }
 
@@ -148,7 +148,7 @@ TEST_F(VerificheDocFragmentTest, ASentVerificationOffersNoCancelSwipe) {
     storeVerifica("V1", {{"stato", "P"}});
     showList();
     toggle("stato_P")->setChecked(true);
-    ASSERT_TRUE(processEventsUntil([] { return listGuids() == QStringList{"V1"}; }));
+    ASSERT_TRUE(processEventsUntil([this] { return listGuids() == QStringList{"V1"}; }));
     swipe(listRow("V1"));
     EXPECT_EQ(alert(), nullptr);
     EXPECT_EQ(releases(), 0u);

@@ -9,7 +9,6 @@
 #include "shell/ScreenRegistry.h"
 #include "support/TestEnvironment.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -44,10 +43,10 @@ VerificheDocFragment* VerificheListFixture::showList(int width) {
     return list;
 }
 
-QStringList VerificheListFixture::listGuids() {
+QStringList VerificheListFixture::listGuids(QWidget* within) const {
     QList<VerificheDocListItem*> shown;
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* row = qobject_cast<VerificheDocListItem*>(widget); row && row->isVisible())
+    for (auto* row : (within ? within : list)->findChildren<VerificheDocListItem*>())
+        if (row->isVisible())
             shown << row;
     std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
         return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
@@ -58,10 +57,9 @@ QStringList VerificheListFixture::listGuids() {
     return guids;
 }
 
-VerificheDocListItem* VerificheListFixture::listRow(const QString& guid) {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* row = qobject_cast<VerificheDocListItem*>(widget);
-            row && row->isVisible() && row->verifica().guid == guid)
+VerificheDocListItem* VerificheListFixture::listRow(const QString& guid, QWidget* within) const {
+    for (auto* row : (within ? within : list)->findChildren<VerificheDocListItem*>())
+        if (row->isVisible() && row->verifica().guid == guid)
             return row;
     return nullptr;
 }

@@ -16,9 +16,9 @@ protected:
 
     // The drawer page as the shell builds it, loaded.
     VerificheDocFragment* showList(int width = 400);
-    // The guids of the verification rows shown, top to bottom (the take sheet's rows included).
-    static QStringList listGuids();
-    static VerificheDocListItem* listRow(const QString& guid);
+    // The guids of the verification rows the widget shows, top to bottom: by default the list's.
+    QStringList listGuids(QWidget* within = nullptr) const;
+    VerificheDocListItem* listRow(const QString& guid, QWidget* within = nullptr) const;
     // A verification the server offers, with one line.
     void offer(const QString& guid, const QString& ragSociale = QStringLiteral("Rossi Srl"));
 

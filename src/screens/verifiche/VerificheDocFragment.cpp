@@ -91,6 +91,9 @@ QCoro::Task<> VerificheDocFragment::goToTake() {
         filtersChanged();
         co_return;
     }
+    // A verification already on the device comes back as it is stored: it shows once, at the top.
+    const QString guid = taken->guid;
+    modelsBloc().removeWhere([&guid](const VerificheDoc& row) { return row.guid == guid; });
     modelsBloc().insert(*taken, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "screens/verifiche/VerificheDocDetails.h"
 #include "screens/verifiche/VerificheDocFragment.h"
+#include "screens/verifiche/VerificheDocTakeFragment.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
 
@@ -18,6 +19,9 @@ void VerificheScreens::registerAll() {
                             [](ScaffoldBloc& scaffoldBloc) -> QWidget* {
                                 return new VerificheDocFragment(viewOn(scaffoldBloc));
                             });
+    ScreenRegistry::setSelect(
+        SelectionType::SELECT_TYPE_VERIFICHE_DOC_TAKE,
+        [](const BaseListFragment& view) -> QWidget* { return new VerificheDocTakeFragment(view); });
     ScreenRegistry::setDetail(VerificheDocDetails::detailKind,
                               [](const std::any& model, bool, ScaffoldBloc& scaffoldBloc) -> QWidget* {
                                   const auto* verifica = std::any_cast<std::shared_ptr<VerificheDoc>>(&model);
