@@ -1,7 +1,7 @@
 #include "screens/verifiche/VerificheDocFragment.h"
 
-#include "api/OrvanePlusApi.h"
 #include "models/DocT.h"
+#include "models/VerificheDocSync.h"
 #include "models/VerificheDocTake.h"
 #include "screens/verifiche/VerificheDocDetails.h"
 #include "screens/verifiche/VerificheDocListItem.h"
@@ -54,17 +54,11 @@ QWidget* VerificheDocFragment::buildItem(const VerificheDoc& item) {
     const QString guid = item.guid;
     return new DeleteSlidable(
         row, QStringLiteral("Annulla Verifica"),
-        [self, row] {
+        [self, guid] {
             if (self)
-                self->deleteVerifica(row->verifica());
+                self->removeCancelled(guid);
         },
-        [self, guid]() -> QCoro::Task<bool> {
-            if (!self)
-                return []() -> QCoro::Task<bool> {
-                    co_return false;
-                }();
-            return self->askForDelete(guid);
-        },
+        [self, row]() -> QCoro::Task<bool> { return cancelVerifica(self, row->verifica()); },
         item.stato == VerificheDocStato::IN_VERIFICA);
 }
 
@@ -133,9 +127,11 @@ QCoro::Task<> VerificheDocFragment::goToDetail(VerificheDoc verifica) {
     }
 }
 
-QCoro::Task<bool> VerificheDocFragment::askForDelete(QString guid) {
-    QPointer<VerificheDocFragment> self(this);
-    DeleteLaterPtr<AlertDialog> dialog(new AlertDialog(this, QStringLiteral("Annullo verifica")));
+QCoro::Task<bool> VerificheDocFragment::cancelVerifica(QPointer<VerificheDocFragment> self,
+                                                       VerificheDoc verifica) {
+    if (!self)
+        co_return false;
+    DeleteLaterPtr<AlertDialog> dialog(new AlertDialog(self, QStringLiteral("Annullo verifica")));
     dialog->setMessage(QStringLiteral("Annullare il prelievo della verifica?"));
     AlertDialog* raw = dialog.get();
     dialog->addButton(QStringLiteral("NO"), [raw] { raw->reject(); });
@@ -144,32 +140,24 @@ QCoro::Task<bool> VerificheDocFragment::askForDelete(QString guid) {
     const int answer = co_await std::move(answering);
     if (answer != BarrierDialog::Accepted || !self)
         co_return false;
-    WidgetViewContext context(this);
-    auto releasing = OrvanePlusApi::execute(context, OrvanePlusApi::deleteVerificaDoc(guid));
-    const ApiCommandResult released = co_await std::move(releasing);
-    co_return self&& released.result;
-}
-
-QCoro::Task<> VerificheDocFragment::deleteVerifica(VerificheDoc verifica) {
-    QPointer<VerificheDocFragment> self(this);
-    removeLoaded(verifica.guid);
+    WidgetViewContext context(self);
     std::optional<QString> failure;
+    bool cancelled = false;
     try {
-        auto removing = verifica.remove();
-        co_await std::move(removing);
+        auto cancelling = VerificheDocSync::cancel(context, std::move(verifica));
+        cancelled = co_await std::move(cancelling);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!self)
-        co_return;
-    WidgetViewContext context(this);
-    if (failure) {
-        context.toastError(*failure);
-        // The list shows again what is stored.
-        filtersChanged();
-        co_return;
-    }
-    context.toastSuccess(QStringLiteral("Verifica documento annullata con successo"));
+    // Released on the server but not deleted here: the row stays with what is stored.
+    if (failure && self)
+        WidgetViewContext(self).toastError(*failure);
+    co_return cancelled;
+}
+
+void VerificheDocFragment::removeCancelled(const QString& guid) {
+    removeLoaded(guid);
+    WidgetViewContext(this).toastSuccess(QStringLiteral("Verifica documento annullata con successo"));
 }
 
 void VerificheDocFragment::removeLoaded(const QString& guid) {

@@ -33,9 +33,10 @@ protected:
 
 private:
     void onTap(const VerificheDoc& verifica);
-    // True only when the user confirmed and the server released the verification.
-    QCoro::Task<bool> askForDelete(QString guid);
-    QCoro::Task<> deleteVerifica(VerificheDoc verifica);
+    // Asks, releases the verification on the server, then deletes it here; true once both happened, so
+    // that only then the row slides away.
+    static QCoro::Task<bool> cancelVerifica(QPointer<VerificheDocFragment> self, VerificheDoc verifica);
+    void removeCancelled(const QString& guid);
     void removeLoaded(const QString& guid);
 
     std::unique_ptr<FabTickerProviderStateMixin> m_fab;
