@@ -234,7 +234,7 @@ TEST_F(VerificheDocDetailsTest, SendingWithUnverifiedLinesAsksThenSendsWithDiffe
     storeLine("V1", "L5", "00001", 1, {{"qtaRilevata", 1}, {"stato", "V"}});
     company.db().execute("DELETE FROM VerificheDocDetail WHERE guid = 'L4'");
     open("V1");
-    QTest::mouseClick(action("sendAction"), Qt::LeftButton);
+    send();
     ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
     AlertDialog* dialog = alert();
     EXPECT_EQ(dialog->title(), "Attenzione");
@@ -259,7 +259,7 @@ TEST_F(VerificheDocDetailsTest, SendingWithUnverifiedLinesAsksThenSendsWithDiffe
 TEST_F(VerificheDocDetailsTest, RefusingTheWarningSendsNothing) {
     openParams();
     open("V1");
-    QTest::mouseClick(action("sendAction"), Qt::LeftButton);
+    send();
     ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
     DialogDriver::clickButton(alert(), "ANNULLA");
     processEventsFor(300ms);

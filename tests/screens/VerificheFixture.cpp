@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "data/Params.h"
+#include "screens/verifiche/VerificheDocConfirmDialog.h"
 #include "screens/verifiche/VerificheDocDetails.h"
 #include "screens/verifiche/VerificheDocDetailsListItem.h"
 #include "screens/verifiche/VerificheDocEditRowDialog.h"
@@ -19,6 +20,7 @@
 #include "widgets/AlertDialog.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -117,6 +119,20 @@ QStringList VerificheFixture::actionNames() {
                 if (action && action->objectName() != QLatin1String("noAction"))
                     names << action->objectName();
     return names;
+}
+
+void VerificheFixture::send() {
+    QTest::mouseClick(action("sendAction"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return confirmPage() != nullptr; }));
+    processEventsFor(350ms);
+    QTest::mouseClick(confirmPage()->actionButton(), Qt::LeftButton);
+}
+
+VerificheDocConfirmDialog* VerificheFixture::confirmPage() {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* page = qobject_cast<VerificheDocConfirmDialog*>(widget); page && page->isVisible())
+            return page;
+    return nullptr;
 }
 
 void VerificheFixture::back() {

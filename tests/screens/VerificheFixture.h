@@ -16,6 +16,7 @@
 
 class AlertDialog;
 class ToastHost;
+class VerificheDocConfirmDialog;
 class VerificheDocDetails;
 class VerificheDocDetailsListItem;
 class VerificheDocEditRowDialog;
@@ -43,6 +44,9 @@ protected:
     // The app bar's actions, without the frame's empty placeholder.
     static QStringList actionNames();
     static void back();
+    // The send action, then "INVIA" on the confirmation page.
+    static void send();
+    static VerificheDocConfirmDialog* confirmPage();
     // The rows shown, top to bottom.
     static QList<VerificheDocDetailsListItem*> rows();
     static VerificheDocDetailsListItem* row(const QString& guid);
