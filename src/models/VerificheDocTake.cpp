@@ -143,7 +143,8 @@ QCoro::Task<DocT> VerificheDocTake::createDocumentFromVerifica(DbExecutor& tx, V
     co_return doc;
 }
 
-QCoro::Task<std::optional<VerificheDoc>> VerificheDocTake::take(ViewContext& context, VerificheDoc listed) {
+QCoro::Task<std::optional<VerificheDocTake::PageResult>> VerificheDocTake::take(ViewContext& context,
+                                                                                VerificheDoc listed) {
     auto asking = context.confirmDialog(QStringLiteral("Sei sicuro di voler prelevare la verifica?"),
                                         QStringLiteral("Preleva"), QStringLiteral("Conferma"));
     if (!co_await std::move(asking))
@@ -155,16 +156,19 @@ QCoro::Task<std::optional<VerificheDoc>> VerificheDocTake::take(ViewContext& con
     auto importing = waitingDialog(context, importVerifica(listed.guid), genericError);
     const std::optional<std::optional<VerificheDoc>> taken = co_await std::move(importing);
     const std::optional<VerificheDoc> verifica = taken.value_or(std::nullopt);
-    if (verifica)
-        context.toast(QStringLiteral("Verifica prelevata con successo"));
-    co_return verifica;
+    if (!verifica)
+        co_return PageResult();
+    context.toast(QStringLiteral("Verifica prelevata con successo"));
+    co_return PageResult(*verifica);
 }
 
 QCoro::Task<bool> VerificheDocTake::takeEach(QList<VerificheDoc> listed, int* count) {
     for (const VerificheDoc& verifica : listed) {
         auto importing = importVerifica(verifica.guid);
-        co_await std::move(importing);
-        ++*count;
+        // One the server refused was not taken: only the takes that succeeded count.
+        const std::optional<VerificheDoc> taken = co_await std::move(importing);
+        if (taken)
+            ++*count;
     }
     co_return true;
 }

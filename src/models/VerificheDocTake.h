@@ -28,10 +28,12 @@ public:
     // The stored verification with that guid, else the one taken from the server now; none for an empty
     // guid or when the server refuses it. A failure to store it or to confirm the take undoes everything.
     static QCoro::Task<std::optional<VerificheDoc>> importVerifica(QString guid);
-    // A tap on a listed verification: asks, takes it behind the waiting dialog, tells the outcome.
-    static QCoro::Task<std::optional<VerificheDoc>> take(ViewContext& context, VerificheDoc listed);
-    // Takes every listed verification in order, stopping at the first failure; the count taken, none when
-    // the user declined or nothing was taken.
+    // A tap on a listed verification: asks, takes it behind the waiting dialog, tells the outcome. What the
+    // page closes with (nothing when the server refused the take or it failed); none when the page stays
+    // (the user declined, the verification has no guid).
+    static QCoro::Task<std::optional<PageResult>> take(ViewContext& context, VerificheDoc listed);
+    // Takes every listed verification in order, stopping at the first failure; the count of those taken,
+    // none when the user declined or nothing was taken.
     static QCoro::Task<std::optional<int>> takeAll(ViewContext& context, QList<VerificheDoc> listed);
     // The verification the list goes on with: the one taken, the "MULTI" marker after a take of several,
     // else none.

@@ -2,19 +2,12 @@
 
 #include "models/UploadState.h"
 
-#include <QPainter>
-
-UploadStateDot::UploadStateDot(qint64 flagInviato, QWidget* parent)
-    : QWidget(parent), m_flagInviato(flagInviato) {
+UploadStateDot::UploadStateDot(qint64 flagInviato, QWidget* parent) : ColorDot(colorOf(flagInviato), parent) {
     setObjectName(QStringLiteral("uploadStateDot"));
-    setFixedSize(diameter, diameter);
 }
 
 void UploadStateDot::setFlagInviato(qint64 flagInviato) {
-    if (flagInviato == m_flagInviato)
-        return;
-    m_flagInviato = flagInviato;
-    update();
+    setColor(colorOf(flagInviato));
 }
 
 QColor UploadStateDot::colorOf(qint64 flagInviato) {
@@ -28,12 +21,4 @@ QColor UploadStateDot::colorOf(qint64 flagInviato) {
     default:
         return QColor::fromRgba(0xFFF44336);
     }
-}
-
-void UploadStateDot::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color());
-    painter.drawEllipse(rect());
 }

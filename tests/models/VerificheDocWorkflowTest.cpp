@@ -176,7 +176,9 @@ TEST_F(VerificheDocWorkflowTest, ARefusedConfirmationLeavesNothingOnTheDevice) {
 
     const auto taken = waitForTask(VerificheDocTake::take(context, offered().value(0)));
 
-    EXPECT_FALSE(taken.has_value());
+    // The page closes returning nothing.
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_FALSE(VerificheDocTake::fromSelection(*taken).has_value());
     EXPECT_EQ(stored(), 0);
     ASSERT_EQ(context.toasts.size(), 1u);
     EXPECT_EQ(context.toasts[0].text, "Si è verificato un errore");
@@ -200,11 +202,10 @@ TEST_F(VerificheDocWorkflowTest, ASingleTakeAsksAndTellsTheOutcome) {
     const auto taken = waitForTask(VerificheDocTake::take(context, offered().value(0)));
 
     ASSERT_TRUE(taken.has_value());
-    EXPECT_EQ(taken->guid, "G1");
+    EXPECT_EQ(VerificheDocTake::fromSelection(*taken)->guid, "G1");
     EXPECT_EQ(context.confirmations.value(0), "Sei sicuro di voler prelevare la verifica?");
     ASSERT_EQ(context.toasts.size(), 1u);
     EXPECT_EQ(context.toasts[0].text, "Verifica prelevata con successo");
-    EXPECT_EQ(VerificheDocTake::fromSelection(*taken)->guid, "G1");
 }
 
 TEST_F(VerificheDocWorkflowTest, AVerificationAlreadyOnTheDeviceIsNotTakenAgain) {
@@ -234,6 +235,21 @@ TEST_F(VerificheDocWorkflowTest, TakingAllCountsThemAndTheListReloads) {
 
     EXPECT_FALSE(waitForTask(VerificheDocTake::takeAll(context, offered())).has_value());
     EXPECT_EQ(context.toasts.back().text, "Nessuna verifica prelevabile");
+}
+
+TEST_F(VerificheDocWorkflowTest, TakingAllCountsOnlyTheTakesThatSucceeded) {
+    for (const char* guid : {"G1", "G2", "G3"})
+        server.verifiche.insert(guid, serverVerifica(guid));
+    const QList<VerificheDoc> listed = offered();
+    // Taken meanwhile by another device: the server refuses it.
+    server.verificheTaken.insert("G2");
+    context.confirmAnswers = {true};
+
+    const auto count = waitForTask(VerificheDocTake::takeAll(context, listed));
+
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(company.count("VerificheDoc"), 2);
+    EXPECT_EQ(context.toasts.back().text, "Prelievo completato con successo: 2 verifiche prelevate");
 }
 
 TEST_F(VerificheDocWorkflowTest, TheSendPayloadMatchesTheServersFormat) {

@@ -54,17 +54,6 @@ protected:
     }
 
     // A drag across the row from near its right edge, by 60 % of its width.
-    void swipe(QWidget* item) {
-        QWindow* handle = window.windowHandle();
-        const QPoint start = item->mapTo(&window, QPoint(item->width() - 10, item->height() / 2));
-        const QPoint end = start - QPoint(int(item->width() * 0.6), 0);
-        QTest::mousePress(handle, Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(handle, start + (end - start) * step / 10);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
-        processEventsFor(1000ms);
-    }
-
     void closeEditor() {
         QTest::mouseClick(editor()->closeButton(), Qt::LeftButton);
         processEventsUntil([] { return !editor() && !details()->isBusy(); });
@@ -245,7 +234,7 @@ TEST_F(VerificheDocDetailsTest, SendingWithUnverifiedLinesAsksThenSendsWithDiffe
     storeLine("V1", "L5", "00001", 1, {{"qtaRilevata", 1}, {"stato", "V"}});
     company.db().execute("DELETE FROM VerificheDocDetail WHERE guid = 'L4'");
     open("V1");
-    QTest::mouseClick(action("sendAction"), Qt::LeftButton);
+    send();
     ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
     AlertDialog* dialog = alert();
     EXPECT_EQ(dialog->title(), "Attenzione");
@@ -270,7 +259,7 @@ TEST_F(VerificheDocDetailsTest, SendingWithUnverifiedLinesAsksThenSendsWithDiffe
 TEST_F(VerificheDocDetailsTest, RefusingTheWarningSendsNothing) {
     openParams();
     open("V1");
-    QTest::mouseClick(action("sendAction"), Qt::LeftButton);
+    send();
     ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
     DialogDriver::clickButton(alert(), "ANNULLA");
     processEventsFor(300ms);

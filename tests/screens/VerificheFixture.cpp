@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "data/Params.h"
+#include "screens/verifiche/VerificheDocConfirmDialog.h"
 #include "screens/verifiche/VerificheDocDetails.h"
 #include "screens/verifiche/VerificheDocDetailsListItem.h"
 #include "screens/verifiche/VerificheDocEditRowDialog.h"
@@ -19,7 +20,9 @@
 #include "widgets/AlertDialog.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 
 using namespace std::chrono_literals;
@@ -118,6 +121,20 @@ QStringList VerificheFixture::actionNames() {
     return names;
 }
 
+void VerificheFixture::send() {
+    QTest::mouseClick(action("sendAction"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return confirmPage() != nullptr; }));
+    processEventsFor(350ms);
+    QTest::mouseClick(confirmPage()->actionButton(), Qt::LeftButton);
+}
+
+VerificheDocConfirmDialog* VerificheFixture::confirmPage() {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* page = qobject_cast<VerificheDocConfirmDialog*>(widget); page && page->isVisible())
+            return page;
+    return nullptr;
+}
+
 void VerificheFixture::back() {
     details()->requestBack();
     processEventsFor(400ms);
@@ -148,6 +165,17 @@ VerificheDocEditRowDialog* VerificheFixture::editor() {
 
 AlertDialog* VerificheFixture::alert() {
     return DialogDriver::visible<AlertDialog>();
+}
+
+void VerificheFixture::swipe(QWidget* item) {
+    QWindow* handle = window.windowHandle();
+    const QPoint start = item->mapTo(&window, QPoint(item->width() - 10, item->height() / 2));
+    const QPoint end = start - QPoint(int(item->width() * 0.6), 0);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(handle, start + (end - start) * step / 10);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+    processEventsFor(1000ms);
 }
 
 void VerificheFixture::scan(const QString& code) {

@@ -16,6 +16,7 @@
 
 class AlertDialog;
 class ToastHost;
+class VerificheDocConfirmDialog;
 class VerificheDocDetails;
 class VerificheDocDetailsListItem;
 class VerificheDocEditRowDialog;
@@ -43,11 +44,17 @@ protected:
     // The app bar's actions, without the frame's empty placeholder.
     static QStringList actionNames();
     static void back();
+    // The send action, then "INVIA" on the confirmation page.
+    static void send();
+    static VerificheDocConfirmDialog* confirmPage();
     // The rows shown, top to bottom.
     static QList<VerificheDocDetailsListItem*> rows();
     static VerificheDocDetailsListItem* row(const QString& guid);
     static VerificheDocEditRowDialog* editor();
     static AlertDialog* alert();
+
+    // Drags the row 60 % of its width to the left and lets the slide settle.
+    void swipe(QWidget* item);
 
     // A code from the keyboard-wedge scanner, handled to the end (or until a page or dialog opens).
     static void scan(const QString& code);

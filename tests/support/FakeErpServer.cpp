@@ -202,6 +202,8 @@ void FakeErpServer::serveVerifications() {
         return ok();
     });
     serve("DELETE", "/verifichedoc", [this](const Request& request) {
+        if (!verificheDeleteRefusal.isEmpty())
+            return refused(verificheDeleteRefusal);
         verificheTaken.remove(queryValue(request, QStringLiteral("guid")));
         return ok();
     });

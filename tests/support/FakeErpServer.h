@@ -56,6 +56,7 @@ public:
     QHash<QString, QJsonObject> verificheConfirmed; // what "/verifichedoc/send" received, by guid
     QSet<QString> verificheTakeRefused;             // the confirmation of their take is refused
     QString verificheSendRefusal;                   // when not empty, every send is refused with it
+    QString verificheDeleteRefusal;                 // when not empty, every release is refused with it
     QString verificheSentAt;                        // the "sentAt" a send answers; now when empty
     QJsonArray monitorPos;
     QHash<QString, QJsonArray> movimenti;     // "/articolo/movimenti" by article code

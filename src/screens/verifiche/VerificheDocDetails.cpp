@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "models/VerificheDocLotti.h"
 #include "models/VerificheDocSync.h"
+#include "screens/verifiche/VerificheDocConfirmDialog.h"
 #include "screens/verifiche/VerificheDocDetailsListItem.h"
 #include "screens/verifiche/VerificheDocEditRowDialog.h"
 #include "screens/verifiche/VerificheDocIcons.h"
@@ -410,6 +411,10 @@ void VerificheDocDetails::send() {
 QCoro::Task<> VerificheDocDetails::sendVerifica() {
     QPointer<VerificheDocDetails> self(this);
     const std::shared_ptr<VerificheDoc> verifica = m_verifica;
+    auto confirming = VerificheDocConfirmDialog::show(this, verifica);
+    // What changed on the page stays on the verification, which is saved when the screen is left.
+    if (!co_await std::move(confirming) || !self)
+        co_return;
     WidgetViewContext context(this);
     bool sent = false;
     std::optional<QString> failure;

@@ -54,6 +54,13 @@ void drawPlace(QPainter& p, const QColor& color) {
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     p.drawEllipse(QPointF(12, 9), 2.5, 2.5);
 }
+
+// Two ticks over each other: take every verification.
+void drawDoneAll(QPainter& p, const QColor& color) {
+    p.setPen(stroke(color));
+    p.drawPolyline(QPolygonF({{1, 13}, {6, 18}, {17, 7}}));
+    p.drawPolyline(QPolygonF({{11, 17}, {12, 18}, {23, 7}}));
+}
 } // namespace
 
 QPixmap VerificheDocIcons::pixmap(Icon icon, int size, const QColor& color) {
@@ -73,6 +80,9 @@ QPixmap VerificheDocIcons::pixmap(Icon icon, int size, const QColor& color) {
             break;
         case Icon::Place:
             drawPlace(p, color);
+            break;
+        case Icon::DoneAll:
+            drawDoneAll(p, color);
             break;
         }
     });

@@ -13,6 +13,7 @@ public:
         Send,
         Delete,
         Place,
+        DoneAll,
     };
 
     static QPixmap pixmap(Icon icon, int size, const QColor& color);

@@ -1,0 +1,138 @@
+#include "screens/verifiche/VerificheDocListItem.h"
+
+#include "core/AppEvents.h"
+#include "core/Clock.h"
+#include "core/RelativeTime.h"
+#include "models/DocT.h"
+#include "screens/verifiche/VerificheDocIcons.h"
+#include "widgets/ColorDot.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* textLabel(const QString& name, int pointSize, const QColor& color,
+                  QFont::Weight weight = QFont::Normal) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    // A long text is cut at the row's edge.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+} // namespace
+
+VerificheDocListItem::VerificheDocListItem(VerificheDoc verifica, Kind kind, Open onOpen, QWidget* parent)
+    : InkWell(parent), m_verifica(std::move(verifica)),
+      m_tipoDoc(textLabel(QStringLiteral("tipoDocDescr"), 16, Qt::black, QFont::Medium)),
+      m_documento(textLabel(QStringLiteral("documento"), 10, greyColor)),
+      m_ragSociale(textLabel(QStringLiteral("ragSociale"), 10, Qt::black)),
+      m_createdAt(textLabel(QStringLiteral("createdAt"), 10, greyColor, QFont::DemiBold)) {
+    setObjectName(QStringLiteral("item-") + m_verifica.guid);
+    setMinimumHeight(rowHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kind == Kind::Stored ? 0 : 12, 4, 0, 4);
+    row->setSpacing(0);
+
+    if (kind == Kind::Stored) {
+        auto* dotColumn = new QWidget;
+        dotColumn->setFixedWidth(30);
+        auto* dotLayout = new QVBoxLayout(dotColumn);
+        dotLayout->setContentsMargins(0, 0, 0, 0);
+        m_dot = new ColorDot;
+        m_dot->setObjectName(QStringLiteral("stateDot"));
+        dotLayout->addWidget(m_dot, 0, Qt::AlignCenter);
+        row->addWidget(dotColumn);
+    }
+
+    auto* middle = new QVBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(m_tipoDoc);
+    middle->addWidget(m_documento);
+    middle->addWidget(m_ragSociale);
+    row->addLayout(middle, 1);
+
+    auto* right = new QWidget;
+    right->setFixedSize(60, 60);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(2);
+    rightLayout->addStretch();
+    m_createdAt->setAlignment(Qt::AlignCenter);
+    m_createdAt->setWordWrap(true);
+    rightLayout->addWidget(m_createdAt);
+    if (kind == Kind::Stored) {
+        m_note = new QLabel;
+        m_note->setObjectName(QStringLiteral("noteIcon"));
+        m_note->setPixmap(VerificheDocIcons::pixmap(VerificheDocIcons::Icon::Notes, 16, noteColor));
+        rightLayout->addWidget(m_note, 0, Qt::AlignHCenter);
+    }
+    rightLayout->addStretch();
+    row->addWidget(right);
+
+    connect(this, &InkWell::tapped, this, [this, onOpen = std::move(onOpen)] {
+        if (onOpen)
+            onOpen(m_verifica);
+    });
+    if (kind == Kind::Stored)
+        m_changed =
+            eventbus().listen<ChangedVerificaDocEvent>(this, [this](const ChangedVerificaDocEvent& event) {
+                if (event.guid == m_verifica.guid)
+                    reload();
+            });
+    redraw();
+}
+
+QColor VerificheDocListItem::stateColor(const VerificheDoc& verifica) {
+    if (verifica.isLinkedToLocalDoc())
+        return QColor::fromRgba(0xFF9C27B0);
+    switch (verifica.stato) {
+    case VerificheDocStato::IN_VERIFICA:
+        return QColor::fromRgba(0xFFFFEB3B);
+    case VerificheDocStato::CON_DIFFERENZE:
+        return QColor::fromRgba(0xFFFF9800);
+    case VerificheDocStato::VERIFICATO:
+        return QColor::fromRgba(0xFF4CAF50);
+    case VerificheDocStato::NON_VERIFICATO:
+        break;
+    }
+    return QColor::fromRgba(0xFFF44336);
+}
+
+void VerificheDocListItem::redraw() {
+    if (m_dot)
+        m_dot->setColor(stateColor(m_verifica));
+    m_tipoDoc->setText(m_verifica.tipoDocDescr);
+    m_documento->setText(
+        DocT::descrizioneDoc(QString(), m_verifica.dataDoc, m_verifica.numeroDoc, m_verifica.serieDoc));
+    m_ragSociale->setText(m_verifica.ragSociale);
+    const bool known = m_verifica.createdAt.has_value();
+    m_createdAt->setVisible(known);
+    m_createdAt->setText(known ? RelativeTime::format(m_verifica.createdAt->toQDateTime(), Clock::now())
+                               : QString());
+    if (m_note)
+        m_note->setVisible(!m_verifica.noteInterne.isEmpty());
+}
+
+QCoro::Task<> VerificheDocListItem::reload() {
+    QPointer<VerificheDocListItem> self(this);
+    std::optional<VerificheDoc> fresh;
+    try {
+        auto reading = VerificheDoc::findByGUID(m_verifica.guid);
+        fresh = co_await std::move(reading);
+    } catch (...) {
+        fresh.reset();
+    }
+    // A verification no longer found leaves the row as it was.
+    if (!self || !fresh)
+        co_return;
+    m_verifica.copyFrom(*fresh);
+    redraw();
+}
