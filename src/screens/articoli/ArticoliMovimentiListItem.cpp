@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 constexpr int partePixelSize = 14;
@@ -32,12 +33,8 @@ ArticoliMovimentiListItem::ArticoliMovimentiListItem(const ArticoliMovimenti& mo
     : QWidget(parent) {
     setObjectName(QStringLiteral("movimentoRow"));
     setFixedHeight(rowHeight);
-    if (movimento.flagExtra) {
-        setAutoFillBackground(true);
-        QPalette grey = palette();
-        grey.setColor(QPalette::Window, MaterialColors::grey300);
-        setPalette(grey);
-    }
+    if (movimento.flagExtra)
+        m_background = MaterialColors::grey300;
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 4, 8, 4);
@@ -75,4 +72,8 @@ ArticoliMovimentiListItem::ArticoliMovimentiListItem(const ArticoliMovimenti& mo
     riga->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(riga, 2, 1);
     grid->setColumnStretch(0, 1);
+}
+
+void ArticoliMovimentiListItem::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), m_background);
 }
