@@ -147,7 +147,7 @@ SqlFragment sameGroup(const QString& column, const QString& value) {
 Articoli::Articoli(QString codice) : codice(std::move(codice)), anno(OVDateTime::now().year()) {}
 
 Articoli Articoli::fromJson(const QVariantMap& map, bool forApi, bool forClone) {
-    Articoli record(JsonExtension(map).toNStr(QStringLiteral("codice")));
+    Articoli record(JsonExtension(map).toNStr(QStringLiteral("codice")), FromMap{});
     record.updateFromJson(map, forApi, forClone);
     return record;
 }

@@ -240,6 +240,11 @@ public:
     bool isNuovo = false;
 
 private:
+    // A record about to be read from a map, which sets every field: a list page builds many, and the
+    // current year of a new article's default would be looked up for each in vain.
+    struct FromMap {};
+    Articoli(QString codice, FromMap) : codice(std::move(codice)) {}
+
     void readRow(const QVariantMap& map, bool forApi, bool forClone);
     void readJoined(const QVariantMap& map);
     void readPriceState(const QVariantMap& map);
