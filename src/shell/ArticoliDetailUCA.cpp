@@ -89,10 +89,18 @@ void ArticoliDetailUCA::setExpanded(bool expanded) {
     m_stack->setCurrentIndex(expanded ? 1 : 0);
 }
 
+void ArticoliDetailUCA::setPrezzi(double prezzo, double prezzoMin) {
+    if (prezzo == m_fields.prezzo && prezzoMin == m_fields.prezzoMin)
+        return;
+    m_fields.prezzo = prezzo;
+    m_fields.prezzoMin = prezzoMin;
+    rebuild();
+}
+
 void ArticoliDetailUCA::rebuild() {
     if (QWidget* old = m_stack->widget(1)) {
         m_stack->removeWidget(old);
-        old->deleteLater();
+        delete old;
     }
     m_stack->addWidget(buildExpanded());
     setExpanded(m_expanded);

@@ -29,6 +29,8 @@ public:
     bool expanded() const { return m_expanded; }
     void setExpanded(bool expanded);
     const std::optional<ListiniPrezzi>& ultimoCostoRow() const { return m_uca; }
+    // The row's price and minimum price changed: the rows are drawn again, the last cost is not asked again.
+    void setPrezzi(double prezzo, double prezzoMin);
 
 Q_SIGNALS:
     // The last cost as the document prices it (VAT-inclusive for a gross document), 0 without one.
