@@ -43,13 +43,15 @@ QLabel* text(const QString& value, int pixelSize, const QColor& colour, bool bol
     return label;
 }
 
-QToolButton* squareButton(const QString& name, DocumentiRowIcons::Icon icon, const QColor& background, int side) {
+QToolButton* squareButton(const QString& name, DocumentiRowIcons::Icon icon, const QColor& background,
+                          int side) {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setIcon(QIcon(DocumentiRowIcons::pixmap(icon, 24, Qt::white)));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(side, side);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; }").arg(background.name()));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: none; }").arg(background.name()));
     return button;
 }
 
@@ -74,10 +76,12 @@ void DocumentiRowSchedaFragment::addCodici(QVBoxLayout* column) {
     codice.width = ArticoloQuantita::codiceWidth;
     std::function<void()> onIVA;
     if (m_canEditPrezzi)
-        onIVA = [this] { editCodiceIVA(); };
-    column->addWidget(new DocumentiRowCells({codice,
-                                             cell(QStringLiteral("Cod. Produttore"), m_row->articoloCodStrutturato),
-                                             cell(QStringLiteral("IVA"), m_row->codiceIVADescrizione, onIVA)}));
+        onIVA = [this] {
+            editCodiceIVA();
+        };
+    column->addWidget(
+        new DocumentiRowCells({codice, cell(QStringLiteral("Cod. Produttore"), m_row->articoloCodStrutturato),
+                               cell(QStringLiteral("IVA"), m_row->codiceIVADescrizione, onIVA)}));
 }
 
 void DocumentiRowSchedaFragment::addConfezioni(QVBoxLayout* column) {
@@ -102,12 +106,16 @@ void DocumentiRowSchedaFragment::addQuantitaPrezzo(QVBoxLayout* column) {
         m_row->changeFlagReso(checked);
         redraw();
     });
-    ItemInfoCell quantita = cell(QStringLiteral("Quantità"), m_row->formattedQuantitaUM(), [this] { editQuantita(); });
+    ItemInfoCell quantita =
+        cell(QStringLiteral("Quantità"), m_row->formattedQuantitaUM(), [this] { editQuantita(); });
     quantita.trailing = reso;
     std::function<void()> onPrezzo;
     if (m_canEditPrezzi)
-        onPrezzo = [this] { editPrezzo(); };
-    auto* line = new DocumentiRowCells({quantita, cell(QStringLiteral("Prezzo"), m_row->formattedPrezzo(*m_doc), onPrezzo)});
+        onPrezzo = [this] {
+            editPrezzo();
+        };
+    auto* line = new DocumentiRowCells(
+        {quantita, cell(QStringLiteral("Prezzo"), m_row->formattedPrezzo(*m_doc), onPrezzo)});
     if (const auto ribbon = DocumentRowsListItem::ribbon(*m_row))
         line->addRibbon(1, *ribbon);
     column->addWidget(line);
@@ -118,7 +126,9 @@ void DocumentiRowSchedaFragment::addSconti(QVBoxLayout* column) {
     const auto onSconto = [this, canEditSconti](int slot, double current) -> std::function<void()> {
         if (!canEditSconti)
             return {};
-        return [this, slot, current] { editSconto(slot, current); };
+        return [this, slot, current] {
+            editSconto(slot, current);
+        };
     };
     QList<ItemInfoCell> cells;
     if (m_row->sconto1 != 100) {
@@ -126,7 +136,8 @@ void DocumentiRowSchedaFragment::addSconti(QVBoxLayout* column) {
               << cell(QStringLiteral("Sc.2"), m_row->formattedSconto2(), onSconto(2, m_row->sconto2))
               << cell(QStringLiteral("Sc.3"), m_row->formattedSconto3(), onSconto(3, m_row->sconto3));
     } else {
-        ItemInfoCell omaggio = cell(QStringLiteral("Sconti"), QStringLiteral("Omaggio"), onSconto(1, m_row->sconto1));
+        ItemInfoCell omaggio =
+            cell(QStringLiteral("Sconti"), QStringLiteral("Omaggio"), onSconto(1, m_row->sconto1));
         omaggio.flex = 3;
         cells << omaggio;
     }
@@ -190,12 +201,15 @@ void DocumentiRowSchedaFragment::addConversione(QVBoxLayout* column) {
     const QString um2 = m_row->articoloUnitaMisura2.toUpper();
     const bool kg = um2 == QLatin1String("KG");
     QString titoloUM = kg ? QStringLiteral("Peso indicativo")
-                          : fattore > 1 ? QStringLiteral("Confezione da")
-                                        : m_row->articoloUnitaMisura1.toUpper() + QStringLiteral(" per confezione");
+                       : fattore > 1
+                           ? QStringLiteral("Confezione da")
+                           : m_row->articoloUnitaMisura1.toUpper() + QStringLiteral(" per confezione");
     const double prezzo = m_row->prezzo / fattore;
-    const QString prezzoUM = m_doc->flagLordo ? DecimalsManager::fmtDL(DecimalsManager::roundDL(prezzo), true)
-                                              : DecimalsManager::fmtDU(DecimalsManager::roundDU(prezzo), true);
-    ItemInfoCell perUM = cell(kg ? QStringLiteral("Prezzo al KG") : QStringLiteral("Prezzo a ") + um2, prezzoUM);
+    const QString prezzoUM = m_doc->flagLordo
+                                 ? DecimalsManager::fmtDL(DecimalsManager::roundDL(prezzo), true)
+                                 : DecimalsManager::fmtDU(DecimalsManager::roundDU(prezzo), true);
+    ItemInfoCell perUM =
+        cell(kg ? QStringLiteral("Prezzo al KG") : QStringLiteral("Prezzo a ") + um2, prezzoUM);
     perUM.bold = true;
     column->addWidget(ItemInfoHeader::accent(QStringLiteral("Informazioni Articolo")));
     column->addWidget(new DocumentiRowCells({cell(titoloUM, m_row->formattedUMInfo()), perUM}));
@@ -211,8 +225,10 @@ void DocumentiRowSchedaFragment::addUCA(QVBoxLayout* column) {
     }
     const double prezzoMin = showMin ? m_row->prezzoRif : 0;
     if (!m_uca) {
-        m_uca = new ArticoliDetailUCA(
-            {.codice = m_row->articolo, .lordo = m_doc->flagLordo, .prezzo = m_row->prezzoScontato, .prezzoMin = prezzoMin});
+        m_uca = new ArticoliDetailUCA({.codice = m_row->articolo,
+                                       .lordo = m_doc->flagLordo,
+                                       .prezzo = m_row->prezzoScontato,
+                                       .prezzoMin = prezzoMin});
         connect(m_uca, &ArticoliDetailUCA::ultimoCostoChanged, this, [this](double value) {
             m_ultimoCosto = value;
             redraw();
@@ -232,24 +248,34 @@ void DocumentiRowSchedaFragment::addLotti(QVBoxLayout* column) {
         auto* row = new QHBoxLayout(buttons);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        QToolButton* edit = squareButton(QStringLiteral("serialeEdit"), DocumentiRowIcons::Icon::Pencil, lottoEditButton, side);
-        QToolButton* clear = squareButton(QStringLiteral("serialeClear"), DocumentiRowIcons::Icon::Delete, lottoClearButton, side);
-        connect(edit, &QToolButton::clicked, this, [this] { editLotto(QStringLiteral("Seriale"), QString()); });
-        connect(clear, &QToolButton::clicked, this, [this] { apply(m_row->changeLotto(*m_doc, std::nullopt)); });
+        QToolButton* edit = squareButton(QStringLiteral("serialeEdit"), DocumentiRowIcons::Icon::Pencil,
+                                         lottoEditButton, side);
+        QToolButton* clear = squareButton(QStringLiteral("serialeClear"), DocumentiRowIcons::Icon::Delete,
+                                          lottoClearButton, side);
+        connect(edit, &QToolButton::clicked, this,
+                [this] { editLotto(QStringLiteral("Seriale"), QString()); });
+        connect(clear, &QToolButton::clicked, this,
+                [this] { apply(m_row->changeLotto(*m_doc, std::nullopt)); });
         row->addWidget(edit);
         row->addWidget(clear);
-        ItemInfoCell seriale = cell(QStringLiteral("Seriale / Matricola"), m_row->lotto, [this] { chooseLotto(); });
+        ItemInfoCell seriale =
+            cell(QStringLiteral("Seriale / Matricola"), m_row->lotto, [this] { chooseLotto(); });
         seriale.trailing = buttons;
         column->addWidget(new DocumentiRowCells({seriale}));
         return;
     }
     ItemInfoCell lotto = cell(QStringLiteral("Lotto"), m_row->lotto, [this] { chooseLotto(); });
-    lotto.onLongPress = [this] { editLotto(QStringLiteral("Lotto"), m_row->lotto); };
+    lotto.onLongPress = [this] {
+        editLotto(QStringLiteral("Lotto"), m_row->lotto);
+    };
     std::function<void()> onScadenza;
     if (m_row->articoloLottoTipo == QLatin1String("D"))
-        onScadenza = [this] { chooseLotto(); };
-    column->addWidget(new DocumentiRowCells(
-        {lotto, cell(QStringLiteral("Scadenza"), DecimalsManager::fmtDate(m_row->lottoScadenza), onScadenza)}));
+        onScadenza = [this] {
+            chooseLotto();
+        };
+    column->addWidget(
+        new DocumentiRowCells({lotto, cell(QStringLiteral("Scadenza"),
+                                           DecimalsManager::fmtDate(m_row->lottoScadenza), onScadenza)}));
 }
 
 void DocumentiRowSchedaFragment::addListini(QVBoxLayout* column) {
@@ -264,7 +290,8 @@ void DocumentiRowSchedaFragment::addSaldi(QVBoxLayout* column) {
 
 void DocumentiRowSchedaFragment::addNote(QVBoxLayout* column) {
     column->addWidget(ItemInfoHeader::accent(QStringLiteral("Note")));
-    auto* note = new ItemInfoNote(m_row->note, [this] { editNote(); }, QStringLiteral("AGGIUNGI NOTA"));
+    auto* note = new ItemInfoNote(
+        m_row->note, [this] { editNote(); }, QStringLiteral("AGGIUNGI NOTA"));
     note->setObjectName(QStringLiteral("noteCell"));
     column->addWidget(note);
 }

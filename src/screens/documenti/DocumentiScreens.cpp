@@ -2,6 +2,7 @@
 
 #include "models/NuovoDocumento.h"
 #include "screens/documenti/DocumentiDetails.h"
+#include "screens/documenti/DocumentiEditRowPagesDialog.h"
 #include "shell/DetailPage.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
@@ -10,6 +11,9 @@
 #include <QPointer>
 
 void DocumentiScreens::registerAll() {
+    DocumentiDetails::setRowEditor([](QWidget* context, std::shared_ptr<DocT> doc, DocR row) {
+        return DocumentiEditRowPagesDialog::show(context, *doc, std::move(row));
+    });
     ScreenRegistry::setDetail(detailKind,
                               [](const std::any& model, bool, ScaffoldBloc& scaffoldBloc) -> QWidget* {
                                   // Callers hand the document by value or shared.
