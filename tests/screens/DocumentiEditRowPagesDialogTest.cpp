@@ -186,20 +186,30 @@ TEST_F(DocumentiEditRowPagesDialogTest, PagesFollowRightsAndParameters) {
         QStringList labels;
     };
     const QList<Case> cases{
-        {"plain", false, false, "00001", {Pages::SCHEDA, Pages::NOTE}, {"Scheda", "Note"}},
+        {"plain",
+         false,
+         false,
+         "00001",
+         {Pages::SCHEDA, Pages::IMMAGINI, Pages::NOTE},
+         {"Scheda", "Immagini", "Note"}},
         {"movements right",
          true,
          false,
          "00001",
-         {Pages::SCHEDA, Pages::NOTE, Pages::MOVIMENTI},
-         {"Scheda", "Note", "Movimenti"}},
+         {Pages::SCHEDA, Pages::IMMAGINI, Pages::NOTE, Pages::MOVIMENTI},
+         {"Scheda", "Immagini", "Note", "Movimenti"}},
         {"sizes and colours",
          false,
          true,
          "00001",
-         {Pages::SCHEDA, Pages::NOTE, Pages::TAGLIECOLORI},
-         {"Scheda", "Note", "Taglie e Colori"}},
-        {"article without size", false, true, "00002", {Pages::SCHEDA, Pages::NOTE}, {"Scheda", "Note"}},
+         {Pages::SCHEDA, Pages::IMMAGINI, Pages::NOTE, Pages::TAGLIECOLORI},
+         {"Scheda", "Immagini", "Note", "Taglie e Colori"}},
+        {"article without size",
+         false,
+         true,
+         "00002",
+         {Pages::SCHEDA, Pages::IMMAGINI, Pages::NOTE},
+         {"Scheda", "Immagini", "Note"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 #include "screens/documenti/DocumentiEditRowPagesDialog.h"
 
 #include "data/Params.h"
+// The images page keeps its pager in a guarded pointer that needs the full type.
+#include "screens/articoli/ArticoliImagesPager.h"
+#include "screens/articoli/ArticoliImmaginiFragment.h"
 #include "screens/articoli/ArticoliMovimentiFragment.h"
 #include "screens/articoli/ArticoliTaglieColoriFragment.h"
 #include "screens/documenti/DocumentiRowIcons.h"
@@ -124,6 +127,7 @@ void DocumentiEditRowPagesDialog::buildPages() {
     view.embedded = true;
     m_scheda = new DocumentiRowSchedaFragment(m_doc, m_row);
     addPage(PagesType::SCHEDA, m_scheda);
+    addPage(PagesType::IMMAGINI, new ArticoliImmaginiFragment(articolo, view));
     addPage(PagesType::NOTE, new ArticoliNoteFragment(articolo, view));
     if (rights().articoli_movimenti)
         addPage(PagesType::MOVIMENTI, new ArticoliMovimentiFragment(articolo, view));
