@@ -1,0 +1,225 @@
+#include "screens/articoli/ArticoliDetails.h"
+
+#include "data/Params.h"
+#include "screens/articoli/ArticoliSchedaFragment.h"
+#include "screens/clienti/ClientiFornitoriIcons.h"
+#include "shell/ArticoliNoteFragment.h"
+#include "shell/DetailResult.h"
+#include "shell/MenuIcons.h"
+#include "shell/OverlayRoute.h"
+#include "shell/ScaffoldBloc.h"
+#include "widgets/AppIcons.h"
+#include "widgets/BackGuard.h"
+#include "widgets/BottomNavigationBar.h"
+
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+BottomNavigationBar::Item itemOf(ArticoliDetails::PagesType type) {
+    using T = ArticoliDetails::PagesType;
+    constexpr int size = BottomNavigationBar::iconSize;
+    switch (type) {
+    case T::scheda:
+        return {QStringLiteral("Scheda"), [](const QColor& color) {
+                    return ClientiFornitoriIcons::pixmap(ClientiFornitoriIcons::Icon::AccountBoxOutline, size,
+                                                         color);
+                }};
+    case T::immagini:
+        return {QStringLiteral("Immagini"), [](const QColor& color) {
+                    return AppIcons::pixmap(AppIcons::Icon::Image, size, color);
+                }};
+    case T::note:
+        return {QStringLiteral("Note"), [](const QColor& color) {
+                    return MenuIcons::pixmap(MenuIcons::Icon::Notebook, size, color);
+                }};
+    case T::movimenti:
+        return {QStringLiteral("Movimenti"), [](const QColor& color) {
+                    return MenuIcons::pixmap(MenuIcons::Icon::BarChart, size, color);
+                }};
+    case T::taglieColori:
+        break;
+    }
+    return {QStringLiteral("Taglie e Colori"), [](const QColor& color) {
+                return MenuIcons::pixmap(MenuIcons::Icon::Labels, size, color);
+            }};
+}
+} // namespace
+
+ArticoliDetails::ArticoliDetails(std::shared_ptr<Articoli> articolo, bool returnModel,
+                                 ScaffoldBloc* scaffoldBloc, QWidget* parent)
+    : BaseFragmentState(BaseFragment{scaffoldBloc, false, std::nullopt}, parent),
+      m_articolo(std::move(articolo)), m_returnModel(returnModel), m_editing(m_articolo->isNuovo) {
+    setObjectName(QStringLiteral("ArticoliDetails"));
+    if (m_editing)
+        m_editCopy = m_articolo;
+
+    // Each page is built from the screen's article, never from the edit copy.
+    const BaseFragment pageView{scaffoldBloc, false, std::nullopt};
+    addPage(PagesType::scheda, [this, pageView] { return new ArticoliSchedaFragment(pageView, *this); });
+    addPage(PagesType::note, [this, pageView] { return new ArticoliNoteFragment(*m_articolo, pageView); });
+
+    QList<BottomNavigationBar::Item> items;
+    for (const Page& page : std::as_const(m_pages))
+        items << itemOf(page.type);
+    m_bar = new BottomNavigationBar(items);
+    connect(m_bar, &BottomNavigationBar::tapped, this, &ArticoliDetails::setCurrentIndex);
+    m_barHolder = new QWidget;
+    m_barHolder->setObjectName(QStringLiteral("bottomBarHolder"));
+    auto* holder = new QVBoxLayout(m_barHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->addWidget(m_bar);
+    m_barHolder->setMaximumHeight(m_editing ? 0 : BottomNavigationBar::barHeight);
+    m_barAnimation = new QVariantAnimation(this);
+    m_barAnimation->setDuration(navigationAnimationMs);
+    connect(m_barAnimation, &QVariantAnimation::valueChanged, m_barHolder,
+            [this](const QVariant& value) { m_barHolder->setMaximumHeight(value.toInt()); });
+    buildBody();
+    showPage();
+}
+
+void ArticoliDetails::buildBody() {
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("detailsBody"));
+    body->setAutoFillBackground(true);
+    QPalette colours = body->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    body->setPalette(colours);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* pages = new QWidget;
+    m_pageHolder = new QVBoxLayout(pages);
+    m_pageHolder->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(pages, 1);
+    column->addWidget(m_barHolder);
+    // Owned from the start, so that the pages never outlive the screen.
+    auto* guard = new BackGuard(
+        body,
+        [self = QPointer<ArticoliDetails>(this)]() -> QCoro::Task<bool> {
+            return self ? self->onWillPopCallback() : []() -> QCoro::Task<bool> {
+                co_return false;
+            }();
+        },
+        this);
+    guard->hide();
+    connect(guard, &BackGuard::leaveAccepted, this, [this] { OverlayRoute::pop(this, DetailResult{}); });
+    m_guard = guard;
+}
+
+void ArticoliDetails::addPage(PagesType type, std::function<QWidget*()> build) {
+    for (const Page& page : std::as_const(m_pages))
+        if (page.type == type)
+            return;
+    m_pages << Page{type, std::move(build)};
+}
+
+QList<ArticoliDetails::PagesType> ArticoliDetails::pageTypes() const {
+    QList<PagesType> types;
+    for (const Page& page : m_pages)
+        types << page.type;
+    return types;
+}
+
+std::shared_ptr<Articoli> ArticoliDetails::articolo() const {
+    return m_editing && m_editCopy ? m_editCopy : m_articolo;
+}
+
+bool ArticoliDetails::showTaglieColori() const {
+    const auto params = Params::current();
+    return params && params->gestioneTaglieColori && params->gestioneTaglieColoriAdv &&
+           m_articolo->haveTaglieColori();
+}
+
+void ArticoliDetails::setCurrentIndex(int index) {
+    if (index < 0 || index >= m_pages.size() || index == m_currentIndex)
+        return;
+    m_currentIndex = index;
+    m_bar->setCurrentIndex(index);
+    showPage();
+}
+
+void ArticoliDetails::showPage() {
+    // The page left goes with its state; it is built anew when shown again.
+    if (m_current) {
+        m_pageHolder->removeWidget(m_current);
+        m_current->hide();
+        m_current->deleteLater();
+    }
+    m_current = m_pages.at(m_currentIndex).build();
+    m_pageHolder->addWidget(m_current);
+}
+
+void ArticoliDetails::refreshAppBar() {
+    if (auto* page = qobject_cast<BaseFragmentState*>(currentPage()))
+        page->refreshAppBar();
+}
+
+QCoro::Task<> ArticoliDetails::beginEditing() {
+    QPointer<ArticoliDetails> self(this);
+    const std::shared_ptr<Articoli> articolo = m_articolo;
+    auto cloning = articolo->clone();
+    Articoli copy = co_await std::move(cloning);
+    if (!self)
+        co_return;
+    m_editCopy = std::make_shared<Articoli>(std::move(copy));
+    m_modifiedListini = false;
+    m_editing = true;
+    showEditing();
+}
+
+QCoro::Task<> ArticoliDetails::endEditing(bool cancel) {
+    QPointer<ArticoliDetails> self(this);
+    const std::shared_ptr<Articoli> articolo = m_articolo;
+    const std::shared_ptr<Articoli> edited = m_editCopy;
+    if (!cancel && edited && edited != articolo) {
+        auto copying = articolo->copyFrom(*edited);
+        co_await std::move(copying);
+    }
+    if (!self)
+        co_return;
+    m_editCopy.reset();
+    m_editing = false;
+    // The typed prices live in the card's rows: a new card reads them as stored, or drops them when
+    // cancelled, and the next editing starts with no list changed.
+    if (m_modifiedListini)
+        showPage();
+    m_modifiedListini = false;
+    showEditing();
+}
+
+void ArticoliDetails::showEditing() {
+    // The bar hides while editing, so the user stays on the card.
+    if (m_editing && m_currentIndex != 0) {
+        m_currentIndex = 0;
+        m_bar->setCurrentIndex(0);
+        showPage();
+    }
+    m_barAnimation->stop();
+    m_barAnimation->setStartValue(m_barHolder->maximumHeight());
+    m_barAnimation->setEndValue(m_editing ? 0 : int(BottomNavigationBar::barHeight));
+    m_barAnimation->start();
+    if (auto* scheda = qobject_cast<ArticoliSchedaFragment*>(currentPage()))
+        scheda->redraw();
+}
+
+QCoro::Task<bool> ArticoliDetails::onWillPopCallback() {
+    if (auto* scheda = qobject_cast<ArticoliSchedaFragment*>(currentPage())) {
+        auto asking = scheda->onWillPopCallback();
+        co_return co_await std::move(asking);
+    }
+    co_return true;
+}
+
+void ArticoliDetails::requestBack() {
+    if (m_guard)
+        m_guard->requestLeave();
+}
+
+void ArticoliDetails::closeWith(const Articoli& confirmed) {
+    OverlayRoute::pop(this, DetailResult{true, false, confirmed});
+}
+
+QWidget* ArticoliDetails::buildHasData() {
+    return m_guard;
+}
