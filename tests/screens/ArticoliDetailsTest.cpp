@@ -18,10 +18,13 @@
 #include "widgets/BottomNavigationBar.h"
 #include "widgets/DialogTextField.h"
 #include "widgets/FieldDialog.h"
+#include "widgets/NumberDialog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -60,7 +63,9 @@ protected:
         ScreenRegistry::reset();
     }
 
-    static QVariantMap editRights() { return {{"articoli", true}, {"articoli_edit", true}}; }
+    static QVariantMap editRights() {
+        return {{"articoli", true}, {"articoli_edit", true}, {"articoli_showsaldi", 1}};
+    }
 
     Articoli stored(const QString& codice) {
         auto found = waitForTask(Articoli::findByCodice(codice));
@@ -142,6 +147,54 @@ protected:
         for (const auto& request : server.requestsAt(QStringLiteral("/articolo/send")))
             bodies << QJsonDocument::fromJson(request.body).object();
         return bodies;
+    }
+
+    // Opens the price lists of the card shown and waits for their rows.
+    static void showListini() {
+        auto* header = card()->findChild<QPushButton*>(QStringLiteral("listiniHeader"));
+        ASSERT_NE(header, nullptr);
+        if (header->text() == QStringLiteral("MOSTRA LISTINI"))
+            QTest::mouseClick(header, Qt::LeftButton);
+        processEventsUntil(
+            [] { return card()->findChild<QWidget*>(QStringLiteral("listiniRows")) != nullptr; });
+        processEventsFor(100ms);
+    }
+    // The descriptions of the lists shown, each with the row of its two prices.
+    static QList<std::pair<QString, QWidget*>> listini() {
+        QList<std::pair<QString, QWidget*>> shown;
+        auto* rows = card()->findChild<QWidget*>(QStringLiteral("listiniRows"));
+        if (!rows)
+            return shown;
+        for (int i = 0; i + 1 < rows->layout()->count(); i += 2)
+            shown << std::pair<QString, QWidget*>{
+                rows->layout()->itemAt(i)->widget()->findChild<QLabel*>()->text(),
+                rows->layout()->itemAt(i + 1)->widget()};
+        return shown;
+    }
+    static QStringList listiniNames() {
+        QStringList names;
+        for (const auto& [name, row] : listini())
+            names << name;
+        return names;
+    }
+    static QWidget* prezzi(const QString& listino) {
+        for (const auto& [name, row] : listini())
+            if (name == listino.toUpper())
+                return row;
+        return nullptr;
+    }
+    // Types the price into the dialog opened by a tap on the list's net or gross price.
+    static void editPrezzo(const QString& listino, bool lordo, const QString& typed) {
+        QWidget* row = prezzi(listino);
+        ASSERT_NE(row, nullptr);
+        InfoCells::tap(row, lordo ? QStringLiteral("Prezzo Ivato") : QStringLiteral("Prezzo Netto"));
+        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() != nullptr; }));
+        NumberDialog* dialog = DialogDriver::visible<NumberDialog>();
+        processEventsFor(200ms);
+        DialogDriver::type(dialog, typed);
+        DialogDriver::pressKey(dialog, Qt::Key_Return);
+        processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; });
+        processEventsFor(200ms);
     }
 
     std::shared_ptr<Outcome<std::any>> result;
@@ -364,7 +417,7 @@ TEST_F(ArticoliDetailsTest, TheGrossPriceIsTakenBackToTheNetAtTheVatRate) {
     const QList<Case> cases{
         {12.20, true, 10, 12.20},
         {10, false, 10, 12.20},
-        // Two net-price decimals in this company.
+        // Three net-price decimals in this company.
         {1, true, 0.82, 1},
     };
     for (const Case& c : cases) {
@@ -411,4 +464,88 @@ TEST_F(ArticoliDetailsTest, TheQuantityBlockCreatesTheArticleOfItsBarcodeThrough
     const QList<QVariantMap> barcodes = company.rows("Barcodes");
     EXPECT_EQ(barcodes.last().value("codiceArticolo").toString(), QStringLiteral("00050"));
     EXPECT_EQ(barcodes.last().value("barcode").toString(), QStringLiteral("8009999"));
+}
+
+TEST_F(ArticoliDetailsTest, ViewingShowsThePricedListsAndEditingEveryManualOne) {
+    open(stored("00001"));
+    EXPECT_NE(details()->findChild<QWidget*>(QStringLiteral("saldiGrid")), nullptr);
+    showListini();
+    EXPECT_EQ(listiniNames(), QStringList{QStringLiteral("LISTINO A")});
+    EXPECT_EQ(InfoCells::value(prezzi("Listino A"), QStringLiteral("Prezzo Netto")),
+              QStringLiteral("€ 5,000"));
+    EXPECT_EQ(InfoCells::value(prezzi("Listino A"), QStringLiteral("Prezzo Ivato")),
+              QStringLiteral("€ 6,10"));
+    // Viewing, a tap on a price opens nothing.
+    InfoCells::tap(prezzi("Listino A"), QStringLiteral("Prezzo Netto"));
+    processEventsFor(200ms);
+    EXPECT_EQ(DialogDriver::visible<NumberDialog>(), nullptr);
+
+    startEditing();
+    showListini();
+    EXPECT_EQ(listiniNames(), (QStringList{"LISTINO A", "LISTINO B"}));
+    EXPECT_EQ(details()->findChild<QWidget*>(QStringLiteral("saldiGrid")), nullptr);
+}
+
+TEST_F(ArticoliDetailsTest, APriceTypedGrossIsSentNetWithOnlyTheChangedListAndStored) {
+    int refusals = 1;
+    server.route("POST", "/mobile/articolo/send", [&refusals](const FakeErpServer::Request& request) {
+        if (refusals-- > 0)
+            return FakeErpServer::refused("Server occupato");
+        QJsonObject article = QJsonDocument::fromJson(request.body).object();
+        article.remove("_listini");
+        return FakeErpServer::ok(article);
+    });
+    ArticoliDetails* screen = open(stored("00001"));
+    startEditing();
+    showListini();
+    editPrezzo("Listino B", true, QStringLiteral("12,20"));
+    EXPECT_TRUE(screen->modifiedListini());
+    EXPECT_EQ(InfoCells::value(prezzi("Listino B"), QStringLiteral("Prezzo Netto")),
+              QStringLiteral("€ 10,000"));
+    EXPECT_EQ(InfoCells::value(prezzi("Listino B"), QStringLiteral("Prezzo Ivato")),
+              QStringLiteral("€ 12,20"));
+
+    confirm();
+    ASSERT_TRUE(toastShown(QStringLiteral("Server occupato"), ViewContext::ToastKind::Error));
+    EXPECT_TRUE(screen->editing());
+    EXPECT_EQ(company.count("ListiniPrezzi"), 1);
+    confirm();
+    ASSERT_TRUE(
+        toastShown(QStringLiteral("Articolo aggiornato con successo"), ViewContext::ToastKind::Success));
+
+    const QList<QJsonObject> bodies = sentBodies();
+    ASSERT_EQ(bodies.size(), 2);
+    for (const QJsonObject& body : bodies) {
+        const QJsonArray sent = body.value("_listini").toArray();
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent.at(0).toObject().value("listino").toString(), QStringLiteral("B"));
+        EXPECT_DOUBLE_EQ(sent.at(0).toObject().value("prezzo").toDouble(), 10);
+    }
+    QStringList prices;
+    for (const QVariantMap& row : company.rows("ListiniPrezzi", "listino"))
+        prices << row.value("codiceArticolo").toString() + "/" + row.value("listino").toString() + "=" +
+                      row.value("prezzo").toString();
+    EXPECT_EQ(prices, (QStringList{"00001/A=5", "00001/B=10"}));
+
+    // The next editing starts with no list changed.
+    startEditing();
+    EXPECT_FALSE(screen->modifiedListini());
+    answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
+    confirm();
+    ASSERT_TRUE(processEventsUntil([&] { return sentBodies().size() == 3; }));
+    EXPECT_FALSE(sentBodies().last().contains("_listini"));
+}
+
+TEST_F(ArticoliDetailsTest, APriceTypedAndCancelledIsDroppedFromTheCard) {
+    open(stored("00001"));
+    startEditing();
+    showListini();
+    editPrezzo("Listino A", false, QStringLiteral("7"));
+    EXPECT_EQ(InfoCells::value(prezzi("Listino A"), QStringLiteral("Prezzo Ivato")),
+              QStringLiteral("€ 8,54"));
+    back();
+    showListini();
+    EXPECT_EQ(InfoCells::value(prezzi("Listino A"), QStringLiteral("Prezzo Netto")),
+              QStringLiteral("€ 5,000"));
+    EXPECT_TRUE(sentBodies().isEmpty());
 }

@@ -36,7 +36,6 @@ QToolButton* textButton(const QString& name, const QString& caption) {
 ArticoliSchedaFragment::ArticoliSchedaFragment(BaseFragment view, ArticoliDetails& details, QWidget* parent)
     : BaseAppBarFragment(std::move(view), parent), m_details(details), m_listini(*this, this) {
     setObjectName(QStringLiteral("SchedaFragment"));
-    connect(&m_listini, &ArticoliListiniMixin::listiniChanged, this, &ArticoliSchedaFragment::redraw);
     m_changedArticolo =
         eventbus().listen<ChangedArticoloEvent>(this, [this](const ChangedArticoloEvent& event) {
             if (event.codice == m_details.screenArticolo()->codice)
