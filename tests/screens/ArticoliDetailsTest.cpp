@@ -7,9 +7,11 @@
 #include "core/TextNotifier.h"
 #include "screens/articoli/ArticoliSchedaFragment.h"
 #include "screens/articoli/ArticoliScreens.h"
+#include "shell/AppBarProvider.h"
 #include "shell/ArticoloQuantita.h"
 #include "shell/DetailPage.h"
 #include "shell/DetailResult.h"
+#include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/Toast.h"
 #include "shell/ToastHost.h"
@@ -218,6 +220,53 @@ TEST_F(ArticoliDetailsTest, ANewArticleOpensInEditingAndBackClosesItUnsent) {
     EXPECT_FALSE(closed->model.has_value());
     EXPECT_TRUE(sentBodies().isEmpty());
     EXPECT_EQ(company.count("Articoli"), 2);
+}
+
+TEST_F(ArticoliDetailsTest, ThePagesFollowTheMovementsRightAndTheSizeColourParameters) {
+    addArticolo("00003", {{"descrizione", "Maglia"}, {"taglia", "M"}, {"colore", "ROSSO"}});
+    struct Case {
+        const char* codice;
+        bool movimenti;
+        bool taglieColori;
+        bool taglieColoriAdv;
+        QList<Pages> pages;
+    };
+    const QList<Pages> always{Pages::scheda, Pages::immagini, Pages::note};
+    const QList<Case> cases{
+        {"00001", false, true, true, always},
+        {"00001", true, true, true, always + QList<Pages>{Pages::movimenti}},
+        {"00003", true, true, true, always + QList<Pages>{Pages::movimenti, Pages::taglieColori}},
+        {"00003", false, true, true, always + QList<Pages>{Pages::taglieColori}},
+        {"00003", true, false, true, always + QList<Pages>{Pages::movimenti}},
+        {"00003", true, true, false, always + QList<Pages>{Pages::movimenti}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.codice) + (c.movimenti ? " M" : "") + (c.taglieColori ? " T" : "") +
+                     (c.taglieColoriAdv ? " A" : ""));
+        QVariantMap rights = editRights();
+        rights.insert("articoli_movimenti", c.movimenti);
+        loadParamsWithRights(rights, {{"gestioneTaglieColori", c.taglieColori ? -1 : 0},
+                                      {"gestioneTaglieColoriAdv", c.taglieColoriAdv ? -1 : 0}});
+        ArticoliDetails screen(std::make_shared<Articoli>(stored(QString::fromLatin1(c.codice))), false,
+                               nullptr);
+        EXPECT_EQ(screen.pageTypes(), c.pages);
+    }
+}
+
+TEST_F(ArticoliDetailsTest, TheBarShowsOnePageAtATimeBuiltAnewWhenShownAgain) {
+    ArticoliDetails* screen = open(stored("00001"));
+    QPointer<QWidget> first = screen->currentPage();
+    QTest::mouseClick(screen->navigationBar()->button(2), Qt::LeftButton);
+    processEventsFor(300ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(screen->currentPage()->objectName(), QStringLiteral("articoliNote"));
+    EXPECT_EQ(detailPage()->scaffoldBloc().provider().title, QStringLiteral("Note"));
+    EXPECT_TRUE(first.isNull());
+    QTest::mouseClick(screen->navigationBar()->button(0), Qt::LeftButton);
+    processEventsFor(300ms);
+    EXPECT_NE(card(), nullptr);
+    EXPECT_EQ(detailPage()->scaffoldBloc().provider().title, QStringLiteral("Articolo"));
+    EXPECT_EQ(detailActions(), QStringList{QStringLiteral("modificaAction")});
 }
 
 TEST_F(ArticoliDetailsTest, TheConfirmationRefusesAnArticleWithoutDescriptionVatOrUnit) {

@@ -1,7 +1,11 @@
 #include "screens/articoli/ArticoliDetails.h"
 
 #include "data/Params.h"
+#include "screens/articoli/ArticoliImagesPager.h"
+#include "screens/articoli/ArticoliImmaginiFragment.h"
+#include "screens/articoli/ArticoliMovimentiFragment.h"
 #include "screens/articoli/ArticoliSchedaFragment.h"
+#include "screens/articoli/ArticoliTaglieColoriFragment.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
 #include "shell/ArticoliNoteFragment.h"
 #include "shell/DetailResult.h"
@@ -11,6 +15,7 @@
 #include "widgets/AppIcons.h"
 #include "widgets/BackGuard.h"
 #include "widgets/BottomNavigationBar.h"
+#include "widgets/CameraFab.h"
 
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -56,8 +61,19 @@ ArticoliDetails::ArticoliDetails(std::shared_ptr<Articoli> articolo, bool return
 
     // Each page is built from the screen's article, never from the edit copy.
     const BaseFragment pageView{scaffoldBloc, false, std::nullopt};
+    BaseListFragment listView;
+    listView.scaffoldBloc = scaffoldBloc;
     addPage(PagesType::scheda, [this, pageView] { return new ArticoliSchedaFragment(pageView, *this); });
+    addPage(PagesType::immagini,
+            [this, pageView] { return new ArticoliImmaginiFragment(*m_articolo, pageView); });
     addPage(PagesType::note, [this, pageView] { return new ArticoliNoteFragment(*m_articolo, pageView); });
+    const auto params = Params::current();
+    if (params && params->rights.articoli_movimenti)
+        addPage(PagesType::movimenti,
+                [this, listView] { return new ArticoliMovimentiFragment(*m_articolo, listView, true); });
+    if (showTaglieColori())
+        addPage(PagesType::taglieColori,
+                [this, listView] { return new ArticoliTaglieColoriFragment(*m_articolo, listView); });
 
     QList<BottomNavigationBar::Item> items;
     for (const Page& page : std::as_const(m_pages))

@@ -2,8 +2,22 @@
 
 #include "screens/articoli/ArticoliDetails.h"
 #include "screens/articoli/ArticoliFragment.h"
+#include "screens/articoli/ArticoliPreOrdineDialog.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/WidgetArticoloDialogs.h"
+
+namespace {
+// The pre-order as the server actions send it: the supplier's code, the note and the quantity.
+QCoro::Task<std::optional<ArticoloDialogs::PreOrdine>> preOrdineDialog(ViewContext& context,
+                                                                       Articoli articolo) {
+    auto showing = ArticoliPreOrdineDialog::show(context, std::move(articolo));
+    const std::optional<ArticoloPreOrdine> confirmed = co_await std::move(showing);
+    if (!confirmed)
+        co_return std::nullopt;
+    co_return ArticoloDialogs::PreOrdine{confirmed->fornitore.codice(), confirmed->note, confirmed->quantita};
+}
+} // namespace
 
 void ArticoliScreens::registerAll() {
     ScreenRegistry::setPage(NavigationHomePage::PAGE_ARTICOLI, [](ScaffoldBloc& scaffoldBloc) -> QWidget* {
@@ -28,4 +42,5 @@ void ArticoliScreens::registerAll() {
                 return nullptr;
             return new ArticoliDetails(std::make_shared<Articoli>(*articolo), returnModel, &scaffoldBloc);
         });
+    WidgetArticoloDialogs::setPreOrdineDialog(preOrdineDialog);
 }
