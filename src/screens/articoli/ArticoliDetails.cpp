@@ -13,12 +13,10 @@
 #include "shell/OverlayRoute.h"
 #include "shell/ScaffoldBloc.h"
 #include "widgets/AppIcons.h"
-#include "widgets/BackGuard.h"
 #include "widgets/BottomNavigationBar.h"
 #include "widgets/CameraFab.h"
 
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 BottomNavigationBar::Item itemOf(ArticoliDetails::PagesType type) {
@@ -53,7 +51,7 @@ BottomNavigationBar::Item itemOf(ArticoliDetails::PagesType type) {
 
 ArticoliDetails::ArticoliDetails(std::shared_ptr<Articoli> articolo, bool returnModel,
                                  ScaffoldBloc* scaffoldBloc, QWidget* parent)
-    : BaseFragmentState(BaseFragment{scaffoldBloc, false, std::nullopt}, parent),
+    : EditableDetailState(BaseFragment{scaffoldBloc, false, std::nullopt}, parent),
       m_articolo(std::move(articolo)), m_returnModel(returnModel), m_editing(m_articolo->isNuovo) {
     setObjectName(QStringLiteral("ArticoliDetails"));
     if (m_editing)
@@ -78,49 +76,12 @@ ArticoliDetails::ArticoliDetails(std::shared_ptr<Articoli> articolo, bool return
     QList<BottomNavigationBar::Item> items;
     for (const Page& page : std::as_const(m_pages))
         items << itemOf(page.type);
-    m_bar = new BottomNavigationBar(items);
-    connect(m_bar, &BottomNavigationBar::tapped, this, &ArticoliDetails::setCurrentIndex);
-    m_barHolder = new QWidget;
-    m_barHolder->setObjectName(QStringLiteral("bottomBarHolder"));
-    auto* holder = new QVBoxLayout(m_barHolder);
-    holder->setContentsMargins(0, 0, 0, 0);
-    holder->addWidget(m_bar);
-    m_barHolder->setMaximumHeight(m_editing ? 0 : BottomNavigationBar::barHeight);
-    m_barAnimation = new QVariantAnimation(this);
-    m_barAnimation->setDuration(navigationAnimationMs);
-    connect(m_barAnimation, &QVariantAnimation::valueChanged, m_barHolder,
-            [this](const QVariant& value) { m_barHolder->setMaximumHeight(value.toInt()); });
-    buildBody();
-    showPage();
-}
-
-void ArticoliDetails::buildBody() {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("detailsBody"));
-    body->setAutoFillBackground(true);
-    QPalette colours = body->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    body->setPalette(colours);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* pages = new QWidget;
-    m_pageHolder = new QVBoxLayout(pages);
+    auto* pageArea = new QWidget;
+    m_pageHolder = new QVBoxLayout(pageArea);
     m_pageHolder->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(pages, 1);
-    column->addWidget(m_barHolder);
-    // Owned from the start, so that the pages never outlive the screen.
-    auto* guard = new BackGuard(
-        body,
-        [self = QPointer<ArticoliDetails>(this)]() -> QCoro::Task<bool> {
-            return self ? self->onWillPopCallback() : []() -> QCoro::Task<bool> {
-                co_return false;
-            }();
-        },
-        this);
-    guard->hide();
-    connect(guard, &BackGuard::leaveAccepted, this, [this] { OverlayRoute::pop(this, DetailResult{}); });
-    m_guard = guard;
+    buildFrame(pageArea, items);
+    connect(navigationBar(), &BottomNavigationBar::tapped, this, &ArticoliDetails::setCurrentIndex);
+    showPage();
 }
 
 void ArticoliDetails::addPage(PagesType type, std::function<QWidget*()> build) {
@@ -151,7 +112,7 @@ void ArticoliDetails::setCurrentIndex(int index) {
     if (index < 0 || index >= m_pages.size() || index == m_currentIndex)
         return;
     m_currentIndex = index;
-    m_bar->setCurrentIndex(index);
+    navigationBar()->setCurrentIndex(index);
     showPage();
 }
 
@@ -208,13 +169,10 @@ void ArticoliDetails::showEditing() {
     // The bar hides while editing, so the user stays on the card.
     if (m_editing && m_currentIndex != 0) {
         m_currentIndex = 0;
-        m_bar->setCurrentIndex(0);
+        navigationBar()->setCurrentIndex(0);
         showPage();
     }
-    m_barAnimation->stop();
-    m_barAnimation->setStartValue(m_barHolder->maximumHeight());
-    m_barAnimation->setEndValue(m_editing ? 0 : int(BottomNavigationBar::barHeight));
-    m_barAnimation->start();
+    showBar();
     if (auto* scheda = qobject_cast<ArticoliSchedaFragment*>(currentPage()))
         scheda->redraw();
 }
@@ -227,15 +185,10 @@ QCoro::Task<bool> ArticoliDetails::onWillPopCallback() {
     co_return true;
 }
 
-void ArticoliDetails::requestBack() {
-    if (m_guard)
-        m_guard->requestLeave();
-}
-
 void ArticoliDetails::closeWith(const Articoli& confirmed) {
     OverlayRoute::pop(this, DetailResult{true, false, confirmed});
 }
 
-QWidget* ArticoliDetails::buildHasData() {
-    return m_guard;
+std::any ArticoliDetails::leaveResult() const {
+    return DetailResult{};
 }

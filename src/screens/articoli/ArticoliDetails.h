@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/Articoli.h"
-#include "shell/BaseFragmentState.h"
+#include "shell/EditableDetailState.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -9,23 +9,19 @@
 #include <functional>
 #include <memory>
 
-class BackGuard;
-class BottomNavigationBar;
 class QVBoxLayout;
-class QVariantAnimation;
 
 // The detail of one article: its card, images, notes, stock movements and size-colour matrix, one page
 // at a time under a bottom bar. The card edits a copy of the article that a successful confirmation
 // takes over; a new article opens in editing, and the bar stays hidden while editing. Only the page
 // shown exists: a page left is dropped and built anew when shown again. With the return flag a
 // successful confirmation closes the screen with the stored article.
-class ArticoliDetails : public BaseFragmentState {
+class ArticoliDetails : public EditableDetailState {
     Q_OBJECT
 public:
     enum class PagesType { scheda, immagini, note, movimenti, taglieColori };
 
     static constexpr int detailKind = 1;
-    static constexpr int navigationAnimationMs = 200;
 
     ArticoliDetails(std::shared_ptr<Articoli> articolo, bool returnModel, ScaffoldBloc* scaffoldBloc,
                     QWidget* parent = nullptr);
@@ -34,7 +30,8 @@ public:
     std::shared_ptr<Articoli> articolo() const;
     // The article the screen was given; the pages are built from it.
     std::shared_ptr<Articoli> screenArticolo() const { return m_articolo; }
-    bool editing() const { return m_editing; }
+    bool editing() const override { return m_editing; }
+    bool editingNew() const override { return articolo()->isNuovo; }
     bool returnModel() const { return m_returnModel; }
     // Whether a list price was changed on the card during this editing.
     bool modifiedListini() const { return m_modifiedListini; }
@@ -46,15 +43,11 @@ public:
     int currentIndex() const { return m_currentIndex; }
     void setCurrentIndex(int index);
     QWidget* currentPage() const { return m_current; }
-    BottomNavigationBar* navigationBar() const { return m_bar; }
 
     // Editing an existing article starts on a clone of it.
-    QCoro::Task<> beginEditing();
-    // Unless cancelling, the edit copy is copied into the screen's article; either way editing ends.
-    QCoro::Task<> endEditing(bool cancel);
+    QCoro::Task<> beginEditing() override;
+    QCoro::Task<> endEditing(bool cancel) override;
 
-    // Asks the page shown whether the screen may close, and closes it with no result.
-    void requestBack();
     // Closes the screen with the confirmed article.
     void closeWith(const Articoli& confirmed);
 
@@ -62,7 +55,8 @@ public:
     QCoro::Task<bool> onWillPopCallback() override;
 
 protected:
-    QWidget* buildHasData() override;
+    // Nothing, unless a confirmation closed the screen.
+    std::any leaveResult() const override;
 
 private:
     struct Page {
@@ -71,7 +65,6 @@ private:
     };
 
     void addPage(PagesType type, std::function<QWidget*()> build);
-    void buildBody();
     void showPage();
     void showEditing();
 
@@ -83,9 +76,5 @@ private:
     int m_currentIndex = 0;
     QList<Page> m_pages;
     QPointer<QWidget> m_current;
-    QPointer<BackGuard> m_guard;
     QVBoxLayout* m_pageHolder = nullptr;
-    QWidget* m_barHolder = nullptr;
-    BottomNavigationBar* m_bar = nullptr;
-    QVariantAnimation* m_barAnimation = nullptr;
 };

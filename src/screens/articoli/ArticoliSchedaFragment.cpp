@@ -14,28 +14,11 @@
 #include "models/Listini.h"
 #include "screens/articoli/ArticoliDetails.h"
 #include "shell/WidgetViewContext.h"
-#include "widgets/AppIcons.h"
 
 #include <QToolButton>
 
-namespace {
-QToolButton* textButton(const QString& name, const QString& caption) {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    QFont font = button->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Medium);
-    button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; padding: 0 8px; }"));
-    return button;
-}
-} // namespace
-
 ArticoliSchedaFragment::ArticoliSchedaFragment(BaseFragment view, ArticoliDetails& details, QWidget* parent)
-    : BaseAppBarFragment(std::move(view), parent), m_details(details), m_listini(*this, this) {
-    setObjectName(QStringLiteral("SchedaFragment"));
+    : DetailCardFragment(std::move(view), details, parent), m_details(details), m_listini(*this, this) {
     m_changedArticolo =
         eventbus().listen<ChangedArticoloEvent>(this, [this](const ChangedArticoloEvent& event) {
             if (event.codice == m_details.screenArticolo()->codice)
@@ -43,66 +26,10 @@ ArticoliSchedaFragment::ArticoliSchedaFragment(BaseFragment view, ArticoliDetail
         });
 }
 
-QWidget* ArticoliSchedaFragment::buildLeftIcon() {
-    // Both go through the back handling: the close button cancels the editing of an existing article.
-    const bool editing = m_details.editing();
-    auto* button = new QToolButton;
-    button->setObjectName(editing ? QStringLiteral("closeEditing") : QStringLiteral("backButton"));
-    button->setAutoRaise(true);
-    button->setIcon(
-        AppIcons::icon(editing ? AppIcons::Icon::Close : AppIcons::Icon::ArrowBack, 24, Qt::white));
-    button->setIconSize(QSize(24, 24));
-    QPointer<ArticoliDetails> details(&m_details);
-    connect(button, &QToolButton::clicked, button, [details] {
-        if (details)
-            details->requestBack();
-    });
-    return button;
-}
-
 QList<QWidget*> ArticoliSchedaFragment::buildActions() {
     if (!Params::canArticoliEdit())
         return {};
-    QPointer<ArticoliSchedaFragment> self(this);
-    if (m_details.editing()) {
-        QToolButton* confirm = textButton(QStringLiteral("confermaAction"), QStringLiteral("CONFERMA"));
-        connect(confirm, &QToolButton::clicked, confirm, [self] {
-            if (self)
-                self->_confirm();
-        });
-        return {confirm};
-    }
-    QToolButton* edit = textButton(QStringLiteral("modificaAction"), QStringLiteral("MODIFICA"));
-    connect(edit, &QToolButton::clicked, edit, [self] {
-        if (self)
-            self->startEditing();
-    });
-    return {edit};
-}
-
-QCoro::Task<> ArticoliSchedaFragment::startEditing() {
-    QPointer<ArticoliDetails> details(&m_details);
-    auto beginning = m_details.beginEditing();
-    co_await std::move(beginning);
-    if (details)
-        details->refreshAppBar();
-}
-
-QCoro::Task<> ArticoliSchedaFragment::_cancelEditing() {
-    QPointer<ArticoliDetails> details(&m_details);
-    auto ending = m_details.endEditing(true);
-    co_await std::move(ending);
-    if (details)
-        details->refreshAppBar();
-}
-
-QCoro::Task<bool> ArticoliSchedaFragment::onWillPopCallback() {
-    if (m_details.editing() && !m_details.articolo()->isNuovo) {
-        auto cancelling = _cancelEditing();
-        co_await std::move(cancelling);
-        co_return false;
-    }
-    co_return true;
+    return {m_details.editing() ? confirmAction() : modifyAction()};
 }
 
 std::optional<QString> ArticoliSchedaFragment::_validate(const Articoli& articolo) {
@@ -180,16 +107,6 @@ QCoro::Task<> ArticoliSchedaFragment::_confirm() {
 
 std::shared_ptr<Articoli> ArticoliSchedaFragment::editedArticolo() const {
     return m_details.editing() ? m_details.articolo() : nullptr;
-}
-
-std::function<void()> ArticoliSchedaFragment::whileEditing(std::function<void()> tap) {
-    if (!m_details.editing())
-        return {};
-    QPointer<ArticoliSchedaFragment> self(this);
-    return [self, tap = std::move(tap)] {
-        if (self && self->m_details.editing())
-            tap();
-    };
 }
 
 QCoro::Task<> ArticoliSchedaFragment::_editDescrizione() {

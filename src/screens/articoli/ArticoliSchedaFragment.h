@@ -5,7 +5,7 @@
 #include "models/Articoli.h"
 #include "models/ListiniPrezzi.h"
 #include "shell/ArticoliListiniMixin.h"
-#include "shell/BaseAppBarFragment.h"
+#include "shell/DetailCardFragment.h"
 
 #include <QPointer>
 #include <functional>
@@ -14,13 +14,12 @@
 
 class ArticoliDetails;
 class ViewContext;
-class QScrollArea;
 class QVBoxLayout;
 
 // The card page of the article detail: the article's data, stock, price lists, barcode and
 // classification, editable cell by cell while the screen edits the article. It drives the app bar
 // while shown (edit, confirm, close) and confirms the edited article to the ERP server.
-class ArticoliSchedaFragment : public BaseAppBarFragment, public ArticoliListiniHost {
+class ArticoliSchedaFragment : public DetailCardFragment, public ArticoliListiniHost {
     Q_OBJECT
 public:
     using Picker = std::function<QCoro::Task<std::optional<QString>>(ViewContext&)>;
@@ -32,17 +31,12 @@ public:
     ArticoliSchedaFragment(BaseFragment view, ArticoliDetails& details, QWidget* parent = nullptr);
 
     QString titleText() const override { return QStringLiteral("Articolo"); }
-    QWidget* buildLeftIcon() override;
     QList<QWidget*> buildActions() override;
-    QCoro::Task<bool> onWillPopCallback() override;
 
     // The first check the article fails, as its message; none when it passes.
     static std::optional<QString> _validate(const Articoli& articolo);
-    QCoro::Task<> _confirm();
-    QCoro::Task<> _cancelEditing();
+    QCoro::Task<> _confirm() override;
 
-    // Draws the card again for the article shown.
-    void redraw();
     ArticoliListiniMixin& listini() { return m_listini; }
 
     QCoro::Task<> _editDescrizione();
@@ -63,26 +57,21 @@ public:
     bool listiniTappable() const override;
 
 protected:
-    QWidget* buildHasData() override;
+    void buildCells(QVBoxLayout* column) override;
 
 private:
     // Sends the article with the rows, then stores article, barcode and rows in one transaction.
     static QCoro::Task<ApiModelResult> sendAndStore(std::shared_ptr<Articoli> articolo,
                                                     std::optional<QList<ListiniPrezzi>> listini);
-    QCoro::Task<> startEditing();
     QCoro::Task<> editPrezzo(ListiniPrezzi row, bool lordo);
     QCoro::Task<> rettificaSaldi();
     QCoro::Task<> preOrdine();
     QCoro::Task<> refreshFromEvent();
     // The article being edited, or none when the screen is not editing.
     std::shared_ptr<Articoli> editedArticolo() const;
-    void addCells(QVBoxLayout* column, const Articoli& articolo);
     void addAltreInformazioni(QVBoxLayout* column, const Articoli& articolo);
-    // `tap` runs only while editing.
-    std::function<void()> whileEditing(std::function<void()> tap);
 
     ArticoliDetails& m_details;
     ArticoliListiniMixin m_listini;
-    QPointer<QScrollArea> m_scroll;
     EventSubscription m_changedArticolo;
 };

@@ -15,8 +15,6 @@
 #include "shell/ItemTwoInfo.h"
 
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,41 +57,9 @@ QString orEmpty(const QString& text) {
 }
 } // namespace
 
-QWidget* ArticoliSchedaFragment::buildHasData() {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("schedaBody"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll = scroll;
-    redraw();
-    return scroll;
-}
-
-void ArticoliSchedaFragment::redraw() {
-    if (!m_scroll)
-        return;
+void ArticoliSchedaFragment::buildCells(QVBoxLayout* column) {
     m_listini.fetchListini();
-    const int position = m_scroll->verticalScrollBar()->value();
-    auto* cells = new QWidget;
-    cells->setObjectName(QStringLiteral("schedaCells"));
-    cells->setAutoFillBackground(true);
-    QPalette colours = cells->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    cells->setPalette(colours);
-    auto* column = new QVBoxLayout(cells);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    addCells(column, *m_details.articolo());
-    column->addStretch(1);
-    // The old cells may be the sender of the tap that led here: let them go once it returned.
-    if (QWidget* old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_scroll->setWidget(cells);
-    m_scroll->verticalScrollBar()->setValue(position);
-}
-
-void ArticoliSchedaFragment::addCells(QVBoxLayout* column, const Articoli& articolo) {
+    const Articoli& articolo = *m_details.articolo();
     const bool editing = m_details.editing();
     column->addWidget(new ItemInfo({.title = QStringLiteral("Descrizione"),
                                     .value = articolo.descrizioneEx(),
