@@ -145,20 +145,10 @@ QCoro::Task<> ArticoloQuantita::creaArticolo() {
     if (!Params::canArticoliEdit())
         co_return;
     QPointer<ArticoloQuantita> self(this);
-    std::optional<Articoli> created;
-    std::optional<QString> failure;
-    try {
-        auto making = Articoli::createNew(m_barcode);
-        created = co_await std::move(making);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (!self)
+    auto making = madeOrToast(this, Articoli::createNew(m_barcode));
+    std::optional<Articoli> created = co_await std::move(making);
+    if (!self || !created)
         co_return;
-    if (failure) {
-        WidgetViewContext(this).toastError(*failure);
-        co_return;
-    }
     auto pushing = DetailPage::push(this, articoloDetailKind, std::move(*created), true);
     const std::any result = co_await std::move(pushing);
     const auto* closed = std::any_cast<DetailResult>(&result);

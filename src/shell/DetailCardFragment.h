@@ -5,8 +5,10 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class EditableDetailState;
+class ViewContext;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -30,6 +32,15 @@ public:
     virtual QCoro::Task<> _confirm() = 0;
 
 protected:
+    // The code of the record picked from the table's selection page.
+    template <typename T> static QCoro::Task<std::optional<QString>> pickCode(ViewContext& context) {
+        auto picking = T::showSelect(context);
+        const std::optional<T> picked = co_await std::move(picking);
+        if (!picked)
+            co_return std::nullopt;
+        co_return picked->codice;
+    }
+
     // The app-bar actions "CONFERMA" (runs _confirm) and "MODIFICA" (starts editing).
     QToolButton* confirmAction();
     QToolButton* modifyAction();

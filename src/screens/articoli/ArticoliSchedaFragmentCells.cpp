@@ -35,15 +35,6 @@ ItemInfoCell cell(const QString& title, const QString& value, std::function<void
     return cell;
 }
 
-// The code of the record picked from the table's selection page.
-template <typename T> QCoro::Task<std::optional<QString>> pickCode(ViewContext& context) {
-    auto picking = T::showSelect(context);
-    const std::optional<T> picked = co_await std::move(picking);
-    if (!picked)
-        co_return std::nullopt;
-    co_return picked->codice;
-}
-
 QCoro::Task<std::optional<QString>> pickFornitore(ViewContext& context) {
     auto picking = DocumentoDialogs::showSelectClienteFornitore(context, QStringLiteral("F"));
     const std::optional<ClientiFornitori> picked = co_await std::move(picking);

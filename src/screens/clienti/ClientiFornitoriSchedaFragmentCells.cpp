@@ -37,15 +37,6 @@ QIcon buttonIcon(ClientiFornitoriIcons::Icon icon) {
     return QIcon(ClientiFornitoriIcons::pixmap(icon, 24, Qt::white));
 }
 
-// The code of the record picked from the table's selection page.
-template <typename T> QCoro::Task<std::optional<QString>> pickCode(ViewContext& context) {
-    auto picking = T::showSelect(context);
-    const std::optional<T> picked = co_await std::move(picking);
-    if (!picked)
-        co_return std::nullopt;
-    co_return picked->codice;
-}
-
 QString orEmpty(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
