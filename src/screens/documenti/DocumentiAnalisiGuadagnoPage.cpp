@@ -15,12 +15,12 @@
 
 DocumentiAnalisiGuadagnoPage::DocumentiAnalisiGuadagnoPage(BaseFragment view, std::shared_ptr<DocT> doc,
                                                            QWidget* parent)
-    : BaseAppBarFragment(std::move(view), parent), m_doc(std::move(doc)) {
+    : DocumentiDetailPage(std::move(view), parent), m_doc(std::move(doc)) {
     setObjectName(QStringLiteral("DocumentiAnalisiGuadagnoPage"));
 }
 
 void DocumentiAnalisiGuadagnoPage::initEventBus() {
-    BaseAppBarFragment::initEventBus();
+    DocumentiDetailPage::initEventBus();
     refreshData();
 }
 

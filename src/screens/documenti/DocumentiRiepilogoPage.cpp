@@ -2,7 +2,7 @@
 
 DocumentiRiepilogoPage::DocumentiRiepilogoPage(BaseFragment view, std::shared_ptr<DocT> doc,
                                                DocumentiDetails& details, QWidget* parent)
-    : BaseAppBarFragment(std::move(view), parent), m_doc(std::move(doc)), m_details(details) {
+    : DocumentiDetailPage(std::move(view), parent), m_doc(std::move(doc)), m_details(details) {
     setObjectName(QStringLiteral("DocumentiRiepilogoPage"));
 }
 

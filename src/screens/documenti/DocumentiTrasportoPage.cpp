@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 DocumentiTrasportoPage::DocumentiTrasportoPage(BaseFragment view, std::shared_ptr<DocT> doc, QWidget* parent)
-    : BaseAppBarFragment(std::move(view), parent), m_doc(std::move(doc)) {
+    : DocumentiDetailPage(std::move(view), parent), m_doc(std::move(doc)) {
     setObjectName(QStringLiteral("DocumentiTrasportoPage"));
 }
 

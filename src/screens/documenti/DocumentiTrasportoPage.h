@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/DocT.h"
-#include "shell/BaseAppBarFragment.h"
+#include "screens/documenti/DocumentiDetailPage.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>
@@ -9,7 +9,7 @@
 // The transport tab of the document detail: who ships the goods and, for a customer or supplier
 // document, its alternative destination and goods destination among the party's destinations. The
 // changes go to the document in memory and are stored when the detail is left.
-class DocumentiTrasportoPage : public BaseAppBarFragment {
+class DocumentiTrasportoPage : public DocumentiDetailPage {
     Q_OBJECT
 public:
     static constexpr int cellHeight = 50;
