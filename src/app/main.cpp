@@ -10,6 +10,7 @@
 #include "screens/articoli/ArticoliScreens.h"
 #include "screens/articoli/RettificaRapidaScreens.h"
 #include "screens/clienti/ClientiScreens.h"
+#include "screens/documenti/DocumentiListScreens.h"
 #include "screens/etichette/EtichetteScreens.h"
 #include "screens/incassi/IncassiScreens.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     WidgetArticoloDialogs::install();
     ArticoliScreens::registerAll();
     ClientiScreens::registerAll();
+    DocumentiListScreens::registerAll();
     EtichetteScreens::registerAll();
     RettificaRapidaScreens::registerAll();
     IncassiScreens::registerAll();
