@@ -10,7 +10,7 @@
 #include "screens/articoli/ArticoliScreens.h"
 #include "screens/articoli/RettificaRapidaScreens.h"
 #include "screens/clienti/ClientiScreens.h"
-#include "screens/documenti/DocumentiListScreens.h"
+#include "screens/documenti/DocumentiScreens.h"
 #include "screens/etichette/EtichetteScreens.h"
 #include "screens/incassi/IncassiScreens.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     WidgetArticoloDialogs::install();
     ArticoliScreens::registerAll();
     ClientiScreens::registerAll();
-    DocumentiListScreens::registerAll();
+    DocumentiScreens::registerAll();
     EtichetteScreens::registerAll();
     RettificaRapidaScreens::registerAll();
     IncassiScreens::registerAll();

@@ -1,146 +1,178 @@
 #include "DocumentiFixture.h"
 
-#include "data/Params.h"
-#include "screens/documenti/DocumentiFragment.h"
-#include "screens/documenti/DocumentiListItem.h"
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
+#include "screens/articoli/ArticoliScreens.h"
+#include "screens/clienti/ClientiScreens.h"
+#include "screens/documenti/DocumentiScreens.h"
+#include "shell/AppBarProvider.h"
+#include "shell/DetailPage.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
-#include "widgets/UploadStateDot.h"
 
-#include <QLabel>
+#include <QApplication>
+#include <QCoro/QCoroTimer>
+#include <QTabBar>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
+namespace {
+QList<DocR> calls;
+std::function<std::optional<DocR>(const DocR&)>* answering = nullptr;
+
+QCoro::Task<std::optional<DocR>> scriptedEditor(QWidget*, std::shared_ptr<DocT>, DocR row) {
+    calls << row;
+    // Answered on a later pass of the loop, as a dialog would be.
+    co_await QCoro::sleepFor(10ms);
+    if (!answering || !*answering)
+        co_return std::nullopt;
+    co_return (*answering)(row);
+}
+} // namespace
+
 DocumentiFixture::DocumentiFixture() {
-    openedDocs().clear();
-    ScreenRegistry::setDetail(DocumentiFragment::documentDetailKind,
-                              [](const std::any& model, bool, ScaffoldBloc&) -> QWidget* {
-                                  if (const auto* doc = std::any_cast<DocT>(&model))
-                                      openedDocs() << *doc;
-                                  auto* body = new QWidget;
-                                  body->setObjectName(QStringLiteral("docDetailStandIn"));
-                                  return body;
-                              });
-    company.insert("CodiciIVA", {{"codice", "22"}, {"descrizione", "IVA 22"}, {"percentuale", 22}});
-    company.insert("Articoli",
-                   {{"codice", "00001"}, {"descrizione", "Viti"}, {"codiceIVA", "22"}, {"enabled", -1}});
-    company.insert("Articoli",
-                   {{"codice", "00002"}, {"descrizione", "Bulloni"}, {"codiceIVA", "22"}, {"enabled", -1}});
-    company.insert("TipiDoc", {{"codice", "FT"},
-                               {"descrizione", "Fattura"},
-                               {"keyProg", "FT"},
-                               {"causaleMag", "VEN"},
-                               {"flagPrimanota", -1},
-                               {"enabled", -1}});
-    company.insert("TipiDoc", {{"codice", "BC"},
-                               {"descrizione", "Bolla"},
-                               {"keyProg", "  "},
-                               {"causaleMag", "VEN"},
-                               {"enabled", -1}});
-    company.insert("CausaliMag",
-                   {{"codice", "VEN"}, {"descrizione", "Vendita"}, {"flagCF", "C"}, {"tipoMov", "S"}});
-    company.insert("ClientiFornitori", {{"fullKey", "C00001"},
-                                        {"flagCF", "C"},
-                                        {"codice", "00001"},
-                                        {"ragSociale", "Rossi Mario"},
-                                        {"indirizzo", "Via Roma 1"},
-                                        {"cap", "40100"},
-                                        {"comune", "Bologna"},
-                                        {"provincia", "BO"}});
-    company.insert("ClientiFornitori", {{"fullKey", "C00002"},
-                                        {"flagCF", "C"},
-                                        {"codice", "00002"},
-                                        {"ragSociale", "Bianchi Srl"},
-                                        {"eMail", "ordini@bianchi.it"},
-                                        {"cellulare", "3331234567"}});
-    company.insert("DestDiverse", {{"fullKey", "C00001001"},
-                                   {"fullKeyCliFor", "C00001"},
-                                   {"codice", "001"},
-                                   {"nome", "Magazzino Nord"},
-                                   {"indirizzo", "Via Emilia 5"},
-                                   {"cap", "40011"},
-                                   {"comune", "Anzola"},
-                                   {"provincia", "BO"}});
-    window.resize(400, 700);
+    DocumentiScreens::registerAll();
+    ArticoliScreens::registerAll();
+    ClientiScreens::registerAll();
+    DocumentiDetails::setRowEditor(&scriptedEditor);
+    calls.clear();
+    answering = &editorAnswer;
 }
 
 DocumentiFixture::~DocumentiFixture() {
     window.tearDown();
+    answering = nullptr;
+    DocumentiDetails::setRowEditor({});
     ScreenRegistry::reset();
 }
 
-QList<DocT>& DocumentiFixture::openedDocs() {
-    static QList<DocT> opened;
-    return opened;
+QList<DocR>& DocumentiFixture::editorCalls() {
+    return calls;
 }
 
-void DocumentiFixture::openParams(const QVariantMap& rights, const QVariantMap& columns) {
-    QVariantMap all{{"utente", 7}, {"magazzinoDef", "M1"}};
-    for (auto it = columns.begin(); it != columns.end(); ++it)
-        all.insert(it.key(), it.value());
-    params.insertRow(ParamsFixture::rights(rights), all);
-    ASSERT_TRUE(waitForTask(Params::openParams()));
+void DocumentiFixture::SetUp() {
+    loadDocParams();
+    addIva("22", 22);
+    addListino("L1", "Listino 1");
+    addArticolo("00001", {{"descrizione", "Penna blu"}, {"inventario", "S"}});
+    addArticolo("00002", {{"descrizione", "Matita rossa"}, {"inventario", "S"}});
+    addPrezzo("00001", "L1", 10);
+    addPrezzo("00002", "L1", 4);
+    company.insert("Barcodes", {{"barcode", "8001234567890"}, {"codiceArticolo", "00001"}});
+    company.insert("TipiDoc", {{"codice", "FT"}, {"descrizione", "Fattura"}, {"flagPrimanota", -1}});
+    company.insert("TipiDoc",
+                   {{"codice", "DT"}, {"descrizione", "Documento di trasporto"}, {"flagTrasporto", -1}});
+    company.insert("CausaliMag",
+                   {{"codice", "VEN"}, {"descrizione", "Vendita"}, {"flagCF", "C"}, {"tipoMov", "S"}});
+    addParty("C00001", {{"ragSociale", "Rossi Srl"}, {"listino", "L1"}});
 }
 
-qint64 DocumentiFixture::storedDoc(const Doc& spec) {
+void DocumentiFixture::loadDocParams(const QVariantMap& rights) {
+    loadParamsWithRights(
+        rights,
+        {{"sede", "S1"}, {"puntoCassa", "P1"}, {"postazione", 3}, {"utente", 7}, {"listinoDef", "L1"}});
+}
+
+DocT DocumentiFixture::storedDoc(const QString& tipoDoc, qint64 flagInviato) {
     DocT doc;
-    doc.guid = QStringLiteral("guid-%1-%2").arg(spec.tipoDoc).arg(spec.numero);
-    doc.tipoDoc = spec.tipoDoc;
-    doc.keyProg = spec.tipoDoc == QLatin1String("FT") ? QStringLiteral("FT") : QStringLiteral("  ");
+    doc.tipoDoc = tipoDoc;
     doc.causaleMag = QStringLiteral("VEN");
-    doc.clienteFornitoreKey = spec.party;
-    doc.dataDoc = OVDateTime::local(2024, 3, spec.giorno, 10, 30);
-    doc.numeroDoc = spec.numero;
-    doc.flagConfermato = spec.confermato;
-    doc.flagInviato = spec.flagInviato;
-    doc.flagExtra = spec.extra;
-    doc.totaleDoc = spec.totale;
-    doc.residuo = spec.totale;
-    doc.destMerce = spec.destMerce;
-    doc.cnt = spec.righe;
-    doc.flagPrimanota = spec.tipoDoc == QLatin1String("FT");
-    const qint64 id = company.insert("DocT", doc.toMap());
-    for (int i = 0; i < spec.righe; ++i)
-        company.insert("DocR", {{"idDoc", id},
-                                {"articolo", "00001"},
-                                {"descrizione", "Viti"},
-                                {"quantita", 1},
-                                {"prezzo", 10},
-                                {"prezzoScontato", 10},
-                                {"totaleRiga", 10},
-                                {"codiceIVA", "22"}});
-    return id;
+    doc.clienteFornitoreKey = QStringLiteral("C00001");
+    doc.listino = QStringLiteral("L1");
+    doc.dataDoc = marzo15();
+    doc.flagTrasporto = tipoDoc == QLatin1String("DT");
+    waitForTask(doc.save());
+    if (flagInviato != 0)
+        markSent(doc.id, flagInviato);
+    return reread(doc.id);
 }
 
-DocumentiFragment* DocumentiFixture::showList(int width, BaseListFragment view) {
-    view.scaffoldBloc = bloc.get();
-    list = new DocumentiFragment(view, {});
-    window.showBody(list, width);
-    processEventsUntil([this] { return list->modelsBloc().state().isLoaded(); });
-    processEventsFor(50ms);
-    return list;
+void DocumentiFixture::markSent(qint64 id, qint64 flagInviato) {
+    company.db().executeScript(
+        QStringLiteral("UPDATE DocT SET flagConfermato = -1, flagInviato = %1 WHERE id = %2")
+            .arg(flagInviato)
+            .arg(id));
 }
 
-QList<DocumentiListItem*> DocumentiFixture::rows() const {
-    return ScreenWindow::topToBottom(window.findChildren<DocumentiListItem*>());
+DocR DocumentiFixture::storeRow(DocT& doc, const QString& articolo, double quantita,
+                                const QVariantMap& fields) {
+    DocR row(doc.id);
+    row.articolo = articolo;
+    row.descrizione = QStringLiteral("Riga ") + articolo;
+    row.prezzo = 10;
+    row.codiceIVA = QStringLiteral("22");
+    row.quantita = quantita;
+    QVariantMap map = row.toMap();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        map.insert(it.key(), it.value());
+    row.updateFromJson(map);
+    row.recalc();
+    waitForTask(row.save());
+    waitForTask(doc.save());
+    return row;
 }
 
-QStringList DocumentiFixture::listDescriptions() const {
+DocT DocumentiFixture::reread(qint64 id) const {
+    const auto found = waitForTask(DocT::findById(id));
+    EXPECT_TRUE(found.has_value());
+    return found.value_or(DocT());
+}
+
+int DocumentiFixture::storedRows(qint64 idDoc) {
+    int count = 0;
+    for (const QVariantMap& row : company.rows(QStringLiteral("DocR")))
+        count += row.value(QStringLiteral("idDoc")).toLongLong() == idDoc;
+    return count;
+}
+
+DocumentiDetails* DocumentiFixture::open(DocT doc, int width) {
+    window.resize(width, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    result = launch(DocumentiScreens::showDocumentDetail(&window, std::move(doc)));
+    processEventsUntil([] { return details() && details()->loaded(); });
+    processEventsFor(400ms);
+    return details();
+}
+
+DocumentiDetails* DocumentiFixture::details() {
+    return ScreenWindow::detail<DocumentiDetails>();
+}
+
+void DocumentiFixture::chooseTab(DocumentiDetails::Tab tab) {
+    DocumentiDetails* shown = details();
+    const int index = int(shown->tabs().indexOf(tab));
+    ASSERT_GE(index, 0);
+    QTabBar* bar = shown->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    processEventsFor(300ms);
+}
+
+QStringList DocumentiFixture::tabTexts() const {
     QStringList texts;
-    for (DocumentiListItem* row : rows())
-        texts << row->doc().descrizione();
+    QTabBar* bar = details()->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+        texts << bar->tabText(i);
     return texts;
 }
 
-DocumentiListItem* DocumentiFixture::listRow(qint64 id) const {
-    for (DocumentiListItem* row : rows())
-        if (row->doc().id == id)
-            return row;
-    return nullptr;
+QString DocumentiFixture::detailTitle() const {
+    return detailPage()->scaffoldBloc().provider().title;
 }
 
-QColor DocumentiFixture::dotOf(DocumentiListItem* row) {
-    return row ? row->dot()->color() : QColor();
+QString DocumentiFixture::detailSubtitle() const {
+    return detailPage()->scaffoldBloc().provider().subtitle;
+}
+
+void DocumentiFixture::back() {
+    QTest::mouseClick(detailLeftIcon(), Qt::LeftButton);
+    processEventsUntil([this] { return result && result->done; });
+    processEventsFor(100ms);
+}
+
+bool DocumentiFixture::waitForEditor(int count) {
+    return processEventsUntil([count] { return calls.size() >= count; });
 }

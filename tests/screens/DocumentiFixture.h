@@ -1,51 +1,54 @@
 #pragma once
 
-#include "ScreenWindow.h"
+#include "ScanScreensFixture.h"
+#include "models/DocR.h"
 #include "models/DocT.h"
+#include "screens/documenti/DocumentiDetails.h"
+#include "support/TaskOutcome.h"
 
+#include <QList>
 #include <QStringList>
-#include <QVariantMap>
 #include <any>
+#include <functional>
 #include <memory>
+#include <optional>
 
-class DocumentiFragment;
-class DocumentiListItem;
-
-// A company with VAT codes, two articles, a numbered invoice type ("FT") and an unnumbered delivery
-// note type ("BC"), a sales reason and two customers; documents are written as rows of the tables.
-// The document detail (kind 3) is a stand-in that records what it was opened with.
-class DocumentiFixture : public ScreenFixture {
+// A company with articles (with barcodes), the document types "FT" (no transport) and "DT" (transport),
+// a sales reason and customers, and a window over which the document detail opens. The row editor is a
+// scripted stand-in: each opening is recorded and answered by `editorAnswer`.
+class DocumentiFixture : public ScanScreensFixture {
 protected:
     DocumentiFixture();
     ~DocumentiFixture() override;
 
-    // This device's parameters with the rights and columns given, loaded as the current ones.
-    void openParams(const QVariantMap& rights = {}, const QVariantMap& columns = {});
+    void SetUp() override;
 
-    struct Doc {
-        QString tipoDoc = QStringLiteral("FT");
-        double numero = 1;
-        int giorno = 15;
-        QString party = QStringLiteral("C00001");
-        bool confermato = false;
-        qint64 flagInviato = 0;
-        bool extra = false;
-        double totale = 0;
-        QString destMerce = QString();
-        int righe = 1;
-    };
-    // The header (March 2024, the given day) with its rows of 10 each, stored as table rows.
-    qint64 storedDoc(const Doc& doc);
+    // This device's parameters with the given rights, loaded as the current ones.
+    void loadDocParams(const QVariantMap& rights = {});
+    // A header of the type for the customer C00001, stored (confirmed when queued or sent).
+    DocT storedDoc(const QString& tipoDoc = QStringLiteral("FT"), qint64 flagInviato = 0);
+    // A row of the document, stored with its totals; the header is stored again.
+    DocR storeRow(DocT& doc, const QString& articolo, double quantita = 1, const QVariantMap& fields = {});
+    // Confirmed and in that upload state, as the synchroniser leaves it.
+    void markSent(qint64 id, qint64 flagInviato);
+    DocT reread(qint64 id) const;
+    int storedRows(qint64 idDoc);
 
-    DocumentiFragment* showList(int width = 400, BaseListFragment view = {});
-    // The list rows shown, top to bottom.
-    QList<DocumentiListItem*> rows() const;
-    QStringList listDescriptions() const;
-    DocumentiListItem* listRow(qint64 id) const;
-    static QColor dotOf(DocumentiListItem* row);
+    // Opens the detail host on the document and waits until its rows are shown.
+    DocumentiDetails* open(DocT doc, int width = 400);
+    static DocumentiDetails* details();
+    void chooseTab(DocumentiDetails::Tab tab);
+    QStringList tabTexts() const;
+    QString detailTitle() const;
+    QString detailSubtitle() const;
+    // The back arrow of the detail's app bar; waits until the detail has closed.
+    void back();
 
-    // What the detail stand-in was opened with, one entry per opening.
-    static QList<DocT>& openedDocs();
+    // Arms the scripted row editor and waits until it has been opened `count` times in all.
+    bool waitForEditor(int count);
 
-    DocumentiFragment* list = nullptr;
+    // The rows the editor was opened on, in order.
+    static QList<DocR>& editorCalls();
+    std::function<std::optional<DocR>(const DocR&)> editorAnswer;
+    std::shared_ptr<Outcome<std::any>> result;
 };

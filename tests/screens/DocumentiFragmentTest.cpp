@@ -1,6 +1,6 @@
 #include "screens/documenti/DocumentiFragment.h"
 #include "DialogDriver.h"
-#include "DocumentiFixture.h"
+#include "DocumentiListFixture.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "core/Globals.h"
@@ -32,7 +32,7 @@ const QColor yellow = QColor::fromRgba(0xFFFFEB3B);
 const QColor grey = QColor::fromRgba(0xFF9E9E9E);
 const QColor green = QColor::fromRgba(0xFF4CAF50);
 
-class DocumentiFragmentTest : public DocumentiFixture {
+class DocumentiFragmentTest : public DocumentiListFixture {
 protected:
     DocumentiFragmentTest()
         : syncRequested(

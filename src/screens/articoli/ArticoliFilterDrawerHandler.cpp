@@ -6,7 +6,7 @@
 #include "shell/OVMDrawerFiltersSwitchItems.h"
 #include "shell/OVMDrawerFiltersValueItem.h"
 
-BaseFragmentStateListBase::FilterItems ArticoliFilterDrawerHandler::buildFilterDrawerItems() {
+BaseFragmentStateListBase::FilterItems ArticoliFilterDrawerHandler::buildFilterDrawerItems(bool inDocumento) {
     const auto params = Params::current();
     if (!params)
         return {};
@@ -17,12 +17,15 @@ BaseFragmentStateListBase::FilterItems ArticoliFilterDrawerHandler::buildFilterD
     const auto toggle = [](const char* title, const char* key) {
         return std::make_shared<OVMDrawerFiltersSwitchItem>(QString::fromUtf8(title), QString::fromUtf8(key));
     };
-    BaseFragmentStateListBase::FilterItems items{std::make_shared<OVMDrawerArticoliLayoutTypeSwitchItem>(),
-                                                 select("Marca", S::SELECT_TYPE_MARCA),
-                                                 select("Posizione", S::SELECT_TYPE_POSIZIONEART)};
+    BaseFragmentStateListBase::FilterItems items{std::make_shared<OVMDrawerArticoliLayoutTypeSwitchItem>()};
+    if (inDocumento)
+        items << toggle("Acquistati precedentemente", "purchasedBefore");
+    items << select("Marca", S::SELECT_TYPE_MARCA) << select("Posizione", S::SELECT_TYPE_POSIZIONEART);
     if (params->rights.fornitori > 0)
         items << select("Fornitore", S::SELECT_TYPE_FORNITORE);
-    items << toggle("Prezzi ivati", "prezziLordi");
+    // Inside a document its gross-price flag decides.
+    if (!inDocumento)
+        items << toggle("Prezzi ivati", "prezziLordi");
     if (!params->rights.articoli_hide_saldimag)
         items << toggle("Solo esistenti", "esistenti") << toggle("Solo disponibili", "disponibili");
     items << toggle("Con immagine", "haveImages");

@@ -6,6 +6,7 @@
 // user's rights.
 class ArticoliFilterDrawerHandler {
 public:
-    // None while no server parameters are loaded.
-    static BaseFragmentStateListBase::FilterItems buildFilterDrawerItems();
+    // None while no server parameters are loaded. Inside a document the purchased-before switch shows
+    // and the gross-price one does not.
+    static BaseFragmentStateListBase::FilterItems buildFilterDrawerItems(bool inDocumento = false);
 };

@@ -25,7 +25,14 @@ QPixmap lightning(const QColor& color) {
 } // namespace
 
 ArticoliFragment::ArticoliFragment(BaseListFragment view, QWidget* parent)
-    : BaseState(parent), m_view(std::move(view)) {
+    : ArticoliFragment(std::move(view), nullptr, {}, parent) {}
+
+ArticoliFragment::ArticoliFragment(BaseListFragment view, std::shared_ptr<DocT> docT,
+                                   std::function<void(const Articoli&)> onArticoloSelected, QWidget* parent)
+    : BaseState(parent) {
+    static_cast<BaseListFragment&>(m_view) = std::move(view);
+    m_view.docT = std::move(docT);
+    m_view.onArticoloSelected = std::move(onArticoloSelected);
     setObjectName(QStringLiteral("ArticoliFragment"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#ArticoliFragment { background: white; }"));
@@ -60,8 +67,7 @@ void ArticoliFragment::buildPage() {
         // Deleted later, so that its tear-down cancels its subscriptions.
         m_page->deleteLater();
     }
-    ArticoliInnerFragment fragment;
-    static_cast<BaseListFragment&>(fragment) = m_view;
+    ArticoliInnerFragment fragment = m_view;
     fragment.page = m_index;
     m_page = ArticoliInnerFragment::createState(fragment);
     m_pageLayout->addWidget(m_page);

@@ -15,6 +15,9 @@ class ArticoliFragment : public BaseState {
     Q_OBJECT
 public:
     explicit ArticoliFragment(BaseListFragment view, QWidget* parent = nullptr);
+    // The catalogue of a document's tab: prices for the document, articles handed to `onArticoloSelected`.
+    ArticoliFragment(BaseListFragment view, std::shared_ptr<DocT> docT,
+                     std::function<void(const Articoli&)> onArticoloSelected, QWidget* parent = nullptr);
 
     int currentIndex() const { return m_index; }
     void setCurrentIndex(int index);
@@ -25,7 +28,7 @@ public:
 private:
     void buildPage();
 
-    BaseListFragment m_view;
+    ArticoliInnerFragment m_view;
     int m_index = ArticoliInnerFragment::elenco;
     QVBoxLayout* m_layout;
     QVBoxLayout* m_pageLayout;

@@ -2,7 +2,10 @@
 
 #include "core/AppEvents.h"
 #include "core/PrefManager.h"
+#include "core/Sounds.h"
 #include "data/Params.h"
+#include "models/Barcodes.h"
+#include "models/DocT.h"
 #include "screens/articoli/ArticoliCardItem.h"
 #include "screens/articoli/ArticoliFilterDrawerHandler.h"
 #include "screens/articoli/ArticoliListItem.h"
@@ -12,6 +15,9 @@
 #include "shell/OverlayRoute.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/AppIcons.h"
+#include "widgets/BackGuard.h"
+
+#include <QAbstractButton>
 
 #include <QMenu>
 
@@ -23,7 +29,8 @@ bool isGuest() {
 } // namespace
 
 ArticoliPageState::ArticoliPageState(ArticoliInnerFragment fragment, QWidget* parent)
-    : BaseFragmentStateList<Articoli>(fragment, parent), m_page(fragment.page) {
+    : BaseFragmentStateList<Articoli>(fragment, parent), m_page(fragment.page), m_docT(fragment.docT),
+      m_onArticoloSelected(fragment.onArticoloSelected) {
     setObjectName(QStringLiteral("ArticoliPage%1").arg(m_page));
     connect(&PrefManager::instance(), &PrefManager::articoliLayoutTypeChanged, this, [this] { relayout(); });
 }
@@ -43,13 +50,50 @@ QVariantMap ArticoliPageState::commonAdditiveFilters() {
     return filters;
 }
 
+QString ArticoliPageState::titleText() const {
+    return m_docT ? m_docT->descrizione() : QStringLiteral("Articoli");
+}
+
+QString ArticoliPageState::subtitleText() const {
+    return m_docT && !isSearchOpen() ? m_docT->pageSubtitle() : QString();
+}
+
+bool ArticoliPageState::backIcon() const {
+    return m_docT || isForSelect();
+}
+
+QWidget* ArticoliPageState::buildLeftIcon() {
+    QWidget* back = BaseFragmentStateList<Articoli>::buildLeftIcon();
+    if (!m_docT || !back)
+        return back;
+    // Leaving a document goes through its detail's back guard, which stores the document.
+    auto* button = qobject_cast<QAbstractButton*>(back);
+    if (!button)
+        return back;
+    button->disconnect(this);
+    QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+    QPointer<ArticoliPageState> self(this);
+    connect(button, &QAbstractButton::clicked, button, [self] {
+        for (QWidget* w = self; w; w = w->parentWidget())
+            if (auto* guard = qobject_cast<BackGuard*>(w)) {
+                guard->requestLeave();
+                return;
+            }
+        if (self)
+            OverlayRoute::pop(self);
+    });
+    return back;
+}
+
 bool ArticoliPageState::lordo() {
+    if (m_docT)
+        return m_docT->flagLordo;
     const QVariant value = additiveFilters().value(QStringLiteral("prezziLordi"));
     return value.isValid() ? value.toBool() : isGuest();
 }
 
 bool ArticoliPageState::addIcon() const {
-    return Params::canArticoliEdit();
+    return !m_docT && Params::canArticoliEdit();
 }
 
 void ArticoliPageState::onAddIconPressed() {
@@ -118,23 +162,59 @@ QCoro::Task<> ArticoliPageState::addArticolo() {
 }
 
 BaseFragmentStateListBase::FilterItems ArticoliPageState::buildFilterDrawerItems() {
-    return ArticoliFilterDrawerHandler::buildFilterDrawerItems();
+    return ArticoliFilterDrawerHandler::buildFilterDrawerItems(m_docT != nullptr);
 }
 
 void ArticoliPageState::onBarcodeScanned(const QString& barcode) {
+    if (m_docT) {
+        scanInDocumento(barcode);
+        return;
+    }
     // The field opens without the keyboard focus, so that the next scan reaches the screen too.
     if (!isSearchOpen())
         openSearch(false);
     changeSearchText(barcode, false);
 }
 
+QCoro::Task<> ArticoliPageState::scanInDocumento(QString barcode) {
+    QPointer<ArticoliPageState> self(this);
+    const std::shared_ptr<DocT> doc = m_docT;
+    std::optional<Articoli> articolo;
+    try {
+        auto finding = Barcodes::findByBarcode(barcode);
+        const std::optional<Barcodes> found = co_await std::move(finding);
+        if (found) {
+            auto readingParty = doc->clienteFornitoreModel();
+            std::optional<ClientiFornitori> party = co_await std::move(readingParty);
+            auto reading = Articoli::findByCodiceEx(found->codiceArticolo, doc->dataDoc, doc->listino,
+                                                    std::move(party), static_cast<const DocRif&>(*doc));
+            articolo = co_await std::move(reading);
+        }
+    } catch (const std::exception&) {
+        articolo.reset();
+    }
+    if (!self)
+        co_return;
+    if (!articolo) {
+        WidgetViewContext(this).toastWarn(QStringLiteral("Codice a barre non trovato\n") + barcode);
+        Sounds::playNotFound();
+        co_return;
+    }
+    if (m_onArticoloSelected)
+        m_onArticoloSelected(*articolo);
+}
+
 std::unique_ptr<ListModelBloc<Articoli>> ArticoliPageState::createModelsBloc() {
     QVariantMap filters = commonAdditiveFilters();
+    if (m_docT)
+        filters.insert(QStringLiteral("docT"), QVariant::fromValue(static_cast<const DocRif&>(*m_docT)));
     addPageFilters(filters);
     return Articoli::createProvider(filters);
 }
 
 std::function<void(const Articoli&)> ArticoliPageState::onTap() {
+    if (m_docT)
+        return m_onArticoloSelected;
     if (!isForSelect())
         return {};
     QPointer<ArticoliPageState> self(this);
@@ -145,15 +225,15 @@ std::function<void(const Articoli&)> ArticoliPageState::onTap() {
 }
 
 QWidget* ArticoliPageState::buildItem(const Articoli& item) {
-    return new ArticoliListItem(item, lordo(), nullptr, onTap());
+    return new ArticoliListItem(item, lordo(), m_docT, onTap());
 }
 
 QWidget* ArticoliPageState::buildCardItem(const Articoli& item) {
-    return new ArticoliCardItem(item, lordo(), nullptr, onTap());
+    return new ArticoliCardItem(item, lordo(), m_docT, onTap());
 }
 
 QWidget* ArticoliPageState::buildSingleItem(const Articoli& item) {
-    return new ArticoliSingleItem(item, lordo(), nullptr, onTap());
+    return new ArticoliSingleItem(item, lordo(), m_docT, onTap());
 }
 
 void ArticoliPageState::initEventBus() {

@@ -27,7 +27,11 @@ public:
     // Gross prices: the page's "prezziLordi" filter, else the server parameter `isGuest`.
     bool lordo();
 
-    QString titleText() const override { return QStringLiteral("Articoli"); }
+    // Inside a document: its description and row count.
+    QString titleText() const override;
+    QString subtitleText() const override;
+    bool backIcon() const override;
+    QWidget* buildLeftIcon() override;
     bool addIcon() const override;
     void onAddIconPressed() override;
     bool filterIcon() const override { return true; }
@@ -35,9 +39,12 @@ public:
     bool useSingleLayout() const override;
     QList<QWidget*> buildActions() override;
     FilterItems buildFilterDrawerItems() override;
+    // Outside a document the code becomes the search; inside, the article of the barcode goes to the
+    // document, or the not-found warning sounds.
     void onBarcodeScanned(const QString& barcode) override;
 
     QCoro::Task<> addArticolo();
+    QCoro::Task<> scanInDocumento(QString barcode);
     QCoro::Task<> printInventario();
 
 protected:
@@ -51,14 +58,16 @@ protected:
     void initEventBus() override;
     void doneEventBus() override;
 
-    // The tap on an article: in the picker it closes the selection page with the article; elsewhere
-    // the item opens the article's detail itself.
+    // The tap on an article: inside a document it goes to the document; in the picker it closes the
+    // selection page with the article; elsewhere the item opens the article's detail itself.
     std::function<void(const Articoli&)> onTap();
 
 private:
     void openMenu(QWidget* anchor);
 
     int m_page;
+    std::shared_ptr<DocT> m_docT;
+    std::function<void(const Articoli&)> m_onArticoloSelected;
     QPointer<QMenu> m_menu;
     EventSubscription m_changedArticolo;
 };

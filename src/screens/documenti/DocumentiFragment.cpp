@@ -7,11 +7,10 @@
 #include "data/Params.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
-#include "models/NuovoDocumento.h"
 #include "models/UploadState.h"
 #include "models/VerificheDoc.h"
 #include "screens/documenti/DocumentiListItem.h"
-#include "shell/DetailPage.h"
+#include "screens/documenti/DocumentiScreens.h"
 #include "shell/FabTickerProviderStateMixin.h"
 #include "shell/OVMDrawerFiltersSwitchItems.h"
 #include "shell/OverlayRoute.h"
@@ -83,19 +82,13 @@ void DocumentiFragment::onTap(const DocT& doc) {
 
 QCoro::Task<> DocumentiFragment::openDocument(DocT doc) {
     // The list learns what the detail stored through ChangedDocEvent.
-    auto pushing = DetailPage::push(this, documentDetailKind, std::move(doc));
-    co_await std::move(pushing);
+    auto showing = DocumentiScreens::showDocumentDetail(this, std::move(doc));
+    co_await std::move(showing);
 }
 
 QCoro::Task<> DocumentiFragment::newDocument() {
-    QPointer<DocumentiFragment> self(this);
-    WidgetViewContext context(this);
-    auto creating = NuovoDocumento::initializeNewDocument(context, m_filters);
-    std::optional<DocT> created = co_await std::move(creating);
-    if (!self || !created)
-        co_return;
-    auto opening = openDocument(std::move(*created));
-    co_await std::move(opening);
+    auto showing = DocumentiScreens::showNewDocument(this, m_filters);
+    co_await std::move(showing);
 }
 
 QCoro::Task<bool> DocumentiFragment::canDelete(qint64 id) {

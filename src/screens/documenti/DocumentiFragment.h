@@ -17,8 +17,6 @@ struct ChangedDocEvent;
 class DocumentiFragment : public BaseFragmentStateList<DocT> {
     Q_OBJECT
 public:
-    static constexpr int documentDetailKind = 3;
-
     static inline const QString linkedToVerifica =
         QStringLiteral("Impossibile cancellare il documento perchè legato ad una verifica");
     static inline const QString beingSent =
