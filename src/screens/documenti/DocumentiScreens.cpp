@@ -2,6 +2,7 @@
 
 #include "models/NuovoDocumento.h"
 #include "screens/documenti/DocumentiDetails.h"
+#include "screens/documenti/DocumentiFragment.h"
 #include "shell/DetailPage.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
@@ -10,6 +11,11 @@
 #include <QPointer>
 
 void DocumentiScreens::registerAll() {
+    ScreenRegistry::setPage(NavigationHomePage::PAGE_DOCUMENTI, [](ScaffoldBloc& scaffoldBloc) -> QWidget* {
+        BaseListFragment view;
+        view.scaffoldBloc = &scaffoldBloc;
+        return new DocumentiFragment(view, {});
+    });
     ScreenRegistry::setDetail(detailKind,
                               [](const std::any& model, bool, ScaffoldBloc& scaffoldBloc) -> QWidget* {
                                   // Callers hand the document by value or shared.
