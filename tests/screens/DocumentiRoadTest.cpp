@@ -1,7 +1,9 @@
+#include "DialogDriver.h"
 #include "DocumentiFixture.h"
 #include "screens/articoli/ArticoliListItem.h"
 #include "screens/clienti/ClientiFornitoriListItem.h"
 #include "screens/documenti/DocumentRowsListItem.h"
+#include "screens/documenti/DocumentiEditRowPagesDialog.h"
 #include "screens/documenti/DocumentiScreens.h"
 #include "shell/WidgetDocumentoDialogs.h"
 #include "support/TestEnvironment.h"
@@ -15,7 +17,11 @@ using Tab = DocumentiDetails::Tab;
 namespace {
 class DocumentiRoadTest : public DocumentiFixture {
 protected:
-    DocumentiRoadTest() { WidgetDocumentoDialogs::install(); }
+    // The real row editor, in place of the fixture's scripted one.
+    DocumentiRoadTest() {
+        WidgetDocumentoDialogs::install();
+        DocumentiScreens::registerAll();
+    }
     ~DocumentiRoadTest() override { DocumentoDialogs::install(nullptr); }
 
     template <typename Item> Item* shownItem(const std::function<bool(Item*)>& match) {
@@ -61,6 +67,13 @@ TEST_F(DocumentiRoadTest, ANewDocumentTakesTwoRowsFromTheCatalogueAndShowsThemOn
         ASSERT_NE(article, nullptr) << descrizione;
         const int rowsBefore = int(details()->rows().size());
         QTest::mouseClick(article, Qt::LeftButton);
+        DocumentiEditRowPagesDialog* editor = nullptr;
+        ASSERT_TRUE(processEventsUntil([&editor] {
+            editor = DialogDriver::visible<DocumentiEditRowPagesDialog>();
+            return editor && !editor->loading();
+        }));
+        processEventsFor(300ms);
+        DialogDriver::click(editor->actionButton());
         ASSERT_TRUE(processEventsUntil([rowsBefore] { return details()->rows().size() == rowsBefore + 1; }));
         processEventsFor(200ms);
     }
