@@ -7,6 +7,7 @@
 #include "screens/documenti/DocumentRows.h"
 #include "screens/documenti/DocumentRowsListItem.h"
 #include "screens/documenti/DocumentiAnalisiGuadagnoPage.h"
+#include "screens/documenti/DocumentiScreens.h"
 #include "shell/DetailResult.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AlertDialog.h"
@@ -292,4 +293,23 @@ TEST_F(DocumentiDetailsTest, TheProfitAnalysisIsWorkedOutAgainEachTimeItsTabIsEn
     ASSERT_TRUE(processEventsUntil([analisi] { return analisi->analisi().has_value(); }));
     EXPECT_EQ(analisi->analisi()->items.size(), 2);
     EXPECT_TRUE(detailActions().contains(QStringLiteral("refreshAction")));
+}
+
+TEST_F(DocumentiDetailsTest, RowsThatCannotBeReadShowTheErrorBodyInsteadOfWaiting) {
+    DocT doc = storedDoc();
+    storeRow(doc, QStringLiteral("00001"));
+    markSent(doc.id, -1);
+    const DocT shown = reread(doc.id);
+    company.db().executeScript(QStringLiteral("ALTER TABLE DocR RENAME TO DocRAltrove"));
+    window.resize(400, 700);
+    window.show();
+    result = launch(DocumentiScreens::showDocumentDetail(&window, shown));
+
+    ASSERT_TRUE(processEventsUntil([] { return details() && details()->hasError(); }));
+    EXPECT_FALSE(details()->isWaiting());
+    EXPECT_NE(details()->findChild<QWidget*>(QStringLiteral("hasErrorBody")), nullptr);
+    EXPECT_FALSE(details()->loaded());
+
+    back();
+    EXPECT_TRUE(result->done);
 }
