@@ -4,12 +4,14 @@
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "core/Sounds.h"
+#include "screens/articoli/ArticoliPageState.h"
 #include "screens/documenti/DocumentRows.h"
 #include "screens/documenti/DocumentRowsListItem.h"
 #include "screens/documenti/DocumentiAnalisiGuadagnoPage.h"
 #include "screens/documenti/DocumentiScreens.h"
 #include "shell/DetailResult.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
 
@@ -312,4 +314,31 @@ TEST_F(DocumentiDetailsTest, RowsThatCannotBeReadShowTheErrorBodyInsteadOfWaitin
 
     back();
     EXPECT_TRUE(result->done);
+}
+
+TEST_F(DocumentiDetailsTest, TheCatalogueOfANewDocumentMarksTheArticlesOfItsRowsOnceStored) {
+    DocT doc = storedDoc();
+    waitForTask(doc.remove());
+    doc.id = -1;
+    doc.creatingNew = true;
+    open(doc);
+    editorAnswer = [](const DocR& row) {
+        return std::optional(row);
+    };
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+    ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 1; }));
+    const qint64 id = details()->doc()->id;
+    ASSERT_GT(id, 0);
+
+    auto* catalogue = details()->page(Tab::articoli)->findChild<ArticoliPageState*>();
+    processEventsFor(100ms);
+    catalogue->filtersChanged();
+    processEventsFor(300ms);
+    ASSERT_TRUE(processEventsUntil([catalogue] { return catalogue->modelsBloc().state().isLoaded(); }));
+
+    bool marked = false;
+    for (const auto& item : catalogue->modelsBloc().items())
+        if (item->codice == QLatin1String("00001"))
+            marked = item->existInDoc;
+    EXPECT_TRUE(marked);
 }

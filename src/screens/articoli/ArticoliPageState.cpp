@@ -245,9 +245,18 @@ QWidget* ArticoliPageState::buildSingleItem(const Articoli& item) {
 void ArticoliPageState::initEventBus() {
     BaseFragmentStateList<Articoli>::initEventBus();
     m_changedArticolo = reloadOnNew<ChangedArticoloEvent>();
+    if (!m_docT)
+        return;
+    // A new document gets its id with its first row: later pages mark the articles against it.
+    m_changedInDoc = eventbus().listen<ChangedArticoloEvent>(this, [this](const ChangedArticoloEvent& event) {
+        if (event.docId && *event.docId == m_docT->id)
+            additiveFilters().insert(QStringLiteral("docT"),
+                                     QVariant::fromValue(static_cast<const DocRif&>(*m_docT)));
+    });
 }
 
 void ArticoliPageState::doneEventBus() {
     m_changedArticolo.cancel();
+    m_changedInDoc.cancel();
     BaseFragmentStateList<Articoli>::doneEventBus();
 }
