@@ -5,13 +5,14 @@
 #include "shell/ArticoloQuantita.h"
 
 ArticoloQuantitaDialog::ArticoloQuantitaDialog(const QString& title, const Articoli& articolo, double current,
-                                               QWidget* parent)
+                                               QWidget* parent, const QList<QWidget*>& extras)
     : FullScreenDialogPage(title, QStringLiteral("CONFERMA"), parent),
       m_value(new TextNotifier(QString(), this)) {
     ArticoloQuantita::Fields fields;
     fields.value = m_value;
     fields.articolo = articolo;
     fields.hint = DecimalsManager::fmtDQ(current, true, true);
+    fields.extras = extras;
     fields.onConfirm = [this] {
         confirm();
     };

@@ -11,8 +11,9 @@ class TextNotifier;
 class ArticoloQuantitaDialog : public FullScreenDialogPage {
     Q_OBJECT
 public:
+    // `extras` go under the article in the block.
     ArticoloQuantitaDialog(const QString& title, const Articoli& articolo, double current,
-                           QWidget* parent = nullptr);
+                           QWidget* parent = nullptr, const QList<QWidget*>& extras = {});
 
     ArticoloQuantita* block() const { return m_block; }
     // The typed text with "," read as the decimal sign; 0 when it is not a number.

@@ -4,13 +4,28 @@
 #include "shell/RettificaRapidaEditRowDialog.h"
 #include "shell/WidgetViewContext.h"
 
+namespace {
+WidgetArticoloDialogs::PreOrdineDialog& preOrdineDialog() {
+    static WidgetArticoloDialogs::PreOrdineDialog registered;
+    return registered;
+}
+} // namespace
+
+void WidgetArticoloDialogs::setPreOrdineDialog(PreOrdineDialog dialog) {
+    preOrdineDialog() = std::move(dialog);
+}
+
 void WidgetArticoloDialogs::install() {
     ArticoloDialogs::install(std::make_shared<WidgetArticoloDialogs>());
 }
 
-QCoro::Task<std::optional<ArticoloDialogs::PreOrdine>> WidgetArticoloDialogs::showPreOrdine(ViewContext&,
-                                                                                            Articoli) {
-    co_return std::nullopt;
+QCoro::Task<std::optional<ArticoloDialogs::PreOrdine>>
+WidgetArticoloDialogs::showPreOrdine(ViewContext& context, Articoli articolo) {
+    const PreOrdineDialog dialog = preOrdineDialog();
+    if (!dialog)
+        co_return std::nullopt;
+    auto showing = dialog(context, std::move(articolo));
+    co_return co_await std::move(showing);
 }
 
 QCoro::Task<std::optional<double>> WidgetArticoloDialogs::showRettificaRapida(ViewContext& context,

@@ -2,13 +2,10 @@
 
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
-#include "widgets/DeleteLater.h"
+#include "widgets/ImagePicker.h"
 
-#include <QCoroSignal>
-#include <QFileDialog>
 #include <QPainter>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace {
 constexpr int diameter = 56;
@@ -24,18 +21,12 @@ CameraFab::CameraFab(Upload upload, QWidget* parent) : QToolButton(parent), m_up
 
 QCoro::Task<> CameraFab::pickImage() {
     QPointer<CameraFab> self(this);
-    DeleteLaterPtr<QFileDialog> chooser(
-        new QFileDialog(window(), QStringLiteral("Scegli immagine"),
-                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                        QStringLiteral("Immagini (*.png *.jpg *.jpeg *.bmp *.gif *.webp)")));
-    chooser->setFileMode(QFileDialog::ExistingFile);
-    chooser->setAcceptMode(QFileDialog::AcceptOpen);
-    chooser->open();
-    const int result = co_await qCoro(chooser.get(), &QFileDialog::finished);
-    const QStringList files = result == QDialog::Accepted ? chooser->selectedFiles() : QStringList();
-    if (!self || files.isEmpty() || !m_upload)
+    const std::shared_ptr<ImagePicker> picker = ImagePicker::current();
+    auto picking = picker->pickImage(window());
+    const std::optional<QString> file = co_await std::move(picking);
+    if (!self || !file || !m_upload)
         co_return;
-    m_upload(files.constFirst());
+    m_upload(*file);
 }
 
 void CameraFab::paintEvent(QPaintEvent*) {

@@ -62,12 +62,20 @@ void DocumentiFixture::SetUp() {
     addPrezzo("00001", "L1", 10);
     addPrezzo("00002", "L1", 4);
     company.insert("Barcodes", {{"barcode", "8001234567890"}, {"codiceArticolo", "00001"}});
-    company.insert("TipiDoc", {{"codice", "FT"}, {"descrizione", "Fattura"}, {"flagPrimanota", -1}});
-    company.insert("TipiDoc",
-                   {{"codice", "DT"}, {"descrizione", "Documento di trasporto"}, {"flagTrasporto", -1}});
+    company.insert(
+        "TipiDoc",
+        {{"codice", "FT"}, {"descrizione", "Fattura"}, {"causaleMag", "VEN"}, {"flagPrimanota", -1}});
+    company.insert("TipiDoc", {{"codice", "DT"},
+                               {"descrizione", "Documento di trasporto"},
+                               {"causaleMag", "VEN"},
+                               {"flagTrasporto", -1}});
     company.insert("CausaliMag",
                    {{"codice", "VEN"}, {"descrizione", "Vendita"}, {"flagCF", "C"}, {"tipoMov", "S"}});
-    addParty("C00001", {{"ragSociale", "Rossi Srl"}, {"listino", "L1"}});
+    addParty("C00001", {{"ragSociale", "Rossi Srl"},
+                        {"listino", "L1"},
+                        {"enabled", -1},
+                        {"locked", 0},
+                        {"tipoAnagrafica", "N"}});
 }
 
 void DocumentiFixture::loadDocParams(const QVariantMap& rights) {

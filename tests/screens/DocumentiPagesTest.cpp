@@ -1,9 +1,11 @@
 #include "DialogDriver.h"
 #include "DocumentiFixture.h"
+#include "screens/articoli/ArticoliPageState.h"
 #include "screens/documenti/DocumentRowsListItem.h"
 #include "screens/documenti/DocumentiAnalisiGuadagnoPage.h"
 #include "screens/documenti/DocumentiTrasportoPage.h"
 #include "shell/ItemInfo.h"
+#include "shell/OVMDrawerFiltersItem.h"
 #include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
@@ -243,4 +245,20 @@ TEST_F(DocumentiPagesTest, TheProfitPageShowsValueCostAndGainOfTheStoredRows) {
         if (band->isVisible())
             descrizioni << band->text();
     EXPECT_EQ(descrizioni, (QStringList{QStringLiteral("Riga 00002"), QStringLiteral("Riga 00001")}));
+}
+
+TEST_F(DocumentiPagesTest, TheCatalogueTabFiltersWhatTheDocumentsPartyBoughtAndTakesItsGrossPriceFlag) {
+    open(storedDoc());
+    auto* catalogue = details()->page(Tab::articoli)->findChild<ArticoliPageState*>();
+    ASSERT_NE(catalogue, nullptr);
+    QStringList titles;
+    for (const auto& item : catalogue->buildFilterDrawerItems())
+        titles << item->title;
+    EXPECT_EQ(titles.mid(0, 4), (QStringList{QString(), QStringLiteral("Acquistati precedentemente"),
+                                             QStringLiteral("Marca"), QStringLiteral("Posizione")}));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Prezzi ivati")));
+    EXPECT_FALSE(catalogue->addIcon());
+    EXPECT_FALSE(catalogue->lordo());
+    details()->doc()->flagLordo = true;
+    EXPECT_TRUE(catalogue->lordo());
 }

@@ -62,7 +62,7 @@ QCoro::Task<> ArticoliCachedImage::load(QString key) {
     }
     m_status = QStringLiteral("shown");
     if (m_fit == Fit::Zoomable) {
-        auto* zoomable = new ZoomableWidget;
+        auto* zoomable = new ZoomableWidget(m_onTap);
         zoomable->setPixmap(pixmap);
         show(zoomable);
     } else {

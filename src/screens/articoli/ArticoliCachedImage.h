@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 class QGraphicsOpacityEffect;
 class QStackedLayout;
@@ -22,6 +23,9 @@ public:
 
     ArticoliCachedImage(QString key, Fit fit, Failure failure, bool placeholder, QWidget* parent = nullptr);
 
+    // What a single tap on the zoomable picture does; set before the picture shows.
+    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
+
     // "loading", "shown" or "failed".
     QString status() const { return m_status; }
     // The grey image icon used when there is no picture to look up.
@@ -39,6 +43,7 @@ private:
     void show(QWidget* content);
 
     Fit m_fit;
+    std::function<void()> m_onTap;
     Failure m_failure;
     QString m_status = QStringLiteral("loading");
     QPixmap m_pixmap;

@@ -4,6 +4,7 @@
 #include "data/Params.h"
 #include "models/ArticoliServerActions.h"
 #include "models/Etichette.h"
+#include "screens/articoli/ArticoliTaglieColoriDialog.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/MaterialColors.h"
 
@@ -68,8 +69,8 @@ QCoro::Task<> ArticoliMoreOptions::run(QString entry) {
             ArticoliServerActions::showRettificaSaldi(context, std::make_shared<Articoli>(articolo));
         co_await std::move(action);
     } else if (entry == taglieColori) {
-        // The sizes-and-colours page is not part of this application yet.
-        context.toast(QStringLiteral("Taglie e colori non disponibili"));
+        auto showing = ArticoliTaglieColoriDialog::show(window(), articolo);
+        co_await std::move(showing);
     } else if (entry == etichette) {
         auto action = ArticoliServerActions::showEtichette(context, articolo, true);
         co_await std::move(action);

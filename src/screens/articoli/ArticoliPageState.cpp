@@ -85,6 +85,12 @@ QWidget* ArticoliPageState::buildLeftIcon() {
     return back;
 }
 
+void ArticoliPageState::refreshAppBar() {
+    if (m_docT && !isVisible())
+        return;
+    BaseFragmentStateList<Articoli>::refreshAppBar();
+}
+
 bool ArticoliPageState::lordo() {
     if (m_docT)
         return m_docT->flagLordo;

@@ -28,10 +28,7 @@ QWidget* DocumentRows::buildHasData() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget;
-    list->setAutoFillBackground(true);
-    QPalette colours = list->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    list->setPalette(colours);
+    paintWhite(list);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

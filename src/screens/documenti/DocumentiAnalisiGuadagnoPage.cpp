@@ -4,13 +4,11 @@
 #include "shell/ItemInfoHeader.h"
 #include "shell/ItemThreeInfo.h"
 #include "shell/ItemTwoInfo.h"
-#include "widgets/AppIcons.h"
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/ShrinkToFitLabel.h"
 
 #include <QPointer>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 DocumentiAnalisiGuadagnoPage::DocumentiAnalisiGuadagnoPage(BaseFragment view, std::shared_ptr<DocT> doc,
@@ -52,17 +50,8 @@ QCoro::Task<> DocumentiAnalisiGuadagnoPage::runAnalisi() {
 }
 
 QList<QWidget*> DocumentiAnalisiGuadagnoPage::buildActions() {
-    auto* refresh = new QToolButton;
-    refresh->setObjectName(QStringLiteral("refreshAction"));
-    refresh->setAutoRaise(true);
-    refresh->setIcon(AppIcons::icon(AppIcons::Icon::Refresh, 24, Qt::white));
-    refresh->setIconSize(QSize(24, 24));
-    QPointer<DocumentiAnalisiGuadagnoPage> self(this);
-    connect(refresh, &QToolButton::clicked, refresh, [self] {
-        if (self)
-            self->refreshData();
-    });
-    return {refresh};
+    return {appBarButton(QStringLiteral("refreshAction"), AppIcons::Icon::Refresh, this,
+                         [this] { refreshData(); })};
 }
 
 QWidget* DocumentiAnalisiGuadagnoPage::buildHasData() {
@@ -79,10 +68,7 @@ QWidget* DocumentiAnalisiGuadagnoPage::buildHasData() {
 QWidget* DocumentiAnalisiGuadagnoPage::buildAnalisi(const AnalisiGuadagno& analisi) const {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("analisiBody"));
-    body->setAutoFillBackground(true);
-    QPalette colours = body->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    body->setPalette(colours);
+    paintWhite(body);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -18,7 +18,6 @@
 #include "widgets/BackGuard.h"
 
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -218,17 +217,8 @@ void DocumentiDetails::refreshAppBar() {
 }
 
 QWidget* DocumentiDetails::buildLeftIcon() {
-    auto* back = new QToolButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAutoRaise(true);
-    back->setIcon(AppIcons::icon(AppIcons::Icon::ArrowBack, 24, Qt::white));
-    back->setIconSize(QSize(24, 24));
-    QPointer<DocumentiDetails> self(this);
-    connect(back, &QToolButton::clicked, back, [self] {
-        if (self)
-            self->requestBack();
-    });
-    return back;
+    return DocumentiDetailPage::appBarButton(QStringLiteral("backButton"), AppIcons::Icon::ArrowBack, this,
+                                             [this] { requestBack(); });
 }
 
 void DocumentiDetails::requestBack() {

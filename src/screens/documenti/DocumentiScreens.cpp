@@ -2,6 +2,7 @@
 
 #include "models/NuovoDocumento.h"
 #include "screens/documenti/DocumentiDetails.h"
+#include "screens/documenti/DocumentiEditRowPagesDialog.h"
 #include "screens/documenti/DocumentiFragment.h"
 #include "shell/DetailPage.h"
 #include "shell/ScaffoldBloc.h"
@@ -15,6 +16,9 @@ void DocumentiScreens::registerAll() {
         BaseListFragment view;
         view.scaffoldBloc = &scaffoldBloc;
         return new DocumentiFragment(view, {});
+    });
+    DocumentiDetails::setRowEditor([](QWidget* context, std::shared_ptr<DocT> doc, DocR row) {
+        return DocumentiEditRowPagesDialog::show(context, *doc, std::move(row));
     });
     ScreenRegistry::setDetail(detailKind,
                               [](const std::any& model, bool, ScaffoldBloc& scaffoldBloc) -> QWidget* {

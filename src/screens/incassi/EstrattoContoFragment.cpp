@@ -10,7 +10,7 @@
 #include "screens/incassi/EstrattoContoEditDialogState.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "screens/incassi/IncassiIcons.h"
-#include "screens/incassi/TotaliRow.h"
+#include "widgets/TotaliRow.h"
 #include "shell/AppBarMenu.h"
 #include "shell/OVMDrawerFiltersSelectItem.h"
 #include "shell/OVMDrawerFiltersSwitchItem.h"

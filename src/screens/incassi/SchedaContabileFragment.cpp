@@ -4,7 +4,7 @@
 #include "core/OVDateUtils.h"
 #include "core/UserMessage.h"
 #include "screens/incassi/SchedaContabileListItem.h"
-#include "screens/incassi/TotaliRow.h"
+#include "widgets/TotaliRow.h"
 #include "shell/OVMDrawerFiltersSwitchItems.h"
 #include "shell/OVMDrawerFiltersValueItem.h"
 

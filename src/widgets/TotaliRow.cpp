@@ -1,4 +1,4 @@
-#include "screens/incassi/TotaliRow.h"
+#include "widgets/TotaliRow.h"
 
 #include "core/DecimalsManager.h"
 

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QWidget>
 
-// The last entry of the statement and ledger lists: a black line 2 high over one bold line per total,
-// the caption on the left and the amount with the currency symbol on the right.
+// The last entry of the statement, ledger and movement lists: a black line 2 high over one bold line per
+// total, the caption on the left and the amount with the currency symbol on the right.
 class TotaliRow : public QWidget {
     Q_OBJECT
 public:

@@ -1,0 +1,155 @@
+#include "screens/documenti/DocumentiRowSchedaFragment.h"
+
+#include "core/DecimalsManager.h"
+#include "data/Params.h"
+#include "models/CodiciIVA.h"
+#include "models/Lotti.h"
+#include "shell/NoteDialog.h"
+#include "shell/WidgetViewContext.h"
+#include "widgets/DialogsCommon.h"
+
+#include <cmath>
+
+namespace {
+constexpr int descrizioneMaxLength = 50;
+constexpr int lottoMaxLength = 30;
+constexpr int scontoDecimals = 2;
+} // namespace
+
+QCoro::Task<bool> DocumentiRowSchedaFragment::apply(QCoro::Task<> operation) {
+    QPointer<DocumentiRowSchedaFragment> self(this);
+    QString refused;
+    try {
+        co_await std::move(operation);
+    } catch (const std::exception& error) {
+        refused = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return false;
+    if (!refused.isEmpty())
+        WidgetViewContext(this).toastError(refused);
+    redraw();
+    co_return refused.isEmpty();
+}
+
+QCoro::Task<> DocumentiRowSchedaFragment::editDescrizione() {
+    QPointer<DocumentiRowSchedaFragment> self(this);
+    auto asking = editDialog(this, QStringLiteral("Descrizione"), m_row->descrizione, descrizioneMaxLength);
+    const std::optional<QString> text = co_await std::move(asking);
+    if (!self || !text)
+        co_return;
+    m_row->descrizione = *text;
+    redraw();
+}
+
+QCoro::Task<> DocumentiRowSchedaFragment::editCodiceIVA() {
+    QPointer<DocumentiRowSchedaFragment> self(this);
+    WidgetViewContext context(this);
+    auto picking = CodiciIVA::showSelect(context);
+    const std::optional<CodiciIVA> picked = co_await std::move(picking);
+    if (!self || !picked)
+        co_return;
+    auto changing = [](std::shared_ptr<DocR> row, QString codice) -> QCoro::Task<> {
+        auto task = row->changeCodiceIVA(std::move(codice));
+        co_await std::move(task);
+    }(m_row, picked->codice);
+    auto applying = apply(std::move(changing));
+    co_await std::move(applying);
+}
+
+QCoro::Task<> DocumentiRowSchedaFragment::editConfezioni() {
+    QPointer<DocumentiRowSchedaFragment> self(this);
+    auto asking = numberDialog(this, DecimalsManager::v_DQ(), std::trunc(m_row->qtaConf));
+    const std::optional<double> value = co_await std::move(asking);
+    if (!self || !value)
+        co_return;
+    auto changing = m_row->changeQuantitaConf(*m_doc, *value);
+    auto applying = apply(std::move(changing));
+    co_await std::move(applying);
+}
+
+QCoro::Task<> DocumentiRowSchedaFragment::editQuantita() {
+    QPointer<DocumentiRowSchedaFragment> self(this);
+    auto asking = numberDialog(this, DecimalsManager::v_DQ(), m_row->quantita);
+    const std::optional<double> value = co_await std::move(asking);
+    if (!self || !value)
+        co_return;
+    // The typed quantity stands on its own: it is no longer worked out from packs.
+    m_row->qtaConf = 0;
+    auto changing = m_row->changeQuantita(*m_doc, *value);
+    auto applying = apply(std::move(changing));
+    co_await std::move(applying);
+}
+
+void DocumentiRowSchedaFragment::markManuale() {
+    if (Params::isCustomZambrela() && m_row->inContratto())
+        m_row->note = QStringLiteral("X");
+}
+
+QCoro::Task<> DocumentiRowSchedaFragment::editPrezzo() {
+    QPointer<DocumentiRowSchedaFragment> self(this);
+    const int decimals = m_doc->flagLordo ? DecimalsManager::v_DL() : DecimalsManager::v_DU();
+    auto asking = numberDialog(this, decimals, m_row->prezzo);
+    const std::optional<double> value = co_await std::move(asking);
+    if (!self || !value)
+        co_return;
+    markManuale();
+    m_row->changePrezzo(*value, true, QStringLiteral("M"));
+    redraw();
+}
+
+QCoro::Task<> DocumentiRowSchedaFragment::editSconto(int slot, double current) {
+    QPointer<DocumentiRowSchedaFragment> self(this);
+    auto asking = numberDialog(this, scontoDecimals, current);
+    const std::optional<double> value = co_await std::move(asking);
+    if (!self || !value)
+        co_return;
+    markManuale();
+    m_row->changeSconto(slot, *value, true, QStringLiteral("M"));
+    redraw();
+}
+
+QCoro::Task<> DocumentiRowSchedaFragment::chooseLotto() {
+    QPointer<DocumentiRowSchedaFragment> self(this);
+    WidgetViewContext context(this);
+    auto picking = Lotti::showSelect(context, m_row->articolo);
+    std::optional<Lotti> picked = co_await std::move(picking);
+    if (!self || !picked)
+        co_return;
+    if (picked->codice == Lotti::emptyLottoCodice)
+        picked.reset();
+    auto changing = m_row->changeLotto(*m_doc, std::move(picked));
+    auto applying = apply(std::move(changing));
+    co_await std::move(applying);
+}
+
+QCoro::Task<> DocumentiRowSchedaFragment::editLotto(QString title, QString initial) {
+    QPointer<DocumentiRowSchedaFragment> self(this);
+    const bool seriale = m_row->haveLottoSeriale();
+    auto asking = editDialog(this, title, initial, lottoMaxLength);
+    const std::optional<QString> text = co_await std::move(asking);
+    // A serial is set only when one was typed; a batch typed empty clears it.
+    if (!self || !text || (seriale && text->trimmed().isEmpty()))
+        co_return;
+    auto changing = m_row->changeLottoManuale(*m_doc, *text);
+    auto applying = apply(std::move(changing));
+    co_await std::move(applying);
+}
+
+QCoro::Task<> DocumentiRowSchedaFragment::editNote() {
+    QPointer<DocumentiRowSchedaFragment> self(this);
+    auto asking = NoteDialog::show(this, m_row->note);
+    const std::optional<QString> note = co_await std::move(asking);
+    if (!self || !note)
+        co_return;
+    m_row->note = *note;
+    redraw();
+}
+
+QCoro::Task<> DocumentiRowSchedaFragment::changeListino(ListiniPrezzi prezzo) {
+    auto changing = m_row->changeListino(*m_doc, prezzo);
+    auto applying = apply(std::move(changing));
+    const bool applied = co_await std::move(applying);
+    if (applied)
+        WidgetViewContext(this).toast(QStringLiteral("Listino modificato con successo"));
+}
