@@ -38,8 +38,7 @@ protected:
     }
 
     void openCompany() {
-        company.db().execute("UPDATE TipiDoc SET enabled = -1, keyProg = 'FT', causaleMag = 'VEN' "
-                             "WHERE codice = 'FT'");
+        company.db().execute("UPDATE TipiDoc SET enabled = (codice = 'FT') * -1, keyProg = 'FT'");
         company.insert("Barcodes", {{"barcode", "8001234567906"}, {"codiceArticolo", "00002"}});
         ServerDatabaseBuilder serverDb{QDir(testRoot()).filePath(QStringLiteral("server.sqlite"))};
         serverDb.insert("Params", {{"uniqueId", params->deviceId()}});

@@ -1,6 +1,7 @@
 #include "screens/documenti/DocumentiRiepilogoPage.h"
 #include "DialogDriver.h"
 #include "DocumentiFixture.h"
+#include "InfoCells.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "core/DecimalsManager.h"
@@ -62,21 +63,8 @@ protected:
         return details() ? qobject_cast<DocumentiRiepilogoPage*>(details()->page(Tab::riepilogo)) : nullptr;
     }
 
-    static QWidget* cell(const QString& title) {
-        for (auto* ink : page()->findChildren<InkWell*>(QStringLiteral("infoCell")))
-            for (auto* caption : ink->findChildren<ShrinkToFitLabel*>(QStringLiteral("infoTitle")))
-                if (caption->text() == title.toUpper() && ink->isVisible())
-                    return ink;
-        return nullptr;
-    }
-    static QString value(const QString& title) {
-        QWidget* found = cell(title);
-        if (!found)
-            return QStringLiteral("<missing>");
-        if (auto* label = found->findChild<ShrinkToFitLabel*>(QStringLiteral("infoValue")))
-            return label->text();
-        return QString();
-    }
+    static QWidget* cell(const QString& title) { return InfoCells::cell(page(), title); }
+    static QString value(const QString& title) { return InfoCells::value(page(), title); }
     // Taps the cell and gives the dialog of that class it opened, null when none opened.
     template <typename D> static D* tapFor(QWidget* target) {
         if (!target)
