@@ -24,10 +24,9 @@
 #include "shell/WidgetViewContext.h"
 #include "widgets/AppIcons.h"
 #include "widgets/DialogsCommon.h"
+#include "widgets/FittedScrollArea.h"
 
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -35,24 +34,16 @@ namespace {
 constexpr int yearsAround = 3;
 constexpr int scontoDecimals = 5;
 
-QToolButton* actionButton(const QString& name, const QPixmap& icon) {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    return button;
-}
-
 QString orEmpty(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-// The picked record's code, none when nothing was picked.
-template <typename T> std::optional<QString> codeOf(const std::optional<T>& picked) {
+// The code of the record picked on its selection page; none when nothing was picked.
+template <typename T> QCoro::Task<std::optional<QString>> pickedCode(QCoro::Task<std::optional<T>> picking) {
+    const std::optional<T> picked = co_await std::move(picking);
     if (!picked)
-        return std::nullopt;
-    return picked->codice;
+        co_return std::nullopt;
+    co_return picked->codice;
 }
 } // namespace
 
@@ -73,23 +64,16 @@ QCoro::Task<bool> DocumentiRiepilogoPage::loadData() {
 
 QWidget* DocumentiRiepilogoPage::buildHasData() {
     const int position = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("riepilogoBody"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* cells = new QWidget;
     cells->setObjectName(QStringLiteral("riepilogoCells"));
-    cells->setAutoFillBackground(true);
-    QPalette colours = cells->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    cells->setPalette(colours);
+    paintWhite(cells);
     auto* column = new QVBoxLayout(cells);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     addCells(column);
     column->addStretch(1);
-    scroll->setWidget(cells);
+    auto* scroll = new FittedScrollArea(cells);
+    scroll->setObjectName(QStringLiteral("riepilogoBody"));
     scroll->verticalScrollBar()->setValue(position);
     m_scroll = scroll;
     return scroll;
@@ -276,64 +260,66 @@ QCoro::Task<> DocumentiRiepilogoPage::editNumero() {
         m_doc->changeNumero(double(*numero));
 }
 
-QCoro::Task<> DocumentiRiepilogoPage::editCausaleMag() {
+QCoro::Task<> DocumentiRiepilogoPage::changeToPicked(QCoro::Task<std::optional<QString>> picking,
+                                                     CodeChange change) {
     QPointer<DocumentiRiepilogoPage> self(this);
-    WidgetViewContext context(this);
-    auto picking = CausaliMag::showSelect(context, {{QStringLiteral("flagCF"), m_doc->flagCF()}});
-    const std::optional<QString> codice = codeOf(co_await std::move(picking));
+    const std::optional<QString> codice = co_await std::move(picking);
     if (!self || !codice)
         co_return;
-    auto changing = m_doc->changeCausaleMag(*codice);
+    auto changing = change(*m_doc, *codice);
     co_await std::move(changing);
 }
 
-QCoro::Task<> DocumentiRiepilogoPage::editSpesa(double DocT::*field, QString title) {
+QCoro::Task<> DocumentiRiepilogoPage::editAmount(int decimals, double start, QString title,
+                                                 AmountChange change) {
     QPointer<DocumentiRiepilogoPage> self(this);
-    auto asking = numberDialog(this, DecimalsManager::v_DG(), (*m_doc).*field, title);
-    const std::optional<double> value = co_await std::move(asking);
-    if (!self || !value)
-        co_return;
-    (*m_doc).*field = *value;
-    m_doc->recalcAll(*OVMDatabase::dbEx());
-}
-
-QCoro::Task<> DocumentiRiepilogoPage::editScontoPiede() {
-    QPointer<DocumentiRiepilogoPage> self(this);
-    auto asking = numberDialog(this, scontoDecimals, m_doc->scontoPiede, QStringLiteral("Sconto"));
+    auto asking = numberDialog(this, decimals, start, std::move(title));
     const std::optional<double> value = co_await std::move(asking);
     if (self && value)
-        m_doc->changeScontoPiede(*value);
+        change(*m_doc, *value);
+}
+
+QCoro::Task<> DocumentiRiepilogoPage::editCausaleMag() {
+    WidgetViewContext context(this);
+    auto changing = changeToPicked(
+        pickedCode(CausaliMag::showSelect(context, {{QStringLiteral("flagCF"), m_doc->flagCF()}})),
+        [](DocT& doc, QString codice) { return doc.changeCausaleMag(std::move(codice)); });
+    co_await std::move(changing);
 }
 
 QCoro::Task<> DocumentiRiepilogoPage::editPagamento() {
-    QPointer<DocumentiRiepilogoPage> self(this);
     WidgetViewContext context(this);
-    auto picking = Pagamenti::showSelect(context);
-    const std::optional<QString> codice = codeOf(co_await std::move(picking));
-    if (!self || !codice)
-        co_return;
-    auto changing = m_doc->changePagamento(*codice);
+    auto changing = changeToPicked(pickedCode(Pagamenti::showSelect(context)), [](DocT& doc, QString codice) {
+        return doc.changePagamento(std::move(codice));
+    });
     co_await std::move(changing);
 }
 
 QCoro::Task<> DocumentiRiepilogoPage::editBanca() {
-    QPointer<DocumentiRiepilogoPage> self(this);
     WidgetViewContext context(this);
-    auto picking = Banche::showSelect(context);
-    const std::optional<QString> codice = codeOf(co_await std::move(picking));
-    if (!self || !codice)
-        co_return;
-    auto changing = m_doc->changeBanca(*codice);
+    auto changing = changeToPicked(pickedCode(Banche::showSelect(context)), [](DocT& doc, QString codice) {
+        return doc.changeBanca(std::move(codice));
+    });
     co_await std::move(changing);
 }
 
+QCoro::Task<> DocumentiRiepilogoPage::editSpesa(double DocT::*field, QString title) {
+    return editAmount(DecimalsManager::v_DG(), (*m_doc).*field, std::move(title),
+                      [field](DocT& doc, double value) {
+                          doc.*field = value;
+                          doc.recalcAll(*OVMDatabase::dbEx());
+                      });
+}
+
+QCoro::Task<> DocumentiRiepilogoPage::editScontoPiede() {
+    return editAmount(scontoDecimals, m_doc->scontoPiede, QStringLiteral("Sconto"),
+                      [](DocT& doc, double value) { doc.changeScontoPiede(value); });
+}
+
 QCoro::Task<> DocumentiRiepilogoPage::editAcconto() {
-    QPointer<DocumentiRiepilogoPage> self(this);
     const double start = m_doc->acconto == 0 ? m_doc->residuo : m_doc->acconto;
-    auto asking = numberDialog(this, DecimalsManager::v_DG(), start, QStringLiteral("Acconto"));
-    const std::optional<double> value = co_await std::move(asking);
-    if (self && value)
-        m_doc->changeAcconto(*value);
+    return editAmount(DecimalsManager::v_DG(), start, QStringLiteral("Acconto"),
+                      [](DocT& doc, double value) { doc.changeAcconto(value); });
 }
 
 double DocumentiRiepilogoPage::abbuonoIniziale(const DocT& doc) {
@@ -343,12 +329,8 @@ double DocumentiRiepilogoPage::abbuonoIniziale(const DocT& doc) {
 }
 
 QCoro::Task<> DocumentiRiepilogoPage::editAbbuono() {
-    QPointer<DocumentiRiepilogoPage> self(this);
-    auto asking =
-        numberDialog(this, DecimalsManager::v_DG(), abbuonoIniziale(*m_doc), QStringLiteral("Abbuono"));
-    const std::optional<double> value = co_await std::move(asking);
-    if (self && value)
-        m_doc->changeAbbuono(*value);
+    return editAmount(DecimalsManager::v_DG(), abbuonoIniziale(*m_doc), QStringLiteral("Abbuono"),
+                      [](DocT& doc, double value) { doc.changeAbbuono(value); });
 }
 
 QCoro::Task<> DocumentiRiepilogoPage::editNote() {
@@ -367,24 +349,13 @@ bool DocumentiRiepilogoPage::showPrint() const {
 QList<QWidget*> DocumentiRiepilogoPage::buildActions() {
     QList<QWidget*> actions;
     QPointer<DocumentiRiepilogoPage> self(this);
-    if (showPrint()) {
-        auto* printing = actionButton(QStringLiteral("printAction"),
-                                      AppIcons::pixmap(AppIcons::Icon::Print, 24, Qt::white));
-        connect(printing, &QToolButton::clicked, printing, [self] {
-            if (self)
-                self->print();
-        });
-        actions << printing;
-    }
-    if (showSend()) {
-        auto* sending = actionButton(QStringLiteral("sendAction"),
-                                     RilevazioniIcons::pixmap(RilevazioniIcons::Icon::Send, 24, Qt::white));
-        connect(sending, &QToolButton::clicked, sending, [self] {
-            if (self)
-                self->send();
-        });
-        actions << sending;
-    }
+    if (showPrint())
+        actions << appBarButton(QStringLiteral("printAction"), AppIcons::Icon::Print, this,
+                                [self] { self->print(); });
+    if (showSend())
+        actions << appBarButton(QStringLiteral("sendAction"),
+                                RilevazioniIcons::pixmap(RilevazioniIcons::Icon::Send, 24, Qt::white), this,
+                                [self] { self->send(); });
     return actions;
 }
 

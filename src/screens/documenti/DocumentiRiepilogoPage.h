@@ -45,6 +45,13 @@ private:
     QCoro::Task<> runEdit(std::function<QCoro::Task<>(DocumentiRiepilogoPage&)> edit);
     void addCells(QVBoxLayout* column);
 
+    using CodeChange = QCoro::Task<bool> (*)(DocT& doc, QString codice);
+    using AmountChange = std::function<void(DocT& doc, double value)>;
+    // The code picked goes to the change; nothing when none was picked.
+    QCoro::Task<> changeToPicked(QCoro::Task<std::optional<QString>> picking, CodeChange change);
+    // The number dialog of the title starting at `start`; a confirmed value goes to the change.
+    QCoro::Task<> editAmount(int decimals, double start, QString title, AmountChange change);
+
     QCoro::Task<> editTipoDoc();
     QCoro::Task<> editData();
     QCoro::Task<> editSerie();
