@@ -57,7 +57,7 @@ protected:
 
     // Swipes the document's row away and answers the question, when one comes, with the caption.
     void swipeAndAnswer(qint64 id, const QString& caption) {
-        ScreenWindow::swipeAway(listRow(id)->parentWidget());
+        swipeAway(listRow(id)->parentWidget());
         AlertDialog* question = nullptr;
         ASSERT_TRUE(
             processEventsUntil([&] { return (question = DialogDriver::visible<AlertDialog>()) != nullptr; }));
@@ -245,7 +245,7 @@ TEST_F(DocumentiFragmentTest, ADocumentLinkedToAVerificationOrBeingSentCannotBeS
     for (const auto& [id, refusal] : {std::pair{linked, DocumentiFragment::linkedToVerifica},
                                       std::pair{inInvio, DocumentiFragment::beingSent}}) {
         SCOPED_TRACE(refusal.toStdString());
-        ScreenWindow::swipeAway(listRow(id)->parentWidget());
+        swipeAway(listRow(id)->parentWidget());
         ASSERT_TRUE(processEventsUntil([&, text = refusal] { return toasts().contains(text); }));
         processEventsFor(400ms);
         EXPECT_EQ(DialogDriver::visible<AlertDialog>(), nullptr);
@@ -260,7 +260,7 @@ TEST_F(DocumentiFragmentTest, AnUploadStartedWhileTheQuestionIsOpenKeepsTheDocum
     const qint64 id = storedDoc({.confermato = true, .flagInviato = -3});
     openParams();
     showList();
-    ScreenWindow::swipeAway(listRow(id)->parentWidget());
+    swipeAway(listRow(id)->parentWidget());
     AlertDialog* question = nullptr;
     ASSERT_TRUE(
         processEventsUntil([&] { return (question = DialogDriver::visible<AlertDialog>()) != nullptr; }));

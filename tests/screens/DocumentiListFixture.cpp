@@ -2,8 +2,8 @@
 
 #include "data/Params.h"
 #include "screens/documenti/DocumentiFragment.h"
-#include "screens/documenti/DocumentiScreens.h"
 #include "screens/documenti/DocumentiListItem.h"
+#include "screens/documenti/DocumentiScreens.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
 #include "support/TestEnvironment.h"

@@ -72,6 +72,7 @@ protected:
     static QStringList detailActions() { return ScreenWindow::detailActions(); }
     static QWidget* detailAction(const QString& name) { return ScreenWindow::detailAction(name); }
     static QWidget* detailLeftIcon() { return ScreenWindow::detailLeftIcon(); }
+    static void swipeAway(QWidget* row) { ScreenWindow::swipeAway(row); }
 };
 
 // A company open on this device, reached at the local ERP server, and a screen window.

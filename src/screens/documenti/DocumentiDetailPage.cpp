@@ -15,10 +15,15 @@ void DocumentiDetailPage::onBarcodeScanned(const QString& barcode) {
 
 QWidget* DocumentiDetailPage::appBarButton(const QString& name, AppIcons::Icon icon, QWidget* owner,
                                            std::function<void()> onTap) {
+    return appBarButton(name, AppIcons::pixmap(icon, 24, Qt::white), owner, std::move(onTap));
+}
+
+QWidget* DocumentiDetailPage::appBarButton(const QString& name, const QPixmap& icon, QWidget* owner,
+                                           std::function<void()> onTap) {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(AppIcons::icon(icon, 24, Qt::white));
+    button->setIcon(QIcon(icon));
     button->setIconSize(QSize(24, 24));
     QPointer<QWidget> alive(owner);
     QObject::connect(button, &QToolButton::clicked, button, [alive, onTap = std::move(onTap)] {

@@ -17,6 +17,8 @@ public:
     // A white icon button of the app bar; the tap runs while the owner lives.
     static QWidget* appBarButton(const QString& name, AppIcons::Icon icon, QWidget* owner,
                                  std::function<void()> onTap);
+    static QWidget* appBarButton(const QString& name, const QPixmap& icon, QWidget* owner,
+                                 std::function<void()> onTap);
     // Paints the widget's background white.
     static void paintWhite(QWidget* widget);
 };
