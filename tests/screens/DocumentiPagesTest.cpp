@@ -1,5 +1,8 @@
 #include "DialogDriver.h"
 #include "DocumentiFixture.h"
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "screens/articoli/ArticoliFragment.h"
 #include "screens/articoli/ArticoliPageState.h"
 #include "screens/documenti/DocumentRowsListItem.h"
 #include "screens/documenti/DocumentiAnalisiGuadagnoPage.h"
@@ -9,6 +12,7 @@
 #include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "widgets/BottomNavigationBar.h"
 #include "widgets/InkWell.h"
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/SlantRibbonWidget.h"
@@ -261,4 +265,24 @@ TEST_F(DocumentiPagesTest, TheCatalogueTabFiltersWhatTheDocumentsPartyBoughtAndT
     EXPECT_FALSE(catalogue->lordo());
     details()->doc()->flagLordo = true;
     EXPECT_TRUE(catalogue->lordo());
+}
+
+TEST_F(DocumentiPagesTest, BackFromACataloguePageGoesThroughTheDocumentsSave) {
+    DocT doc = storedDoc();
+    doc.creatingNew = true;
+    QList<ChangedDocEvent> events;
+    const EventSubscription listening =
+        eventbus().listen<ChangedDocEvent>(nullptr, [&events](const ChangedDocEvent& e) { events << e; });
+    open(doc);
+    auto* catalogue = qobject_cast<ArticoliFragment*>(details()->page(Tab::articoli));
+    ASSERT_NE(catalogue, nullptr);
+    // The new catalogue page publishes its own app bar.
+    QTest::mouseClick(catalogue->bottomBar()->button(ArticoliInnerFragment::categorie), Qt::LeftButton);
+    processEventsFor(400ms);
+
+    back();
+
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events.first().deleted);
+    EXPECT_EQ(company.count(QStringLiteral("DocT")), 0);
 }

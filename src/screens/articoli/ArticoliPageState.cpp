@@ -70,7 +70,6 @@ QWidget* ArticoliPageState::buildLeftIcon() {
     auto* button = qobject_cast<QAbstractButton*>(back);
     if (!button)
         return back;
-    button->disconnect(this);
     QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
     QPointer<ArticoliPageState> self(this);
     connect(button, &QAbstractButton::clicked, button, [self] {
