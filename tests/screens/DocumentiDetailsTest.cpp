@@ -223,19 +223,15 @@ TEST_F(DocumentiDetailsTest, AFailedDeleteShowsItsErrorAndKeepsTheRowAndTheTotal
 }
 
 TEST_F(DocumentiDetailsTest, LeavingAnEmptyNewDocumentDeletesItAndAnnouncesTheDeletion) {
-    DocT doc = storedDoc();
-    doc.creatingNew = true;
-    QList<ChangedDocEvent> events;
-    const EventSubscription listening =
-        eventbus().listen<ChangedDocEvent>(nullptr, [&events](const ChangedDocEvent& e) { events << e; });
+    const DocT doc = newEmptyDoc();
     open(doc);
 
     back();
 
-    ASSERT_EQ(events.size(), 1);
-    EXPECT_EQ(events.first().id, doc.id);
-    EXPECT_TRUE(events.first().deleted);
-    EXPECT_TRUE(events.first().isNew);
+    ASSERT_EQ(docEvents.size(), 1);
+    EXPECT_EQ(docEvents.first().id, doc.id);
+    EXPECT_TRUE(docEvents.first().deleted);
+    EXPECT_TRUE(docEvents.first().isNew);
     EXPECT_EQ(company.count(QStringLiteral("DocT")), 0);
     const auto* closed = std::any_cast<DetailResult>(&result->value);
     ASSERT_NE(closed, nullptr);

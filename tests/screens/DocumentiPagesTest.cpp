@@ -268,11 +268,7 @@ TEST_F(DocumentiPagesTest, TheCatalogueTabFiltersWhatTheDocumentsPartyBoughtAndT
 }
 
 TEST_F(DocumentiPagesTest, BackFromACataloguePageGoesThroughTheDocumentsSave) {
-    DocT doc = storedDoc();
-    doc.creatingNew = true;
-    QList<ChangedDocEvent> events;
-    const EventSubscription listening =
-        eventbus().listen<ChangedDocEvent>(nullptr, [&events](const ChangedDocEvent& e) { events << e; });
+    const DocT doc = newEmptyDoc();
     open(doc);
     auto* catalogue = qobject_cast<ArticoliFragment*>(details()->page(Tab::articoli));
     ASSERT_NE(catalogue, nullptr);
@@ -282,7 +278,7 @@ TEST_F(DocumentiPagesTest, BackFromACataloguePageGoesThroughTheDocumentsSave) {
 
     back();
 
-    ASSERT_EQ(events.size(), 1);
-    EXPECT_TRUE(events.first().deleted);
+    ASSERT_EQ(docEvents.size(), 1);
+    EXPECT_TRUE(docEvents.first().deleted);
     EXPECT_EQ(company.count(QStringLiteral("DocT")), 0);
 }
