@@ -4,11 +4,14 @@
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "core/Sounds.h"
+#include "screens/articoli/ArticoliPageState.h"
 #include "screens/documenti/DocumentRows.h"
 #include "screens/documenti/DocumentRowsListItem.h"
 #include "screens/documenti/DocumentiAnalisiGuadagnoPage.h"
+#include "screens/documenti/DocumentiScreens.h"
 #include "shell/DetailResult.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
 
@@ -220,19 +223,15 @@ TEST_F(DocumentiDetailsTest, AFailedDeleteShowsItsErrorAndKeepsTheRowAndTheTotal
 }
 
 TEST_F(DocumentiDetailsTest, LeavingAnEmptyNewDocumentDeletesItAndAnnouncesTheDeletion) {
-    DocT doc = storedDoc();
-    doc.creatingNew = true;
-    QList<ChangedDocEvent> events;
-    const EventSubscription listening =
-        eventbus().listen<ChangedDocEvent>(nullptr, [&events](const ChangedDocEvent& e) { events << e; });
+    const DocT doc = newEmptyDoc();
     open(doc);
 
     back();
 
-    ASSERT_EQ(events.size(), 1);
-    EXPECT_EQ(events.first().id, doc.id);
-    EXPECT_TRUE(events.first().deleted);
-    EXPECT_TRUE(events.first().isNew);
+    ASSERT_EQ(docEvents.size(), 1);
+    EXPECT_EQ(docEvents.first().id, doc.id);
+    EXPECT_TRUE(docEvents.first().deleted);
+    EXPECT_TRUE(docEvents.first().isNew);
     EXPECT_EQ(company.count(QStringLiteral("DocT")), 0);
     const auto* closed = std::any_cast<DetailResult>(&result->value);
     ASSERT_NE(closed, nullptr);
@@ -292,4 +291,50 @@ TEST_F(DocumentiDetailsTest, TheProfitAnalysisIsWorkedOutAgainEachTimeItsTabIsEn
     ASSERT_TRUE(processEventsUntil([analisi] { return analisi->analisi().has_value(); }));
     EXPECT_EQ(analisi->analisi()->items.size(), 2);
     EXPECT_TRUE(detailActions().contains(QStringLiteral("refreshAction")));
+}
+
+TEST_F(DocumentiDetailsTest, RowsThatCannotBeReadShowTheErrorBodyInsteadOfWaiting) {
+    DocT doc = storedDoc();
+    storeRow(doc, QStringLiteral("00001"));
+    markSent(doc.id, -1);
+    const DocT shown = reread(doc.id);
+    company.db().executeScript(QStringLiteral("ALTER TABLE DocR RENAME TO DocRAltrove"));
+    window.resize(400, 700);
+    window.show();
+    result = launch(DocumentiScreens::showDocumentDetail(&window, shown));
+
+    ASSERT_TRUE(processEventsUntil([] { return details() && details()->hasError(); }));
+    EXPECT_FALSE(details()->isWaiting());
+    EXPECT_NE(details()->findChild<QWidget*>(QStringLiteral("hasErrorBody")), nullptr);
+    EXPECT_FALSE(details()->loaded());
+
+    back();
+    EXPECT_TRUE(result->done);
+}
+
+TEST_F(DocumentiDetailsTest, TheCatalogueOfANewDocumentMarksTheArticlesOfItsRowsOnceStored) {
+    DocT doc = storedDoc();
+    waitForTask(doc.remove());
+    doc.id = -1;
+    doc.creatingNew = true;
+    open(doc);
+    editorAnswer = [](const DocR& row) {
+        return std::optional(row);
+    };
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+    ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 1; }));
+    const qint64 id = details()->doc()->id;
+    ASSERT_GT(id, 0);
+
+    auto* catalogue = details()->page(Tab::articoli)->findChild<ArticoliPageState*>();
+    processEventsFor(100ms);
+    catalogue->filtersChanged();
+    processEventsFor(300ms);
+    ASSERT_TRUE(processEventsUntil([catalogue] { return catalogue->modelsBloc().state().isLoaded(); }));
+
+    bool marked = false;
+    for (const auto& item : catalogue->modelsBloc().items())
+        if (item->codice == QLatin1String("00001"))
+            marked = item->existInDoc;
+    EXPECT_TRUE(marked);
 }

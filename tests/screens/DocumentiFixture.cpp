@@ -98,6 +98,12 @@ DocT DocumentiFixture::storedDoc(const QString& tipoDoc, qint64 flagInviato) {
     return reread(doc.id);
 }
 
+DocT DocumentiFixture::newEmptyDoc() {
+    DocT doc = storedDoc();
+    doc.creatingNew = true;
+    return doc;
+}
+
 void DocumentiFixture::markSent(qint64 id, qint64 flagInviato) {
     company.db().executeScript(
         QStringLiteral("UPDATE DocT SET flagConfermato = -1, flagInviato = %1 WHERE id = %2")

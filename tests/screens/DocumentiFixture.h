@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ScanScreensFixture.h"
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
 #include "models/DocR.h"
 #include "models/DocT.h"
 #include "screens/documenti/DocumentiDetails.h"
@@ -29,6 +31,8 @@ protected:
     DocT storedDoc(const QString& tipoDoc = QStringLiteral("FT"), qint64 flagInviato = 0);
     // A row of the document, stored with its totals; the header is stored again.
     DocR storeRow(DocT& doc, const QString& articolo, double quantita = 1, const QVariantMap& fields = {});
+    // A stored header without rows, as a new document that the detail has not saved yet.
+    DocT newEmptyDoc();
     // Confirmed and in that upload state, as the synchroniser leaves it.
     void markSent(qint64 id, qint64 flagInviato);
     DocT reread(qint64 id) const;
@@ -50,5 +54,9 @@ protected:
     // The rows the editor was opened on, in order.
     static QList<DocR>& editorCalls();
     std::function<std::optional<DocR>(const DocR&)> editorAnswer;
+    // Every ChangedDocEvent delivered during the test.
+    QList<ChangedDocEvent> docEvents;
+    const EventSubscription recordingDocEvents =
+        eventbus().listen<ChangedDocEvent>(nullptr, [this](const ChangedDocEvent& e) { docEvents << e; });
     std::shared_ptr<Outcome<std::any>> result;
 };

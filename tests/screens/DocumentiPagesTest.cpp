@@ -1,5 +1,8 @@
 #include "DialogDriver.h"
 #include "DocumentiFixture.h"
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "screens/articoli/ArticoliFragment.h"
 #include "screens/articoli/ArticoliPageState.h"
 #include "screens/documenti/DocumentRowsListItem.h"
 #include "screens/documenti/DocumentiAnalisiGuadagnoPage.h"
@@ -9,6 +12,7 @@
 #include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "widgets/BottomNavigationBar.h"
 #include "widgets/InkWell.h"
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/SlantRibbonWidget.h"
@@ -261,4 +265,20 @@ TEST_F(DocumentiPagesTest, TheCatalogueTabFiltersWhatTheDocumentsPartyBoughtAndT
     EXPECT_FALSE(catalogue->lordo());
     details()->doc()->flagLordo = true;
     EXPECT_TRUE(catalogue->lordo());
+}
+
+TEST_F(DocumentiPagesTest, BackFromACataloguePageGoesThroughTheDocumentsSave) {
+    const DocT doc = newEmptyDoc();
+    open(doc);
+    auto* catalogue = qobject_cast<ArticoliFragment*>(details()->page(Tab::articoli));
+    ASSERT_NE(catalogue, nullptr);
+    // The new catalogue page publishes its own app bar.
+    QTest::mouseClick(catalogue->bottomBar()->button(ArticoliInnerFragment::categorie), Qt::LeftButton);
+    processEventsFor(400ms);
+
+    back();
+
+    ASSERT_EQ(docEvents.size(), 1);
+    EXPECT_TRUE(docEvents.first().deleted);
+    EXPECT_EQ(company.count(QStringLiteral("DocT")), 0);
 }

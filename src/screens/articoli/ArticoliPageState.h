@@ -72,4 +72,5 @@ private:
     std::function<void(const Articoli&)> m_onArticoloSelected;
     QPointer<QMenu> m_menu;
     EventSubscription m_changedArticolo;
+    EventSubscription m_changedInDoc;
 };

@@ -98,17 +98,21 @@ QWidget* DocumentiAnalisiGuadagnoPage::buildAnalisi(const AnalisiGuadagno& anali
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("analisiItems"));
+    paintWhite(list);
     auto* items = new QVBoxLayout(list);
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(0);
     for (const AnalisiGuadagnoItem& item : analisi.items) {
-        auto* band = new ShrinkToFitLabel(item.descrizione, 16, 12);
-        band->setObjectName(QStringLiteral("itemDescrizione"));
+        auto* band = new QWidget;
         band->setAutoFillBackground(true);
         QPalette grey = band->palette();
         grey.setColor(QPalette::Window, QColor::fromRgba(0xFFEEEEEE));
         band->setPalette(grey);
-        band->setContentsMargins(4, 2, 4, 2);
+        auto* bandRow = new QVBoxLayout(band);
+        bandRow->setContentsMargins(4, 2, 4, 2);
+        auto* descrizione = new ShrinkToFitLabel(item.descrizione, 16, 12);
+        descrizione->setObjectName(QStringLiteral("itemDescrizione"));
+        bandRow->addWidget(descrizione);
         items->addWidget(band);
         ItemFiveInfo::Fields valori;
         valori.title1 = QStringLiteral("Valore");

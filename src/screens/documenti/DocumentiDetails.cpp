@@ -41,6 +41,8 @@ DocumentiDetails::DocumentiDetails(std::shared_ptr<DocT> doc, ScaffoldBloc* scaf
     connect(tabs, &QTabBar::currentChanged, this, &DocumentiDetails::onTabChanged);
     scaffoldBloc->appBarBottom(tabs);
     scaffoldBloc->appBarTitle(QStringLiteral("Documento"));
+    // Back is there before the rows are, so that a failed load is no dead end.
+    scaffoldBloc->appBarLeftIcon(buildLeftIcon());
 }
 
 void DocumentiDetails::setRowEditor(RowEditor editor) {

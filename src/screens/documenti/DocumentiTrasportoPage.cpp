@@ -31,6 +31,7 @@ QWidget* DocumentiTrasportoPage::buildHasData() {
     scroll->setFrameShape(QFrame::NoFrame);
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("trasportoList"));
+    paintWhite(list);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
