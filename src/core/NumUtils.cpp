@@ -2,13 +2,21 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
+// 10^n, exact for 0 <= n <= 22, read from a table: pow() was most of the time of a document's totals.
+double powerOfTen(int n) {
+    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n < int(std::size(exact)) ? exact[n] : std::pow(10.0, n);
+}
+
 // Half away from zero at `decimals` decimals; an exact integer scale for decimals >= 0. A value so large
 // that scaling it overflows has no digits at that scale left to round.
 double roundHalfAwayFromZero(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    const double scale = powerOfTen(decimals);
     const double scaled = value * scale;
     if (std::isinf(scaled))
         return value;
@@ -69,7 +77,7 @@ double NumUtils::round(double value, int decimals) {
 double NumUtils::truncateDecimals(double value, int decimals) {
     if (std::isinf(value))
         throw std::domain_error("cannot truncate an infinite value");
-    const double scale = std::pow(10.0, decimals);
+    const double scale = powerOfTen(decimals);
     const double truncated = std::trunc(value * scale);
     return truncated == 0 ? 0.0 : truncated / scale;
 }

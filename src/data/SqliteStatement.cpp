@@ -3,6 +3,7 @@
 #include "data/SqliteError.h"
 #include "data/SqliteStatementCache.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql) {
@@ -11,7 +12,9 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db), m_
 
 SqliteStatement::SqliteStatement(std::shared_ptr<SqliteStatementCache> cache, const QString& sql)
     : m_db(cache->handle()), m_cache(std::move(cache)), m_sql(sql) {
-    m_stmt = m_cache->take(sql);
+    SqliteStatementCache::Idle idle = m_cache->take(sql);
+    m_stmt = idle.statement;
+    m_layout = std::move(idle.layout);
     if (!m_stmt)
         prepare();
 }
@@ -27,7 +30,7 @@ void SqliteStatement::prepare() {
 
 SqliteStatement::~SqliteStatement() {
     if (m_cache && m_stmt)
-        m_cache->giveBack(m_sql, m_stmt);
+        m_cache->giveBack(m_sql, {m_stmt, std::move(m_layout)});
     else
         sqlite3_finalize(m_stmt);
 }
@@ -146,11 +149,32 @@ QString SqliteStatement::text(int column) const {
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
+const SqliteStatement::RowLayout& SqliteStatement::rowLayout() const {
+    const int reprepared = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!m_layout || m_layout->reprepared != reprepared) {
+        QList<std::pair<QString, int>> keys;
+        const int columns = sqlite3_column_count(m_stmt);
+        for (int i = 0; i < columns; ++i)
+            keys.append({columnName(i), i});
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Of equal names the last column wins.
+        RowLayout layout{reprepared, {}};
+        for (auto& key : keys) {
+            if (!layout.keys.isEmpty() && layout.keys.last().first == key.first)
+                layout.keys.last() = std::move(key);
+            else
+                layout.keys.append(std::move(key));
+        }
+        m_layout = std::make_shared<const RowLayout>(std::move(layout));
+    }
+    return *m_layout;
+}
+
 QVariantMap SqliteStatement::row() const {
     QVariantMap result;
-    const int columns = sqlite3_column_count(m_stmt);
-    for (int i = 0; i < columns; ++i)
-        result.insert(columnName(i), value(i));
+    for (const auto& [name, column] : rowLayout().keys)
+        result.insert(result.cend(), name, value(column));
     return result;
 }
 

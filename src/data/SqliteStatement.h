@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,6 +14,14 @@ class SqliteStatementCache;
 // One prepared statement; finalized when destroyed, or given back to the cache it came from.
 class SqliteStatement {
 public:
+    // The keys of the row maps in key order, each with its column (the last of equal names wins, as
+    // in a map filled column by column). Maps filled in key order cost no key comparisons, and a cached
+    // statement keeps its layout for its next run, until SQLite prepares it again (a schema change).
+    struct RowLayout {
+        int reprepared = 0;
+        QList<std::pair<QString, int>> keys;
+    };
+
     SqliteStatement(sqlite3* db, const QString& sql);
     // The cache's idle statement of the text, else a new one that goes to the cache afterwards.
     SqliteStatement(std::shared_ptr<SqliteStatementCache> cache, const QString& sql);
@@ -42,6 +51,7 @@ public:
 
 private:
     void prepare();
+    const RowLayout& rowLayout() const;
     void bindOne(int index, const QVariant& value);
     [[noreturn]] void fail(int code) const;
 
@@ -49,4 +59,5 @@ private:
     std::shared_ptr<SqliteStatementCache> m_cache;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    mutable std::shared_ptr<const RowLayout> m_layout;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SqliteStatement.h"
+
 #include <QCache>
 #include <QMutex>
 #include <QString>
@@ -20,19 +22,25 @@ public:
     SqliteStatementCache(const SqliteStatementCache&) = delete;
     SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
 
+    struct Idle {
+        sqlite3_stmt* statement = nullptr;
+        // None until the statement's rows were first read as maps.
+        std::shared_ptr<const SqliteStatement::RowLayout> layout;
+    };
+
     sqlite3* handle() const { return m_db; }
     // The idle statement of the text, or none.
-    sqlite3_stmt* take(const QString& sql);
+    Idle take(const QString& sql);
     // Resets the statement and keeps it; after clear(), or when one is already kept, finalizes it.
-    void giveBack(const QString& sql, sqlite3_stmt* statement);
+    void giveBack(const QString& sql, Idle idle);
     // Finalizes every kept statement and keeps none from now on: the handle is about to close.
     void clear();
 
 private:
     struct Prepared {
-        explicit Prepared(sqlite3_stmt* statement) : statement(statement) {}
+        explicit Prepared(Idle idle) : idle(std::move(idle)) {}
         ~Prepared();
-        sqlite3_stmt* statement;
+        Idle idle;
     };
 
     sqlite3* m_db;

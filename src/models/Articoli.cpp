@@ -147,7 +147,7 @@ SqlFragment sameGroup(const QString& column, const QString& value) {
 Articoli::Articoli(QString codice) : codice(std::move(codice)), anno(OVDateTime::now().year()) {}
 
 Articoli Articoli::fromJson(const QVariantMap& map, bool forApi, bool forClone) {
-    Articoli record(JsonExtension(map).toNStr(QStringLiteral("codice")));
+    Articoli record(JsonExtension(map).toNStr(QStringLiteral("codice")), FromMap{});
     record.updateFromJson(map, forApi, forClone);
     return record;
 }
@@ -266,6 +266,11 @@ QCoro::Task<std::optional<qint64>> Articoli::dbInsert(DbExecutor& db) {
 
 QCoro::Task<std::optional<qint64>> Articoli::dbUpdate(DbExecutor& db) {
     co_return db.updateRows(table, toMap(), QStringLiteral("codice = ?"), {codice});
+}
+
+QCoro::Task<> Articoli::afterSave(DbExecutor&) {
+    isNuovo = false;
+    co_return;
 }
 
 bool Articoli::haveTaglieColori() const {

@@ -41,6 +41,8 @@ public:
     QCoro::Task<bool> checkIsNew(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db) override;
+    // A stored article no longer counts as new.
+    QCoro::Task<> afterSave(DbExecutor& db) override;
 
     // Derived values. "Shown" stock is the total while the show-extra switch is on, else the fiscal one.
     bool haveTaglieColori() const;
@@ -240,6 +242,11 @@ public:
     bool isNuovo = false;
 
 private:
+    // A record about to be read from a map, which sets every field: a list page builds many, and the
+    // current year of a new article's default would be looked up for each in vain.
+    struct FromMap {};
+    Articoli(QString codice, FromMap) : codice(std::move(codice)) {}
+
     void readRow(const QVariantMap& map, bool forApi, bool forClone);
     void readJoined(const QVariantMap& map);
     void readPriceState(const QVariantMap& map);

@@ -3,6 +3,8 @@
 #include "core/StringUtils.h"
 #include "models/Articoli.h"
 
+#include <QStringBuilder>
+
 namespace {
 std::optional<SqlFragment> bound(const QString& value) {
     if (StringUtils::isEmpty(value))
@@ -10,11 +12,14 @@ std::optional<SqlFragment> bound(const QString& value) {
     return SqlFragment::param(value);
 }
 
+// Built in one allocation (QStringBuilder): these conditions are made for every article of a page.
 SqlFragment anyOf(const QString& wildcardText, const QString& column,
                   const std::optional<SqlFragment>& value) {
     if (!value)
-        return SqlFragment(QStringLiteral("(%1)").arg(wildcardText));
-    return SqlFragment(QStringLiteral("(%1 OR %2 = ").arg(wildcardText, column)) + *value + SqlFragment(")");
+        return SqlFragment(QLatin1Char('(') % wildcardText % QLatin1Char(')'));
+    return SqlFragment(QLatin1Char('(') % wildcardText % QLatin1String(" OR ") % column %
+                           QLatin1String(" = ") % value->text() % QLatin1Char(')'),
+                       value->values());
 }
 } // namespace
 
@@ -40,12 +45,13 @@ ArticoloMatch ArticoloMatch::catalogueColumns() {
 }
 
 SqlFragment ArticoloMatch::equalOrWildcard(const QString& column, Field field, Wildcard wildcard) const {
-    const QString wildcardText = wildcard == Wildcard::NullOnly
-                                     ? QStringLiteral("%1 IS NULL").arg(column)
-                                     : QStringLiteral("%1 IS NULL OR %1 = ''").arg(column);
+    const QString wildcardText =
+        wildcard == Wildcard::NullOnly
+            ? QString(column % QLatin1String(" IS NULL"))
+            : QString(column % QLatin1String(" IS NULL OR ") % column % QLatin1String(" = ''"));
     return anyOf(wildcardText, column, m_values.at(static_cast<std::size_t>(field)));
 }
 
 SqlFragment ArticoloMatch::annoOrAny(const QString& column) const {
-    return anyOf(QStringLiteral("%1 IS NULL OR %1 = 0").arg(column), column, m_anno);
+    return anyOf(column % QLatin1String(" IS NULL OR ") % column % QLatin1String(" = 0"), column, m_anno);
 }

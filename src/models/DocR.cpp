@@ -183,7 +183,6 @@ QList<DocR> DocR::findForTotals(DbExecutor& db, qint64 idDoc) {
             row.qtaConf = row.flagConf ? statement.real(8) : 0;
             row.pzXConf = NumUtils::ifEmpty(statement.real(9), 1);
             row.flagReso = statement.integer(10) == -1;
-            row.recalc();
         });
     return rows;
 }

@@ -39,7 +39,8 @@ public:
     // structured code, lot type and units and the VAT code's current rate, description and department.
     static QList<DocR> findModels(DbExecutor& db, qint64 idDoc, bool descendingSort = true);
     // The rows of a header with only what their totals need (VAT code, quantities, price, discounts, return
-    // flag), newest first, worked out; read straight from the statement, as totals run after every edit.
+    // flag), newest first, not yet worked out; read straight from the statement, as totals run after every
+    // edit.
     static QList<DocR> findForTotals(DbExecutor& db, qint64 idDoc);
 
     // A new row of the header for the article, priced in the header's context. "Articolo non valido" when

@@ -542,13 +542,22 @@ QString DocT::formattedScontoPiede() const {
 }
 
 QCoro::Task<int> DocT::setToPending(qint64 id) {
+    return setToPending(QList<qint64>{id});
+}
+
+namespace {
+int announced(const QList<qint64>& changed) {
+    for (const qint64 id : changed)
+        eventbus().fire(ChangedDocEvent(id, false, false, true));
+    return int(changed.size());
+}
+} // namespace
+
+QCoro::Task<int> DocT::setToPending(QList<qint64> ids) {
     if (!UploadState::databaseOpen())
         co_return 0;
-    auto updating = UploadState::setToPending(table, id);
-    const int changed = co_await std::move(updating);
-    if (changed > 0)
-        eventbus().fire(ChangedDocEvent(id, false, false, true));
-    co_return changed;
+    auto updating = UploadState::setToPending(table, std::move(ids));
+    co_return announced(co_await std::move(updating));
 }
 
 QCoro::Task<> DocT::confirmSending(qint64 id, ApiCommandResult result) {
@@ -562,6 +571,13 @@ QCoro::Task<int> DocT::resetPending() {
         co_return 0;
     auto updating = UploadState::resetPending(table);
     co_return co_await std::move(updating);
+}
+
+QCoro::Task<int> DocT::resetPending(QList<qint64> ids) {
+    if (!UploadState::databaseOpen())
+        co_return 0;
+    auto updating = UploadState::resetPending(table, std::move(ids));
+    co_return announced(co_await std::move(updating));
 }
 
 namespace {

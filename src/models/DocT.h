@@ -55,11 +55,15 @@ public:
     // The upload state, driven by the synchroniser; each change is announced with the no-sync flag.
     // "Being sent"; gives the number of rows changed, 0 when no database is open.
     static QCoro::Task<int> setToPending(qint64 id);
+    // The same for the records of a synchroniser pass, in one transaction.
+    static QCoro::Task<int> setToPending(QList<qint64> ids);
     // Sent with the send time, or back to "to send" with the error text; found by id alone, so that a
     // document whose type or party went missing is not uploaded again.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
     // Documents left "being sent" go back to "to send"; 0 when no database is open.
     static QCoro::Task<int> resetPending();
+    // Those of the documents that are still being sent go back to "to send" (a pass that ended early).
+    static QCoro::Task<int> resetPending(QList<qint64> ids);
 
     // A page of the document list (filters: see the list query), newest day first.
     static QCoro::Task<QList<DocT>> findModels(QString searchText, QVariantMap filters, int limit,

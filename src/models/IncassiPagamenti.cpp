@@ -169,11 +169,20 @@ QCoro::Task<bool> IncassiPagamenti::printRicevuta(ViewContext& context, qint64 i
 }
 
 QCoro::Task<int> IncassiPagamenti::setToPending(qint64 id) {
-    auto updating = UploadState::setToPending(table, id);
-    const int changed = co_await std::move(updating);
-    if (changed > 0)
+    return setToPending(QList<qint64>{id});
+}
+
+namespace {
+int announced(const QList<qint64>& changed) {
+    if (!changed.isEmpty())
         eventbus().fire(ChangedIncassoPagamentoEvent());
-    co_return changed;
+    return int(changed.size());
+}
+} // namespace
+
+QCoro::Task<int> IncassiPagamenti::setToPending(QList<qint64> ids) {
+    auto updating = UploadState::setToPending(table, std::move(ids));
+    co_return announced(co_await std::move(updating));
 }
 
 QCoro::Task<> IncassiPagamenti::confirmSending(qint64 id, ApiCommandResult result) {
@@ -184,6 +193,11 @@ QCoro::Task<> IncassiPagamenti::confirmSending(qint64 id, ApiCommandResult resul
 
 QCoro::Task<int> IncassiPagamenti::resetPending() {
     return UploadState::resetPending(table);
+}
+
+QCoro::Task<int> IncassiPagamenti::resetPending(QList<qint64> ids) {
+    auto updating = UploadState::resetPending(table, std::move(ids));
+    co_return announced(co_await std::move(updating));
 }
 
 QCoro::Task<bool> IncassiPagamenti::beforeSave(bool isNew, DbExecutor& db) {

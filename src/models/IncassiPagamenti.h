@@ -72,9 +72,13 @@ public:
     // Upload states, each in its own transaction; changes fire ChangedIncassoPagamentoEvent.
     // DatabaseInvalidError when no database is open.
     static QCoro::Task<int> setToPending(qint64 id);
+    // The same for the records of a synchroniser pass, in one transaction.
+    static QCoro::Task<int> setToPending(QList<qint64> ids);
     // Nothing when no database is open or no such record; the error text is not kept.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
     static QCoro::Task<int> resetPending();
+    // Those of the records that are still being sent go back to "to send" (a pass that ended early).
+    static QCoro::Task<int> resetPending(QList<qint64> ids);
 
     // Gives the record a guid and the open cash shift (started when none is open).
     QCoro::Task<bool> beforeSave(bool isNew, DbExecutor& db) override;

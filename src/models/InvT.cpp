@@ -178,11 +178,20 @@ QCoro::Task<qint64> InvT::dbDelete(DbExecutor& db) {
 }
 
 QCoro::Task<int> InvT::setToPending(qint64 id) {
-    auto updating = UploadState::setToPending(table, id);
-    const int changed = co_await std::move(updating);
-    if (changed > 0)
+    return setToPending(QList<qint64>{id});
+}
+
+namespace {
+int announced(const QList<qint64>& changed) {
+    for (const qint64 id : changed)
         eventbus().fire(ChangedInvTEvent(id));
-    co_return changed;
+    return int(changed.size());
+}
+} // namespace
+
+QCoro::Task<int> InvT::setToPending(QList<qint64> ids) {
+    auto updating = UploadState::setToPending(table, std::move(ids));
+    co_return announced(co_await std::move(updating));
 }
 
 QCoro::Task<> InvT::confirmSending(qint64 id, ApiCommandResult result) {
@@ -193,4 +202,9 @@ QCoro::Task<> InvT::confirmSending(qint64 id, ApiCommandResult result) {
 
 QCoro::Task<int> InvT::resetPending() {
     return UploadState::resetPending(table);
+}
+
+QCoro::Task<int> InvT::resetPending(QList<qint64> ids) {
+    auto updating = UploadState::resetPending(table, std::move(ids));
+    co_return announced(co_await std::move(updating));
 }

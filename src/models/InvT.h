@@ -53,10 +53,14 @@ public:
     // The upload state, driven by the synchroniser; each change of a count is announced.
     // "Being sent"; gives the number of rows changed. DatabaseInvalidError when no database is open.
     static QCoro::Task<int> setToPending(qint64 id);
+    // The same for the records of a synchroniser pass, in one transaction.
+    static QCoro::Task<int> setToPending(QList<qint64> ids);
     // Sent with the send time, or back to "to send" with the error text; nothing without a database.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
     // Counts left "being sent" go back to "to send"; DatabaseInvalidError when no database is open.
     static QCoro::Task<int> resetPending();
+    // Those of the counts that are still being sent go back to "to send" (a pass that ended early).
+    static QCoro::Task<int> resetPending(QList<qint64> ids);
 
     // Gives the count a guid when it has none and recounts its rows, in the save's transaction.
     QCoro::Task<bool> beforeSave(bool isNew, DbExecutor& db) override;

@@ -96,7 +96,12 @@ QCoro::Task<Turni> Turni::terminate(DbExecutor& db) {
 }
 
 QCoro::Task<int> Turni::setToPending(qint64 id) {
-    return UploadState::setToPending(table, id);
+    return setToPending(QList<qint64>{id});
+}
+
+QCoro::Task<int> Turni::setToPending(QList<qint64> ids) {
+    auto updating = UploadState::setToPending(table, std::move(ids));
+    co_return int((co_await std::move(updating)).size());
 }
 
 QCoro::Task<> Turni::confirmSending(qint64 id, ApiCommandResult result) {
@@ -106,6 +111,11 @@ QCoro::Task<> Turni::confirmSending(qint64 id, ApiCommandResult result) {
 
 QCoro::Task<int> Turni::resetPending() {
     return UploadState::resetPending(table);
+}
+
+QCoro::Task<int> Turni::resetPending(QList<qint64> ids) {
+    auto updating = UploadState::resetPending(table, std::move(ids));
+    co_return int((co_await std::move(updating)).size());
 }
 
 QCoro::Task<std::optional<qint64>> Turni::dbInsert(DbExecutor& db) {

@@ -33,9 +33,13 @@ public:
 
     // Upload states, each in its own transaction. DatabaseInvalidError when no database is open.
     static QCoro::Task<int> setToPending(qint64 id);
+    // The same for the records of a synchroniser pass, in one transaction.
+    static QCoro::Task<int> setToPending(QList<qint64> ids);
     // Nothing when no database is open or no such shift; the error text is not kept.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
     static QCoro::Task<int> resetPending();
+    // Those of the shifts that are still being sent go back to "to send" (a pass that ended early).
+    static QCoro::Task<int> resetPending(QList<qint64> ids);
 
     QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db) override;

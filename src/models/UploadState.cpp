@@ -14,8 +14,9 @@ QList<QVariantMap> UploadState::sendableRows(const QString& table, bool includeP
         QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(table, where.text()), where.values());
 }
 
-QCoro::Task<int> UploadState::setToPending(QString table, qint64 id) {
-    return update(std::move(table), QStringLiteral("flagInviato = -2"), QStringLiteral("id = ?"), {id});
+QCoro::Task<QList<qint64>> UploadState::setToPending(QString table, QList<qint64> ids) {
+    return updateEach(std::move(table), QStringLiteral("flagInviato = -2"), QStringLiteral("id = ?"),
+                      std::move(ids));
 }
 
 QCoro::Task<int> UploadState::confirmSending(QString table, qint64 id, bool success) {
@@ -29,6 +30,11 @@ QCoro::Task<int> UploadState::confirmSending(QString table, qint64 id, bool succ
 QCoro::Task<int> UploadState::resetPending(QString table) {
     return update(std::move(table), QStringLiteral("flagInviato = -3"), QStringLiteral("flagInviato = -2"),
                   {});
+}
+
+QCoro::Task<QList<qint64>> UploadState::resetPending(QString table, QList<qint64> ids) {
+    return updateEach(std::move(table), QStringLiteral("flagInviato = -3"),
+                      QStringLiteral("id = ? AND flagInviato = -2"), std::move(ids));
 }
 
 QCoro::Task<int> UploadState::recordOutcome(QString table, qint64 id, bool success, QString errorText) {
@@ -54,6 +60,20 @@ QCoro::Task<int> UploadState::update(QString table, QString assignment, QString 
     const auto transaction = co_await std::move(starting);
     const int changed = transaction->execute(
         QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignment, where), values);
+    transaction->commit();
+    co_return changed;
+}
+
+QCoro::Task<QList<qint64>> UploadState::updateEach(QString table, QString assignment, QString condition,
+                                                   QList<qint64> ids) {
+    const auto db = OVMDatabase::dbEx();
+    auto starting = db->transaction(SqliteConnection::TransactionKind::ImmediateLazySync);
+    const auto transaction = co_await std::move(starting);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignment, condition);
+    QList<qint64> changed;
+    for (const qint64 id : ids)
+        if (transaction->execute(sql, {id}) > 0)
+            changed << id;
     transaction->commit();
     co_return changed;
 }

@@ -21,13 +21,16 @@ public:
     // in table order; DatabaseInvalidError when no database is open.
     static QList<QVariantMap> sendableRows(const QString& table, bool includePending,
                                            const SqlFragment& condition = {});
-    // "Being sent" on the row with that id; gives the number of rows changed. DatabaseInvalidError when
-    // no database is open.
-    static QCoro::Task<int> setToPending(QString table, qint64 id);
+    // "Being sent" on the rows with those ids, all in one transaction; gives the ids of the rows changed.
+    // DatabaseInvalidError when no database is open.
+    static QCoro::Task<QList<qint64>> setToPending(QString table, QList<qint64> ids);
     // "Sent" on success, else "to send" again; gives the number of rows changed, 0 when no database is open.
     static QCoro::Task<int> confirmSending(QString table, qint64 id, bool success);
     // Every row being sent goes back to "to send"; DatabaseInvalidError when no database is open.
     static QCoro::Task<int> resetPending(QString table);
+    // Those of the rows with the ids that are being sent go back to "to send", in one transaction; gives
+    // the ids of the rows changed. DatabaseInvalidError when no database is open.
+    static QCoro::Task<QList<qint64>> resetPending(QString table, QList<qint64> ids);
     // Like confirmSending, also keeping the outcome's text in `sendResult` ("Ok" or the error text) and
     // the send time in `dataInvio` (none after a failure). Only the id picks the row, so that the outcome
     // of an upload is recorded whatever else the record lacks.
@@ -36,4 +39,6 @@ public:
 
 private:
     static QCoro::Task<int> update(QString table, QString assignment, QString where, QVariantList values);
+    static QCoro::Task<QList<qint64>> updateEach(QString table, QString assignment, QString condition,
+                                                 QList<qint64> ids);
 };

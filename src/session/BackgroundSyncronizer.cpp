@@ -46,18 +46,19 @@ BackgroundSyncronizer::UploadLists BackgroundSyncronizer::makeUploadLists() {
     return {
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio dei documenti"), DocumentiSync::sendableItems,
-            documentoSend, DocT::setToPending, DocT::confirmSending, DocT::resetPending}),
+            documentoSend, DocT::setToPending, DocT::confirmSending, DocT::resetPending, DocT::resetPending}),
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio delle rilevazioni"), RilevazioniSync::sendableItems,
-            OrvanePlusApi::rilevazioneSend, InvT::setToPending, InvT::confirmSending, InvT::resetPending}),
+            OrvanePlusApi::rilevazioneSend, InvT::setToPending, InvT::confirmSending, InvT::resetPending,
+            InvT::resetPending}),
         std::make_shared<UploadList>(
             UploadList::Operations{QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
                                    IncassiPagamentiSync::sendableItems, OrvanePlusApi::incassiPagamentiSend,
                                    IncassiPagamenti::setToPending, IncassiPagamenti::confirmSending,
-                                   IncassiPagamenti::resetPending}),
+                                   IncassiPagamenti::resetPending, IncassiPagamenti::resetPending}),
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems, OrvanePlusApi::turniSend,
-            Turni::setToPending, Turni::confirmSending, Turni::resetPending}),
+            Turni::setToPending, Turni::confirmSending, Turni::resetPending, Turni::resetPending}),
     };
 }
 
@@ -179,6 +180,26 @@ QCoro::Task<> BackgroundSyncronizer::_execution() {
 QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
     auto reading = list.sendableItems(false);
     const QList<QVariantMap> items = co_await std::move(reading);
+    if (items.isEmpty())
+        co_return true;
+    auto marking = list.markPending(items);
+    co_await std::move(marking);
+    bool sent = true;
+    std::exception_ptr failure;
+    try {
+        auto sending = sendEach(list, items);
+        sent = co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    auto releasing = list.releaseUnsent();
+    co_await std::move(releasing);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return sent;
+}
+
+QCoro::Task<bool> BackgroundSyncronizer::sendEach(UploadList& list, QList<QVariantMap> items) {
     for (const QVariantMap& item : items) {
         auto sending = list.send(item);
         const ApiCommandResult result = co_await std::move(sending);

@@ -59,6 +59,7 @@ private:
     QCoro::Task<> _asyncProcess();
     QCoro::Task<> _execution();
     static QCoro::Task<bool> sendList(UploadList& list);
+    static QCoro::Task<bool> sendEach(UploadList& list, QList<QVariantMap> items);
     static bool stockRefreshAllowed();
     static bool stockRefreshDue(const ParamsLocal& local);
     static QCoro::Task<bool> _receiveBackgroundData();

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -20,10 +21,13 @@ public:
         QCoro::Task<QList<QVariantMap>> (*sendableItems)(bool includePending);
         // The kind's upload call.
         QCoro::Task<ApiCommandResult> (*send)(UploadLedger& ledger, QVariantMap item);
-        QCoro::Task<int> (*setToPending)(qint64 id);
+        // "Being sent" on the records with the ids, in one transaction.
+        QCoro::Task<int> (*setToPending)(QList<qint64> ids);
         QCoro::Task<> (*confirmSending)(qint64 id, ApiCommandResult result);
         // Every record left "being sent" goes back to "to send".
         QCoro::Task<int> (*resetPending)();
+        // Those of the records with the ids that are being sent go back to "to send".
+        QCoro::Task<int> (*resetPendingOf)(QList<qint64> ids);
     };
 
     explicit UploadList(Operations operations) : m_operations(std::move(operations)) {}
@@ -33,6 +37,12 @@ public:
     // Posts one map; the record is marked through this list.
     QCoro::Task<ApiCommandResult> send(QVariantMap item);
     QCoro::Task<> resetPending() const;
+
+    // Marks the records of a pass "being sent" in one transaction before the first upload, instead of
+    // one transaction each; their uploads then mark nothing more. A failure marks none.
+    QCoro::Task<> markPending(const QList<QVariantMap>& items);
+    // The records marked for the pass and not uploaded (it ended early) go back to "to send".
+    QCoro::Task<> releaseUnsent();
 
     // After the synchroniser stopped, an upload still in flight must not write its outcome into the
     // database open by then, which may be another company's: the record stays "being sent" and goes
@@ -44,5 +54,6 @@ public:
 
 private:
     Operations m_operations;
+    QSet<qint64> m_marked;
     bool m_closed = false;
 };

@@ -39,6 +39,25 @@ TEST(NumUtils, RoundingRule) {
         EXPECT_DOUBLE_EQ(NumUtils::round(c.value, c.decimals), c.expected) << c.value << " at " << c.decimals;
 }
 
+// The scales are read from a table: every result must stay bit for bit what scaling by pow() gave.
+TEST(NumUtils, RoundingGivesTheSameBitsAsScalingByPow) {
+    const auto halfAway = [](double value, int decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double rounded = std::round(value * scale);
+        return rounded == 0 ? 0.0 : rounded / scale;
+    };
+    for (int decimals = 0; decimals <= 16; ++decimals) {
+        for (int i = 1; i < 4000; ++i) {
+            const double value = (i % 2 ? 1 : -1) * (i * 0.73 + i * i * 1.0e-4) / 3.0;
+            const double expected = halfAway(halfAway(value, std::max(6, decimals)) + 1e-15, decimals);
+            ASSERT_EQ(NumUtils::round(value, decimals), expected) << value << " at " << decimals;
+            ASSERT_EQ(NumUtils::truncateDecimals(value, decimals),
+                      std::trunc(value * std::pow(10.0, decimals)) / std::pow(10.0, decimals))
+                << value << " at " << decimals;
+        }
+    }
+}
+
 TEST(NumUtils, RoundingNeverGivesNegativeZero) {
     for (const double value : {-0.0, -0.4, -0.0000001, -0.004})
         EXPECT_FALSE(std::signbit(NumUtils::round(value, value == -0.004 ? 2 : 0))) << value;

@@ -213,6 +213,17 @@ TEST_F(SqliteConnectionTest, AKeptStatementFollowsASchemaChange) {
     EXPECT_EQ(db->selectFirst("SELECT * FROM T")->value("extra"), "x");
 }
 
+TEST_F(SqliteConnectionTest, RowMapsTakeTheLastOfEqualNamesAlsoFromAKeptStatement) {
+    db->execute("INSERT INTO T VALUES (7, 1.5, 'x', NULL)");
+    const QString sql = "SELECT t AS z, i AS a, r AS m, t AS a, b AS c FROM T";
+    const QVariantMap expected = {{"a", "x"}, {"c", QVariant()}, {"m", 1.5}, {"z", "x"}};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(db->selectFirst(sql), expected);
+        EXPECT_EQ(db->select(sql), QList<QVariantMap>{expected});
+    }
+}
+
 TEST_F(SqliteConnectionTest, ClosingWithKeptStatementsReleasesTheFile) {
     db->executePragma("PRAGMA journal_mode = WAL");
     db->execute("INSERT INTO T (t) VALUES ('a')");

@@ -2,12 +2,15 @@
 
 #include "ArticlePicture.h"
 #include "SampleCompanyGenerator.h"
+#include "SampleVocabulary.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 #include "support/ServerDatabaseBuilder.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QUuid>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -36,8 +39,10 @@ SampleErpServer::SampleErpServer(Options options)
             .generate();
         transaction->commit();
     }
-    for (const auto& row : m_database->db().select(QStringLiteral("SELECT id FROM Images")))
+    for (const auto& row : m_database->db().select(QStringLiteral("SELECT id FROM Images"))) {
         m_pictureIds.insert(row.value(QStringLiteral("id")).toString());
+        m_nextPictureId = std::max(m_nextPictureId, row.value(QStringLiteral("id")).toLongLong() + 1);
+    }
     prepareVerifications();
 
     // Routes added later take precedence over the test server's own.
@@ -45,6 +50,12 @@ SampleErpServer::SampleErpServer(Options options)
                    [this](const TestHttpPeer::Request& request) { return download(request); });
     m_server.route("GET", QStringLiteral("/mobile/image/*"),
                    [this](const TestHttpPeer::Request& request) { return picture(request); });
+    m_server.route("POST", QStringLiteral("/mobile/articolo/sendimage"),
+                   [this](const TestHttpPeer::Request& request) { return sendImage(request); });
+    m_server.route("POST", QStringLiteral("/mobile/articolo/movimenti"),
+                   [this](const TestHttpPeer::Request& request) { return movements(request); });
+    m_server.route("GET", QStringLiteral("/mobile/articolo/tagliecolori"),
+                   [this](const TestHttpPeer::Request& request) { return sizesColours(request); });
 }
 
 SampleErpServer::~SampleErpServer() = default;
@@ -72,6 +83,113 @@ TestHttpPeer::Response SampleErpServer::picture(const TestHttpPeer::Request& req
     if (!m_pictures.contains(key))
         m_pictures.insert(key, ArticlePicture::jpeg(id, small ? 160 : 600));
     return TestHttpPeer::Response{200, m_pictures.value(key), "image/jpeg", {}};
+}
+
+TestHttpPeer::Response SampleErpServer::sendImage(const TestHttpPeer::Request& request) {
+    const QByteArray bytes = QByteArray::fromBase64(request.body);
+    if (bytes.isEmpty())
+        return FakeErpServer::refused(QStringLiteral("Immagine non valida"));
+    const QString id = QString::number(m_nextPictureId++);
+    m_pictureIds.insert(id);
+    m_pictures.insert(id, bytes);
+    return FakeErpServer::ok(QJsonObject{{QStringLiteral("id"), id.toLongLong()},
+                                         {QStringLiteral("rv"), QStringLiteral("1")},
+                                         {QStringLiteral("isMain"), false}});
+}
+
+TestHttpPeer::Response SampleErpServer::movements(const TestHttpPeer::Request& request) {
+    const QString codice = request.query.queryItemValue(QStringLiteral("codice"));
+    const bool normali = request.query.queryItemValue(QStringLiteral("normali")) == QLatin1String("true");
+    const bool extra = request.query.queryItemValue(QStringLiteral("extra")) == QLatin1String("true");
+    const auto parties = m_database->db().select(
+        QStringLiteral("SELECT flagCF, ragSociale FROM ClientiFornitori ORDER BY fullKey"));
+    QList<QVariantMap> clienti, fornitori;
+    for (const auto& party : parties)
+        (party.value(QStringLiteral("flagCF")) == QLatin1String("F") ? fornitori : clienti) << party;
+    if (clienti.isEmpty() || fornitori.isEmpty())
+        return FakeErpServer::ok(QJsonArray());
+    QRandomGenerator random(qHash(codice));
+    const double prezzo = 2 + random.bounded(9000) / 100.0;
+    QJsonArray rows;
+    const int count = 4 + int(random.bounded(14));
+    for (int i = 0; i < count; ++i) {
+        const bool offTheBooks = random.bounded(6) == 0;
+        const int kind = int(random.bounded(10));
+        const QDate day = m_options.today.addDays(-int(random.bounded(240)));
+        const double quantita = 1 + random.bounded(24);
+        QJsonObject row{{QStringLiteral("data"), isoDay(day)},
+                        {QStringLiteral("serie"), QStringLiteral("")},
+                        {QStringLiteral("numero"), 1 + int(random.bounded(900))},
+                        {QStringLiteral("flagExtra"), offTheBooks}};
+        if (kind < 3) {
+            row.insert(QStringLiteral("tipoDoc"), QStringLiteral("BF"));
+            row.insert(QStringLiteral("causaleMagDesc"), QStringLiteral("Acquisto"));
+            row.insert(
+                QStringLiteral("clienteFornitoreDesc"),
+                fornitori.at(int(random.bounded(quint32(fornitori.size())))).value("ragSociale").toString());
+            row.insert(QStringLiteral("isCarico"), true);
+            row.insert(QStringLiteral("carichi"), quantita);
+            row.insert(QStringLiteral("prezzoNetto"), prezzo * 0.6);
+            row.insert(QStringLiteral("rigaNetto"), quantita * prezzo * 0.6);
+        } else if (kind < 8) {
+            row.insert(QStringLiteral("tipoDoc"), kind < 6 ? QStringLiteral("FT") : QStringLiteral("DT"));
+            row.insert(QStringLiteral("causaleMagDesc"), QStringLiteral("Vendita"));
+            row.insert(
+                QStringLiteral("clienteFornitoreDesc"),
+                clienti.at(int(random.bounded(quint32(clienti.size())))).value("ragSociale").toString());
+            row.insert(QStringLiteral("isScarico"), true);
+            row.insert(QStringLiteral("scarichi"), -quantita);
+            row.insert(QStringLiteral("prezzoNetto"), prezzo);
+            row.insert(QStringLiteral("rigaNetto"), quantita * prezzo);
+        } else if (kind == 8) {
+            row.insert(QStringLiteral("tipoDoc"), QStringLiteral("OF"));
+            row.insert(QStringLiteral("causaleMagDesc"), QStringLiteral("Ordine a fornitore"));
+            row.insert(QStringLiteral("clienteFornitoreDesc"),
+                       fornitori.first().value("ragSociale").toString());
+            row.insert(QStringLiteral("isOrdineForn"), true);
+            row.insert(QStringLiteral("ordinato"), quantita);
+            row.insert(QStringLiteral("prezzoNetto"), prezzo * 0.6);
+            row.insert(QStringLiteral("rigaNetto"), quantita * prezzo * 0.6);
+        } else {
+            row.insert(QStringLiteral("tipoDoc"), QStringLiteral("RE"));
+            row.insert(QStringLiteral("causaleMagDesc"), QStringLiteral("Inventario"));
+            row.insert(QStringLiteral("isAltriCarichi"), true);
+            row.insert(QStringLiteral("carichi"), quantita - 12);
+        }
+        if ((offTheBooks && extra) || (!offTheBooks && normali))
+            rows << row;
+    }
+    return FakeErpServer::ok(rows);
+}
+
+TestHttpPeer::Response SampleErpServer::sizesColours(const TestHttpPeer::Request& request) {
+    const QString codice = request.query.queryItemValue(QStringLiteral("articolo"));
+    const auto found = m_database->db().select(
+        QStringLiteral("SELECT taglia, colore FROM Articoli WHERE codice = ? AND taglia IS NOT NULL"),
+        {codice});
+    if (found.isEmpty())
+        return FakeErpServer::ok(QJsonObject());
+    const QString taglia = found.first().value(QStringLiteral("taglia")).toString();
+    const QString colore = found.first().value(QStringLiteral("colore")).toString();
+    QRandomGenerator random(qHash(codice));
+    QJsonArray taglie;
+    for (const QString& size : SampleVocabulary::sizes())
+        taglie << QJsonObject{{QStringLiteral("codice"), size}, {QStringLiteral("name"), size}};
+    QJsonObject colori;
+    for (const QString& colour : SampleVocabulary::colours()) {
+        QJsonArray cells;
+        for (const QString& size : SampleVocabulary::sizes()) {
+            const bool own = size == taglia && colour == colore;
+            const double esistenza = random.bounded(3) == 0 ? 0 : double(random.bounded(15));
+            cells << QJsonObject{
+                {QStringLiteral("articolo"), own ? codice : codice + u'-' + size + u'-' + colour},
+                {QStringLiteral("esistenza"), esistenza}};
+        }
+        colori.insert(colour,
+                      QJsonObject{{QStringLiteral("name"), colour}, {QStringLiteral("taglie"), cells}});
+    }
+    return FakeErpServer::ok(
+        QJsonObject{{QStringLiteral("taglie"), taglie}, {QStringLiteral("colori"), colori}});
 }
 
 void SampleErpServer::prepareVerifications() {

@@ -39,6 +39,11 @@ public:
 private:
     TestHttpPeer::Response download(const TestHttpPeer::Request& request);
     TestHttpPeer::Response picture(const TestHttpPeer::Request& request);
+    TestHttpPeer::Response sendImage(const TestHttpPeer::Request& request);
+    // The article's stock movements of the last months, the same at every request.
+    TestHttpPeer::Response movements(const TestHttpPeer::Request& request);
+    // The stock of every size and colour of the article's model; the article holds one of the cells.
+    TestHttpPeer::Response sizesColours(const TestHttpPeer::Request& request);
     void prepareVerifications();
     QJsonObject verification(int number, const QVariantMap& cliente);
 
@@ -50,4 +55,5 @@ private:
     QByteArray m_download;
     QSet<QString> m_pictureIds;
     QHash<QString, QByteArray> m_pictures;
+    qint64 m_nextPictureId = 1;
 };

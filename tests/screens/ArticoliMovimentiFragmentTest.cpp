@@ -123,9 +123,8 @@ TEST_F(ArticoliMovimentiFragmentTest, ShowsEachMovementByItsKindAndTotalsTheRowA
     EXPECT_EQ(textOf(rows[0], "prezzoNetto"), "€ 1,500");
     EXPECT_EQ(textOf(rows[0], "rigaNetto"), "€ 4,50");
     EXPECT_EQ(textOf(rows[1], "documento"), "Rettifica di magazzino del 04/03/2024");
-    EXPECT_FALSE(rows[0]->autoFillBackground());
-    EXPECT_TRUE(rows[2]->autoFillBackground());
-    EXPECT_EQ(rows[2]->palette().color(QPalette::Window), MaterialColors::grey300);
+    EXPECT_EQ(rows[0]->background(), QColor(Qt::transparent));
+    EXPECT_EQ(rows[2]->background(), MaterialColors::grey300);
 
     ASSERT_NE(visible("totaliRow"), nullptr);
     ASSERT_NE(visible("totale"), nullptr);

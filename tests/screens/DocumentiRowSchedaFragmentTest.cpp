@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QToolButton>
 
 using namespace std::chrono_literals;
 
@@ -287,4 +288,36 @@ TEST_F(DocumentiRowSchedaFragmentTest, NoteAndDescription) {
     EXPECT_TRUE(DialogDriver::shownTexts(scheda()).contains("AGGIUNGI NOTA"));
     enterText("Descrizione", "");
     EXPECT_EQ(dialog->row().descrizione, "") << "an empty description is taken as confirmed";
+}
+
+TEST_F(DocumentiRowSchedaFragmentTest, SerialNumbers) {
+    loadRowParams({}, {{"gestioneLotti", -1}});
+    DocT doc = vendita();
+    doc.flagEsi = "S";
+    DocR seriale = riga(doc, "00001", 10, 1, false);
+    seriale.articoloLottoTipo = "S";
+    seriale.lotto = "SN1";
+    open(doc, seriale);
+    EXPECT_EQ(value("Seriale / Matricola"), "SN1");
+
+    enterNumber("Quantità", "5");
+    EXPECT_EQ(dialog->row().quantita, 1) << "a row with a serial holds one piece";
+
+    QTest::mouseClick(scheda()->findChild<QToolButton*>("serialeEdit"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<FieldDialog>() != nullptr; }));
+    FieldDialog* field = DialogDriver::visible<FieldDialog>();
+    EXPECT_TRUE(DialogDriver::shownTexts(field).contains("Seriale"));
+    processEventsFor(200ms);
+    DialogDriver::type(field, "SN2");
+    DialogDriver::clickButton(field, "OK");
+    processEventsUntil([this] { return dialog->row().lotto == "SN2"; });
+    EXPECT_EQ(value("Seriale / Matricola"), "SN2");
+
+    QTest::mouseClick(scheda()->findChild<QToolButton*>("serialeClear"), Qt::LeftButton);
+    processEventsFor(50ms);
+    EXPECT_EQ(dialog->row().lotto, "");
+
+    back();
+    open(vendita(), seriale);
+    EXPECT_EQ(value("Seriale / Matricola"), "<missing>") << "without a document that manages batches";
 }

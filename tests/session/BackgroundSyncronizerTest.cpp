@@ -21,12 +21,16 @@
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -245,6 +249,78 @@ TEST_F(BackgroundSyncronizerTest, AFailedRecordEndsThePassAndIsSentAtTheNextOne)
     EXPECT_EQ(flagInviato("IncassiPagamenti", second), -1);
     EXPECT_EQ(flagInviato("Turni", 1), -1);
     EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
+}
+
+namespace {
+// The rows of one table that each commit of the write handle changed, in commit order.
+class CommitLog {
+public:
+    CommitLog(sqlite3* handle, const char* table) : m_handle(handle), m_table(table) {
+        sqlite3_update_hook(m_handle, &CommitLog::updated, this);
+        sqlite3_commit_hook(m_handle, &CommitLog::committed, this);
+    }
+    ~CommitLog() {
+        sqlite3_update_hook(m_handle, nullptr, nullptr);
+        sqlite3_commit_hook(m_handle, nullptr, nullptr);
+    }
+    std::vector<std::set<qint64>> commits;
+
+private:
+    static void updated(void* self, int, const char*, const char* table, sqlite3_int64 rowid) {
+        auto* log = static_cast<CommitLog*>(self);
+        if (log->m_table == table)
+            log->m_open.insert(rowid);
+    }
+    static int committed(void* self) {
+        auto* log = static_cast<CommitLog*>(self);
+        log->commits.push_back(std::exchange(log->m_open, {}));
+        return 0;
+    }
+    sqlite3* m_handle;
+    std::string m_table;
+    std::set<qint64> m_open;
+};
+} // namespace
+
+TEST_F(BackgroundSyncronizerTest, APassMarksAllItsRecordsBeingSentInOneCommitBeforeTheFirstUpload) {
+    const qint64 first = cashIn(-3, "first");
+    const qint64 second = cashIn(-3, "second");
+    const qint64 third = cashIn(-3, "third");
+    openCompany();
+    erp.delay("/incpag/send", 200, false);
+    CommitLog log(local.db().writeHandle(), "IncassiPagamenti");
+
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil([&] { return erp.requestsAt("/incpag/send").size() == 1; }));
+    for (const qint64 id : {first, second, third})
+        EXPECT_EQ(flagInviato("IncassiPagamenti", id), -2);
+    ASSERT_TRUE(processEventsUntil([&] { return passes == 1; }));
+
+    // One commit marks the pass, then one records each outcome.
+    EXPECT_EQ(log.commits,
+              (std::vector<std::set<qint64>>{{first, second, third}, {first}, {second}, {third}}));
+    for (const qint64 id : {first, second, third})
+        EXPECT_EQ(flagInviato("IncassiPagamenti", id), -1);
+}
+
+TEST_F(BackgroundSyncronizerTest, AFailedMarkingMarksNoneAndSendsNothing) {
+    const qint64 first = cashIn(-3, "first");
+    const qint64 second = cashIn(-3, "second");
+    openCompany();
+    local.db().executeScript(R"(CREATE TRIGGER refuseSecond BEFORE UPDATE OF flagInviato ON IncassiPagamenti
+        WHEN NEW.guid = 'second' AND NEW.flagInviato = -2 BEGIN SELECT RAISE(ABORT, 'refused'); END;)");
+
+    pass();
+
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(flagInviato("IncassiPagamenti", first), -3);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", second), -3);
+
+    local.db().executeScript("DROP TRIGGER refuseSecond;");
+    pass();
+    EXPECT_EQ(uploads(), (QStringList{"/incpag/send", "/incpag/send"}));
+    EXPECT_EQ(flagInviato("IncassiPagamenti", first), -1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", second), -1);
 }
 
 TEST_F(BackgroundSyncronizerTest, ADroppedAnswerLeavesTheRecordToSendAndTheServerStoresItOnce) {

@@ -33,6 +33,10 @@ ArticoliImmaginiFragment::ArticoliImmaginiFragment(Articoli articolo, BaseFragme
     setObjectName(QStringLiteral("ArticoliImmaginiFragment"));
 }
 
+ArticoliImagesPager* ArticoliImmaginiFragment::pager() const {
+    return m_pager;
+}
+
 CameraFab* ArticoliImmaginiFragment::cameraFab() const {
     auto* fab = m_fabSlot ? m_fabSlot->findChild<CameraFab*>() : nullptr;
     return fab && fab->isVisible() ? fab : nullptr;

@@ -34,7 +34,7 @@ public:
 
     const Articoli& articolo() const { return m_articolo; }
     // The pages while the article has images, else null.
-    ArticoliImagesPager* pager() const { return m_pager; }
+    ArticoliImagesPager* pager() const;
     // The camera button while it is shown, else null.
     CameraFab* cameraFab() const;
 

@@ -5,26 +5,14 @@
 #include "widgets/MaterialColors.h"
 #include "widgets/PosNegTextDQ.h"
 #include "widgets/ShrinkToFitLabel.h"
+#include "widgets/StyledLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 constexpr int partePixelSize = 14;
-
-QLabel* label(const QString& text, const QString& name, int pixelSize, const QColor& color,
-              bool bold = false) {
-    auto* shown = new QLabel(text);
-    shown->setObjectName(name);
-    shown->setTextFormat(Qt::PlainText);
-    QFont font = shown->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    shown->setFont(font);
-    shown->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
-    return shown;
-}
-
 } // namespace
 
 ArticoliMovimentiListItem::ArticoliMovimentiListItem(const ArticoliMovimenti& movimento, double quantita,
@@ -32,12 +20,8 @@ ArticoliMovimentiListItem::ArticoliMovimentiListItem(const ArticoliMovimenti& mo
     : QWidget(parent) {
     setObjectName(QStringLiteral("movimentoRow"));
     setFixedHeight(rowHeight);
-    if (movimento.flagExtra) {
-        setAutoFillBackground(true);
-        QPalette grey = palette();
-        grey.setColor(QPalette::Window, MaterialColors::grey300);
-        setPalette(grey);
-    }
+    if (movimento.flagExtra)
+        m_background = MaterialColors::grey300;
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 4, 8, 4);
@@ -58,21 +42,25 @@ ArticoliMovimentiListItem::ArticoliMovimentiListItem(const ArticoliMovimenti& mo
 
     const QString documento = DocT::descrizioneDoc(movimento.tipoDoc, movimento.data, movimento.numero,
                                                    movimento.serie, QString(), true);
-    auto* doc = label(documento, QStringLiteral("documento"), 10, MaterialColors::grey600);
+    auto* doc = new StyledLabel(documento, QStringLiteral("documento"), 10, MaterialColors::grey600);
     doc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid->addWidget(doc, 1, 0);
-    auto* prezzo = label(DecimalsManager::fmtDL(movimento.prezzoNetto, true), QStringLiteral("prezzoNetto"),
-                         11, Qt::black);
+    auto* prezzo = new StyledLabel(DecimalsManager::fmtDL(movimento.prezzoNetto, true),
+                                   QStringLiteral("prezzoNetto"), 11, Qt::black);
     prezzo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(prezzo, 1, 1);
 
     auto* causale =
-        label(movimento.causaleMagDesc, QStringLiteral("causaleMag"), 10, MaterialColors::grey600);
+        new StyledLabel(movimento.causaleMagDesc, QStringLiteral("causaleMag"), 10, MaterialColors::grey600);
     causale->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid->addWidget(causale, 2, 0);
-    auto* riga = label(DecimalsManager::fmtDG(movimento.rigaNetto, false, true), QStringLiteral("rigaNetto"),
-                       12, Qt::black, true);
+    auto* riga = new StyledLabel(DecimalsManager::fmtDG(movimento.rigaNetto, false, true),
+                                 QStringLiteral("rigaNetto"), 12, Qt::black, true);
     riga->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(riga, 2, 1);
     grid->setColumnStretch(0, 1);
+}
+
+void ArticoliMovimentiListItem::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), m_background);
 }

@@ -12,4 +12,13 @@ public:
     static constexpr int rowHeight = 64;
 
     ArticoliMovimentiListItem(const ArticoliMovimenti& movimento, double quantita, QWidget* parent = nullptr);
+
+    // Grey for an off-the-books movement, else none.
+    QColor background() const { return m_background; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_background = Qt::transparent;
 };

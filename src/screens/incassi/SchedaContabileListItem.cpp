@@ -6,6 +6,7 @@
 #include "screens/incassi/DocumentoServerOpener.h"
 #include "widgets/PosNegTextDG.h"
 #include "widgets/RoundedClip.h"
+#include "widgets/StyledLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,18 +15,6 @@
 namespace {
 const QColor blue = QColor::fromRgba(0xFF2196F3);
 const QColor orange = QColor::fromRgba(0xFFFF9800);
-
-QLabel* label(const QString& text, const QString& name, int pixelSize, const QColor& color,
-              bool bold = false) {
-    auto* shown = new QLabel(text);
-    shown->setObjectName(name);
-    QFont font = shown->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    shown->setFont(font);
-    shown->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
-    return shown;
-}
 } // namespace
 
 SchedaContabileListItem::SchedaContabileListItem(SchedaContabile line, QWidget* parent)
@@ -50,12 +39,12 @@ SchedaContabileListItem::SchedaContabileListItem(SchedaContabile line, QWidget* 
         badge->setObjectName(QStringLiteral("tipologiaBadge"));
         left->addWidget(badge, 0, Qt::AlignHCenter);
     }
-    left->addWidget(
-        label(DecimalsManager::fmtDate(m_line.dataReg), QStringLiteral("dataReg"), 12, Qt::black, true), 0,
-        Qt::AlignHCenter);
+    left->addWidget(new StyledLabel(DecimalsManager::fmtDate(m_line.dataReg), QStringLiteral("dataReg"), 12,
+                                    Qt::black, true),
+                    0, Qt::AlignHCenter);
     if (!saldoIniziale)
-        left->addWidget(label(OVDateUtils::dayOfWeekName(m_line.dataReg), QStringLiteral("giorno"), 11,
-                              QColor::fromRgba(0xFF616161)),
+        left->addWidget(new StyledLabel(OVDateUtils::dayOfWeekName(m_line.dataReg), QStringLiteral("giorno"),
+                                        11, QColor::fromRgba(0xFF616161)),
                         0, Qt::AlignHCenter);
     row->addLayout(left);
 
@@ -66,14 +55,14 @@ SchedaContabileListItem::SchedaContabileListItem(SchedaContabile line, QWidget* 
         saldoIniziale ? QStringLiteral("Saldo iniziale")
                       : DocT::descrizioneDoc(m_line.causale, m_line.dataDoc, m_line.numeroDoc.value_or(0),
                                              m_line.serieDoc, m_line.causaleDesc);
-    auto* documento = label(descrizione, QStringLiteral("descrizione"), 14, Qt::black);
+    auto* documento = new StyledLabel(descrizione, QStringLiteral("descrizione"), 14, Qt::black);
     documento->setWordWrap(true);
     documento->setMaximumHeight(documento->fontMetrics().lineSpacing() * 2);
     documento->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     middle->addWidget(documento);
     if (!saldoIniziale) {
-        auto* pagamento =
-            label(m_line.pagamentoDesc, QStringLiteral("pagamento"), 10, QColor::fromRgba(0xFF757575));
+        auto* pagamento = new StyledLabel(m_line.pagamentoDesc, QStringLiteral("pagamento"), 10,
+                                          QColor::fromRgba(0xFF757575));
         pagamento->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         middle->addWidget(pagamento);
     }

@@ -4,6 +4,8 @@
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/SqliteConnection.h"
+#include "models/ArticoliMovimenti.h"
+#include "models/ArticoliTaglieColori.h"
 #include "session/DatabaseUpdater.h"
 #include "support/ScriptedViewContext.h"
 #include "support/WaitForTask.h"
@@ -11,6 +13,7 @@
 #include <QDate>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +162,32 @@ TEST_F(SampleErpServerTest, AnswersTheCallsOfAnOpenCompany) {
         const QByteArray picture = waitForTask(OrvanePlusApi::immagine(imageId, small));
         EXPECT_TRUE(picture.startsWith("\xFF\xD8\xFF")) << "not a JPEG";
     }
+}
+
+TEST_F(SampleErpServerTest, AnswersTheMovementsAndTheSizesAndColoursOfAnArticle) {
+    openDemo("DEVICE-SAMPLE");
+    const QString codice =
+        OVMDatabase::db()->selectValue("SELECT MIN(codice) FROM Articoli WHERE taglia <> ''")->toString();
+
+    const auto tutti = waitForTask(ArticoliMovimenti::fetch(codice, true, true));
+    ASSERT_TRUE(tutti.result);
+    EXPECT_FALSE(tutti.items.isEmpty());
+    const auto fiscali = waitForTask(ArticoliMovimenti::fetch(codice, false, true));
+    ASSERT_TRUE(fiscali.result);
+    EXPECT_TRUE(
+        std::none_of(fiscali.items.begin(), fiscali.items.end(), [](const auto& m) { return m.flagExtra; }));
+    EXPECT_EQ(waitForTask(ArticoliMovimenti::fetch(codice, true, true)).items.size(), tutti.items.size());
+
+    const auto matrice =
+        waitForTask(ArticoliTaglieColori::fetch(codice, ArticoloTaglieColoriTipo::esistenza));
+    ASSERT_TRUE(matrice.result);
+    ASSERT_TRUE(matrice.record);
+    EXPECT_FALSE(matrice.record->cleanedMatrice().isEmpty());
+    int own = 0;
+    for (const auto& [taglia, row] : matrice.record->matrice)
+        for (const auto& [colore, cell] : row)
+            own += cell.articolo == codice;
+    EXPECT_EQ(own, 1);
 }
 
 TEST(SampleErpServerOptionsTest, RefusesAPinThatIsNotFourDigits) {
