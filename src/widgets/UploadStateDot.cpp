@@ -2,6 +2,8 @@
 
 #include "models/UploadState.h"
 
+#include <QVBoxLayout>
+
 UploadStateDot::UploadStateDot(qint64 flagInviato, QWidget* parent) : ColorDot(colorOf(flagInviato), parent) {
     setObjectName(QStringLiteral("uploadStateDot"));
 }
@@ -21,4 +23,13 @@ QColor UploadStateDot::colorOf(qint64 flagInviato) {
     default:
         return QColor::fromRgba(0xFFF44336);
     }
+}
+
+QWidget* UploadStateDot::inRowColumn(UploadStateDot* dot) {
+    auto* column = new QWidget;
+    column->setFixedWidth(30);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dot, 0, Qt::AlignCenter);
+    return column;
 }

@@ -12,4 +12,6 @@ public:
     void setFlagInviato(qint64 flagInviato);
 
     static QColor colorOf(qint64 flagInviato);
+    // The dot centred in the column 30 wide at the left of a list row.
+    static QWidget* inRowColumn(UploadStateDot* dot);
 };

@@ -361,12 +361,10 @@ TEST_F(DocumentiRiepilogoPageTest, TheDeliveriesOfferedAndStoredWithTheConfirmat
         loadDocParams(c.rights);
         company.db().execute("UPDATE ClientiFornitori SET eMail = ?, cellulare = ? WHERE fullKey = 'C00001'",
                              {c.eMail, c.cellulare});
-        QObject listener;
-        QList<ChangedDocEvent> events;
-        auto subscription = eventbus().listen<ChangedDocEvent>(
-            &listener, [&events](const ChangedDocEvent& event) { events << event; });
         const DocT doc = docWithRow();
         riepilogo(doc);
+        processEventsFor(100ms);
+        docEvents.clear();
         AlertDialog* question = sendUpToQuestion();
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->title(), QStringLiteral("Attenzione"));
@@ -387,9 +385,9 @@ TEST_F(DocumentiRiepilogoPageTest, TheDeliveriesOfferedAndStoredWithTheConfirmat
         EXPECT_EQ(stored["flagInviato"].toInt(), -3);
         EXPECT_EQ(stored["flagSendMail"].toBool(), c.emailTicked);
         EXPECT_EQ(stored["flagSendWhatsApp"].toBool(), c.whatsAppTicked);
-        ASSERT_EQ(events.size(), 1);
-        EXPECT_EQ(events[0].id, doc.id);
-        EXPECT_FALSE(events[0].noSync);
+        ASSERT_EQ(docEvents.size(), 1);
+        EXPECT_EQ(docEvents[0].id, doc.id);
+        EXPECT_FALSE(docEvents[0].noSync);
         closeDetail();
     }
 }

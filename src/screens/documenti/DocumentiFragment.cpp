@@ -59,9 +59,9 @@ QWidget* DocumentiFragment::buildItem(const DocT& item) {
     const qint64 id = item.id;
     return new DeleteSlidable(
         row, QStringLiteral("Elimina documento"),
-        [self, id] {
+        [self, row] {
             if (self)
-                self->deleteDocumento(id);
+                self->deleteDocumento(row->doc());
         },
         [self, id]() -> QCoro::Task<bool> {
             if (!self)
@@ -126,30 +126,31 @@ namespace {
 // Deletes the document unless the synchroniser has meanwhile started sending it; gives its upload
 // state as it was when deleted. The check and the delete share one transaction, so no upload can
 // begin between them.
-QCoro::Task<qint64> removeUnlessBeingSent(qint64 id) {
+QCoro::Task<qint64> removeUnlessBeingSent(DocT doc) {
     const auto db = OVMDatabase::dbEx();
     auto beginning = db->transaction();
     const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
-    auto reading = DocT::findById(id, tx.get());
-    std::optional<DocT> doc = co_await std::move(reading);
-    if (!doc)
+    const std::optional<QVariant> stored =
+        tx->selectValue(QStringLiteral("SELECT flagInviato FROM DocT WHERE id = ?"), {doc.id});
+    if (!stored)
         throw UserMessage(QStringLiteral("Documento non trovato"));
-    if (doc->flagInviato == UploadState::inInvio)
+    const qint64 flagInviato = stored->toLongLong();
+    if (flagInviato == UploadState::inInvio)
         throw UserMessage(DocumentiFragment::beingSent);
-    auto removing = doc->remove(tx.get());
+    auto removing = doc.remove(tx.get());
     if (co_await std::move(removing) < 1)
         throw UserMessage(QStringLiteral("Impossibile eliminare il documento"));
     tx->commit();
-    co_return doc->flagInviato;
+    co_return flagInviato;
 }
 } // namespace
 
-QCoro::Task<> DocumentiFragment::deleteDocumento(qint64 id) {
+QCoro::Task<> DocumentiFragment::deleteDocumento(DocT doc) {
     QPointer<DocumentiFragment> self(this);
     std::optional<QString> failure;
     qint64 flagInviato = UploadState::nonInCoda;
     try {
-        auto removing = removeUnlessBeingSent(id);
+        auto removing = removeUnlessBeingSent(doc);
         flagInviato = co_await std::move(removing);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -163,7 +164,7 @@ QCoro::Task<> DocumentiFragment::deleteDocumento(qint64 id) {
         filtersChanged();
         co_return;
     }
-    removeLoaded(id);
+    removeLoaded(doc.id);
     context.toastSuccess(deleted);
     // Only a document the server already has must be removed there too; one still queued never
     // reaches it.

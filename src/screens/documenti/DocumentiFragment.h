@@ -59,7 +59,7 @@ private:
     QCoro::Task<bool> canDelete(qint64 id);
     // Why the document cannot be deleted now; none when it can.
     static QCoro::Task<std::optional<QString>> refusalOf(qint64 id);
-    QCoro::Task<> deleteDocumento(qint64 id);
+    QCoro::Task<> deleteDocumento(DocT doc);
     QCoro::Task<> onChangedDoc(ChangedDocEvent event);
     void removeLoaded(qint64 id);
 

@@ -50,12 +50,7 @@ DocumentiListItem::DocumentiListItem(DocT doc, Open onOpen, QWidget* parent)
     row->setContentsMargins(0, 4, 8, 4);
     row->setSpacing(0);
 
-    auto* dotColumn = new QWidget;
-    dotColumn->setFixedWidth(30);
-    auto* dotLayout = new QVBoxLayout(dotColumn);
-    dotLayout->setContentsMargins(0, 0, 0, 0);
-    dotLayout->addWidget(m_dot, 0, Qt::AlignCenter);
-    row->addWidget(dotColumn);
+    row->addWidget(UploadStateDot::inRowColumn(m_dot));
 
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);

@@ -28,12 +28,7 @@ RilevazioniListItem::RilevazioniListItem(InvT count, Open onOpen, QWidget* paren
     row->setContentsMargins(0, 0, 8, 0);
     row->setSpacing(0);
 
-    auto* dotColumn = new QWidget;
-    dotColumn->setFixedWidth(30);
-    auto* dotLayout = new QVBoxLayout(dotColumn);
-    dotLayout->setContentsMargins(0, 0, 0, 0);
-    dotLayout->addWidget(m_dot, 0, Qt::AlignCenter);
-    row->addWidget(dotColumn);
+    row->addWidget(UploadStateDot::inRowColumn(m_dot));
 
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
