@@ -16,6 +16,7 @@
 #include "data/SqliteTransaction.h"
 #include "models/ArticoliHelper.h"
 #include "models/ArticoliSelect.h"
+#include "models/CataloguePagePricing.h"
 #include "models/Categorie.h"
 #include "models/CodiciIVA.h"
 #include "models/ContrattiCF.h"
@@ -563,25 +564,25 @@ QCoro::Task<bool> Articoli::findPrezzo(std::optional<OVDateTime> data, QString l
                                        std::optional<DocRif> docT, double qta, DbExecutor* tx) {
     if (StringUtils::isEmpty(listino) && clienteFornitore)
         listino = clienteFornitore->listino;
-    listTipo = QStringLiteral("");
+    auto offer = Offerte::findPrezzo(data, *this, tx);
+    const auto offerta = co_await std::move(offer);
+    auto contract = ContrattiCF::findPrezzo(data, *this, clienteFornitore, listino, tx, qta);
+    const auto contratto = co_await std::move(contract);
+    auto lookup = ListiniPrezzi::findPrezzo(codice, listino, tx, clienteFornitore, std::move(docT));
+    const auto row = co_await std::move(lookup);
+    co_return resolvePrezzo(offerta, contratto, row, clienteFornitore ? &*clienteFornitore : nullptr);
+}
+
+bool Articoli::resolvePrezzo(const std::optional<CondizioniPrezzo>& offerta,
+                             const std::optional<CondizioniPrezzo>& contratto,
+                             const std::optional<ListiniPrezzi>& row,
+                             const ClientiFornitori* clienteFornitore) {
     const auto params = Params::current();
     const bool offertaPrima = params && params->priorityPrice == QLatin1String("O");
-    std::optional<CondizioniPrezzo> terms;
-    for (const bool offerta : {offertaPrima, !offertaPrima}) {
-        if (offerta) {
-            auto lookup = Offerte::findPrezzo(data, *this, tx);
-            terms = co_await std::move(lookup);
-        } else {
-            auto lookup = ContrattiCF::findPrezzo(data, *this, clienteFornitore, listino, tx, qta);
-            terms = co_await std::move(lookup);
-        }
-        if (terms) {
-            listTipo = offerta ? QStringLiteral("O") : QStringLiteral("C");
-            break;
-        }
-    }
-    auto lookup = _findPrezzoOrig(listino, clienteFornitore, docT, tx);
-    const bool found = co_await std::move(lookup);
+    const bool dallOfferta = offerta && (offertaPrima || !contratto);
+    const std::optional<CondizioniPrezzo>& terms = dallOfferta ? offerta : contratto;
+    listTipo = dallOfferta ? QStringLiteral("O") : contratto ? QStringLiteral("C") : QStringLiteral("");
+    takePrezzoOrig(row);
     listPrezzo = listOrigPrezzo;
     listSconto1 = listOrigSconto1;
     listSconto2 = listOrigSconto2;
@@ -600,7 +601,7 @@ QCoro::Task<bool> Articoli::findPrezzo(std::optional<OVDateTime> data, QString l
         listSconto3 = clienteFornitore->sconto3;
     }
     applyMargineMin();
-    co_return found || !listTipo.isEmpty();
+    return row.has_value() || !listTipo.isEmpty();
 }
 
 void Articoli::applyTerms(const CondizioniPrezzo& terms) {
@@ -628,13 +629,17 @@ QCoro::Task<bool> Articoli::_findPrezzoOrig(QString listino, std::optional<Clien
     auto lookup =
         ListiniPrezzi::findPrezzo(codice, listino, executor, std::move(clienteFornitore), std::move(docT));
     const auto row = co_await std::move(lookup);
+    takePrezzoOrig(row);
+    co_return row.has_value();
+}
+
+void Articoli::takePrezzoOrig(const std::optional<ListiniPrezzi>& row) {
     listOrigUPZ = row && row->listino == QLatin1String("UPZ");
     listOrigPrezzo = row ? row->prezzo : 0;
     listOrigSconto1 = row ? row->sconto1 : 0;
     listOrigSconto2 = row ? row->sconto2 : 0;
     listOrigSconto3 = row ? row->sconto3 : 0;
     listOrigPrezzoRif = row ? row->prezzoRif : 0;
-    co_return row.has_value();
 }
 
 QCoro::Task<> Articoli::refreshListino() {
@@ -722,13 +727,11 @@ QCoro::Task<QList<Articoli>> Articoli::findModels(QString searchText, QVariantMa
     const SqlFragment sql = co_await std::move(building);
     const QList<QVariantMap> rows = db.select(sql.text() + buildLimitOffset(limit, offset), sql.values());
     QList<Articoli> articoli;
-    for (const QVariantMap& row : rows) {
-        Articoli articolo = fromJson(row);
-        auto preparing = articolo.prepareFound(contesto, &db);
-        co_await std::move(preparing);
-        articoli << std::move(articolo);
-    }
-    co_return articoli;
+    articoli.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        articoli << fromJson(row);
+    auto pricing = CataloguePagePricing::prepare(std::move(articoli), contesto, db);
+    co_return co_await std::move(pricing);
 }
 
 namespace {

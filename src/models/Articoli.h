@@ -115,6 +115,11 @@ public:
                                  std::optional<ClientiFornitori> clienteFornitore = std::nullopt,
                                  std::optional<DocRif> docT = std::nullopt, double qta = 0,
                                  DbExecutor* tx = nullptr);
+    // The price state from what the lookups found for the article: an offer's and a contract's terms (the
+    // parameters' priority picks one) over the price-list row. The result of findPrezzo.
+    bool resolvePrezzo(const std::optional<CondizioniPrezzo>& offerta,
+                       const std::optional<CondizioniPrezzo>& contratto,
+                       const std::optional<ListiniPrezzi>& row, const ClientiFornitori* clienteFornitore);
     // The price-list lookup alone, into the `listOrig...` fields.
     QCoro::Task<bool> _findPrezzoOrig(QString listino, std::optional<ClientiFornitori> clienteFornitore,
                                       std::optional<DocRif> docT, DbExecutor* executor);
@@ -250,6 +255,7 @@ private:
     void readPriceState(const QVariantMap& map);
     void writeJoined(QVariantMap& map) const;
     void writePriceState(QVariantMap& map) const;
+    void takePrezzoOrig(const std::optional<ListiniPrezzi>& row);
     void applyTerms(const CondizioniPrezzo& terms);
     void applyMargineMin();
     QString formattedLordo(double netto) const;

@@ -44,6 +44,33 @@ ArticoloMatch ArticoloMatch::catalogueColumns() {
     return match;
 }
 
+ArticoloMatch ArticoloMatch::pageColumns() {
+    ArticoloMatch match;
+    match.m_values = {SqlFragment("PG.codice"),     SqlFragment("PG.codStrutturato"),
+                      SqlFragment("PG.marca"),      SqlFragment("PG.sottogruppoMerc"),
+                      SqlFragment("PG.gruppoMerc"), SqlFragment("PG.fasciaSconto"),
+                      SqlFragment("PG.stagione")};
+    match.m_anno = SqlFragment("PG.anno");
+    return match;
+}
+
+SqlFragment ArticoloMatch::pageRows(const QList<Articoli>& page) {
+    QString text = QStringLiteral("WITH PG(i, codice, codStrutturato, marca, sottogruppoMerc, gruppoMerc, "
+                                  "fasciaSconto, stagione, anno) AS (VALUES ");
+    QVariantList values;
+    values.reserve(page.size() * 9);
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        text += i == 0 ? QLatin1String("(?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                       : QLatin1String(", (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const ArticoloMatch match = of(page.at(i));
+        values << i;
+        for (const auto& value : match.m_values)
+            values << (value ? value->values().first() : QVariant());
+        values << (match.m_anno ? match.m_anno->values().first() : QVariant());
+    }
+    return SqlFragment(text + QLatin1String(") "), values);
+}
+
 SqlFragment ArticoloMatch::equalOrWildcard(const QString& column, Field field, Wildcard wildcard) const {
     const QString wildcardText =
         wildcard == Wildcard::NullOnly
