@@ -269,6 +269,11 @@ QCoro::Task<std::optional<qint64>> Articoli::dbUpdate(DbExecutor& db) {
     co_return db.updateRows(table, toMap(), QStringLiteral("codice = ?"), {codice});
 }
 
+QCoro::Task<> Articoli::afterSave(DbExecutor&) {
+    isNuovo = false;
+    co_return;
+}
+
 bool Articoli::haveTaglieColori() const {
     return StringUtils::isNotEmpty(taglia) && StringUtils::isNotEmpty(colore);
 }

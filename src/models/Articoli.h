@@ -41,6 +41,8 @@ public:
     QCoro::Task<bool> checkIsNew(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db) override;
+    // A stored article no longer counts as new.
+    QCoro::Task<> afterSave(DbExecutor& db) override;
 
     // Derived values. "Shown" stock is the total while the show-extra switch is on, else the fiscal one.
     bool haveTaglieColori() const;

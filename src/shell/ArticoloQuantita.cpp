@@ -1,7 +1,11 @@
 #include "shell/ArticoloQuantita.h"
 
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
 #include "core/TextNotifier.h"
 #include "data/Params.h"
+#include "shell/DetailPage.h"
+#include "shell/DetailResult.h"
 #include "shell/ItemInfo.h"
 #include "shell/ItemInfoButton.h"
 #include "shell/ItemInfoHeader.h"
@@ -42,7 +46,8 @@ public:
 
 ArticoloQuantita::ArticoloQuantita(Fields fields, QWidget* parent)
     : QWidget(parent), m_value(fields.value), m_articolo(std::move(fields.articolo)),
-      m_barcode(std::move(fields.barcode)), m_hint(std::move(fields.hint)), m_maxLength(fields.maxLength),
+      m_barcode(std::move(fields.barcode)), m_hint(std::move(fields.hint)),
+      m_onArticoloChanged(std::move(fields.onArticoloChanged)), m_maxLength(fields.maxLength),
       m_valueLabel(new QLabel), m_pad(new NumericPad(fields.value, std::move(fields.onConfirm))) {
     setObjectName(QStringLiteral("articoloQuantita"));
     auto* content = new QWidget;
@@ -57,7 +62,8 @@ ArticoloQuantita::ArticoloQuantita(Fields fields, QWidget* parent)
     ItemInfo::Fields value;
     value.valueView = m_valueLabel;
     column->addWidget(new ItemInfo(value));
-    column->addWidget(m_articolo ? buildArticolo() : buildNotFound());
+    m_articoloPart = m_articolo ? buildArticolo() : buildNotFound();
+    column->addWidget(m_articoloPart);
     for (QWidget* extra : std::as_const(fields.extras))
         column->addWidget(extra);
     column->addWidget(m_pad);
@@ -135,10 +141,27 @@ QWidget* ArticoloQuantita::buildNotFound() {
     return part;
 }
 
-void ArticoloQuantita::creaArticolo() {
+QCoro::Task<> ArticoloQuantita::creaArticolo() {
     if (!Params::canArticoliEdit())
-        return;
-    // A new article is made and edited on the article detail screen, which this version does not have yet.
-    WidgetViewContext(this).toast(
-        QStringLiteral("La creazione di un nuovo articolo non è ancora disponibile"));
+        co_return;
+    QPointer<ArticoloQuantita> self(this);
+    auto making = madeOrToast(this, Articoli::createNew(m_barcode));
+    std::optional<Articoli> created = co_await std::move(making);
+    if (!self || !created)
+        co_return;
+    auto pushing = DetailPage::push(this, articoloDetailKind, std::move(*created), true);
+    const std::any result = co_await std::move(pushing);
+    const auto* closed = std::any_cast<DetailResult>(&result);
+    const auto* stored = closed ? std::any_cast<Articoli>(&closed->model) : nullptr;
+    if (!self || !stored)
+        co_return;
+    m_articolo = *stored;
+    m_barcode = m_articolo->barcodeDef;
+    QWidget* shown = buildArticolo();
+    delete m_articoloPart->parentWidget()->layout()->replaceWidget(m_articoloPart, shown);
+    m_articoloPart->deleteLater();
+    m_articoloPart = shown;
+    eventbus().fire(ChangedArticoloEvent(m_articolo->codice, std::nullopt, false));
+    if (m_onArticoloChanged)
+        m_onArticoloChanged(*m_articolo);
 }

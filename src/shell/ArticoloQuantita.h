@@ -2,6 +2,7 @@
 
 #include "models/Articoli.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +22,8 @@ public:
     static constexpr int valuePixelSize = 24;
     static constexpr int notFoundHeight = 30;
     static constexpr int codiceWidth = 70;
+    // The detail host's kind of an article.
+    static constexpr int articoloDetailKind = 1;
 
     struct Fields {
         TextNotifier* value = nullptr;
@@ -29,6 +32,8 @@ public:
         QString hint;
         QList<QWidget*> extras;
         std::function<void()> onConfirm;
+        // Called with the article created here for the barcode.
+        std::function<void(const Articoli&)> onArticoloChanged;
         int maxLength = defaultMaxLength;
     };
 
@@ -41,12 +46,15 @@ private:
     QWidget* buildArticolo() const;
     QWidget* buildNotFound();
     void showValue();
-    void creaArticolo();
+    // Opens the article detail on a new article for the barcode and shows the one it stores.
+    QCoro::Task<> creaArticolo();
 
     QPointer<TextNotifier> m_value;
     std::optional<Articoli> m_articolo;
     QString m_barcode;
     QString m_hint;
+    std::function<void(const Articoli&)> m_onArticoloChanged;
+    QWidget* m_articoloPart;
     int m_maxLength;
     QLabel* m_valueLabel;
     NumericPad* m_pad;

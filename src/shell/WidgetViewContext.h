@@ -3,8 +3,10 @@
 #include "core/ViewContext.h"
 #include "widgets/WaitingDialog.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 // The ViewContext of a window: dialogs open over the window of `context`, toasts show in its
@@ -49,3 +51,18 @@ private:
     // Nested waits show one dialog each; the innermost closes first.
     std::vector<QPointer<WaitingDialog>> m_waiting;
 };
+
+// The record that `making` makes, or none when it throws: its text is then shown in a red toast, unless
+// the widget went meanwhile.
+template <typename T> QCoro::Task<std::optional<T>> madeOrToast(QWidget* context, QCoro::Task<T> making) {
+    QPointer<QWidget> shown(context);
+    std::optional<QString> failure;
+    try {
+        co_return co_await std::move(making);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (shown)
+        WidgetViewContext(shown).toastError(*failure);
+    co_return std::nullopt;
+}

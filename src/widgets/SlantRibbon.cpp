@@ -32,17 +32,17 @@ QPainterPath SlantRibbon::clipPath(Corner corner, QSizeF size) {
 }
 
 QTransform SlantRibbon::textTransform(Corner corner) const {
+    // The box is turned about the pivot itself, so its text, laid out from the box's top-left, falls on
+    // the band's middle.
+    const QPointF pivot = corner == Corner::TopRight
+                              ? QPointF(side / 2.0 + textXOffset, side / 2.0 + textYOffset)
+                              : QPointF(side / 2.0 + textXOffset + 27.5, side / 2.0 - 8);
     QTransform transform;
-    if (corner == Corner::TopRight) {
-        const QPointF pivot(side / 2.0 + textXOffset, side / 2.0 + textYOffset);
-        transform.translate(pivot.x(), pivot.y());
+    transform.translate(pivot.x(), pivot.y());
+    if (corner == Corner::TopRight)
         transform.rotate(45);
-        transform.translate(-side / 2.0, -side / 2.0);
-    } else {
-        const QPointF pivot(side / 2.0 + textXOffset + 27.5, side / 2.0 - 8);
-        transform.translate(pivot.x(), pivot.y());
+    else
         transform.rotateRadians(100 * M_PI / 57);
-        transform.translate(-side / 2.0, -side / 2.0);
-    }
+    transform.translate(-pivot.x(), -pivot.y());
     return transform;
 }

@@ -14,6 +14,8 @@ struct SlantRibbon {
     static constexpr int side = 30;
     static constexpr int textPointSize = 6;
     static constexpr qreal textYOffset = -3;
+    // How the text sits in its box before the box is turned.
+    static constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
 
     QString text;
     QColor color;
@@ -28,8 +30,8 @@ struct SlantRibbon {
 
     // The band the square is clipped to, for a box of that size.
     static QPainterPath clipPath(Corner corner, QSizeF size);
-    // Where the text box (the square) is drawn: turned along the band about a point shifted by the
-    // offsets.
+    // Where the text box (the square, its text at the top-left) is drawn: turned along the band about
+    // the box's centre shifted by the offsets.
     QTransform textTransform(Corner corner) const;
 
     bool operator==(const SlantRibbon&) const = default;

@@ -28,5 +28,5 @@ void SlantRibbonWidget::paintEvent(QPaintEvent*) {
     f.setPointSizeF(SlantRibbon::textPointSize);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, SlantRibbon::side, SlantRibbon::side), Qt::AlignCenter, m_ribbon.text);
+    p.drawText(QRectF(0, 0, SlantRibbon::side, SlantRibbon::side), SlantRibbon::textFlags, m_ribbon.text);
 }

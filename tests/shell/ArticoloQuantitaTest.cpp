@@ -4,7 +4,6 @@
 #include "core/TextNotifier.h"
 #include "data/Params.h"
 #include "data/SqliteConnection.h"
-#include "shell/Toast.h"
 #include "shell/ToastHost.h"
 #include "support/CompanyDbFixture.h"
 #include "support/ParamsFixture.h"
@@ -122,16 +121,6 @@ TEST_F(ArticoloQuantitaTest, WithoutABarcodeOnlyTheNotFoundBandShows) {
     ArticoloQuantita* block = show(std::nullopt, QString());
     EXPECT_EQ(block->findChild<QWidget*>("barcodeCell"), nullptr);
     EXPECT_TRUE(texts(block).contains(QStringLiteral("Articolo non trovato")));
-}
-
-TEST_F(ArticoloQuantitaTest, TheAddButtonSaysClearlyThatCreatingAnArticleIsNotAvailableYet) {
-    openParams(true);
-    ArticoloQuantita* block = show(std::nullopt, QStringLiteral("8009999"));
-    ASSERT_NE(addButton(block), nullptr);
-    QTest::mouseClick(addButton(block), Qt::LeftButton);
-    ASSERT_EQ(toastHost.toasts().size(), 1u);
-    EXPECT_EQ(toastHost.toasts().front()->text(),
-              QStringLiteral("La creazione di un nuovo articolo non è ancora disponibile"));
 }
 
 TEST_F(ArticoloQuantitaTest, ThePadsEnterConfirmsTheEditor) {

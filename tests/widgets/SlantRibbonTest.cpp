@@ -1,5 +1,6 @@
 #include "widgets/SlantRibbon.h"
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,12 +41,31 @@ TEST(SlantRibbonTest, TextsColoursAndOffsets) {
     EXPECT_EQ(SlantRibbon::offerta().textXOffset, -8);
 }
 
-TEST(SlantRibbonTest, TextTurnsAlongTheBand) {
+TEST(SlantRibbonTest, TextTurnsAboutThePivotAlongTheBand) {
     const QTransform top = SlantRibbon::offerta().textTransform(SlantRibbon::Corner::TopRight);
-    // The centre of the text box lands on the pivot (15 - 8, 15 - 3), turned by 45°.
-    EXPECT_EQ(top.map(QPointF(15, 15)), QPointF(7, 12));
+    EXPECT_EQ(top.map(QPointF(15 - 8, 15 - 3)), QPointF(15 - 8, 15 - 3));
     EXPECT_NEAR(qRadiansToDegrees(std::atan2(top.m12(), top.m11())), 45, 1e-9);
     const QTransform bottom = SlantRibbon::offerta().textTransform(SlantRibbon::Corner::BottomRight);
-    EXPECT_EQ(bottom.map(QPointF(15, 15)), QPointF(15 - 8 + 27.5, 15 - 8));
+    EXPECT_EQ(bottom.map(QPointF(15 - 8 + 27.5, 15 - 8)), QPointF(15 - 8 + 27.5, 15 - 8));
     EXPECT_NEAR(qRadiansToDegrees(std::atan2(bottom.m12(), bottom.m11())), -44.2105, 1e-3);
+}
+
+// The text is written from the box's top-left; once turned, its middle must sit inside the band, or
+// the clip leaves a ribbon without its word.
+TEST(SlantRibbonTest, EveryTextLandsInsideItsBand) {
+    QFont font;
+    font.setPointSizeF(SlantRibbon::textPointSize);
+    const QFontMetricsF metrics(font);
+    const QList<SlantRibbon> ribbons{SlantRibbon::pellavo(), SlantRibbon::contratto(false),
+                                     SlantRibbon::offerta(), SlantRibbon::upz(), SlantRibbon::manuale()};
+    for (const auto corner : {SlantRibbon::Corner::TopRight, SlantRibbon::Corner::BottomRight}) {
+        const QPainterPath band = SlantRibbon::clipPath(corner, {30, 30});
+        for (const SlantRibbon& ribbon : ribbons) {
+            const QRectF text =
+                metrics.boundingRect(QRectF(0, 0, 30, 30), SlantRibbon::textFlags, ribbon.text);
+            const QPointF middle = ribbon.textTransform(corner).map(text.center());
+            EXPECT_TRUE(band.contains(middle))
+                << ribbon.text.toStdString() << " at " << middle.x() << "," << middle.y();
+        }
+    }
 }

@@ -143,20 +143,10 @@ QCoro::Task<> ArticoliPageState::printInventario() {
 
 QCoro::Task<> ArticoliPageState::addArticolo() {
     QPointer<ArticoliPageState> self(this);
-    std::optional<Articoli> created;
-    std::optional<QString> failure;
-    try {
-        auto making = Articoli::createNew();
-        created = co_await std::move(making);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (!self)
+    auto making = madeOrToast(this, Articoli::createNew());
+    std::optional<Articoli> created = co_await std::move(making);
+    if (!self || !created)
         co_return;
-    if (failure) {
-        WidgetViewContext(this).toastError(*failure);
-        co_return;
-    }
     auto pushing = DetailPage::push(this, 1, std::move(*created), false);
     co_await std::move(pushing);
 }

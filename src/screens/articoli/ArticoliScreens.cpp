@@ -1,5 +1,6 @@
 #include "screens/articoli/ArticoliScreens.h"
 
+#include "screens/articoli/ArticoliDetails.h"
 #include "screens/articoli/ArticoliFragment.h"
 #include "screens/articoli/ArticoliPreOrdineDialog.h"
 #include "shell/ScaffoldBloc.h"
@@ -32,5 +33,14 @@ void ArticoliScreens::registerAll() {
                                   picker.isForSelect = view.isForSelect;
                                   return new ArticoliFragment(picker);
                               });
+    // The catalogue hands over its row's article, the quantity block a new one to take back.
+    ScreenRegistry::setDetail(
+        ArticoliDetails::detailKind,
+        [](const std::any& model, bool returnModel, ScaffoldBloc& scaffoldBloc) -> QWidget* {
+            const auto* articolo = std::any_cast<Articoli>(&model);
+            if (!articolo)
+                return nullptr;
+            return new ArticoliDetails(std::make_shared<Articoli>(*articolo), returnModel, &scaffoldBloc);
+        });
     WidgetArticoloDialogs::setPreOrdineDialog(preOrdineDialog);
 }

@@ -9,14 +9,10 @@
 #include "screens/incassi/EstrattoContoFragment.h"
 #include "screens/incassi/SchedaContabileFragment.h"
 #include "shell/MenuIcons.h"
-#include "shell/OverlayRoute.h"
 #include "shell/ScaffoldBloc.h"
-#include "widgets/BackGuard.h"
 #include "widgets/BottomNavigationBar.h"
 
 #include <QStackedWidget>
-#include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 struct PageEntry {
@@ -54,7 +50,7 @@ PageEntry entryOf(ClientiFornitoriDetails::PagesType type) {
 
 ClientiFornitoriDetails::ClientiFornitoriDetails(std::shared_ptr<ClientiFornitori> party,
                                                  ScaffoldBloc* scaffoldBloc, QWidget* parent)
-    : BaseFragmentState(BaseFragment{scaffoldBloc, false, std::nullopt}, parent), m_party(std::move(party)),
+    : EditableDetailState(BaseFragment{scaffoldBloc, false, std::nullopt}, parent), m_party(std::move(party)),
       m_editing(m_party->flagNew) {
     setObjectName(QStringLiteral("ClientiFornitoriDetails"));
     if (m_editing)
@@ -84,45 +80,8 @@ ClientiFornitoriDetails::ClientiFornitoriDetails(std::shared_ptr<ClientiFornitor
         const PageEntry entry = entryOf(page.type);
         items << BottomNavigationBar::Item{entry.label, entry.icon};
     }
-    m_bar = new BottomNavigationBar(items);
-    connect(m_bar, &BottomNavigationBar::tapped, this, &ClientiFornitoriDetails::setCurrentIndex);
-    m_barHolder = new QWidget;
-    m_barHolder->setObjectName(QStringLiteral("bottomBarHolder"));
-    auto* holder = new QVBoxLayout(m_barHolder);
-    holder->setContentsMargins(0, 0, 0, 0);
-    holder->addWidget(m_bar);
-    m_barHolder->setMaximumHeight(m_editing ? 0 : BottomNavigationBar::barHeight);
-    m_barAnimation = new QVariantAnimation(this);
-    m_barAnimation->setDuration(navigationAnimationMs);
-    connect(m_barAnimation, &QVariantAnimation::valueChanged, m_barHolder,
-            [this](const QVariant& value) { m_barHolder->setMaximumHeight(value.toInt()); });
-    buildBody();
-}
-
-void ClientiFornitoriDetails::buildBody() {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("detailsBody"));
-    body->setAutoFillBackground(true);
-    QPalette colours = body->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    body->setPalette(colours);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_stack, 1);
-    column->addWidget(m_barHolder);
-    // Owned from the start, so that the pages never outlive the screen.
-    auto* guard = new BackGuard(
-        body,
-        [self = QPointer<ClientiFornitoriDetails>(this)]() -> QCoro::Task<bool> {
-            return self ? self->onWillPopCallback() : []() -> QCoro::Task<bool> {
-                co_return false;
-            }();
-        },
-        this);
-    guard->hide();
-    connect(guard, &BackGuard::leaveAccepted, this, [this] { OverlayRoute::pop(this, leaveResult()); });
-    m_guard = guard;
+    buildFrame(m_stack, items);
+    connect(navigationBar(), &BottomNavigationBar::tapped, this, &ClientiFornitoriDetails::setCurrentIndex);
 }
 
 void ClientiFornitoriDetails::addPage(PagesType type, QWidget* view) {
@@ -170,7 +129,7 @@ void ClientiFornitoriDetails::setCurrentIndex(int index) {
         return;
     m_currentIndex = index;
     m_stack->setCurrentIndex(index);
-    m_bar->setCurrentIndex(index);
+    navigationBar()->setCurrentIndex(index);
     refreshAppBar();
 }
 
@@ -210,10 +169,7 @@ void ClientiFornitoriDetails::showEditing() {
     // The bar hides while editing, so the user stays on the card.
     if (m_editing)
         setCurrentIndex(0);
-    m_barAnimation->stop();
-    m_barAnimation->setStartValue(m_barHolder->maximumHeight());
-    m_barAnimation->setEndValue(m_editing ? 0 : int(BottomNavigationBar::barHeight));
-    m_barAnimation->start();
+    showBar();
     if (auto* scheda = qobject_cast<ClientiFornitoriSchedaFragment*>(m_pages.value(0).view))
         scheda->redraw();
 }
@@ -231,13 +187,4 @@ std::any ClientiFornitoriDetails::leaveResult() const {
         return {};
     const ClientiFornitori& shown = *clienteFornitore();
     return DetailResult{!shown.flagNew, false, shown};
-}
-
-void ClientiFornitoriDetails::requestBack() {
-    if (m_guard)
-        m_guard->requestLeave();
-}
-
-QWidget* ClientiFornitoriDetails::buildHasData() {
-    return m_guard;
 }

@@ -1,49 +1,39 @@
 #pragma once
 
 #include "models/ClientiFornitori.h"
-#include "shell/BaseFragmentState.h"
 #include "shell/DetailResult.h"
+#include "shell/EditableDetailState.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QPointer>
 #include <memory>
 
-class BackGuard;
-class BottomNavigationBar;
 class QStackedWidget;
-class QVariantAnimation;
 
 // The detail of one customer or supplier: its card, destinations, account statement, ledger card and
 // documents, one page at a time under a bottom bar. Customers are edited on the card through a copy
 // that a successful confirmation takes over; a new customer opens in editing and the bar stays hidden
 // while editing. The pages publish their own app bar.
-class ClientiFornitoriDetails : public BaseFragmentState {
+class ClientiFornitoriDetails : public EditableDetailState {
     Q_OBJECT
 public:
     enum class PagesType { scheda, destDiverse, estrattoConto, schedaContabile, documenti };
-
-    static constexpr int navigationAnimationMs = 200;
 
     ClientiFornitoriDetails(std::shared_ptr<ClientiFornitori> party, ScaffoldBloc* scaffoldBloc,
                             QWidget* parent = nullptr);
 
     // The party that every page shows and edits: the edit copy while editing, else the screen's party.
     std::shared_ptr<ClientiFornitori> clienteFornitore() const;
-    bool editing() const { return m_editing; }
+    bool editing() const override { return m_editing; }
+    bool editingNew() const override { return clienteFornitore()->flagNew; }
     QList<PagesType> pageTypes() const;
     int currentIndex() const { return m_currentIndex; }
     void setCurrentIndex(int index);
     QWidget* currentPage() const;
-    BottomNavigationBar* navigationBar() const { return m_bar; }
 
     // Editing an existing party starts on a clone of it.
-    QCoro::Task<> beginEditing();
-    // Unless cancelling, the edit copy is copied into the screen's party; either way editing ends.
-    QCoro::Task<> endEditing(bool cancel);
-
-    // Asks the page shown whether the screen may close, and closes it with the card's result.
-    void requestBack();
+    QCoro::Task<> beginEditing() override;
+    QCoro::Task<> endEditing(bool cancel) override;
 
     void refreshAppBar() override;
     QCoro::Task<bool> onWillPopCallback() override;
@@ -55,7 +45,8 @@ public:
     static bool showDocumenti();
 
 protected:
-    QWidget* buildHasData() override;
+    // What closing from the page shown gives back: the card's result, nothing from the other pages.
+    std::any leaveResult() const override;
 
 private:
     struct Page {
@@ -64,19 +55,12 @@ private:
     };
 
     void addPage(PagesType type, QWidget* view);
-    void buildBody();
     void showEditing();
-    // What closing from the page shown gives back: the card's result, nothing from the other pages.
-    std::any leaveResult() const;
 
     std::shared_ptr<ClientiFornitori> m_party;
     std::shared_ptr<ClientiFornitori> m_editCopy;
     bool m_editing;
     int m_currentIndex = 0;
     QList<Page> m_pages;
-    QPointer<BackGuard> m_guard;
     QStackedWidget* m_stack = nullptr;
-    QWidget* m_barHolder = nullptr;
-    BottomNavigationBar* m_bar = nullptr;
-    QVariantAnimation* m_barAnimation = nullptr;
 };

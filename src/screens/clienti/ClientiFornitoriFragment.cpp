@@ -111,20 +111,10 @@ QCoro::Task<> ClientiFornitoriFragment::_goToDetail(std::shared_ptr<ClientiForni
 
 QCoro::Task<> ClientiFornitoriFragment::newCliente() {
     QPointer<ClientiFornitoriFragment> self(this);
-    std::optional<ClientiFornitori> created;
-    std::optional<QString> failure;
-    try {
-        auto making = ClientiFornitori::createNew(QStringLiteral("C"));
-        created = co_await std::move(making);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (!self)
+    auto making = madeOrToast(this, ClientiFornitori::createNew(QStringLiteral("C")));
+    std::optional<ClientiFornitori> created = co_await std::move(making);
+    if (!self || !created)
         co_return;
-    if (failure) {
-        WidgetViewContext(this).toastError(*failure);
-        co_return;
-    }
     auto opening = _goToDetail(std::make_shared<ClientiFornitori>(std::move(*created)));
     co_await std::move(opening);
 }

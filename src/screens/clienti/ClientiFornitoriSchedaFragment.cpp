@@ -7,7 +7,6 @@
 #include "screens/clienti/ClientiFornitoriIcons.h"
 #include "shell/LocationService.h"
 #include "shell/WidgetViewContext.h"
-#include "widgets/AppIcons.h"
 
 #include <QToolButton>
 
@@ -20,45 +19,16 @@ QToolButton* iconButton(const QString& name, const QPixmap& icon) {
     button->setIconSize(QSize(24, 24));
     return button;
 }
-
-QToolButton* textButton(const QString& name, const QString& caption) {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    QFont font = button->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Medium);
-    button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; padding: 0 8px; }"));
-    return button;
-}
 } // namespace
 
 ClientiFornitoriSchedaFragment::ClientiFornitoriSchedaFragment(BaseFragment view,
                                                                ClientiFornitoriDetails& details,
                                                                QWidget* parent)
-    : BaseAppBarFragment(std::move(view), parent), m_details(details) {
-    setObjectName(QStringLiteral("SchedaFragment"));
-}
+    : DetailCardFragment(std::move(view), details, parent), m_details(details) {}
 
 QString ClientiFornitoriSchedaFragment::titleText() const {
     return m_details.clienteFornitore()->isCliente() ? QStringLiteral("Cliente")
                                                      : QStringLiteral("Fornitore");
-}
-
-QWidget* ClientiFornitoriSchedaFragment::buildLeftIcon() {
-    // Both go through the back handling: the close button cancels the editing of an existing party.
-    const bool editing = m_details.editing();
-    QToolButton* button = iconButton(
-        editing ? QStringLiteral("closeEditing") : QStringLiteral("backButton"),
-        AppIcons::pixmap(editing ? AppIcons::Icon::Close : AppIcons::Icon::ArrowBack, 24, Qt::white));
-    QPointer<ClientiFornitoriDetails> details(&m_details);
-    connect(button, &QToolButton::clicked, button, [details] {
-        if (details)
-            details->requestBack();
-    });
-    return button;
 }
 
 QList<QWidget*> ClientiFornitoriSchedaFragment::buildActions() {
@@ -66,14 +36,8 @@ QList<QWidget*> ClientiFornitoriSchedaFragment::buildActions() {
     if (!party.isCliente())
         return {};
     QPointer<ClientiFornitoriSchedaFragment> self(this);
-    if (m_details.editing()) {
-        QToolButton* confirm = textButton(QStringLiteral("confermaAction"), QStringLiteral("CONFERMA"));
-        connect(confirm, &QToolButton::clicked, confirm, [self] {
-            if (self)
-                self->_confirm();
-        });
-        return {confirm};
-    }
+    if (m_details.editing())
+        return {confirmAction()};
     QToolButton* geo =
         iconButton(QStringLiteral("geoAction"),
                    ClientiFornitoriIcons::pixmap(ClientiFornitoriIcons::Icon::PinDrop, 24, Qt::white));
@@ -82,40 +46,9 @@ QList<QWidget*> ClientiFornitoriSchedaFragment::buildActions() {
             self->_updateGeoLocation();
     });
     QList<QWidget*> actions{geo};
-    if (!party.locked) {
-        QToolButton* edit = textButton(QStringLiteral("modificaAction"), QStringLiteral("MODIFICA"));
-        connect(edit, &QToolButton::clicked, edit, [self] {
-            if (self)
-                self->startEditing();
-        });
-        actions << edit;
-    }
+    if (!party.locked)
+        actions << modifyAction();
     return actions;
-}
-
-QCoro::Task<> ClientiFornitoriSchedaFragment::startEditing() {
-    QPointer<ClientiFornitoriSchedaFragment> self(this);
-    auto beginning = m_details.beginEditing();
-    co_await std::move(beginning);
-    if (self)
-        refreshAppBar();
-}
-
-QCoro::Task<> ClientiFornitoriSchedaFragment::_cancelEditing() {
-    QPointer<ClientiFornitoriSchedaFragment> self(this);
-    auto ending = m_details.endEditing(true);
-    co_await std::move(ending);
-    if (self)
-        refreshAppBar();
-}
-
-QCoro::Task<bool> ClientiFornitoriSchedaFragment::onWillPopCallback() {
-    if (m_details.editing() && !m_details.clienteFornitore()->flagNew) {
-        auto cancelling = _cancelEditing();
-        co_await std::move(cancelling);
-        co_return false;
-    }
-    co_return true;
 }
 
 std::optional<QString> ClientiFornitoriSchedaFragment::_validate(const ClientiFornitori& party) {

@@ -3,7 +3,7 @@
 #include "api/ApiCommandResult.h"
 #include "api/CloudApiSearchByPartitaIVAResultData.h"
 #include "models/ClientiFornitori.h"
-#include "shell/BaseAppBarFragment.h"
+#include "shell/DetailCardFragment.h"
 
 #include <QGeoCoordinate>
 #include <QPointer>
@@ -13,14 +13,13 @@
 
 class ClientiFornitoriDetails;
 class ViewContext;
-class QScrollArea;
 class QVBoxLayout;
 
 // The card page of the party detail: every field of the party under section headers, editable cell by
 // cell while the screen edits a customer, with the links that call, write to or locate the party. It
 // drives the app bar while shown (edit, confirm, position, close) and confirms an edited customer to
 // the ERP server.
-class ClientiFornitoriSchedaFragment : public BaseAppBarFragment {
+class ClientiFornitoriSchedaFragment : public DetailCardFragment {
     Q_OBJECT
 public:
     using Check = std::function<std::optional<QString>(const QString&)>;
@@ -32,18 +31,12 @@ public:
                                    QWidget* parent = nullptr);
 
     QString titleText() const override;
-    QWidget* buildLeftIcon() override;
     QList<QWidget*> buildActions() override;
-    QCoro::Task<bool> onWillPopCallback() override;
 
     // The first check the party fails, as its message; none when it passes.
     static std::optional<QString> _validate(const ClientiFornitori& party);
-    QCoro::Task<> _confirm();
+    QCoro::Task<> _confirm() override;
     QCoro::Task<> _updateGeoLocation();
-    QCoro::Task<> _cancelEditing();
-
-    // Draws the card again for the party shown.
-    void redraw();
 
     static QString feTipoText(const QString& code);
     static QString tipoAnagraficaText(const QString& code);
@@ -73,28 +66,23 @@ public:
     void openMap();
 
 protected:
-    QWidget* buildHasData() override;
+    void buildCells(QVBoxLayout* column) override;
 
 private:
     // Reads the device's position into `position`, then sends it as the party's.
     static QCoro::Task<ApiCommandResult>
     sendPosition(QString flagCF, QString codice, std::shared_ptr<std::optional<QGeoCoordinate>> position);
-    QCoro::Task<> startEditing();
     // The party being edited, or none when the screen is not editing.
     std::shared_ptr<ClientiFornitori> editedParty() const;
     QCoro::Task<> lookUpPartitaIVA(std::shared_ptr<ClientiFornitori> party, QString partitaIVA);
     QCoro::Task<> choose(QString title, QStringList texts, QStringList codes,
                          QString ClientiFornitori::*field);
 
-    void addCells(QVBoxLayout* column, const ClientiFornitori& party);
     void addContactCells(QVBoxLayout* column, const ClientiFornitori& party);
     void addSaldoCells(QVBoxLayout* column, const ClientiFornitori& party);
     void addFatturaElettronicaCells(QVBoxLayout* column, const ClientiFornitori& party);
     void addAltreInformazioniCells(QVBoxLayout* column, const ClientiFornitori& party);
     QWidget* buildFlagEstero(const ClientiFornitori& party);
-    // `tap` runs only while editing.
-    std::function<void()> whileEditing(std::function<void()> tap);
 
     ClientiFornitoriDetails& m_details;
-    QPointer<QScrollArea> m_scroll;
 };

@@ -22,8 +22,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,64 +37,13 @@ QIcon buttonIcon(ClientiFornitoriIcons::Icon icon) {
     return QIcon(ClientiFornitoriIcons::pixmap(icon, 24, Qt::white));
 }
 
-// The code of the record picked from the table's selection page.
-template <typename T> QCoro::Task<std::optional<QString>> pickCode(ViewContext& context) {
-    auto picking = T::showSelect(context);
-    const std::optional<T> picked = co_await std::move(picking);
-    if (!picked)
-        co_return std::nullopt;
-    co_return picked->codice;
-}
-
 QString orEmpty(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 } // namespace
 
-QWidget* ClientiFornitoriSchedaFragment::buildHasData() {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("schedaBody"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll = scroll;
-    redraw();
-    return scroll;
-}
-
-void ClientiFornitoriSchedaFragment::redraw() {
-    if (!m_scroll)
-        return;
-    const int position = m_scroll->verticalScrollBar()->value();
-    auto* cells = new QWidget;
-    cells->setObjectName(QStringLiteral("schedaCells"));
-    cells->setAutoFillBackground(true);
-    QPalette colours = cells->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    cells->setPalette(colours);
-    auto* column = new QVBoxLayout(cells);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    addCells(column, *m_details.clienteFornitore());
-    column->addStretch(1);
-    // The old cells may be the sender of the tap that led here: let them go once it returned.
-    if (QWidget* old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_scroll->setWidget(cells);
-    m_scroll->verticalScrollBar()->setValue(position);
-}
-
-std::function<void()> ClientiFornitoriSchedaFragment::whileEditing(std::function<void()> tap) {
-    if (!m_details.editing())
-        return {};
-    QPointer<ClientiFornitoriSchedaFragment> self(this);
-    return [self, tap = std::move(tap)] {
-        if (self && self->m_details.editing())
-            tap();
-    };
-}
-
-void ClientiFornitoriSchedaFragment::addCells(QVBoxLayout* column, const ClientiFornitori& party) {
+void ClientiFornitoriSchedaFragment::buildCells(QVBoxLayout* column) {
+    const ClientiFornitori& party = *m_details.clienteFornitore();
     if (party.flagNew) {
         column->addWidget(new ItemInfoHeader(QStringLiteral("Creazione nuovo ") + party.flagCFDescrizione(),
                                              AppColors::accentLight, Qt::white));

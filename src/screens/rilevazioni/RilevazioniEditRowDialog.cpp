@@ -1,6 +1,8 @@
 #include "screens/rilevazioni/RilevazioniEditRowDialog.h"
 
+#include "core/AppEvents.h"
 #include "core/DecimalsManager.h"
+#include "core/EventBus.h"
 #include "core/TextNotifier.h"
 #include "shell/ArticoloQuantita.h"
 #include "shell/OverlayRoute.h"
@@ -21,6 +23,9 @@ RilevazioniEditRowDialog::RilevazioniEditRowDialog(InvR row, QWidget* parent)
     fields.hint = QStringLiteral("Digita la quantità");
     fields.onConfirm = [this] {
         confirm();
+    };
+    fields.onArticoloChanged = [this](const Articoli& articolo) {
+        articoloChanged(articolo);
     };
     fields.maxLength = maxLength;
     m_body = new ArticoloQuantita(std::move(fields));
@@ -47,6 +52,16 @@ QString RilevazioniEditRowDialog::initialText(const InvR& row) {
     // A pack row starts with its packs, so that confirming it unchanged keeps its quantity.
     const double value = row.qtaConf > 0 ? row.qtaUnitaria : row.quantita;
     return DecimalsManager::fmtDQ(value, true).remove(QLatin1Char('.'));
+}
+
+void RilevazioniEditRowDialog::articoloChanged(const Articoli& articolo) {
+    // Kept on the row even when the editor is then closed without confirming.
+    if (m_row.articolo)
+        m_row.articolo->updateFromJson(articolo.toMap(false, true), false, true);
+    else
+        m_row.articolo = articolo;
+    m_row.codiceArticolo = m_row.articolo->codice;
+    eventbus().fire(ChangedInvREvent(m_row.id));
 }
 
 void RilevazioniEditRowDialog::confirm() {

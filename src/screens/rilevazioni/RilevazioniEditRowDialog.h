@@ -33,6 +33,8 @@ public:
 
 private:
     void confirm();
+    // An article created in the block for the row's barcode becomes the row's article.
+    void articoloChanged(const Articoli& articolo);
 
     InvR m_row;
     TextNotifier* m_quantita;
