@@ -35,22 +35,23 @@ ArticoloMatch ArticoloMatch::of(const Articoli& articolo) {
 }
 
 ArticoloMatch ArticoloMatch::catalogueColumns() {
-    ArticoloMatch match;
-    match.m_values = {SqlFragment("A.codice"),     SqlFragment("A.codStrutturato"),
-                      SqlFragment("A.marca"),      SqlFragment("A.sottogruppoMerc"),
-                      SqlFragment("A.gruppoMerc"), SqlFragment("A.fasciaSconto"),
-                      SqlFragment("A.stagione")};
-    match.m_anno = SqlFragment("A.anno");
-    return match;
+    return columnsOf(QStringLiteral("A."));
 }
 
 ArticoloMatch ArticoloMatch::pageColumns() {
+    return columnsOf(QStringLiteral("PG."));
+}
+
+ArticoloMatch ArticoloMatch::columnsOf(const QString& alias) {
     ArticoloMatch match;
-    match.m_values = {SqlFragment("PG.codice"),     SqlFragment("PG.codStrutturato"),
-                      SqlFragment("PG.marca"),      SqlFragment("PG.sottogruppoMerc"),
-                      SqlFragment("PG.gruppoMerc"), SqlFragment("PG.fasciaSconto"),
-                      SqlFragment("PG.stagione")};
-    match.m_anno = SqlFragment("PG.anno");
+    match.m_values = {SqlFragment(alias + QLatin1String("codice")),
+                      SqlFragment(alias + QLatin1String("codStrutturato")),
+                      SqlFragment(alias + QLatin1String("marca")),
+                      SqlFragment(alias + QLatin1String("sottogruppoMerc")),
+                      SqlFragment(alias + QLatin1String("gruppoMerc")),
+                      SqlFragment(alias + QLatin1String("fasciaSconto")),
+                      SqlFragment(alias + QLatin1String("stagione"))};
+    match.m_anno = SqlFragment(alias + QLatin1String("anno"));
     return match;
 }
 

@@ -33,6 +33,9 @@ public:
     SqlFragment annoOrAny(const QString& column) const;
 
 private:
+    // The columns of a table or sub-select, the alias given with its dot.
+    static ArticoloMatch columnsOf(const QString& alias);
+
     std::array<std::optional<SqlFragment>, 7> m_values;
     std::optional<SqlFragment> m_anno;
 };
