@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QWindow>
 
 using namespace std::chrono_literals;
 
@@ -49,15 +48,6 @@ protected:
         return std::any_cast<DetailResult>(&outcome->value);
     }
     // A drag across the row from near its right edge, past the delete threshold.
-    static void swipeAway(QWidget* row) {
-        QWindow* handle = row->window()->windowHandle();
-        const QPoint start = row->mapTo(row->window(), QPoint(row->width() - 10, row->height() / 2));
-        const QPoint end = start - QPoint(int(row->width() * 0.6), 0);
-        QTest::mousePress(handle, Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(handle, start + (end - start) * step / 10);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
-    }
     static QList<DeleteSlidable*> slidables() {
         QList<DeleteSlidable*> shown;
         for (auto* row : details()->findChildren<DeleteSlidable*>())

@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QWindow>
 
 using namespace std::chrono_literals;
 
@@ -81,15 +80,6 @@ protected:
         QTest::mouseClick(details()->buildLeftIcon(), Qt::LeftButton);
         processEventsUntil([] { return details() == nullptr; });
         processEventsFor(350ms);
-    }
-    static void swipeAway(QWidget* row) {
-        QWindow* handle = row->window()->windowHandle();
-        const QPoint start = row->mapTo(row->window(), QPoint(row->width() - 10, row->height() / 2));
-        const QPoint end = start - QPoint(int(row->width() * 0.6), 0);
-        QTest::mousePress(handle, Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(handle, start + (end - start) * step / 10);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
     }
 
     QObject listener;

@@ -8,7 +8,9 @@
 #include "shell/ToastHost.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 ScreenWindow::ScreenWindow()
     : scaffold(new Scaffold(this)), bloc(std::make_unique<ScaffoldBloc>(scaffold)),
@@ -97,4 +99,14 @@ QWidget* ScreenWindow::detailAction(const QString& name) {
 QWidget* ScreenWindow::detailLeftIcon() {
     DetailPage* page = detailPage();
     return page ? page->scaffoldBloc().provider().leftIcon.data() : nullptr;
+}
+
+void ScreenWindow::swipeAway(QWidget* row) {
+    QWindow* handle = row->window()->windowHandle();
+    const QPoint start = row->mapTo(row->window(), QPoint(row->width() - 10, row->height() / 2));
+    const QPoint end = start - QPoint(int(row->width() * 0.6), 0);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(handle, start + (end - start) * step / 10);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
 }

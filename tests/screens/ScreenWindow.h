@@ -45,6 +45,8 @@ public:
     static QStringList detailActions();
     static QWidget* detailAction(const QString& name);
     static QWidget* detailLeftIcon();
+    // Drags the row from its right edge leftwards over 60 % of its width, as a delete swipe.
+    static void swipeAway(QWidget* row);
 
     // The visible ones of the widgets, top to bottom.
     template <typename W> static QList<W*> topToBottom(const QList<W*>& widgets);
@@ -70,6 +72,7 @@ protected:
     static QStringList detailActions() { return ScreenWindow::detailActions(); }
     static QWidget* detailAction(const QString& name) { return ScreenWindow::detailAction(name); }
     static QWidget* detailLeftIcon() { return ScreenWindow::detailLeftIcon(); }
+    static void swipeAway(QWidget* row) { ScreenWindow::swipeAway(row); }
 };
 
 // A company open on this device, reached at the local ERP server, and a screen window.

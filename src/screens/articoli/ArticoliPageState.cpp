@@ -70,7 +70,6 @@ QWidget* ArticoliPageState::buildLeftIcon() {
     auto* button = qobject_cast<QAbstractButton*>(back);
     if (!button)
         return back;
-    button->disconnect(this);
     QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
     QPointer<ArticoliPageState> self(this);
     connect(button, &QAbstractButton::clicked, button, [self] {
@@ -83,6 +82,12 @@ QWidget* ArticoliPageState::buildLeftIcon() {
             OverlayRoute::pop(self);
     });
     return back;
+}
+
+void ArticoliPageState::refreshAppBar() {
+    if (m_docT && !isVisible())
+        return;
+    BaseFragmentStateList<Articoli>::refreshAppBar();
 }
 
 bool ArticoliPageState::lordo() {
@@ -229,9 +234,18 @@ QWidget* ArticoliPageState::buildSingleItem(const Articoli& item) {
 void ArticoliPageState::initEventBus() {
     BaseFragmentStateList<Articoli>::initEventBus();
     m_changedArticolo = reloadOnNew<ChangedArticoloEvent>();
+    if (!m_docT)
+        return;
+    // A new document gets its id with its first row: later pages mark the articles against it.
+    m_changedInDoc = eventbus().listen<ChangedArticoloEvent>(this, [this](const ChangedArticoloEvent& event) {
+        if (event.docId && *event.docId == m_docT->id)
+            additiveFilters().insert(QStringLiteral("docT"),
+                                     QVariant::fromValue(static_cast<const DocRif&>(*m_docT)));
+    });
 }
 
 void ArticoliPageState::doneEventBus() {
     m_changedArticolo.cancel();
+    m_changedInDoc.cancel();
     BaseFragmentStateList<Articoli>::doneEventBus();
 }

@@ -32,6 +32,8 @@ public:
     QString subtitleText() const override;
     bool backIcon() const override;
     QWidget* buildLeftIcon() override;
+    // Inside a document only while shown: the document's other tabs own the app bar meanwhile.
+    void refreshAppBar() override;
     bool addIcon() const override;
     void onAddIconPressed() override;
     bool filterIcon() const override { return true; }
@@ -70,4 +72,5 @@ private:
     std::function<void(const Articoli&)> m_onArticoloSelected;
     QPointer<QMenu> m_menu;
     EventSubscription m_changedArticolo;
+    EventSubscription m_changedInDoc;
 };

@@ -3,9 +3,9 @@
 #include "data/Params.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
 #include "screens/clienti/ClientiFornitoriListItem.h"
-#include "screens/clienti/ClientiFornitoriPlaceholderPage.h"
 #include "screens/clienti/ClientiFornitoriSchedaFragment.h"
 #include "screens/clienti/DestinazioniPage.h"
+#include "screens/documenti/DocumentiFragment.h"
 #include "screens/incassi/EstrattoContoFragment.h"
 #include "screens/incassi/SchedaContabileFragment.h"
 #include "shell/MenuIcons.h"
@@ -71,9 +71,13 @@ ClientiFornitoriDetails::ClientiFornitoriDetails(std::shared_ptr<ClientiFornitor
         addPage(PagesType::schedaContabile,
                 new SchedaContabileFragment(listView, shown.flagCF(), shown.codice(), subtitle));
     }
-    if (showDocumenti())
-        addPage(PagesType::documenti,
-                new ClientiFornitoriPlaceholderPage(pageView, QStringLiteral("Documenti"), subtitle));
+    if (showDocumenti()) {
+        BaseListFragment listView;
+        listView.scaffoldBloc = scaffoldBloc;
+        listView.additiveFilters = QVariantMap{{QStringLiteral("flagCF"), shown.flagCF()},
+                                               {QStringLiteral("cliFor"), shown.codice()}};
+        addPage(PagesType::documenti, new DocumentiFragment(listView, {subtitle, true, !shown.locked}));
+    }
 
     QList<BottomNavigationBar::Item> items;
     for (const Page& page : std::as_const(m_pages)) {

@@ -16,7 +16,7 @@
 DocumentRows::DocumentRows(BaseFragment view, std::shared_ptr<DocT> doc, std::shared_ptr<QList<DocR>> rows,
                            std::function<void(const DocR&)> editRow, std::function<void()> refreshAppBar,
                            QWidget* parent)
-    : BaseAppBarFragment(std::move(view), parent), m_doc(std::move(doc)), m_rows(std::move(rows)),
+    : DocumentiDetailPage(std::move(view), parent), m_doc(std::move(doc)), m_rows(std::move(rows)),
       m_editRow(std::move(editRow)), m_refreshAppBar(std::move(refreshAppBar)) {
     setObjectName(QStringLiteral("DocumentRows"));
 }
@@ -28,10 +28,7 @@ QWidget* DocumentRows::buildHasData() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget;
-    list->setAutoFillBackground(true);
-    QPalette colours = list->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    list->setPalette(colours);
+    paintWhite(list);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -112,7 +109,7 @@ QCoro::Task<> DocumentRows::deleteRow(qint64 id) {
 }
 
 void DocumentRows::initEventBus() {
-    BaseAppBarFragment::initEventBus();
+    DocumentiDetailPage::initEventBus();
     // Rows added or changed in the editor reach the shared list before the event.
     m_changedArticolo =
         eventbus().listen<ChangedArticoloEvent>(this, [this](const ChangedArticoloEvent& event) {
@@ -123,5 +120,5 @@ void DocumentRows::initEventBus() {
 
 void DocumentRows::doneEventBus() {
     m_changedArticolo.cancel();
-    BaseAppBarFragment::doneEventBus();
+    DocumentiDetailPage::doneEventBus();
 }

@@ -2,7 +2,7 @@
 
 #include "core/EventBus.h"
 #include "models/DocT.h"
-#include "shell/BaseAppBarFragment.h"
+#include "screens/documenti/DocumentiDetailPage.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -14,7 +14,7 @@ class QScrollArea;
 // The rows tab of the document detail: the rows of the detail's list, a tap handing the row to the
 // detail's editor, a swipe deleting it while the document is editable. Its app bar shows the document
 // and its number of rows.
-class DocumentRows : public BaseAppBarFragment {
+class DocumentRows : public DocumentiDetailPage {
     Q_OBJECT
 public:
     DocumentRows(BaseFragment view, std::shared_ptr<DocT> doc, std::shared_ptr<QList<DocR>> rows,

@@ -59,7 +59,7 @@ std::optional<SlantRibbon> DocumentRowsListItem::ribbon(const DocR& row) {
 }
 
 QString DocumentRowsListItem::dettaglio(const DocR& row, const DocT& doc) {
-    QString text = row.formattedQuantitaUM() + QStringLiteral(" x ") + row.formattedPrezzo(doc);
+    QString text = row.formattedQuantitaUM().trimmed() + QStringLiteral(" x ") + row.formattedPrezzo(doc);
     if (row.sconto1 != 0)
         text += QStringLiteral(" Sc.: ") + DecimalsManager::fmtSconti(row.sconto1, row.sconto2, row.sconto3);
     return text;

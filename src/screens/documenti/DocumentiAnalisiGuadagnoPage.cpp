@@ -4,23 +4,21 @@
 #include "shell/ItemInfoHeader.h"
 #include "shell/ItemThreeInfo.h"
 #include "shell/ItemTwoInfo.h"
-#include "widgets/AppIcons.h"
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/ShrinkToFitLabel.h"
 
 #include <QPointer>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 DocumentiAnalisiGuadagnoPage::DocumentiAnalisiGuadagnoPage(BaseFragment view, std::shared_ptr<DocT> doc,
                                                            QWidget* parent)
-    : BaseAppBarFragment(std::move(view), parent), m_doc(std::move(doc)) {
+    : DocumentiDetailPage(std::move(view), parent), m_doc(std::move(doc)) {
     setObjectName(QStringLiteral("DocumentiAnalisiGuadagnoPage"));
 }
 
 void DocumentiAnalisiGuadagnoPage::initEventBus() {
-    BaseAppBarFragment::initEventBus();
+    DocumentiDetailPage::initEventBus();
     refreshData();
 }
 
@@ -52,17 +50,8 @@ QCoro::Task<> DocumentiAnalisiGuadagnoPage::runAnalisi() {
 }
 
 QList<QWidget*> DocumentiAnalisiGuadagnoPage::buildActions() {
-    auto* refresh = new QToolButton;
-    refresh->setObjectName(QStringLiteral("refreshAction"));
-    refresh->setAutoRaise(true);
-    refresh->setIcon(AppIcons::icon(AppIcons::Icon::Refresh, 24, Qt::white));
-    refresh->setIconSize(QSize(24, 24));
-    QPointer<DocumentiAnalisiGuadagnoPage> self(this);
-    connect(refresh, &QToolButton::clicked, refresh, [self] {
-        if (self)
-            self->refreshData();
-    });
-    return {refresh};
+    return {appBarButton(QStringLiteral("refreshAction"), AppIcons::Icon::Refresh, this,
+                         [this] { refreshData(); })};
 }
 
 QWidget* DocumentiAnalisiGuadagnoPage::buildHasData() {
@@ -79,10 +68,7 @@ QWidget* DocumentiAnalisiGuadagnoPage::buildHasData() {
 QWidget* DocumentiAnalisiGuadagnoPage::buildAnalisi(const AnalisiGuadagno& analisi) const {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("analisiBody"));
-    body->setAutoFillBackground(true);
-    QPalette colours = body->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    body->setPalette(colours);
+    paintWhite(body);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -112,17 +98,21 @@ QWidget* DocumentiAnalisiGuadagnoPage::buildAnalisi(const AnalisiGuadagno& anali
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("analisiItems"));
+    paintWhite(list);
     auto* items = new QVBoxLayout(list);
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(0);
     for (const AnalisiGuadagnoItem& item : analisi.items) {
-        auto* band = new ShrinkToFitLabel(item.descrizione, 16, 12);
-        band->setObjectName(QStringLiteral("itemDescrizione"));
+        auto* band = new QWidget;
         band->setAutoFillBackground(true);
         QPalette grey = band->palette();
         grey.setColor(QPalette::Window, QColor::fromRgba(0xFFEEEEEE));
         band->setPalette(grey);
-        band->setContentsMargins(4, 2, 4, 2);
+        auto* bandRow = new QVBoxLayout(band);
+        bandRow->setContentsMargins(4, 2, 4, 2);
+        auto* descrizione = new ShrinkToFitLabel(item.descrizione, 16, 12);
+        descrizione->setObjectName(QStringLiteral("itemDescrizione"));
+        bandRow->addWidget(descrizione);
         items->addWidget(band);
         ItemFiveInfo::Fields valori;
         valori.title1 = QStringLiteral("Valore");

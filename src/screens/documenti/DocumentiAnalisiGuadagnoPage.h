@@ -2,7 +2,7 @@
 
 #include "models/AnalisiGuadagno.h"
 #include "models/DocT.h"
-#include "shell/BaseAppBarFragment.h"
+#include "screens/documenti/DocumentiDetailPage.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>
@@ -10,7 +10,7 @@
 
 // The profit tab of the document detail: the document's value against the last purchase cost of its
 // articles, in total and row by row, from the rows as stored. Nothing is stored.
-class DocumentiAnalisiGuadagnoPage : public BaseAppBarFragment {
+class DocumentiAnalisiGuadagnoPage : public DocumentiDetailPage {
     Q_OBJECT
 public:
     DocumentiAnalisiGuadagnoPage(BaseFragment view, std::shared_ptr<DocT> doc, QWidget* parent = nullptr);

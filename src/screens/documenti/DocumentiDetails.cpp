@@ -18,7 +18,6 @@
 #include "widgets/BackGuard.h"
 
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,6 +41,8 @@ DocumentiDetails::DocumentiDetails(std::shared_ptr<DocT> doc, ScaffoldBloc* scaf
     connect(tabs, &QTabBar::currentChanged, this, &DocumentiDetails::onTabChanged);
     scaffoldBloc->appBarBottom(tabs);
     scaffoldBloc->appBarTitle(QStringLiteral("Documento"));
+    // Back is there before the rows are, so that a failed load is no dead end.
+    scaffoldBloc->appBarLeftIcon(buildLeftIcon());
 }
 
 void DocumentiDetails::setRowEditor(RowEditor editor) {
@@ -218,17 +219,8 @@ void DocumentiDetails::refreshAppBar() {
 }
 
 QWidget* DocumentiDetails::buildLeftIcon() {
-    auto* back = new QToolButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAutoRaise(true);
-    back->setIcon(AppIcons::icon(AppIcons::Icon::ArrowBack, 24, Qt::white));
-    back->setIconSize(QSize(24, 24));
-    QPointer<DocumentiDetails> self(this);
-    connect(back, &QToolButton::clicked, back, [self] {
-        if (self)
-            self->requestBack();
-    });
-    return back;
+    return DocumentiDetailPage::appBarButton(QStringLiteral("backButton"), AppIcons::Icon::ArrowBack, this,
+                                             [this] { requestBack(); });
 }
 
 void DocumentiDetails::requestBack() {

@@ -3,6 +3,7 @@
 #include "models/NuovoDocumento.h"
 #include "screens/documenti/DocumentiDetails.h"
 #include "screens/documenti/DocumentiEditRowPagesDialog.h"
+#include "screens/documenti/DocumentiFragment.h"
 #include "shell/DetailPage.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
@@ -11,6 +12,11 @@
 #include <QPointer>
 
 void DocumentiScreens::registerAll() {
+    ScreenRegistry::setPage(NavigationHomePage::PAGE_DOCUMENTI, [](ScaffoldBloc& scaffoldBloc) -> QWidget* {
+        BaseListFragment view;
+        view.scaffoldBloc = &scaffoldBloc;
+        return new DocumentiFragment(view, {});
+    });
     DocumentiDetails::setRowEditor([](QWidget* context, std::shared_ptr<DocT> doc, DocR row) {
         return DocumentiEditRowPagesDialog::show(context, *doc, std::move(row));
     });

@@ -8,7 +8,8 @@
 
 class QWidget;
 
-// Registers the document screens with the shell (the document detail, kind 3 of the detail host) and
+// Registers the document screens with the shell (the drawer page "Documenti" and the document detail,
+// kind 3 of the detail host) and
 // opens them: every road to a document, new or stored, ends in its detail.
 class DocumentiScreens {
 public:

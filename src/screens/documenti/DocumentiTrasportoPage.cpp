@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 DocumentiTrasportoPage::DocumentiTrasportoPage(BaseFragment view, std::shared_ptr<DocT> doc, QWidget* parent)
-    : BaseAppBarFragment(std::move(view), parent), m_doc(std::move(doc)) {
+    : DocumentiDetailPage(std::move(view), parent), m_doc(std::move(doc)) {
     setObjectName(QStringLiteral("DocumentiTrasportoPage"));
 }
 
@@ -31,6 +31,7 @@ QWidget* DocumentiTrasportoPage::buildHasData() {
     scroll->setFrameShape(QFrame::NoFrame);
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("trasportoList"));
+    paintWhite(list);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -44,16 +45,15 @@ QWidget* DocumentiTrasportoPage::buildHasData() {
     if (doc.useClienteFornitore()) {
         const bool editable = doc.canEdit();
         column->addWidget(ItemInfoHeader::normal(QStringLiteral("Destinazioni")));
-        auto* diversa = destinazione(QStringLiteral("Diversa"), doc.destDiversaDescrizioneEx(),
-                                     doc.haveDestDiversa(), editable, editable && doc.haveDestDiversa(),
-                                     &DocumentiTrasportoPage::chooseDestDiversa,
-                                     &DocumentiTrasportoPage::clearDestDiversa);
+        auto* diversa =
+            destinazione(QStringLiteral("Diversa"), doc.destDiversaDescrizioneEx(), doc.haveDestDiversa(),
+                         editable, editable && doc.haveDestDiversa(), &DocT::changeDestDiversa);
         diversa->setObjectName(QStringLiteral("destDiversa"));
         column->addWidget(diversa);
-        auto* merce = destinazione(
-            QStringLiteral("Merce"), doc.destMerceDescrizioneEx(), doc.haveDestMerce(),
-            editable && doc.haveDestDiversa(), editable && doc.haveDestDiversa() && doc.haveDestMerce(),
-            &DocumentiTrasportoPage::chooseDestMerce, &DocumentiTrasportoPage::clearDestMerce);
+        auto* merce =
+            destinazione(QStringLiteral("Merce"), doc.destMerceDescrizioneEx(), doc.haveDestMerce(),
+                         editable && doc.haveDestDiversa(),
+                         editable && doc.haveDestDiversa() && doc.haveDestMerce(), &DocT::changeDestMerce);
         merce->setObjectName(QStringLiteral("destMerce"));
         column->addWidget(merce);
     }
@@ -63,9 +63,7 @@ QWidget* DocumentiTrasportoPage::buildHasData() {
 }
 
 QWidget* DocumentiTrasportoPage::destinazione(const QString& title, const QString& text, bool filled,
-                                              bool tappable, bool clearable,
-                                              QCoro::Task<> (DocumentiTrasportoPage::*choose)(),
-                                              QCoro::Task<> (DocumentiTrasportoPage::*clear)()) {
+                                              bool tappable, bool clearable, Change change) {
     QPointer<DocumentiTrasportoPage> self(this);
     ItemInfo::Fields fields;
     fields.title = title;
@@ -75,9 +73,9 @@ QWidget* DocumentiTrasportoPage::destinazione(const QString& title, const QStrin
     value->setContentsMargins(4, 0, 4, 0);
     fields.valueView = value;
     if (tappable)
-        fields.onTap = [self, choose] {
+        fields.onTap = [self, change] {
             if (self)
-                (self->*choose)();
+                self->choose(change);
         };
     if (clearable) {
         auto* button = new QToolButton;
@@ -87,9 +85,9 @@ QWidget* DocumentiTrasportoPage::destinazione(const QString& title, const QStrin
         button->setFixedWidth(50);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         button->setStyleSheet(QStringLiteral("QToolButton { background: #BDBDBD; border: none; }"));
-        connect(button, &QToolButton::clicked, this, [self, clear] {
+        connect(button, &QToolButton::clicked, this, [self, change] {
             if (self)
-                (self->*clear)();
+                self->clear(change);
         });
         fields.trailing = button;
     }
@@ -98,63 +96,32 @@ QWidget* DocumentiTrasportoPage::destinazione(const QString& title, const QStrin
     return new ItemInfo(fields, frame);
 }
 
-QCoro::Task<std::optional<QString>> DocumentiTrasportoPage::selectDestinazione() {
+QCoro::Task<> DocumentiTrasportoPage::choose(Change change) {
+    QPointer<DocumentiTrasportoPage> self(this);
     WidgetViewContext context(this);
     const QVariantMap filters{{QStringLiteral("flagCF"), m_doc->flagCF()},
                               {QStringLiteral("cliFor"), m_doc->clienteFornitore()}};
     auto selecting = selectRecord<DestDiverse>(context, SelectionType::SELECT_TYPE_DESTDIVERSA, filters);
     const std::optional<DestDiverse> chosen = co_await std::move(selecting);
-    if (!chosen)
-        co_return std::nullopt;
-    co_return chosen->codice;
-}
-
-QCoro::Task<> DocumentiTrasportoPage::chooseDestDiversa() {
-    QPointer<DocumentiTrasportoPage> self(this);
-    const std::shared_ptr<DocT> doc = m_doc;
-    auto selecting = selectDestinazione();
-    const std::optional<QString> codice = co_await std::move(selecting);
-    if (!self || !codice || !doc->canEdit())
+    if (!self || !chosen)
         co_return;
-    auto changing = doc->changeDestDiversa(*codice);
-    co_await std::move(changing);
-    if (self)
-        redraw();
+    auto applying = apply(change, chosen->codice);
+    co_await std::move(applying);
 }
 
-QCoro::Task<> DocumentiTrasportoPage::chooseDestMerce() {
+QCoro::Task<> DocumentiTrasportoPage::clear(Change change) {
+    // With no alternative destination the document drops the goods destination as well.
+    auto applying = apply(change, QString());
+    co_await std::move(applying);
+}
+
+QCoro::Task<> DocumentiTrasportoPage::apply(Change change, QString codice) {
     QPointer<DocumentiTrasportoPage> self(this);
     const std::shared_ptr<DocT> doc = m_doc;
-    auto selecting = selectDestinazione();
-    const std::optional<QString> codice = co_await std::move(selecting);
-    if (!self || !codice || !doc->canEdit())
+    if (!doc->canEdit())
         co_return;
-    auto changing = doc->changeDestMerce(*codice);
+    auto changing = ((*doc).*change)(std::move(codice));
     co_await std::move(changing);
-    if (self)
-        redraw();
-}
-
-QCoro::Task<> DocumentiTrasportoPage::clearDestDiversa() {
-    QPointer<DocumentiTrasportoPage> self(this);
-    const std::shared_ptr<DocT> doc = m_doc;
-    // No alternative destination leaves no goods destination either.
-    auto changing = doc->changeDestDiversa(QString());
-    co_await std::move(changing);
-    if (self)
-        redraw();
-}
-
-QCoro::Task<> DocumentiTrasportoPage::clearDestMerce() {
-    QPointer<DocumentiTrasportoPage> self(this);
-    const std::shared_ptr<DocT> doc = m_doc;
-    auto changing = doc->changeDestMerce(QString());
-    co_await std::move(changing);
-    if (self)
-        redraw();
-}
-
-void DocumentiTrasportoPage::redraw() {
-    if (mounted())
+    if (self && mounted())
         rebuild();
 }

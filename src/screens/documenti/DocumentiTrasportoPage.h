@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/DocT.h"
-#include "shell/BaseAppBarFragment.h"
+#include "screens/documenti/DocumentiDetailPage.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>
@@ -9,7 +9,7 @@
 // The transport tab of the document detail: who ships the goods and, for a customer or supplier
 // document, its alternative destination and goods destination among the party's destinations. The
 // changes go to the document in memory and are stored when the detail is left.
-class DocumentiTrasportoPage : public BaseAppBarFragment {
+class DocumentiTrasportoPage : public DocumentiDetailPage {
     Q_OBJECT
 public:
     static constexpr int cellHeight = 50;
@@ -20,20 +20,21 @@ public:
     // "Destinatario", "Vettore" or, for any other value, "Mittente".
     static QString spedizioneText(const QString& spedizione);
 
-    QCoro::Task<> chooseDestDiversa();
-    QCoro::Task<> chooseDestMerce();
-    QCoro::Task<> clearDestDiversa();
-    QCoro::Task<> clearDestMerce();
+    // The document's change of one destination: changeDestDiversa or changeDestMerce.
+    using Change = QCoro::Task<> (DocT::*)(QString codice);
+
+    // The destination picked among the party's ones goes to the change.
+    QCoro::Task<> choose(Change change);
+    // The change with no destination.
+    QCoro::Task<> clear(Change change);
 
 protected:
     QWidget* buildHasData() override;
 
 private:
     QWidget* destinazione(const QString& title, const QString& text, bool filled, bool tappable,
-                          bool clearable, QCoro::Task<> (DocumentiTrasportoPage::*choose)(),
-                          QCoro::Task<> (DocumentiTrasportoPage::*clear)());
-    QCoro::Task<std::optional<QString>> selectDestinazione();
-    void redraw();
+                          bool clearable, Change change);
+    QCoro::Task<> apply(Change change, QString codice);
 
     std::shared_ptr<DocT> m_doc;
 };

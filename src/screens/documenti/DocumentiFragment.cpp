@@ -1,0 +1,232 @@
+#include "screens/documenti/DocumentiFragment.h"
+
+#include "core/AppEvents.h"
+#include "core/Globals.h"
+#include "core/UserMessage.h"
+#include "data/OVMDatabase.h"
+#include "data/Params.h"
+#include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
+#include "models/UploadState.h"
+#include "models/VerificheDoc.h"
+#include "screens/documenti/DocumentiListItem.h"
+#include "screens/documenti/DocumentiScreens.h"
+#include "shell/FabTickerProviderStateMixin.h"
+#include "shell/OVMDrawerFiltersSwitchItems.h"
+#include "shell/OverlayRoute.h"
+#include "shell/WidgetViewContext.h"
+#include "widgets/DeleteSlidable.h"
+#include "widgets/DialogsCommon.h"
+
+DocumentiFragment::DocumentiFragment(BaseListFragment view, Options options, QWidget* parent)
+    : BaseFragmentStateList<DocT>(view, parent), m_options(std::move(options)),
+      m_filters(view.additiveFilters.value_or(QVariantMap())),
+      m_fab(std::make_unique<FabTickerProviderStateMixin>(this)) {
+    setObjectName(QStringLiteral("DocumentiFragment"));
+}
+
+DocumentiFragment::~DocumentiFragment() = default;
+
+bool DocumentiFragment::searchIcon() const {
+    const std::shared_ptr<Params> params = Params::current();
+    return !params || params->fixedClienteFornitore().isEmpty();
+}
+
+std::unique_ptr<ListModelBloc<DocT>> DocumentiFragment::createModelsBloc() {
+    return DocT::createProvider(m_filters);
+}
+
+BaseFragmentStateListBase::FilterItems DocumentiFragment::buildFilterDrawerItems() {
+    FilterItems items{
+        std::make_shared<OVMDrawerFiltersSwitchItem>(QStringLiteral("Sospesi"), QStringLiteral("stato_N")),
+        std::make_shared<OVMDrawerFiltersSwitchItem>(QStringLiteral("Inviabili"), QStringLiteral("stato_T")),
+        std::make_shared<OVMDrawerFiltersSwitchItem>(QStringLiteral("Inviati"), QStringLiteral("stato_S"))};
+    if (globals().showExtra)
+        items << std::make_shared<OVMDrawerFiltersSwitchItems>(
+            QStringLiteral("Tipologia"),
+            QList<OVMDrawerFiltersSwitchItem>{
+                OVMDrawerFiltersSwitchItem(QStringLiteral("Normali"), QStringLiteral("flagExtra_N")),
+                OVMDrawerFiltersSwitchItem(QStringLiteral("Extracontabili"), QStringLiteral("flagExtra_E"))});
+    return items;
+}
+
+QWidget* DocumentiFragment::buildItem(const DocT& item) {
+    QPointer<DocumentiFragment> self(this);
+    auto* row = new DocumentiListItem(item, [self](const DocT& doc) {
+        if (self)
+            self->onTap(doc);
+    });
+    const qint64 id = item.id;
+    return new DeleteSlidable(
+        row, QStringLiteral("Elimina documento"),
+        [self, id] {
+            if (self)
+                self->deleteDocumento(id);
+        },
+        [self, id]() -> QCoro::Task<bool> {
+            if (!self)
+                return []() -> QCoro::Task<bool> {
+                    co_return false;
+                }();
+            return self->canDelete(id);
+        });
+}
+
+void DocumentiFragment::onTap(const DocT& doc) {
+    if (isForSelect()) {
+        OverlayRoute::pop(this, doc);
+        return;
+    }
+    openDocument(doc);
+}
+
+QCoro::Task<> DocumentiFragment::openDocument(DocT doc) {
+    // The list learns what the detail stored through ChangedDocEvent.
+    auto showing = DocumentiScreens::showDocumentDetail(this, std::move(doc));
+    co_await std::move(showing);
+}
+
+QCoro::Task<> DocumentiFragment::newDocument() {
+    auto showing = DocumentiScreens::showNewDocument(this, m_filters);
+    co_await std::move(showing);
+}
+
+QCoro::Task<bool> DocumentiFragment::canDelete(qint64 id) {
+    QPointer<DocumentiFragment> self(this);
+    std::optional<QString> refusal;
+    try {
+        auto checking = refusalOf(id);
+        refusal = co_await std::move(checking);
+    } catch (const std::exception& error) {
+        refusal = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return false;
+    if (refusal) {
+        WidgetViewContext(this).toastError(*refusal);
+        co_return false;
+    }
+    auto asking = confirmDialog(this, QStringLiteral("Confermi la cancellazione del documento?"),
+                                QStringLiteral("Elimina"), QStringLiteral("Elimina"));
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<std::optional<QString>> DocumentiFragment::refusalOf(qint64 id) {
+    auto checking = VerificheDoc::isLinkedToDoc(id);
+    if (co_await std::move(checking))
+        co_return linkedToVerifica;
+    auto reading = DocT::findById(id);
+    const std::optional<DocT> stored = co_await std::move(reading);
+    if (stored && stored->flagInviato == UploadState::inInvio)
+        co_return beingSent;
+    co_return std::nullopt;
+}
+
+namespace {
+// Deletes the document unless the synchroniser has meanwhile started sending it; gives its upload
+// state as it was when deleted. The check and the delete share one transaction, so no upload can
+// begin between them.
+QCoro::Task<qint64> removeUnlessBeingSent(qint64 id) {
+    const auto db = OVMDatabase::dbEx();
+    auto beginning = db->transaction();
+    const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
+    auto reading = DocT::findById(id, tx.get());
+    std::optional<DocT> doc = co_await std::move(reading);
+    if (!doc)
+        throw UserMessage(QStringLiteral("Documento non trovato"));
+    if (doc->flagInviato == UploadState::inInvio)
+        throw UserMessage(DocumentiFragment::beingSent);
+    auto removing = doc->remove(tx.get());
+    if (co_await std::move(removing) < 1)
+        throw UserMessage(QStringLiteral("Impossibile eliminare il documento"));
+    tx->commit();
+    co_return doc->flagInviato;
+}
+} // namespace
+
+QCoro::Task<> DocumentiFragment::deleteDocumento(qint64 id) {
+    QPointer<DocumentiFragment> self(this);
+    std::optional<QString> failure;
+    qint64 flagInviato = UploadState::nonInCoda;
+    try {
+        auto removing = removeUnlessBeingSent(id);
+        flagInviato = co_await std::move(removing);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    WidgetViewContext context(this);
+    if (failure) {
+        context.toastError(*failure);
+        // The row slid away: the list shows again what is stored.
+        filtersChanged();
+        co_return;
+    }
+    removeLoaded(id);
+    context.toastSuccess(deleted);
+    // Only a document the server already has must be removed there too; one still queued never
+    // reaches it.
+    if (flagInviato == UploadState::inviato) {
+        auto warning =
+            commonDialog(this, removeByHand, QStringLiteral("Attenzione"), QStringLiteral("Ho capito"));
+        co_await std::move(warning);
+    }
+}
+
+void DocumentiFragment::removeLoaded(qint64 id) {
+    modelsBloc().removeWhere([id](const DocT& row) { return row.id == id; });
+    modelsBloc().post(ListModelEvent::itemInserted());
+}
+
+void DocumentiFragment::initEventBus() {
+    m_changedDoc = eventbus().listen<ChangedDocEvent>(
+        this, [this](const ChangedDocEvent& event) { onChangedDoc(event); });
+    BaseFragmentStateList<DocT>::initEventBus();
+}
+
+void DocumentiFragment::doneEventBus() {
+    m_changedDoc.cancel();
+    BaseFragmentStateList<DocT>::doneEventBus();
+}
+
+QCoro::Task<> DocumentiFragment::onChangedDoc(ChangedDocEvent event) {
+    if (event.deleted) {
+        removeLoaded(event.id);
+        co_return;
+    }
+    QPointer<DocumentiFragment> self(this);
+    if (event.isNew) {
+        auto reading = DocT::findById(event.id);
+        const std::optional<DocT> doc = co_await std::move(reading);
+        if (!self)
+            co_return;
+        if (doc)
+            modelsBloc().insert(*doc, 0);
+    }
+    if (!event.noSync)
+        eventbus().fire(ForceSync{});
+}
+
+QWidget* DocumentiFragment::buildHasData() {
+    QWidget* list = BaseFragmentStateList<DocT>::buildHasData();
+    if (!m_options.allowNew)
+        return list;
+    if (!m_page) {
+        QPointer<DocumentiFragment> self(this);
+        m_page = m_fab->buildPageWithFab(
+            list,
+            [self] {
+                if (self)
+                    self->newDocument();
+            },
+            QStringLiteral("documentiPage"));
+    }
+    return m_page;
+}
+
+bool DocumentiFragment::onListScroll(const ScrollNotification& notification) {
+    m_fab->onScrollFab(notification);
+    BaseFragmentStateList<DocT>::onListScroll(notification);
+    return false;
+}

@@ -1,0 +1,124 @@
+#include "screens/documenti/DocumentiListItem.h"
+
+#include "core/AppEvents.h"
+#include "data/Params.h"
+#include "screens/clienti/ClientiFornitoriIcons.h"
+#include "screens/documenti/DocumentiIcons.h"
+#include "widgets/ListTextLabel.h"
+#include "widgets/ShrinkToFitLabel.h"
+#include "widgets/UploadStateDot.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+using ListTextLabel::textLabel;
+
+bool hasFixedParty() {
+    const std::shared_ptr<Params> params = Params::current();
+    return params && !params->fixedClienteFornitore().isEmpty();
+}
+
+// An icon beside a grey text, as one line of the row.
+QWidget* iconLine(const QPixmap& icon, QLabel* text) {
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* iconLabel = new QLabel;
+    iconLabel->setPixmap(icon);
+    iconLabel->setFixedSize(14, 14);
+    row->addWidget(iconLabel, 0, Qt::AlignTop);
+    text->setWordWrap(true);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(text, 1);
+    return line;
+}
+} // namespace
+
+DocumentiListItem::DocumentiListItem(DocT doc, Open onOpen, QWidget* parent)
+    : InkWell(parent), m_doc(std::move(doc)), m_dot(new UploadStateDot),
+      m_descrizione(new ShrinkToFitLabel(QString(), 16, 12)),
+      m_party(textLabel(QStringLiteral("party"), 12, partyColor)),
+      m_address(textLabel(QStringLiteral("address"), 12, partyColor)),
+      m_totale(textLabel(QStringLiteral("totale"), 18, totalColor, QFont::Medium)) {
+    setObjectName(QStringLiteral("documentiRow"));
+    setMinimumHeight(minHeight);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 8, 4);
+    row->setSpacing(0);
+
+    auto* dotColumn = new QWidget;
+    dotColumn->setFixedWidth(30);
+    auto* dotLayout = new QVBoxLayout(dotColumn);
+    dotLayout->setContentsMargins(0, 0, 0, 0);
+    dotLayout->addWidget(m_dot, 0, Qt::AlignCenter);
+    row->addWidget(dotColumn);
+
+    auto* middle = new QVBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(2);
+    m_descrizione->setObjectName(QStringLiteral("descrizione"));
+    QFont title = m_descrizione->font();
+    title.setWeight(QFont::Medium);
+    m_descrizione->setFont(title);
+    middle->addWidget(m_descrizione);
+    m_partyLine = iconLine(DocumentiIcons::pixmap(DocumentiIcons::Icon::Person, 14, partyColor), m_party);
+    m_addressLine = iconLine(
+        ClientiFornitoriIcons::pixmap(ClientiFornitoriIcons::Icon::MapMarker, 14, partyColor), m_address);
+    middle->addWidget(m_partyLine);
+    middle->addWidget(m_addressLine);
+    row->addLayout(middle, 1);
+
+    m_totale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_totale);
+
+    connect(this, &InkWell::tapped, this, [this, onOpen = std::move(onOpen)] {
+        if (onOpen)
+            onOpen(m_doc);
+    });
+    m_changed = eventbus().listen<ChangedDocEvent>(this, [this](const ChangedDocEvent& event) {
+        if (event.id == m_doc.id && !event.deleted)
+            reload();
+    });
+    redraw();
+}
+
+QString DocumentiListItem::indirizzo(const DocT& doc) {
+    if (doc.haveDestMerce())
+        return doc.destMerceDescrizioneEx();
+    if (doc.haveDestDiversa())
+        return doc.destDiversaDescrizioneEx();
+    return doc.formattedIndirizzo();
+}
+
+void DocumentiListItem::redraw() {
+    setBackground(m_doc.flagExtra ? extraBackground : QColor(Qt::transparent));
+    m_dot->setFlagInviato(m_doc.flagInviato);
+    m_descrizione->setText(m_doc.descrizione());
+    const bool showParty = !hasFixedParty();
+    m_party->setText(m_doc.clienteFornitoreDescrizione);
+    m_partyLine->setVisible(showParty);
+    const QString address = indirizzo(m_doc);
+    m_address->setText(address);
+    m_addressLine->setVisible(showParty && !address.trimmed().isEmpty());
+    m_totale->setText(m_doc.formattedTotaleDoc());
+}
+
+QCoro::Task<> DocumentiListItem::reload() {
+    QPointer<DocumentiListItem> self(this);
+    std::optional<DocT> fresh;
+    try {
+        auto reading = DocT::findById(m_doc.id);
+        fresh = co_await std::move(reading);
+    } catch (...) {
+        fresh.reset();
+    }
+    // A document no longer found leaves the row as it was.
+    if (!self || !fresh)
+        co_return;
+    m_doc.copyFrom(*fresh);
+    redraw();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/EventBus.h"
+#include "models/DocT.h"
+#include "widgets/InkWell.h"
+
+#include <QCoro/QCoroTask>
+#include <functional>
+
+class QLabel;
+class ShrinkToFitLabel;
+class UploadStateDot;
+
+// A row of the document list: the upload-state dot, the description over the party and the address
+// (left out on a device whose parameters fix the party), and the total. The row keeps its own copy of
+// the document and reads it again when ChangedDocEvent names it, so the dot follows the synchroniser.
+class DocumentiListItem : public InkWell {
+    Q_OBJECT
+public:
+    static constexpr int minHeight = 50;
+    static inline const QColor extraBackground = QColor::fromRgba(0xFFEEEEEE);
+    static inline const QColor totalColor = QColor::fromRgba(0xFF303F9F);
+    static inline const QColor partyColor = QColor::fromRgba(0xFF9E9E9E);
+
+    using Open = std::function<void(const DocT&)>;
+
+    DocumentiListItem(DocT doc, Open onOpen, QWidget* parent = nullptr);
+
+    const DocT& doc() const { return m_doc; }
+    UploadStateDot* dot() const { return m_dot; }
+
+    // The address line: the goods destination, else the alternative one, else the party's address.
+    static QString indirizzo(const DocT& doc);
+
+private:
+    void redraw();
+    QCoro::Task<> reload();
+
+    DocT m_doc;
+    UploadStateDot* m_dot;
+    ShrinkToFitLabel* m_descrizione;
+    QWidget* m_partyLine;
+    QLabel* m_party;
+    QWidget* m_addressLine;
+    QLabel* m_address;
+    QLabel* m_totale;
+    EventSubscription m_changed;
+};

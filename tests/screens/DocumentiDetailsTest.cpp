@@ -1,0 +1,340 @@
+#include "screens/documenti/DocumentiDetails.h"
+#include "DialogDriver.h"
+#include "DocumentiFixture.h"
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "core/Sounds.h"
+#include "screens/articoli/ArticoliPageState.h"
+#include "screens/documenti/DocumentRows.h"
+#include "screens/documenti/DocumentRowsListItem.h"
+#include "screens/documenti/DocumentiAnalisiGuadagnoPage.h"
+#include "screens/documenti/DocumentiScreens.h"
+#include "shell/DetailResult.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
+#include "widgets/AlertDialog.h"
+#include "widgets/DeleteSlidable.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Tab = DocumentiDetails::Tab;
+
+namespace {
+class DocumentiDetailsTest : public DocumentiFixture {
+protected:
+    ~DocumentiDetailsTest() override { Sounds::setPlayer({}); }
+
+    QList<DocumentRowsListItem*> rowItems() const { return visibleRows<DocumentRowsListItem>(); }
+
+    static QString itemText(DocumentRowsListItem* item, const char* name) {
+        auto* label = item->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    }
+
+    // A drag from near the right edge of the entry over most of its width.
+    void swipe(QWidget* entry) {
+        QWindow* handle = window.windowHandle();
+        const QPoint start = entry->mapTo(&window, QPoint(entry->width() - 10, entry->height() / 2));
+        const QPoint end = start - QPoint(int(entry->width() * 0.7), 0);
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(handle, start + (end - start) * step / 10);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+        processEventsFor(800ms);
+    }
+
+    static AlertDialog* waitForAlert() {
+        AlertDialog* alert = nullptr;
+        processEventsUntil([&] { return (alert = DialogDriver::visible<AlertDialog>()) != nullptr; });
+        return alert;
+    }
+
+    void failOn(const char* operation) {
+        company.db().executeScript(QStringLiteral("CREATE TRIGGER failing BEFORE %1 ON DocR BEGIN "
+                                                  "SELECT RAISE(ABORT, 'disco pieno'); END")
+                                       .arg(QString::fromLatin1(operation)));
+    }
+};
+} // namespace
+
+TEST_F(DocumentiDetailsTest, TheTabsFollowTheStateTheTransportFlagAndTheProfitRight) {
+    struct Case {
+        const char* tipoDoc;
+        qint64 flagInviato;
+        bool analisi;
+        QStringList tabs;
+    };
+    const QList<Case> cases{
+        {"FT", 0, false, {"ARTICOLI", "DETTAGLIO", "RIEPILOGO"}},
+        {"DT", 0, true, {"ARTICOLI", "DETTAGLIO", "TRASPORTO", "ANALISI", "RIEPILOGO"}},
+        {"FT", -3, false, {"DETTAGLIO", "RIEPILOGO"}},
+        {"DT", -1, true, {"DETTAGLIO", "TRASPORTO", "ANALISI", "RIEPILOGO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tipoDoc) + " " + std::to_string(c.flagInviato));
+        loadDocParams({{"documenti_analisiguadagno", c.analisi}});
+        open(storedDoc(QString::fromLatin1(c.tipoDoc), c.flagInviato));
+        EXPECT_EQ(tabTexts(), c.tabs);
+        EXPECT_EQ(details()->tabBar()->currentIndex(), 0);
+        back();
+    }
+}
+
+TEST_F(DocumentiDetailsTest, QueuedSendingAndSentDocumentsOpenReadOnly) {
+    for (const qint64 flagInviato : {-3, -2, -1}) {
+        SCOPED_TRACE(flagInviato);
+        editorCalls().clear();
+        DocT doc = storedDoc();
+        storeRow(doc, QStringLiteral("00001"));
+        markSent(doc.id, flagInviato);
+        open(reread(doc.id));
+        EXPECT_EQ(details()->currentTab(), Tab::dettaglio);
+        EXPECT_TRUE(detailTitle().startsWith(QStringLiteral("FT"))) << detailTitle().toStdString();
+        ASSERT_EQ(rowItems().size(), 1);
+
+        QTest::mouseClick(rowItems().first(), Qt::LeftButton);
+        swipe(window.findChildren<DeleteSlidable*>().first());
+        eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+        processEventsFor(300ms);
+
+        EXPECT_TRUE(editorCalls().isEmpty());
+        EXPECT_EQ(rowItems().size(), 1);
+        EXPECT_EQ(storedRows(doc.id), 1);
+        back();
+    }
+}
+
+TEST_F(DocumentiDetailsTest, AScanOnTheSummaryOpensTheRowEditorAndStoresTheConfirmedRow) {
+    const DocT doc = storedDoc();
+    open(doc);
+    chooseTab(Tab::riepilogo);
+    editorAnswer = [](const DocR& row) {
+        DocR confirmed = row;
+        confirmed.quantita = 3;
+        confirmed.recalc();
+        return std::optional(confirmed);
+    };
+
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+
+    ASSERT_TRUE(waitForEditor(1));
+    EXPECT_EQ(editorCalls().first().articolo, QStringLiteral("00001"));
+    EXPECT_EQ(editorCalls().first().prezzo, 10) << "priced in the document's list";
+    ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 1; }));
+    EXPECT_EQ(details()->rows().first().quantita, 3);
+    EXPECT_EQ(storedRows(doc.id), 1);
+    EXPECT_EQ(details()->doc()->cnt, 1);
+}
+
+TEST_F(DocumentiDetailsTest, AnUnknownBarcodeWarnsWithTheNotFoundSoundAndAddsNothing) {
+    QStringList sounds;
+    Sounds::setPlayer([&sounds](const QString& asset) { sounds << asset; });
+    open(storedDoc());
+
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("999")));
+    processEventsUntil([this] { return !toasts().isEmpty(); });
+
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("Codice a barre non trovato\n999")});
+    ASSERT_EQ(sounds.size(), 1);
+    EXPECT_TRUE(sounds.first().endsWith(QStringLiteral("NotFound.mp3"))) << sounds.first().toStdString();
+    EXPECT_TRUE(editorCalls().isEmpty());
+}
+
+TEST_F(DocumentiDetailsTest, EditingTheFirstRowUpdatesItsEntryAndASwipeUpdatesTheSubtitle) {
+    DocT doc = storedDoc();
+    storeRow(doc, QStringLiteral("00001"));
+    storeRow(doc, QStringLiteral("00002"));
+    open(doc);
+    chooseTab(Tab::dettaglio);
+    EXPECT_EQ(detailSubtitle(), QStringLiteral("2 prodotti"));
+    ASSERT_EQ(rowItems().size(), 2);
+    EXPECT_TRUE(itemText(rowItems().first(), "codici").startsWith(QStringLiteral("00002"))) << "newest first";
+
+    editorAnswer = [](const DocR& row) {
+        DocR confirmed = row;
+        confirmed.quantita = 4;
+        confirmed.recalc();
+        return std::optional(confirmed);
+    };
+    QTest::mouseClick(rowItems().first(), Qt::LeftButton);
+    ASSERT_TRUE(waitForEditor(1));
+    ASSERT_TRUE(
+        processEventsUntil([this] { return itemText(rowItems().first(), "dettaglio").startsWith("4"); }));
+    EXPECT_EQ(details()->rows().first().quantita, 4);
+    EXPECT_EQ(itemText(rowItems().first(), "totale"), DocR(details()->rows().first()).formattedTotale());
+
+    swipe(window.findChildren<DeleteSlidable*>(QStringLiteral("row_%1").arg(details()->rows().last().id))
+              .first());
+
+    EXPECT_EQ(rowItems().size(), 1);
+    EXPECT_EQ(detailSubtitle(), QStringLiteral("Un prodotto"));
+    EXPECT_EQ(storedRows(doc.id), 1);
+    EXPECT_EQ(details()->doc()->cnt, 1);
+}
+
+TEST_F(DocumentiDetailsTest, AFailedStoreShowsItsErrorAndReopensTheEditorOnTheEditedRow) {
+    const DocT doc = storedDoc();
+    open(doc);
+    failOn("INSERT");
+    int answers = 0;
+    editorAnswer = [&answers](const DocR& row) -> std::optional<DocR> {
+        if (answers++ > 0)
+            return std::nullopt;
+        DocR confirmed = row;
+        confirmed.quantita = 5;
+        return confirmed;
+    };
+
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+    AlertDialog* alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(QStringLiteral("disco pieno")));
+    DialogDriver::clickButton(alert, "CHIUDI");
+
+    ASSERT_TRUE(waitForEditor(2));
+    EXPECT_EQ(editorCalls().at(1).quantita, 5) << "the row as the user left it";
+    processEventsFor(200ms);
+    EXPECT_TRUE(details()->rows().isEmpty());
+    EXPECT_EQ(storedRows(doc.id), 0);
+}
+
+TEST_F(DocumentiDetailsTest, AFailedDeleteShowsItsErrorAndKeepsTheRowAndTheTotals) {
+    DocT doc = storedDoc();
+    storeRow(doc, QStringLiteral("00001"), 2);
+    const DocT before = reread(doc.id);
+    open(doc);
+    chooseTab(Tab::dettaglio);
+    failOn("DELETE");
+
+    swipe(window.findChildren<DeleteSlidable*>().first());
+    AlertDialog* alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(QStringLiteral("disco pieno")));
+    DialogDriver::clickButton(alert, "CHIUDI");
+    processEventsFor(300ms);
+
+    EXPECT_EQ(rowItems().size(), 1);
+    EXPECT_EQ(details()->doc()->cnt, 1);
+    EXPECT_EQ(details()->doc()->totaleDoc, before.totaleDoc);
+    EXPECT_EQ(reread(doc.id).totaleDoc, before.totaleDoc);
+    EXPECT_EQ(storedRows(doc.id), 1);
+}
+
+TEST_F(DocumentiDetailsTest, LeavingAnEmptyNewDocumentDeletesItAndAnnouncesTheDeletion) {
+    const DocT doc = newEmptyDoc();
+    open(doc);
+
+    back();
+
+    ASSERT_EQ(docEvents.size(), 1);
+    EXPECT_EQ(docEvents.first().id, doc.id);
+    EXPECT_TRUE(docEvents.first().deleted);
+    EXPECT_TRUE(docEvents.first().isNew);
+    EXPECT_EQ(company.count(QStringLiteral("DocT")), 0);
+    const auto* closed = std::any_cast<DetailResult>(&result->value);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_TRUE(closed->removed);
+    EXPECT_FALSE(closed->saved);
+}
+
+TEST_F(DocumentiDetailsTest, LeavingADocumentWithRowsStoresItsHeader) {
+    DocT doc = storedDoc();
+    storeRow(doc, QStringLiteral("00001"));
+    open(doc);
+    details()->doc()->note = QStringLiteral("Consegna al mattino");
+
+    back();
+
+    EXPECT_EQ(reread(doc.id).note, QStringLiteral("Consegna al mattino"));
+    const auto* closed = std::any_cast<DetailResult>(&result->value);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_TRUE(closed->saved);
+}
+
+TEST_F(DocumentiDetailsTest, EnteringTheSummaryOfACashPaymentDocumentTakesTheWholeAmountAsDownPayment) {
+    loadDocParams({{"incassi", true}});
+    company.insert("Pagamenti", {{"codice", "CO1"}, {"descrizione", "Contanti"}, {"tipo", "CO"}});
+    company.insert("Pagamenti", {{"codice", "RB1"}, {"descrizione", "Ricevuta bancaria"}, {"tipo", "RB"}});
+    for (const char* pagamento : {"CO1", "RB1"}) {
+        SCOPED_TRACE(pagamento);
+        DocT doc = storedDoc();
+        doc.pagamento = QString::fromLatin1(pagamento);
+        storeRow(doc, QStringLiteral("00001"), 2);
+        open(doc);
+        ASSERT_GT(details()->doc()->totaleDoc, 0);
+
+        chooseTab(Tab::riepilogo);
+        processEventsFor(200ms);
+
+        const DocT& shown = *details()->doc();
+        EXPECT_EQ(shown.acconto, pagamento == std::string("CO1") ? shown.totaleDoc : 0);
+        back();
+    }
+}
+
+TEST_F(DocumentiDetailsTest, TheProfitAnalysisIsWorkedOutAgainEachTimeItsTabIsEntered) {
+    loadDocParams({{"documenti_analisiguadagno", true}});
+    DocT doc = storedDoc();
+    storeRow(doc, QStringLiteral("00001"));
+    open(doc);
+    chooseTab(Tab::analisi);
+    auto* analisi = qobject_cast<DocumentiAnalisiGuadagnoPage*>(details()->page(Tab::analisi));
+    ASSERT_TRUE(processEventsUntil([analisi] { return analisi->analisi().has_value(); }));
+    EXPECT_EQ(analisi->analisi()->items.size(), 1);
+
+    storeRow(doc, QStringLiteral("00002"));
+    chooseTab(Tab::dettaglio);
+    chooseTab(Tab::analisi);
+
+    ASSERT_TRUE(processEventsUntil([analisi] { return analisi->analisi().has_value(); }));
+    EXPECT_EQ(analisi->analisi()->items.size(), 2);
+    EXPECT_TRUE(detailActions().contains(QStringLiteral("refreshAction")));
+}
+
+TEST_F(DocumentiDetailsTest, RowsThatCannotBeReadShowTheErrorBodyInsteadOfWaiting) {
+    DocT doc = storedDoc();
+    storeRow(doc, QStringLiteral("00001"));
+    markSent(doc.id, -1);
+    const DocT shown = reread(doc.id);
+    company.db().executeScript(QStringLiteral("ALTER TABLE DocR RENAME TO DocRAltrove"));
+    window.resize(400, 700);
+    window.show();
+    result = launch(DocumentiScreens::showDocumentDetail(&window, shown));
+
+    ASSERT_TRUE(processEventsUntil([] { return details() && details()->hasError(); }));
+    EXPECT_FALSE(details()->isWaiting());
+    EXPECT_NE(details()->findChild<QWidget*>(QStringLiteral("hasErrorBody")), nullptr);
+    EXPECT_FALSE(details()->loaded());
+
+    back();
+    EXPECT_TRUE(result->done);
+}
+
+TEST_F(DocumentiDetailsTest, TheCatalogueOfANewDocumentMarksTheArticlesOfItsRowsOnceStored) {
+    DocT doc = storedDoc();
+    waitForTask(doc.remove());
+    doc.id = -1;
+    doc.creatingNew = true;
+    open(doc);
+    editorAnswer = [](const DocR& row) {
+        return std::optional(row);
+    };
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+    ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 1; }));
+    const qint64 id = details()->doc()->id;
+    ASSERT_GT(id, 0);
+
+    auto* catalogue = details()->page(Tab::articoli)->findChild<ArticoliPageState*>();
+    processEventsFor(100ms);
+    catalogue->filtersChanged();
+    processEventsFor(300ms);
+    ASSERT_TRUE(processEventsUntil([catalogue] { return catalogue->modelsBloc().state().isLoaded(); }));
+
+    bool marked = false;
+    for (const auto& item : catalogue->modelsBloc().items())
+        if (item->codice == QLatin1String("00001"))
+            marked = item->existInDoc;
+    EXPECT_TRUE(marked);
+}

@@ -1,0 +1,423 @@
+#include "screens/documenti/DocumentiRiepilogoPage.h"
+#include "DialogDriver.h"
+#include "DocumentiFixture.h"
+#include "InfoCells.h"
+#include "core/AppEvents.h"
+#include "core/Clock.h"
+#include "core/DecimalsManager.h"
+#include "core/EventBus.h"
+#include "core/PrefManager.h"
+#include "data/SqliteConnection.h"
+#include "screens/documenti/DocumentiConfirmDialog.h"
+#include "screens/documenti/DocumentiDataDialog.h"
+#include "shell/NoteDialog.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
+#include "widgets/AlertDialog.h"
+#include "widgets/DialogTextField.h"
+#include "widgets/FieldDialog.h"
+#include "widgets/InkWell.h"
+#include "widgets/ShrinkToFitLabel.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Tab = DocumentiDetails::Tab;
+
+namespace {
+class DocumentiRiepilogoPageTest : public DocumentiFixture {
+protected:
+    ~DocumentiRiepilogoPageTest() override {
+        window.tearDown();
+        PrefManager::changePrinter(PrinterType::NONE);
+        PrefManager::changePrinterScontrini(PrinterScontriniType::NONE);
+        Clock::setNowForTests(std::nullopt);
+    }
+
+    // The document number 1 with one row of 10 + VAT, then changed as the test asks before the detail
+    // opens.
+    DocT docWithRow(const QString& tipoDoc = QStringLiteral("FT")) {
+        DocT doc = storedDoc(tipoDoc);
+        storeRow(doc, "00001");
+        company.db().execute("UPDATE DocT SET numeroDoc = 1 WHERE id = ?", {doc.id});
+        return reread(doc.id);
+    }
+    void closeDetail() {
+        if (details() && !(result && result->done))
+            back();
+        window.tearDown();
+    }
+    DocumentiRiepilogoPage* riepilogo(DocT doc) {
+        open(std::move(doc));
+        chooseTab(Tab::riepilogo);
+        processEventsUntil([] { return page() && !page()->isWaiting(); });
+        processEventsFor(100ms);
+        return page();
+    }
+    static DocumentiRiepilogoPage* page() {
+        return details() ? qobject_cast<DocumentiRiepilogoPage*>(details()->page(Tab::riepilogo)) : nullptr;
+    }
+
+    static QWidget* cell(const QString& title) { return InfoCells::cell(page(), title); }
+    static QString value(const QString& title) { return InfoCells::value(page(), title); }
+    // Taps the cell and gives the dialog of that class it opened, null when none opened.
+    template <typename D> static D* tapFor(QWidget* target) {
+        if (!target)
+            return nullptr;
+        QTest::mouseClick(target, Qt::LeftButton);
+        processEventsUntil([] { return DialogDriver::visible<D>() != nullptr; }, 300ms);
+        processEventsFor(150ms);
+        return DialogDriver::visible<D>();
+    }
+    static QString fieldText(FieldDialog* dialog) { return dialog->field()->lineEdit()->text(); }
+    static void answer(FieldDialog* dialog, const QString& text) {
+        dialog->field()->lineEdit()->selectAll();
+        QTest::keyClick(dialog->field()->lineEdit(), Qt::Key_Delete);
+        DialogDriver::type(dialog, text);
+        DialogDriver::clickButton(dialog, "OK");
+        processEventsUntil([] { return DialogDriver::visible<FieldDialog>() == nullptr; });
+        processEventsFor(200ms);
+    }
+    // The send action up to the confirmation, which is given back.
+    static AlertDialog* sendUpToQuestion() {
+        QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
+        AlertDialog* dialog = nullptr;
+        processEventsUntil([&] { return (dialog = DialogDriver::visible<AlertDialog>()) != nullptr; });
+        processEventsFor(200ms);
+        return dialog;
+    }
+};
+} // namespace
+
+TEST_F(DocumentiRiepilogoPageTest, HeaderValuesAndTheNumberOfANumberedType) {
+    const struct {
+        const char* name;
+        QString keyProg;
+        QString numero;
+        bool numberEditable;
+    } cases[] = {
+        {"numbered", "FT", "Auto", false},
+        {"not numbered", "  ", "12", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocT doc = docWithRow();
+        doc.keyProg = c.keyProg;
+        doc.numeroDoc = 12;
+        doc.serieDoc = QStringLiteral("A         ");
+        riepilogo(doc);
+        ASSERT_NE(page(), nullptr);
+        EXPECT_EQ(value("Tipo documento"), QStringLiteral("Fattura"));
+        EXPECT_EQ(value("Data"), QStringLiteral("15/03/2024 10:30"));
+        EXPECT_EQ(value("Serie"), QStringLiteral("A"));
+        EXPECT_EQ(value("Numero"), c.numero);
+        EXPECT_EQ(value("Causale di magazzino"), QStringLiteral("Vendita"));
+        EXPECT_EQ(value("Intestatario"), QStringLiteral("Rossi Srl"));
+        EXPECT_EQ(value("Imponibile"), QStringLiteral("€ 10,00"));
+        EXPECT_EQ(value("Imposta"), QStringLiteral("€ 2,20"));
+        EXPECT_EQ(value("Totale documento"), QStringLiteral("€ 12,20"));
+        EXPECT_EQ(value("Residuo"), QStringLiteral("€ 12,20"));
+        EXPECT_EQ(value("Banca"), QStringLiteral("<missing>"));
+        EXPECT_TRUE(DialogDriver::shownTexts(page()).contains("AGGIUNGI NOTA"));
+
+        FieldDialog* numero = tapFor<FieldDialog>(cell("Numero"));
+        EXPECT_EQ(numero != nullptr, c.numberEditable);
+        if (numero) {
+            EXPECT_EQ(numero->title(), QStringLiteral("Numero"));
+            EXPECT_EQ(fieldText(numero), QStringLiteral("12"));
+            answer(numero, "27");
+            EXPECT_EQ(details()->doc()->numeroDoc, 27);
+            EXPECT_EQ(value("Numero"), QStringLiteral("27"));
+        }
+        FieldDialog* serie = tapFor<FieldDialog>(cell("Serie"));
+        EXPECT_EQ(serie != nullptr, c.numberEditable);
+        if (serie) {
+            EXPECT_EQ(fieldText(serie), QStringLiteral("A"));
+            answer(serie, "B");
+            EXPECT_EQ(details()->doc()->serieDoc, QStringLiteral("B         "));
+        }
+        closeDetail();
+    }
+}
+
+TEST_F(DocumentiRiepilogoPageTest, ASentOrQueuedDocumentOffersNoChangeAndOnlyThePrint) {
+    PrefManager::changePrinter(PrinterType::PDF);
+    DocT doc = docWithRow();
+    markSent(doc.id, -3);
+    riepilogo(reread(doc.id));
+    for (const char* title : {"Tipo documento", "Data", "Causale di magazzino", "Pagamento", "Acconto"})
+        EXPECT_EQ(tapFor<AlertDialog>(cell(title)), nullptr) << title;
+    QTest::mouseClick(page()->findChild<InkWell*>("infoNote"), Qt::LeftButton);
+    processEventsFor(300ms);
+    EXPECT_EQ(DialogDriver::visible<NoteDialog>(), nullptr);
+    EXPECT_EQ(detailActions(), QStringList{"printAction"});
+}
+
+TEST_F(DocumentiRiepilogoPageTest, APrintOfAReceiptOnlyOnceConfirmed) {
+    PrefManager::changePrinter(PrinterType::PDF);
+    PrefManager::changePrinterScontrini(PrinterScontriniType::EPSON_ETHERNET);
+    company.insert("TipiDoc", {{"codice", "SC"}, {"descrizione", "Scontrino"}});
+    const struct {
+        const char* name;
+        QString tipoDoc;
+        bool confermato;
+        QStringList actions;
+    } cases[] = {
+        {"invoice draft", "FT", false, {"printAction", "sendAction"}},
+        {"receipt draft", "SC", false, {"sendAction"}},
+        {"confirmed receipt", "SC", true, {"printAction"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocT doc = docWithRow(c.tipoDoc);
+        if (c.confermato)
+            markSent(doc.id, -1);
+        riepilogo(reread(doc.id));
+        EXPECT_EQ(detailActions(), c.actions);
+        closeDetail();
+    }
+}
+
+TEST_F(DocumentiRiepilogoPageTest, TheWriteOffStartsAtTheCentsOfTheResidual) {
+    loadDocParams({{"incassi", true}});
+    DocT doc = docWithRow();
+    doc.residuo = 12.35;
+    riepilogo(doc);
+    FieldDialog* abbuono = tapFor<FieldDialog>(cell("Abbuono"));
+    ASSERT_NE(abbuono, nullptr);
+    EXPECT_EQ(abbuono->title(), QStringLiteral("Abbuono"));
+    EXPECT_EQ(fieldText(abbuono), QStringLiteral("0,35"));
+    DialogDriver::clickButton(abbuono, "ANNULLA");
+    processEventsFor(300ms);
+
+    closeDetail();
+
+    riepilogo(docWithRow());
+    FieldDialog* acconto = tapFor<FieldDialog>(cell("Acconto"));
+    ASSERT_NE(acconto, nullptr);
+    EXPECT_EQ(acconto->title(), QStringLiteral("Acconto"));
+    EXPECT_EQ(fieldText(acconto), QStringLiteral("12,2"));
+    // More than is due is capped to the residual.
+    answer(acconto, "50");
+    EXPECT_EQ(details()->doc()->acconto, 12.2);
+    EXPECT_EQ(value("Residuo"), QStringLiteral("€ 0,00"));
+}
+
+TEST_F(DocumentiRiepilogoPageTest, WriteOffAndDownPaymentFollowTheirRightsAndParameters) {
+    const struct {
+        const char* name;
+        QVariantMap rights;
+        QVariantMap columns;
+        bool acconto;
+        bool abbuono;
+    } cases[] = {
+        {"cash-in right", {{"incassi", true}}, {}, true, true},
+        {"transport-document accounting", {{"incassi", true}}, {{"contabilitaDDT", -1}}, true, false},
+        {"no cash-in right", {}, {}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadParamsWithRights(c.rights, c.columns);
+        riepilogo(docWithRow());
+        FieldDialog* acconto = tapFor<FieldDialog>(cell("Acconto"));
+        EXPECT_EQ(acconto != nullptr, c.acconto);
+        if (acconto) {
+            DialogDriver::clickButton(acconto, "ANNULLA");
+            processEventsFor(300ms);
+        }
+        FieldDialog* abbuono = tapFor<FieldDialog>(cell("Abbuono"));
+        EXPECT_EQ(abbuono != nullptr, c.abbuono);
+        if (abbuono) {
+            DialogDriver::clickButton(abbuono, "ANNULLA");
+            processEventsFor(300ms);
+        }
+        closeDetail();
+    }
+}
+
+TEST_F(DocumentiRiepilogoPageTest, ExpensesAndFooterDiscountOnlyWithTheirParameter) {
+    loadParamsWithRights({}, {{"canEditSconti", -1}});
+    DocT doc = docWithRow();
+    doc.ivaSpeseT = QStringLiteral("22");
+    riepilogo(doc);
+    FieldDialog* trasporto = tapFor<FieldDialog>(cell("Trasporto"));
+    ASSERT_NE(trasporto, nullptr);
+    EXPECT_EQ(trasporto->title(), QStringLiteral("Spese Trasporto"));
+    answer(trasporto, "5");
+    EXPECT_EQ(value("Trasporto"), QStringLiteral("€ 5,00"));
+    EXPECT_EQ(value("Totale documento"), QStringLiteral("€ 18,30"));
+    FieldDialog* sconto = tapFor<FieldDialog>(cell("Sconto"));
+    ASSERT_NE(sconto, nullptr);
+    EXPECT_EQ(sconto->title(), QStringLiteral("Sconto"));
+    answer(sconto, "10");
+    EXPECT_EQ(details()->doc()->scontoPiede, 10);
+    // The footer discount takes 10 % off the goods, not off the expenses: (9 + 5) + 22 %.
+    EXPECT_EQ(value("Totale documento"), QStringLiteral("€ 17,08"));
+    closeDetail();
+
+    loadParamsWithRights({});
+    riepilogo(docWithRow());
+    for (const char* title : {"Incasso", "Trasporto", "Varie", "Sconto"})
+        EXPECT_EQ(tapFor<FieldDialog>(cell(title)), nullptr) << title;
+}
+
+TEST_F(DocumentiRiepilogoPageTest, ABankShowsForAPaymentThatNeedsOne) {
+    company.insert("Pagamenti", {{"codice", "RB1"}, {"descrizione", "Ricevuta bancaria"}, {"tipo", "RB"}});
+    DocT doc = docWithRow();
+    doc.pagamento = QStringLiteral("RB1");
+    doc.pagamentoDescrizione = QStringLiteral("Ricevuta bancaria");
+    riepilogo(doc);
+    EXPECT_EQ(value("Pagamento"), QStringLiteral("Ricevuta bancaria"));
+    EXPECT_EQ(value("Banca"), QString());
+
+    QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
+    AlertDialog* error = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (error = DialogDriver::visible<AlertDialog>()) != nullptr; }));
+    EXPECT_TRUE(DialogDriver::shownTexts(error).contains("Banca obbligatoria"));
+}
+
+TEST_F(DocumentiRiepilogoPageTest, TheDateWithinThreeYearsAndTheNoteAreChangedInPlace) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
+    riepilogo(docWithRow());
+    auto* data = tapFor<DocumentiDataDialog>(cell("Data"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->calendar()->minimumDate(), QDate(2021, 3, 15));
+    EXPECT_EQ(data->calendar()->maximumDate(), QDate(2027, 3, 15));
+    data->calendar()->setSelectedDate(QDate(2024, 3, 18));
+    DialogDriver::clickButton(data, "OK");
+    ASSERT_TRUE(processEventsUntil([] { return value("Data") == QStringLiteral("18/03/2024 16:45"); }));
+
+    QTest::mouseClick(page()->findChild<InkWell*>("infoNote"), Qt::LeftButton);
+    NoteDialog* note = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (note = DialogDriver::visible<NoteDialog>()) != nullptr; }));
+    processEventsFor(350ms);
+    note->field()->setPlainText(QStringLiteral("Consegna al mattino"));
+    DialogDriver::click(note->actionButton());
+    ASSERT_TRUE(
+        processEventsUntil([] { return details()->doc()->note == QStringLiteral("Consegna al mattino"); }));
+    processEventsFor(400ms);
+    EXPECT_TRUE(DialogDriver::shownTexts(page()).contains("Consegna al mattino"));
+}
+
+TEST_F(DocumentiRiepilogoPageTest, ALockedDateCannotBeChangedAndBecomesTheMomentOfConfirmation) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
+    loadDocParams({{"documenti_lockdateedit", true}});
+    const DocT doc = docWithRow();
+    riepilogo(doc);
+    EXPECT_EQ(tapFor<DocumentiDataDialog>(cell("Data")), nullptr);
+    AlertDialog* question = sendUpToQuestion();
+    ASSERT_NE(question, nullptr);
+    DialogDriver::clickButton(question, "INVIA");
+    ASSERT_TRUE(processEventsUntil([this] { return result && result->done; }));
+    EXPECT_EQ(DecimalsManager::fmtDateTime(reread(doc.id).dataDoc), QStringLiteral("20/03/2024 16:45"));
+}
+
+TEST_F(DocumentiRiepilogoPageTest, SendingWithoutRowsIsRefused) {
+    riepilogo(storedDoc());
+    QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
+    AlertDialog* error = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (error = DialogDriver::visible<AlertDialog>()) != nullptr; }));
+    EXPECT_TRUE(DialogDriver::shownTexts(error).contains("Ci deve essere almeno una riga"));
+    EXPECT_EQ(error->findChild<DocumentiConfirmDialog*>(), nullptr);
+    EXPECT_FALSE(details()->doc()->flagConfermato);
+}
+
+TEST_F(DocumentiRiepilogoPageTest, TheDeliveriesOfferedAndStoredWithTheConfirmation) {
+    const struct {
+        const char* name;
+        QVariantMap rights;
+        QString eMail;
+        QString cellulare;
+        bool emailBox, whatsAppBox;
+        bool emailTicked, whatsAppTicked;
+    } cases[] = {
+        {"both",
+         {{"documenti_email", true}, {"documenti_whatsapp", true}},
+         "a@b.it",
+         "333",
+         true,
+         true,
+         false,
+         true},
+        {"e-mail only",
+         {{"documenti_email", true}, {"documenti_whatsapp", true}},
+         "a@b.it",
+         " ",
+         true,
+         false,
+         true,
+         false},
+        {"no rights", {}, "a@b.it", "333", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadDocParams(c.rights);
+        company.db().execute("UPDATE ClientiFornitori SET eMail = ?, cellulare = ? WHERE fullKey = 'C00001'",
+                             {c.eMail, c.cellulare});
+        QObject listener;
+        QList<ChangedDocEvent> events;
+        auto subscription = eventbus().listen<ChangedDocEvent>(
+            &listener, [&events](const ChangedDocEvent& event) { events << event; });
+        const DocT doc = docWithRow();
+        riepilogo(doc);
+        AlertDialog* question = sendUpToQuestion();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->title(), QStringLiteral("Attenzione"));
+        EXPECT_EQ(DialogDriver::captions(question), (QStringList{"ANNULLA", "INVIA"}));
+        auto* content = question->findChild<DocumentiConfirmDialog*>();
+        ASSERT_NE(content, nullptr);
+        EXPECT_TRUE(DialogDriver::shownTexts(question).contains(DocumentiConfirmDialog::question));
+        EXPECT_EQ(content->emailBox() != nullptr, c.emailBox);
+        EXPECT_EQ(content->whatsAppBox() != nullptr, c.whatsAppBox);
+        EXPECT_EQ(content->emailBox() && content->emailBox()->isChecked(), c.emailTicked);
+        EXPECT_EQ(content->whatsAppBox() && content->whatsAppBox()->isChecked(), c.whatsAppTicked);
+        DialogDriver::clickButton(question, "INVIA");
+        ASSERT_TRUE(processEventsUntil([this] { return result && result->done; }));
+        processEventsFor(100ms);
+        const QVariantMap stored =
+            company.db().selectFirst("SELECT * FROM DocT WHERE id = ?", {doc.id}).value_or(QVariantMap());
+        EXPECT_EQ(stored["flagConfermato"].toInt(), -1);
+        EXPECT_EQ(stored["flagInviato"].toInt(), -3);
+        EXPECT_EQ(stored["flagSendMail"].toBool(), c.emailTicked);
+        EXPECT_EQ(stored["flagSendWhatsApp"].toBool(), c.whatsAppTicked);
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_EQ(events[0].id, doc.id);
+        EXPECT_FALSE(events[0].noSync);
+        closeDetail();
+    }
+}
+
+TEST_F(DocumentiRiepilogoPageTest, AnUntickedBoxAndACancelledQuestion) {
+    loadDocParams({{"documenti_email", true}, {"documenti_whatsapp", true}});
+    company.db().execute(
+        "UPDATE ClientiFornitori SET eMail = 'a@b.it', cellulare = '333' WHERE fullKey = 'C00001'");
+    const DocT doc = docWithRow();
+    riepilogo(doc);
+    AlertDialog* question = sendUpToQuestion();
+    ASSERT_NE(question, nullptr);
+    DialogDriver::clickButton(question, "ANNULLA");
+    processEventsFor(350ms);
+    EXPECT_FALSE(details()->doc()->flagConfermato);
+    EXPECT_EQ(reread(doc.id).flagConfermato, false);
+    ASSERT_NE(detailAction("sendAction"), nullptr);
+
+    question = sendUpToQuestion();
+    ASSERT_NE(question, nullptr);
+    auto* content = question->findChild<DocumentiConfirmDialog*>();
+    for (QCheckBox* box : {content->whatsAppBox(), content->emailBox()})
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_TRUE(content->emailBox()->isChecked());
+    EXPECT_FALSE(content->whatsAppBox()->isChecked());
+    DialogDriver::clickButton(question, "INVIA");
+    ASSERT_TRUE(processEventsUntil([this] { return result && result->done; }));
+    const DocT sent = reread(doc.id);
+    EXPECT_TRUE(sent.flagSendMail);
+    EXPECT_FALSE(sent.flagSendWhatsApp);
+}

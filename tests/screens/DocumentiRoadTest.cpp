@@ -1,0 +1,90 @@
+#include "DialogDriver.h"
+#include "DocumentiFixture.h"
+#include "screens/articoli/ArticoliListItem.h"
+#include "screens/clienti/ClientiFornitoriListItem.h"
+#include "screens/documenti/DocumentRowsListItem.h"
+#include "screens/documenti/DocumentiEditRowPagesDialog.h"
+#include "screens/documenti/DocumentiScreens.h"
+#include "shell/WidgetDocumentoDialogs.h"
+#include "support/TestEnvironment.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Tab = DocumentiDetails::Tab;
+
+namespace {
+class DocumentiRoadTest : public DocumentiFixture {
+protected:
+    // The real row editor, in place of the fixture's scripted one.
+    DocumentiRoadTest() {
+        WidgetDocumentoDialogs::install();
+        DocumentiScreens::registerAll();
+    }
+    ~DocumentiRoadTest() override { DocumentoDialogs::install(nullptr); }
+
+    template <typename Item> Item* shownItem(const std::function<bool(Item*)>& match) {
+        Item* found = nullptr;
+        processEventsUntil([&] {
+            for (Item* item : visibleRows<Item>())
+                if (match(item))
+                    found = item;
+            return found != nullptr;
+        });
+        return found;
+    }
+};
+} // namespace
+
+TEST_F(DocumentiRoadTest, ANewDocumentTakesTwoRowsFromTheCatalogueAndShowsThemOnTheRowsPage) {
+    // With one type enabled the type is taken without asking.
+    company.db().executeScript(QStringLiteral("UPDATE TipiDoc SET enabled = 0 WHERE codice = 'DT'"));
+    editorAnswer = [](const DocR& row) {
+        return std::optional(row);
+    };
+    window.resize(400, 700);
+    window.show();
+
+    // As the document list's new-document button does.
+    const auto road = launch(DocumentiScreens::showNewDocument(&window));
+    auto* party = shownItem<ClientiFornitoriListItem>([](ClientiFornitoriListItem* item) {
+        return item->party().ragSociale == QLatin1String("Rossi Srl");
+    });
+    ASSERT_NE(party, nullptr);
+    QTest::mouseClick(party, Qt::LeftButton);
+
+    ASSERT_TRUE(processEventsUntil([] { return details() && details()->loaded(); }));
+    processEventsFor(400ms);
+    EXPECT_EQ(details()->currentTab(), Tab::articoli);
+    EXPECT_TRUE(detailTitle().startsWith(QStringLiteral("FT"))) << detailTitle().toStdString();
+    EXPECT_EQ(detailSubtitle(), QStringLiteral("Documento vuoto"));
+
+    for (const char* descrizione : {"Penna blu", "Matita rossa"}) {
+        auto* article = shownItem<ArticoliListItem>([descrizione](ArticoliListItem* item) {
+            return item->articolo().descrizione == QLatin1String(descrizione);
+        });
+        ASSERT_NE(article, nullptr) << descrizione;
+        const int rowsBefore = int(details()->rows().size());
+        QTest::mouseClick(article, Qt::LeftButton);
+        DocumentiEditRowPagesDialog* editor = nullptr;
+        ASSERT_TRUE(processEventsUntil([&editor] {
+            editor = DialogDriver::visible<DocumentiEditRowPagesDialog>();
+            return editor && !editor->loading();
+        }));
+        processEventsFor(300ms);
+        DialogDriver::click(editor->actionButton());
+        ASSERT_TRUE(processEventsUntil([rowsBefore] { return details()->rows().size() == rowsBefore + 1; }));
+        processEventsFor(200ms);
+    }
+    EXPECT_EQ(detailSubtitle(), QStringLiteral("2 prodotti"));
+
+    chooseTab(Tab::dettaglio);
+    QStringList shown;
+    for (auto* item : visibleRows<DocumentRowsListItem>())
+        shown << item->findChild<QLabel*>(QStringLiteral("codici"))->text().section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("00001"), QStringLiteral("00002")}))
+        << "rows added here follow in the order they were added";
+    EXPECT_EQ(storedRows(details()->doc()->id), 2);
+    EXPECT_FALSE(road->done);
+}
