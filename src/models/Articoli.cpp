@@ -13,6 +13,8 @@
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteRowValues.h"
+#include "data/SqliteStatement.h"
 #include "data/SqliteTransaction.h"
 #include "models/ArticoliHelper.h"
 #include "models/ArticoliSelect.h"
@@ -148,8 +150,15 @@ SqlFragment sameGroup(const QString& column, const QString& value) {
 Articoli::Articoli(QString codice) : codice(std::move(codice)), anno(OVDateTime::now().year()) {}
 
 Articoli Articoli::fromJson(const QVariantMap& map, bool forApi, bool forClone) {
-    Articoli record(JsonExtension(map).toNStr(QStringLiteral("codice")), FromMap{});
-    record.updateFromJson(map, forApi, forClone);
+    Articoli record = fromValues(JsonExtension(map), forApi, forClone);
+    if (forClone)
+        record.readPriceState(map);
+    return record;
+}
+
+Articoli Articoli::fromValues(const JsonExtension& json, bool forApi, bool forClone) {
+    Articoli record(json.toNStr(QStringLiteral("codice")), FromMap{});
+    record.read(json, forApi, forClone);
     return record;
 }
 
@@ -203,25 +212,28 @@ void Articoli::writePriceState(QVariantMap& map) const {
 }
 
 void Articoli::updateFromJson(const QVariantMap& map, bool forApi, bool forClone) {
-    readRow(map, forApi, forClone);
-    if (!forApi)
-        readJoined(map);
+    read(JsonExtension(map), forApi, forClone);
     if (forClone)
         readPriceState(map);
 }
 
-void Articoli::readRow(const QVariantMap& map, bool forApi, bool forClone) {
-    const JsonExtension json(map);
-    if (map.contains(QStringLiteral("codice")))
+void Articoli::read(const JsonExtension& json, bool forApi, bool forClone) {
+    readRow(json, forApi, forClone);
+    if (!forApi)
+        readJoined(json);
+}
+
+void Articoli::readRow(const JsonExtension& json, bool forApi, bool forClone) {
+    if (json.contains(QStringLiteral("codice")))
         codice = json.toNStr(QStringLiteral("codice"));
-    deleted = BoolUtils::decode(map.value(QStringLiteral("deleted")), 0, forApi, forClone);
-    enabled = BoolUtils::decode(map.value(QStringLiteral("enabled")), -1, forApi, forClone);
+    deleted = BoolUtils::decode(json.value(QStringLiteral("deleted")), 0, forApi, forClone);
+    enabled = BoolUtils::decode(json.value(QStringLiteral("enabled")), -1, forApi, forClone);
     for (const auto& [name, field] : rowTexts)
         this->*field = json.toNStr(key(name));
     for (const auto& [name, field] : rowKinds)
         this->*field = StringUtils::ifEmptyN(json.toNStr(key(name)), QStringLiteral("N"));
     for (const auto& [name, field] : rowFlags)
-        this->*field = BoolUtils::decode(map.value(key(name)), 0, forApi, forClone);
+        this->*field = BoolUtils::decode(json.value(key(name)), 0, forApi, forClone);
     for (const auto& [name, field] : rowFactors)
         this->*field = NumUtils::ifEmpty(json.toNDouble(key(name)), 1);
     imagesCount = json.toInt(QStringLiteral("imagesCount"));
@@ -232,8 +244,7 @@ void Articoli::readRow(const QVariantMap& map, bool forApi, bool forClone) {
     unitaMisuraConf = umConf.isNull() ? QStringLiteral("CF") : umConf;
 }
 
-void Articoli::readJoined(const QVariantMap& map) {
-    const JsonExtension json(map);
+void Articoli::readJoined(const JsonExtension& json) {
     fornitoreDescrizione = json.toNStr(QStringLiteral("fornitoreDescrizione"));
     marcaDescrizione = json.toNStr(QStringLiteral("marcaDescrizione"));
     percentualeIVA = json.toDouble(QStringLiteral("percentualeIVA"));
@@ -730,11 +741,15 @@ QCoro::Task<QList<Articoli>> Articoli::findModels(QString searchText, QVariantMa
     }
     auto building = ArticoliHelper::makeQuery(searchText, contesto, additiveFilters, codice, db, keys);
     const SqlFragment sql = co_await std::move(building);
-    const QList<QVariantMap> rows = db.select(sql.text() + buildLimitOffset(limit, offset), sql.values());
+    // The articles come straight from the row: a map per row would only be read once and dropped.
     QList<Articoli> articoli;
-    articoli.reserve(rows.size());
-    for (const QVariantMap& row : rows)
-        articoli << fromJson(row);
+    std::optional<SqliteRowValues> values;
+    db.selectEach(sql.text() + buildLimitOffset(limit, offset), sql.values(),
+                  [&articoli, &values](const SqliteStatement& row) {
+                      if (!values)
+                          values.emplace(row);
+                      articoli << fromValues(JsonExtension(*values));
+                  });
     auto pricing = CataloguePagePricing::prepare(std::move(articoli), contesto, db);
     co_return co_await std::move(pricing);
 }

@@ -15,6 +15,7 @@
 #include <optional>
 
 class ClientiFornitori;
+class JsonExtension;
 class ListiniPrezzi;
 class Lotti;
 class ViewContext;
@@ -252,8 +253,11 @@ private:
     struct FromMap {};
     Articoli(QString codice, FromMap) : codice(std::move(codice)) {}
 
-    void readRow(const QVariantMap& map, bool forApi, bool forClone);
-    void readJoined(const QVariantMap& map);
+    // The database row (with the joined values unless `forApi`), from a map or a row read in place.
+    static Articoli fromValues(const JsonExtension& json, bool forApi = false, bool forClone = false);
+    void read(const JsonExtension& json, bool forApi, bool forClone);
+    void readRow(const JsonExtension& json, bool forApi, bool forClone);
+    void readJoined(const JsonExtension& json);
     void readPriceState(const QVariantMap& map);
     void writeJoined(QVariantMap& map) const;
     void writePriceState(QVariantMap& map) const;
