@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -107,9 +108,10 @@ void OverlayRoute::paintEvent(QPaintEvent*) {
     p.fillRect(target, QColor(0, 0, 0, static_cast<int>(60 * m_progress)));
 }
 
-void OverlayRoute::mousePressEvent(QMouseEvent*) {
-    // Only the strip outside the sheet reaches here.
-    if (m_kind == Kind::Sheet)
+void OverlayRoute::mousePressEvent(QMouseEvent* event) {
+    // Presses that no control of the page took travel up to here too: only the strip outside the
+    // sheet closes it.
+    if (m_kind == Kind::Sheet && !m_page->geometry().contains(event->position().toPoint()))
         close({});
 }
 
