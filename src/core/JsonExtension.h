@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OVDateTime.h"
+#include "core/RowValues.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -11,6 +12,11 @@
 class JsonExtension {
 public:
     explicit JsonExtension(QVariantMap map) : m_map(std::move(map)) {}
+    // Reads the row, which must outlive this reader.
+    explicit JsonExtension(const RowValues& row) : m_row(&row) {}
+
+    QVariant value(const QString& key) const { return m_row ? m_row->value(key) : m_map.value(key); }
+    bool contains(const QString& key) const { return m_row ? m_row->contains(key) : m_map.contains(key); }
 
     // An integer as its decimal text, a text as it is; none when missing.
     QString toNStr(const QString& key) const;
@@ -28,7 +34,6 @@ public:
     std::optional<OVDateTime> toDateTime(const QString& key) const;
 
 private:
-    QVariant value(const QString& key) const { return m_map.value(key); }
-
     QVariantMap m_map;
+    const RowValues* m_row = nullptr;
 };

@@ -13,9 +13,12 @@
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteRowValues.h"
+#include "data/SqliteStatement.h"
 #include "data/SqliteTransaction.h"
 #include "models/ArticoliHelper.h"
 #include "models/ArticoliSelect.h"
+#include "models/CataloguePagePricing.h"
 #include "models/Categorie.h"
 #include "models/CodiciIVA.h"
 #include "models/ContrattiCF.h"
@@ -147,8 +150,15 @@ SqlFragment sameGroup(const QString& column, const QString& value) {
 Articoli::Articoli(QString codice) : codice(std::move(codice)), anno(OVDateTime::now().year()) {}
 
 Articoli Articoli::fromJson(const QVariantMap& map, bool forApi, bool forClone) {
-    Articoli record(JsonExtension(map).toNStr(QStringLiteral("codice")), FromMap{});
-    record.updateFromJson(map, forApi, forClone);
+    Articoli record = fromValues(JsonExtension(map), forApi, forClone);
+    if (forClone)
+        record.readPriceState(map);
+    return record;
+}
+
+Articoli Articoli::fromValues(const JsonExtension& json, bool forApi, bool forClone) {
+    Articoli record(json.toNStr(QStringLiteral("codice")), FromMap{});
+    record.read(json, forApi, forClone);
     return record;
 }
 
@@ -202,25 +212,28 @@ void Articoli::writePriceState(QVariantMap& map) const {
 }
 
 void Articoli::updateFromJson(const QVariantMap& map, bool forApi, bool forClone) {
-    readRow(map, forApi, forClone);
-    if (!forApi)
-        readJoined(map);
+    read(JsonExtension(map), forApi, forClone);
     if (forClone)
         readPriceState(map);
 }
 
-void Articoli::readRow(const QVariantMap& map, bool forApi, bool forClone) {
-    const JsonExtension json(map);
-    if (map.contains(QStringLiteral("codice")))
+void Articoli::read(const JsonExtension& json, bool forApi, bool forClone) {
+    readRow(json, forApi, forClone);
+    if (!forApi)
+        readJoined(json);
+}
+
+void Articoli::readRow(const JsonExtension& json, bool forApi, bool forClone) {
+    if (json.contains(QStringLiteral("codice")))
         codice = json.toNStr(QStringLiteral("codice"));
-    deleted = BoolUtils::decode(map.value(QStringLiteral("deleted")), 0, forApi, forClone);
-    enabled = BoolUtils::decode(map.value(QStringLiteral("enabled")), -1, forApi, forClone);
+    deleted = BoolUtils::decode(json.value(QStringLiteral("deleted")), 0, forApi, forClone);
+    enabled = BoolUtils::decode(json.value(QStringLiteral("enabled")), -1, forApi, forClone);
     for (const auto& [name, field] : rowTexts)
         this->*field = json.toNStr(key(name));
     for (const auto& [name, field] : rowKinds)
         this->*field = StringUtils::ifEmptyN(json.toNStr(key(name)), QStringLiteral("N"));
     for (const auto& [name, field] : rowFlags)
-        this->*field = BoolUtils::decode(map.value(key(name)), 0, forApi, forClone);
+        this->*field = BoolUtils::decode(json.value(key(name)), 0, forApi, forClone);
     for (const auto& [name, field] : rowFactors)
         this->*field = NumUtils::ifEmpty(json.toNDouble(key(name)), 1);
     imagesCount = json.toInt(QStringLiteral("imagesCount"));
@@ -231,8 +244,7 @@ void Articoli::readRow(const QVariantMap& map, bool forApi, bool forClone) {
     unitaMisuraConf = umConf.isNull() ? QStringLiteral("CF") : umConf;
 }
 
-void Articoli::readJoined(const QVariantMap& map) {
-    const JsonExtension json(map);
+void Articoli::readJoined(const JsonExtension& json) {
     fornitoreDescrizione = json.toNStr(QStringLiteral("fornitoreDescrizione"));
     marcaDescrizione = json.toNStr(QStringLiteral("marcaDescrizione"));
     percentualeIVA = json.toDouble(QStringLiteral("percentualeIVA"));
@@ -568,25 +580,25 @@ QCoro::Task<bool> Articoli::findPrezzo(std::optional<OVDateTime> data, QString l
                                        std::optional<DocRif> docT, double qta, DbExecutor* tx) {
     if (StringUtils::isEmpty(listino) && clienteFornitore)
         listino = clienteFornitore->listino;
-    listTipo = QStringLiteral("");
+    auto offer = Offerte::findPrezzo(data, *this, tx);
+    const auto offerta = co_await std::move(offer);
+    auto contract = ContrattiCF::findPrezzo(data, *this, clienteFornitore, listino, tx, qta);
+    const auto contratto = co_await std::move(contract);
+    auto lookup = ListiniPrezzi::findPrezzo(codice, listino, tx, clienteFornitore, std::move(docT));
+    const auto row = co_await std::move(lookup);
+    co_return resolvePrezzo(offerta, contratto, row, clienteFornitore ? &*clienteFornitore : nullptr);
+}
+
+bool Articoli::resolvePrezzo(const std::optional<CondizioniPrezzo>& offerta,
+                             const std::optional<CondizioniPrezzo>& contratto,
+                             const std::optional<ListiniPrezzi>& row,
+                             const ClientiFornitori* clienteFornitore) {
     const auto params = Params::current();
     const bool offertaPrima = params && params->priorityPrice == QLatin1String("O");
-    std::optional<CondizioniPrezzo> terms;
-    for (const bool offerta : {offertaPrima, !offertaPrima}) {
-        if (offerta) {
-            auto lookup = Offerte::findPrezzo(data, *this, tx);
-            terms = co_await std::move(lookup);
-        } else {
-            auto lookup = ContrattiCF::findPrezzo(data, *this, clienteFornitore, listino, tx, qta);
-            terms = co_await std::move(lookup);
-        }
-        if (terms) {
-            listTipo = offerta ? QStringLiteral("O") : QStringLiteral("C");
-            break;
-        }
-    }
-    auto lookup = _findPrezzoOrig(listino, clienteFornitore, docT, tx);
-    const bool found = co_await std::move(lookup);
+    const bool dallOfferta = offerta && (offertaPrima || !contratto);
+    const std::optional<CondizioniPrezzo>& terms = dallOfferta ? offerta : contratto;
+    listTipo = dallOfferta ? QStringLiteral("O") : contratto ? QStringLiteral("C") : QStringLiteral("");
+    takePrezzoOrig(row);
     listPrezzo = listOrigPrezzo;
     listSconto1 = listOrigSconto1;
     listSconto2 = listOrigSconto2;
@@ -605,7 +617,7 @@ QCoro::Task<bool> Articoli::findPrezzo(std::optional<OVDateTime> data, QString l
         listSconto3 = clienteFornitore->sconto3;
     }
     applyMargineMin();
-    co_return found || !listTipo.isEmpty();
+    return row.has_value() || !listTipo.isEmpty();
 }
 
 void Articoli::applyTerms(const CondizioniPrezzo& terms) {
@@ -633,13 +645,17 @@ QCoro::Task<bool> Articoli::_findPrezzoOrig(QString listino, std::optional<Clien
     auto lookup =
         ListiniPrezzi::findPrezzo(codice, listino, executor, std::move(clienteFornitore), std::move(docT));
     const auto row = co_await std::move(lookup);
+    takePrezzoOrig(row);
+    co_return row.has_value();
+}
+
+void Articoli::takePrezzoOrig(const std::optional<ListiniPrezzi>& row) {
     listOrigUPZ = row && row->listino == QLatin1String("UPZ");
     listOrigPrezzo = row ? row->prezzo : 0;
     listOrigSconto1 = row ? row->sconto1 : 0;
     listOrigSconto2 = row ? row->sconto2 : 0;
     listOrigSconto3 = row ? row->sconto3 : 0;
     listOrigPrezzoRif = row ? row->prezzoRif : 0;
-    co_return row.has_value();
 }
 
 QCoro::Task<> Articoli::refreshListino() {
@@ -725,15 +741,17 @@ QCoro::Task<QList<Articoli>> Articoli::findModels(QString searchText, QVariantMa
     }
     auto building = ArticoliHelper::makeQuery(searchText, contesto, additiveFilters, codice, db, keys);
     const SqlFragment sql = co_await std::move(building);
-    const QList<QVariantMap> rows = db.select(sql.text() + buildLimitOffset(limit, offset), sql.values());
+    // The articles come straight from the row: a map per row would only be read once and dropped.
     QList<Articoli> articoli;
-    for (const QVariantMap& row : rows) {
-        Articoli articolo = fromJson(row);
-        auto preparing = articolo.prepareFound(contesto, &db);
-        co_await std::move(preparing);
-        articoli << std::move(articolo);
-    }
-    co_return articoli;
+    std::optional<SqliteRowValues> values;
+    db.selectEach(sql.text() + buildLimitOffset(limit, offset), sql.values(),
+                  [&articoli, &values](const SqliteStatement& row) {
+                      if (!values)
+                          values.emplace(row);
+                      articoli << fromValues(JsonExtension(*values));
+                  });
+    auto pricing = CataloguePagePricing::prepare(std::move(articoli), contesto, db);
+    co_return co_await std::move(pricing);
 }
 
 namespace {

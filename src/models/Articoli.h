@@ -15,6 +15,7 @@
 #include <optional>
 
 class ClientiFornitori;
+class JsonExtension;
 class ListiniPrezzi;
 class Lotti;
 class ViewContext;
@@ -117,6 +118,11 @@ public:
                                  std::optional<ClientiFornitori> clienteFornitore = std::nullopt,
                                  std::optional<DocRif> docT = std::nullopt, double qta = 0,
                                  DbExecutor* tx = nullptr);
+    // The price state from what the lookups found for the article: an offer's and a contract's terms (the
+    // parameters' priority picks one) over the price-list row. The result of findPrezzo.
+    bool resolvePrezzo(const std::optional<CondizioniPrezzo>& offerta,
+                       const std::optional<CondizioniPrezzo>& contratto,
+                       const std::optional<ListiniPrezzi>& row, const ClientiFornitori* clienteFornitore);
     // The price-list lookup alone, into the `listOrig...` fields.
     QCoro::Task<bool> _findPrezzoOrig(QString listino, std::optional<ClientiFornitori> clienteFornitore,
                                       std::optional<DocRif> docT, DbExecutor* executor);
@@ -247,11 +253,15 @@ private:
     struct FromMap {};
     Articoli(QString codice, FromMap) : codice(std::move(codice)) {}
 
-    void readRow(const QVariantMap& map, bool forApi, bool forClone);
-    void readJoined(const QVariantMap& map);
+    // The database row (with the joined values unless `forApi`), from a map or a row read in place.
+    static Articoli fromValues(const JsonExtension& json, bool forApi = false, bool forClone = false);
+    void read(const JsonExtension& json, bool forApi, bool forClone);
+    void readRow(const JsonExtension& json, bool forApi, bool forClone);
+    void readJoined(const JsonExtension& json);
     void readPriceState(const QVariantMap& map);
     void writeJoined(QVariantMap& map) const;
     void writePriceState(QVariantMap& map) const;
+    void takePrezzoOrig(const std::optional<ListiniPrezzi>& row);
     void applyTerms(const CondizioniPrezzo& terms);
     void applyMargineMin();
     QString formattedLordo(double netto) const;

@@ -35,13 +35,41 @@ ArticoloMatch ArticoloMatch::of(const Articoli& articolo) {
 }
 
 ArticoloMatch ArticoloMatch::catalogueColumns() {
+    return columnsOf(QStringLiteral("A."));
+}
+
+ArticoloMatch ArticoloMatch::pageColumns() {
+    return columnsOf(QStringLiteral("PG."));
+}
+
+ArticoloMatch ArticoloMatch::columnsOf(const QString& alias) {
     ArticoloMatch match;
-    match.m_values = {SqlFragment("A.codice"),     SqlFragment("A.codStrutturato"),
-                      SqlFragment("A.marca"),      SqlFragment("A.sottogruppoMerc"),
-                      SqlFragment("A.gruppoMerc"), SqlFragment("A.fasciaSconto"),
-                      SqlFragment("A.stagione")};
-    match.m_anno = SqlFragment("A.anno");
+    match.m_values = {SqlFragment(alias + QLatin1String("codice")),
+                      SqlFragment(alias + QLatin1String("codStrutturato")),
+                      SqlFragment(alias + QLatin1String("marca")),
+                      SqlFragment(alias + QLatin1String("sottogruppoMerc")),
+                      SqlFragment(alias + QLatin1String("gruppoMerc")),
+                      SqlFragment(alias + QLatin1String("fasciaSconto")),
+                      SqlFragment(alias + QLatin1String("stagione"))};
+    match.m_anno = SqlFragment(alias + QLatin1String("anno"));
     return match;
+}
+
+SqlFragment ArticoloMatch::pageRows(const QList<Articoli>& page) {
+    QString text = QStringLiteral("WITH PG(i, codice, codStrutturato, marca, sottogruppoMerc, gruppoMerc, "
+                                  "fasciaSconto, stagione, anno) AS (VALUES ");
+    QVariantList values;
+    values.reserve(page.size() * 9);
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        text += i == 0 ? QLatin1String("(?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                       : QLatin1String(", (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const ArticoloMatch match = of(page.at(i));
+        values << i;
+        for (const auto& value : match.m_values)
+            values << (value ? value->values().first() : QVariant());
+        values << (match.m_anno ? match.m_anno->values().first() : QVariant());
+    }
+    return SqlFragment(text + QLatin1String(") "), values);
 }
 
 SqlFragment ArticoloMatch::equalOrWildcard(const QString& column, Field field, Wildcard wildcard) const {

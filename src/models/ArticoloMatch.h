@@ -2,6 +2,7 @@
 
 #include "core/SqlFragment.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -19,6 +20,11 @@ public:
     // An empty value (or a year of 0) counts as no value.
     static ArticoloMatch of(const Articoli& articolo);
     static ArticoloMatch catalogueColumns();
+    // The columns of the rows of pageRows (alias "PG"), for a sub-select correlated with a page's article.
+    static ArticoloMatch pageColumns();
+    // "WITH PG(i, ...) AS (VALUES ...) ": for each article its position in the page and its values, NULL
+    // where it has none, so that a row matches exactly what that article's own bound values match.
+    static SqlFragment pageRows(const QList<Articoli>& page);
 
     // The column holds the wildcard or equals the article's value; an article without the value matches
     // the wildcard only.
@@ -27,6 +33,9 @@ public:
     SqlFragment annoOrAny(const QString& column) const;
 
 private:
+    // The columns of a table or sub-select, the alias given with its dot.
+    static ArticoloMatch columnsOf(const QString& alias);
+
     std::array<std::optional<SqlFragment>, 7> m_values;
     std::optional<SqlFragment> m_anno;
 };

@@ -6,6 +6,7 @@
 #include "core/StringUtils.h"
 #include "data/DbExecutor.h"
 #include "data/Params.h"
+#include "data/SqliteStatement.h"
 #include "models/Articoli.h"
 #include "models/ArticoloMatch.h"
 #include "models/ClientiFornitori.h"
@@ -95,6 +96,32 @@ ContrattiCF::findPrezzo(std::optional<OVDateTime> date, Articoli articolo,
     prezzo.sconto2 = contratto->sconto2;
     prezzo.sconto3 = contratto->sconto3;
     co_return prezzo;
+}
+
+QList<std::optional<CondizioniPrezzo>> ContrattiCF::findPrezzi(const std::optional<OVDateTime>& date,
+                                                               const QList<Articoli>& page,
+                                                               const ClientiFornitori* clienteFornitore,
+                                                               const QString& listino, DbExecutor& executor,
+                                                               double qta) {
+    QList<std::optional<CondizioniPrezzo>> found(page.size());
+    if (page.isEmpty())
+        return found;
+    // CROSS JOIN keeps the page outside: each article's row is then picked once, by row id.
+    const SqlFragment sql =
+        ArticoloMatch::pageRows(page) +
+        SqlFragment("SELECT PG.i, CC.prezzo, CC.sconto1, CC.sconto2, CC.sconto3 FROM PG CROSS JOIN "
+                    "ContrattiCF CC WHERE CC.rowid = (SELECT CC.rowid FROM ContrattiCF CC WHERE ") +
+        makeWhereFullEx(date, listino, clienteFornitore, ArticoloMatch::pageColumns(), qta) +
+        SqlFragment(orderBy + QLatin1Char(')'));
+    executor.selectEach(sql.text(), sql.values(), [&found](const SqliteStatement& row) {
+        CondizioniPrezzo prezzo;
+        prezzo.prezzo = row.real(1);
+        prezzo.sconto1 = row.real(2);
+        prezzo.sconto2 = row.real(3);
+        prezzo.sconto3 = row.real(4);
+        found[row.integer(0)] = prezzo;
+    });
+    return found;
 }
 
 SqlFragment ContrattiCF::makeWhereTestata(const std::optional<OVDateTime>& date,

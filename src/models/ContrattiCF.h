@@ -7,6 +7,7 @@
 #include "models/CondizioniPrezzo.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -28,6 +29,13 @@ public:
     findPrezzo(std::optional<OVDateTime> date, Articoli articolo,
                std::optional<ClientiFornitori> clienteFornitore, QString listino, DbExecutor* executor,
                double qta);
+
+    // The same for each article of a page, in one query: the terms by position in the page.
+    static QList<std::optional<CondizioniPrezzo>> findPrezzi(const std::optional<OVDateTime>& date,
+                                                             const QList<Articoli>& page,
+                                                             const ClientiFornitori* clienteFornitore,
+                                                             const QString& listino, DbExecutor& executor,
+                                                             double qta);
 
     // Party kind, period, party, party discount band, price list and company seat.
     static SqlFragment makeWhereTestata(const std::optional<OVDateTime>& date,

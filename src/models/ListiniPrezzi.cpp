@@ -16,17 +16,29 @@
 #include "models/LookupQueries.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 const QString table = QStringLiteral("ListiniPrezzi");
 const QString upz = QStringLiteral("UPZ");
 
-const QString baseSelect =
-    QStringLiteral("SELECT P.*, L.descrizione AS listinoDescrizione, I.percentuale AS percentualeIVA, "
-                   "COALESCE(IA.percentuale, I.percentuale) AS percentualeIVAAcquisto, L.useIVAAcquisto "
-                   "FROM ListiniPrezzi P "
-                   "INNER JOIN Listini L ON P.listino = L.codice "
-                   "INNER JOIN Articoli A ON P.codiceArticolo = A.codice ");
+const QString baseColumns =
+    QStringLiteral("P.*, L.descrizione AS listinoDescrizione, I.percentuale AS percentualeIVA, "
+                   "COALESCE(IA.percentuale, I.percentuale) AS percentualeIVAAcquisto, L.useIVAAcquisto ");
+const QString latestFirst = QStringLiteral(" ORDER BY P.clienteFornitoreKey DESC, P.data DESC LIMIT 1");
+
+// The rows with their list, article and VAT codes: see _baseSQL.
+SqlFragment baseFrom(const QString& codiceIVA) {
+    const QString rows = QStringLiteral("ListiniPrezzi P INNER JOIN Listini L ON P.listino = L.codice "
+                                        "INNER JOIN Articoli A ON P.codiceArticolo = A.codice ");
+    if (StringUtils::isEmpty(codiceIVA))
+        return SqlFragment(rows +
+                           QStringLiteral("INNER JOIN CodiciIVA I ON I.codice = A.codiceIVA "
+                                          "LEFT OUTER JOIN CodiciIVA IA ON IA.codice = A.codiceIVAAcquisto"));
+    return SqlFragment(rows + QStringLiteral("INNER JOIN CodiciIVA I ON I.codice = ? "
+                                             "LEFT OUTER JOIN CodiciIVA IA ON IA.codice = ?"),
+                       {codiceIVA, codiceIVA});
+}
 
 bool upzForced() {
     const auto params = Params::current();
@@ -45,6 +57,39 @@ QString applicableCodiceIVA(const std::optional<ClientiFornitori>& party, const 
     if (party && StringUtils::isNotEmpty(party->codiceIVA))
         return party->codiceIVA;
     return QString();
+}
+
+// What a price lookup reads for its party and document.
+struct PriceLookup {
+    PriceLookup(const QString& listinoDato, const std::optional<ClientiFornitori>& party,
+                const std::optional<DocRif>& doc)
+        : listino(StringUtils::isEmpty(listinoDato) && party ? party->listino : listinoDato),
+          partyKey(party ? party->fullKey : QString()), codiceIVA(applicableCodiceIVA(party, doc)),
+          lordo(doc && doc->flagLordo) {}
+
+    // A gross-price document joins the article's own VAT codes.
+    QString joinedCodiceIVA() const { return lordo ? QString() : codiceIVA; }
+
+    QString listino;
+    QString partyKey;
+    QString codiceIVA;
+    bool lordo;
+};
+
+// In a gross-price document the list's gross price stays and the net follows the document's VAT.
+QCoro::Task<QList<std::optional<ListiniPrezzi>>> netFromGross(QList<std::optional<ListiniPrezzi>> rows,
+                                                              PriceLookup lookup, DbExecutor& db) {
+    const bool anyFound =
+        std::any_of(rows.cbegin(), rows.cend(), [](const auto& row) { return row.has_value(); });
+    if (!anyFound || !lookup.lordo || StringUtils::isEmpty(lookup.codiceIVA))
+        co_return rows;
+    auto finding = CodiciIVA::findByCodice(lookup.codiceIVA, &db);
+    const auto iva = co_await std::move(finding);
+    if (iva)
+        for (auto& row : rows)
+            if (row)
+                row->prezzo = NumUtils::scorporaIVA(iva->percentuale, row->prezzoLordo, 5);
+    co_return rows;
 }
 } // namespace
 
@@ -182,13 +227,8 @@ bool ListiniPrezzi::haveScontoPiede() const {
 }
 
 SqlFragment ListiniPrezzi::_baseSQL(const QString& codiceIVA) {
-    if (StringUtils::isEmpty(codiceIVA))
-        return SqlFragment(baseSelect +
-                           QStringLiteral("INNER JOIN CodiciIVA I ON I.codice = A.codiceIVA "
-                                          "LEFT OUTER JOIN CodiciIVA IA ON IA.codice = A.codiceIVAAcquisto"));
-    return SqlFragment(baseSelect + QStringLiteral("INNER JOIN CodiciIVA I ON I.codice = ? "
-                                                   "LEFT OUTER JOIN CodiciIVA IA ON IA.codice = ?"),
-                       {codiceIVA, codiceIVA});
+    return SqlFragment(QStringLiteral("SELECT ") + baseColumns + QStringLiteral("FROM ")) +
+           baseFrom(codiceIVA);
 }
 
 SqlFragment ListiniPrezzi::buildWhere(const SqlFragment& articolo, const QString& listino,
@@ -211,24 +251,43 @@ ListiniPrezzi::findPrezzo(QString codiceArticolo, QString listino, DbExecutor* e
     if (StringUtils::isEmpty(codiceArticolo))
         co_return std::nullopt;
     DbExecutor& db = LookupQueries::executor(executor);
-    const QString partyKey = clienteFornitore ? clienteFornitore->fullKey : QString();
-    if (StringUtils::isEmpty(listino) && clienteFornitore)
-        listino = clienteFornitore->listino;
-    const QString codiceIVA = applicableCodiceIVA(clienteFornitore, docT);
-    const bool lordo = docT && docT->flagLordo;
-    const SqlFragment sql = _baseSQL(lordo ? QString() : codiceIVA) + SqlFragment(" WHERE ") +
-                            buildWhere(SqlFragment::param(codiceArticolo), listino, partyKey) +
-                            SqlFragment(" ORDER BY P.clienteFornitoreKey DESC, P.data DESC LIMIT 1");
+    const PriceLookup lookup(listino, clienteFornitore, docT);
+    const SqlFragment sql = _baseSQL(lookup.joinedCodiceIVA()) + SqlFragment(" WHERE ") +
+                            buildWhere(SqlFragment::param(codiceArticolo), lookup.listino, lookup.partyKey) +
+                            SqlFragment(latestFirst);
     const auto row = db.selectFirst(sql.text(), sql.values());
-    auto found = row ? fromJson(*row) : std::nullopt;
-    if (!found || !lordo || StringUtils::isEmpty(codiceIVA))
+    QList<std::optional<ListiniPrezzi>> found = {row ? fromJson(*row) : std::nullopt};
+    auto netting = netFromGross(std::move(found), lookup, db);
+    const QList<std::optional<ListiniPrezzi>> rows = co_await std::move(netting);
+    co_return rows.first();
+}
+
+QCoro::Task<QList<std::optional<ListiniPrezzi>>>
+ListiniPrezzi::findPrezzi(QStringList codiciArticolo, QString listino, DbExecutor& executor,
+                          std::optional<ClientiFornitori> clienteFornitore, std::optional<DocRif> docT) {
+    QList<std::optional<ListiniPrezzi>> found(codiciArticolo.size());
+    if (codiciArticolo.isEmpty())
         co_return found;
-    // The list's gross price stays; the net follows the document's VAT.
-    auto lookup = CodiciIVA::findByCodice(codiceIVA, &db);
-    const auto iva = co_await std::move(lookup);
-    if (iva)
-        found->prezzo = NumUtils::scorporaIVA(iva->percentuale, found->prezzoLordo, 5);
-    co_return found;
+    const PriceLookup lookup(listino, clienteFornitore, docT);
+    QString page = QStringLiteral("WITH PG(i, codice) AS (VALUES ");
+    QVariantList values;
+    for (qsizetype i = 0; i < codiciArticolo.size(); ++i) {
+        page += i == 0 ? QLatin1String("(?, ?)") : QLatin1String(", (?, ?)");
+        values << i << codiciArticolo.at(i);
+    }
+    // CROSS JOIN keeps the page outside: each article's row is then picked once, by row id.
+    const QString codiceIVA = lookup.joinedCodiceIVA();
+    const SqlFragment sql = SqlFragment(page + QStringLiteral(") SELECT PG.i AS _pagina, ") + baseColumns +
+                                            QStringLiteral("FROM PG CROSS JOIN "),
+                                        values) +
+                            baseFrom(codiceIVA) + SqlFragment(" WHERE P.rowid = (SELECT P.rowid FROM ") +
+                            baseFrom(codiceIVA) + SqlFragment(" WHERE ") +
+                            buildWhere(SqlFragment("PG.codice"), lookup.listino, lookup.partyKey) +
+                            SqlFragment(latestFirst + QLatin1Char(')'));
+    for (const QVariantMap& row : executor.select(sql.text(), sql.values()))
+        found[row.value(QStringLiteral("_pagina")).toLongLong()] = fromJson(row);
+    auto netting = netFromGross(std::move(found), lookup, executor);
+    co_return co_await std::move(netting);
 }
 
 QCoro::Task<std::optional<ListiniPrezzi>> ListiniPrezzi::findUPZ(ClientiFornitori clienteFornitore,

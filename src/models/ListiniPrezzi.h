@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The price of one article in one price list (table ListiniPrezzi, alias "P" in the queries), identified by
@@ -64,6 +65,10 @@ public:
     // it at the document's rate. Runs on the executor, else on the open company database.
     static QCoro::Task<std::optional<ListiniPrezzi>>
     findPrezzo(QString codiceArticolo, QString listino, DbExecutor* executor,
+               std::optional<ClientiFornitori> clienteFornitore = {}, std::optional<DocRif> docT = {});
+    // The same for each article code of a page, in one query: the rows by position in the page.
+    static QCoro::Task<QList<std::optional<ListiniPrezzi>>>
+    findPrezzi(QStringList codiciArticolo, QString listino, DbExecutor& executor,
                std::optional<ClientiFornitori> clienteFornitore = {}, std::optional<DocRif> docT = {});
     static QCoro::Task<std::optional<ListiniPrezzi>>
     findUPZ(ClientiFornitori clienteFornitore, QString codiceArticolo, DbExecutor* tx = nullptr);

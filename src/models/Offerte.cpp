@@ -3,6 +3,7 @@
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
 #include "data/DbExecutor.h"
+#include "data/SqliteStatement.h"
 #include "models/Articoli.h"
 #include "models/ArticoloMatch.h"
 #include "models/LookupQueries.h"
@@ -10,6 +11,18 @@
 namespace {
 using Field = ArticoloMatch::Field;
 constexpr auto nullOnly = ArticoloMatch::Wildcard::NullOnly;
+
+// A missing date is bound as NULL, so that no period holds.
+QVariant dayOf(const std::optional<OVDateTime>& date) {
+    return date ? QVariant(OVDateUtils::toSql(date, true)) : QVariant();
+}
+
+SqlFragment inPeriod(const std::optional<OVDateTime>& date) {
+    const QVariant day = dayOf(date);
+    return SqlFragment("OV.dataInizio <= ? AND OV.dataFine >= ?", {day, day});
+}
+
+const QString bestFirst = QStringLiteral(" ORDER BY OV.ordine DESC LIMIT 1");
 } // namespace
 
 std::optional<Offerte> Offerte::fromJson(const QVariantMap& row) {
@@ -40,18 +53,36 @@ std::optional<Offerte> Offerte::fromJson(const QVariantMap& row) {
 
 QCoro::Task<std::optional<CondizioniPrezzo>> Offerte::findPrezzo(std::optional<OVDateTime> date,
                                                                  Articoli articolo, DbExecutor* executor) {
-    // A missing date is bound as NULL, so that no period holds.
-    const QVariant day = date ? QVariant(OVDateUtils::toSql(date, true)) : QVariant();
-    const SqlFragment sql =
-        SqlFragment("SELECT OV.* FROM Offerte OV WHERE OV.dataInizio <= ? AND OV.dataFine >= ? AND ",
-                    {day, day}) +
-        makeWhereArticolo(ArticoloMatch::of(articolo)) + SqlFragment(" ORDER BY OV.ordine DESC LIMIT 1");
+    const SqlFragment sql = SqlFragment("SELECT OV.* FROM Offerte OV WHERE ") + inPeriod(date) +
+                            SqlFragment(" AND ") + makeWhereArticolo(ArticoloMatch::of(articolo)) +
+                            SqlFragment(bestFirst);
     const auto row = LookupQueries::executor(executor).selectFirst(sql.text(), sql.values());
     const auto offerta = row ? fromJson(*row) : std::nullopt;
     if (!offerta)
         co_return std::nullopt;
     co_return CondizioniPrezzo{offerta->prezzo,       offerta->sconto1,   offerta->sconto2, offerta->sconto3,
                                offerta->scontoValore, offerta->qtaPrendi, offerta->qtaPaghi};
+}
+
+QList<std::optional<CondizioniPrezzo>> Offerte::findPrezzi(const std::optional<OVDateTime>& date,
+                                                           const QList<Articoli>& page,
+                                                           DbExecutor& executor) {
+    QList<std::optional<CondizioniPrezzo>> found(page.size());
+    if (page.isEmpty())
+        return found;
+    // CROSS JOIN keeps the page outside: each article's offer is then picked once, by row id.
+    const SqlFragment sql =
+        ArticoloMatch::pageRows(page) +
+        SqlFragment("SELECT PG.i, OV.prezzo, OV.sconto1, OV.sconto2, OV.sconto3, OV.scontoValore, "
+                    "OV.qtaPrendi, OV.qtaPaghi FROM PG CROSS JOIN Offerte OV WHERE OV.rowid = "
+                    "(SELECT OV.rowid FROM Offerte OV WHERE ") +
+        inPeriod(date) + SqlFragment(" AND ") + makeWhereArticolo(ArticoloMatch::pageColumns()) +
+        SqlFragment(bestFirst + QLatin1Char(')'));
+    executor.selectEach(sql.text(), sql.values(), [&found](const SqliteStatement& row) {
+        found[row.integer(0)] = CondizioniPrezzo{row.real(1), row.real(2), row.real(3), row.real(4),
+                                                 row.real(5), row.real(6), row.real(7)};
+    });
+    return found;
 }
 
 SqlFragment Offerte::makeWhereArticolo(const ArticoloMatch& articolo) {

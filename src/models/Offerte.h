@@ -6,6 +6,7 @@
 #include "models/CondizioniPrezzo.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -25,6 +26,10 @@ public:
     // date). Runs on the executor, else on the open company database.
     static QCoro::Task<std::optional<CondizioniPrezzo>>
     findPrezzo(std::optional<OVDateTime> date, Articoli articolo, DbExecutor* executor = nullptr);
+
+    // The same for each article of a page, in one query: the terms by position in the page.
+    static QList<std::optional<CondizioniPrezzo>>
+    findPrezzi(const std::optional<OVDateTime>& date, const QList<Articoli>& page, DbExecutor& executor);
 
     // The article conditions, without the period.
     static SqlFragment makeWhereArticolo(const ArticoloMatch& articolo);
