@@ -77,6 +77,7 @@ DocumentiRowSchedaFragment* DocumentiRowFixture::scheda() const {
 }
 
 void DocumentiRowFixture::enterNumber(const QString& cellTitle, const QString& text) {
+    const QString before = InfoCells::value(scheda(), cellTitle);
     ASSERT_TRUE(InfoCells::tap(scheda(), cellTitle)) << cellTitle.toStdString();
     ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() != nullptr; }));
     NumberDialog* number = DialogDriver::visible<NumberDialog>();
@@ -84,7 +85,9 @@ void DocumentiRowFixture::enterNumber(const QString& cellTitle, const QString& t
     DialogDriver::pressKey(number, Qt::Key_Backspace);
     DialogDriver::type(number, text);
     DialogDriver::pressKey(number, Qt::Key_Return);
-    processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; });
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; }));
+    // The card works the typed value into the row after the dialog closed; it shows it once done.
+    processEventsUntil([&] { return InfoCells::value(scheda(), cellTitle) != before; });
     processEventsFor(100ms);
 }
 
@@ -104,10 +107,10 @@ void DocumentiRowFixture::enterText(const QString& cellTitle, const QString& tex
 void DocumentiRowFixture::conferma() {
     const qsizetype toasts = window.toasts().size();
     QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
-    processEventsUntil([this, toasts] {
+    ASSERT_TRUE(processEventsUntil([this, toasts] {
         return result->done || window.toasts().size() > toasts ||
                DialogDriver::visible<AlertDialog>() != nullptr;
-    });
+    })) << "CONFERMA gave no outcome";
     processEventsFor(50ms);
 }
 
