@@ -12,6 +12,7 @@
 #include "session/BackgroundSyncronizer.h"
 #include "shell/OVMDrawerFilters.h"
 #include "shell/ScaffoldBloc.h"
+#include "shell/ToastHost.h"
 #include "shell/WidgetDocumentoDialogs.h"
 #include "support/ScriptedViewContext.h"
 #include "support/TestEnvironment.h"
@@ -216,9 +217,10 @@ TEST_F(DocumentiFragmentTest, DeletingWarnsToRemoveByHandOnlyADocumentTheServerH
     processEventsFor(100ms);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const int before = int(toasts().count(DocumentiFragment::deleted));
+        // Toasts expire on their own time: counting the shown ones could miss a new one as an old one goes.
+        toastHost->dismissAll();
         swipeAndAnswer(c.id, "ELIMINA");
-        ASSERT_TRUE(processEventsUntil([&] { return toasts().count(DocumentiFragment::deleted) > before; }));
+        ASSERT_TRUE(processEventsUntil([&] { return toasts().contains(DocumentiFragment::deleted); }));
         EXPECT_FALSE(waitForTask(DocT::findById(c.id)).has_value());
         // The list redraws after the toast, on its own queued update.
         EXPECT_TRUE(processEventsUntil([&] { return listRow(c.id) == nullptr; }));

@@ -4,6 +4,7 @@
 #include "screens/documenti/DocumentiEditRowPagesDialog.h"
 #include "screens/documenti/DocumentiRowSchedaFragment.h"
 #include "shell/Toast.h"
+#include "shell/ToastHost.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/FieldDialog.h"
@@ -105,11 +106,11 @@ void DocumentiRowFixture::enterText(const QString& cellTitle, const QString& tex
 }
 
 void DocumentiRowFixture::conferma() {
-    const qsizetype toasts = window.toasts().size();
+    // Toasts expire on their own time: counting the shown ones could miss a new one as an old one goes.
+    window.toastHost->dismissAll();
     QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([this, toasts] {
-        return result->done || window.toasts().size() > toasts ||
-               DialogDriver::visible<AlertDialog>() != nullptr;
+    ASSERT_TRUE(processEventsUntil([this] {
+        return result->done || !window.toasts().isEmpty() || DialogDriver::visible<AlertDialog>() != nullptr;
     })) << "CONFERMA gave no outcome";
     processEventsFor(50ms);
 }
