@@ -8,6 +8,7 @@
 #include "screens/articoli/ArticoliImagesPager.h"
 #include "session/ImagesCacheManager.h"
 #include "shell/ScaffoldBloc.h"
+#include "shell/ToastHost.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "widgets/CameraFab.h"
@@ -95,9 +96,10 @@ protected:
 
     // Picks the picture through the camera button and waits for the upload's toast.
     void upload() {
-        const int before = toasts().size();
+        // Toasts expire on their own time: counting the shown ones could miss a new one as an old one goes.
+        window.toastHost->dismissAll();
         QTest::mouseClick(page->cameraFab(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return toasts().size() > before; }));
+        ASSERT_TRUE(processEventsUntil([&] { return !toasts().isEmpty(); }));
         processEventsFor(100ms);
     }
 

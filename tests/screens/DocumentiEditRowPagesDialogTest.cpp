@@ -102,7 +102,7 @@ TEST_F(DocumentiEditRowPagesDialogTest, StockCheck) {
         open(doc, row);
         enterNumber("Quantità", c.quantita);
         conferma();
-        EXPECT_EQ(confirmed().has_value(), c.accepted);
+        EXPECT_EQ(confirmed().has_value(), c.accepted) << window.toasts().join('|').toStdString();
         if (!c.accepted) {
             ASSERT_FALSE(window.toasts().isEmpty());
             EXPECT_EQ(window.toasts().last(), "Impossibile confermare\nEsistenza negativa");

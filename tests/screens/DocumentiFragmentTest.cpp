@@ -9,8 +9,10 @@
 #include "screens/clienti/ClientiFornitoriDetails.h"
 #include "screens/clienti/ClientiScreens.h"
 #include "screens/documenti/DocumentiListItem.h"
+#include "session/BackgroundSyncronizer.h"
 #include "shell/OVMDrawerFilters.h"
 #include "shell/ScaffoldBloc.h"
+#include "shell/ToastHost.h"
 #include "shell/WidgetDocumentoDialogs.h"
 #include "support/ScriptedViewContext.h"
 #include "support/TestEnvironment.h"
@@ -153,12 +155,16 @@ TEST_F(DocumentiFragmentTest, ADeviceBoundToAPartyShowsNeitherSearchNorPartyLine
 TEST_F(DocumentiFragmentTest, ChangeEventsKeepTheListCurrentAndAskForASyncOnlyForSavesOnTheDevice) {
     const qint64 vecchio = storedDoc({.numero = 1, .giorno = 10});
     openParams();
+    // The test counts the requests and plays the synchroniser's marks itself: the real one, answering
+    // the requests, would move the dots on its own.
+    BackgroundSyncronizer::stop();
     showList();
 
     // Saved from its detail: on top, and one pass.
     const qint64 nuovo = storedDoc({.numero = 2, .giorno = 9});
     eventbus().fire(ChangedDocEvent(nuovo, false, true, false));
     ASSERT_TRUE(processEventsUntil([&] { return rows().size() == 2; }));
+    ASSERT_TRUE(deliverFiredEvents());
     EXPECT_EQ(rows().at(0)->doc().id, nuovo);
     EXPECT_EQ(syncRequests, 1);
 
@@ -169,25 +175,26 @@ TEST_F(DocumentiFragmentTest, ChangeEventsKeepTheListCurrentAndAskForASyncOnlyFo
     ScriptedViewContext context;
     ASSERT_TRUE(waitForTask(doc->saveFromUI(context, true))) << context.errorDialogs.join(",").toStdString();
     ASSERT_TRUE(processEventsUntil([&] { return dotOf(listRow(vecchio)) == yellow; }));
-    processEventsFor(100ms);
+    ASSERT_TRUE(deliverFiredEvents());
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(syncRequests, 2);
 
     // The synchroniser's marks move the dot without asking for another pass.
     ASSERT_EQ(waitForTask(DocT::setToPending(vecchio)), 1);
     ASSERT_TRUE(processEventsUntil([&] { return dotOf(listRow(vecchio)) == grey; }));
-    processEventsFor(100ms);
+    ASSERT_TRUE(deliverFiredEvents());
     EXPECT_EQ(syncRequests, 2);
 
     // Deleted on leaving its detail: gone, no pass.
     company.db().execute("DELETE FROM DocT WHERE id = ?", {nuovo});
     eventbus().fire(ChangedDocEvent(nuovo, true, false, false));
     ASSERT_TRUE(processEventsUntil([&] { return rows().size() == 1; }));
-    processEventsFor(100ms);
+    ASSERT_TRUE(deliverFiredEvents());
     EXPECT_EQ(syncRequests, 2);
 
     // A new document that can no longer be read adds nothing.
     eventbus().fire(ChangedDocEvent(999, false, true, true));
+    ASSERT_TRUE(deliverFiredEvents());
     processEventsFor(200ms);
     EXPECT_EQ(rows().size(), 1);
 }
@@ -210,11 +217,13 @@ TEST_F(DocumentiFragmentTest, DeletingWarnsToRemoveByHandOnlyADocumentTheServerH
     processEventsFor(100ms);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const int before = int(toasts().count(DocumentiFragment::deleted));
+        // Toasts expire on their own time: counting the shown ones could miss a new one as an old one goes.
+        toastHost->dismissAll();
         swipeAndAnswer(c.id, "ELIMINA");
-        ASSERT_TRUE(processEventsUntil([&] { return toasts().count(DocumentiFragment::deleted) > before; }));
+        ASSERT_TRUE(processEventsUntil([&] { return toasts().contains(DocumentiFragment::deleted); }));
         EXPECT_FALSE(waitForTask(DocT::findById(c.id)).has_value());
-        EXPECT_EQ(listRow(c.id), nullptr);
+        // The list redraws after the toast, on its own queued update.
+        EXPECT_TRUE(processEventsUntil([&] { return listRow(c.id) == nullptr; }));
         AlertDialog* warning = nullptr;
         processEventsUntil([&] { return (warning = DialogDriver::visible<AlertDialog>()) != nullptr; },
                            300ms);
@@ -239,7 +248,8 @@ TEST_F(DocumentiFragmentTest, ADocumentLinkedToAVerificationOrBeingSentCannotBeS
     company.insert("VerificheDoc", {{"guid", "ver-1"}, {"stato", "O"}, {"idDoc", linked}});
     openParams();
     showList();
-    // Marked after the start-up, which puts documents left being sent back to send.
+    // Marked after the synchroniser's start-up, which puts documents left being sent back to send.
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
     ASSERT_EQ(waitForTask(DocT::setToPending(inInvio)), 1);
     ASSERT_TRUE(processEventsUntil([&] { return dotOf(listRow(inInvio)) == grey; }));
     for (const auto& [id, refusal] : {std::pair{linked, DocumentiFragment::linkedToVerifica},
@@ -247,10 +257,11 @@ TEST_F(DocumentiFragmentTest, ADocumentLinkedToAVerificationOrBeingSentCannotBeS
         SCOPED_TRACE(refusal.toStdString());
         swipeAway(listRow(id)->parentWidget());
         ASSERT_TRUE(processEventsUntil([&, text = refusal] { return toasts().contains(text); }));
-        processEventsFor(400ms);
-        EXPECT_EQ(DialogDriver::visible<AlertDialog>(), nullptr);
         ASSERT_NE(listRow(id), nullptr);
-        EXPECT_EQ(qobject_cast<DeleteSlidable*>(listRow(id)->parentWidget())->slideOffset(), 0);
+        // The refused row slides back into place.
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return qobject_cast<DeleteSlidable*>(listRow(id)->parentWidget())->slideOffset() == 0; }));
+        EXPECT_EQ(DialogDriver::visible<AlertDialog>(), nullptr);
     }
     EXPECT_EQ(storedDocs(), 2);
     EXPECT_FALSE(toasts().contains(DocumentiFragment::deleted));
@@ -260,6 +271,8 @@ TEST_F(DocumentiFragmentTest, AnUploadStartedWhileTheQuestionIsOpenKeepsTheDocum
     const qint64 id = storedDoc({.confermato = true, .flagInviato = -3});
     openParams();
     showList();
+    // The mark below must come after the synchroniser's start-up, which would take it back.
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
     swipeAway(listRow(id)->parentWidget());
     AlertDialog* question = nullptr;
     ASSERT_TRUE(

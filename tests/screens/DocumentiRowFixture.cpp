@@ -4,6 +4,7 @@
 #include "screens/documenti/DocumentiEditRowPagesDialog.h"
 #include "screens/documenti/DocumentiRowSchedaFragment.h"
 #include "shell/Toast.h"
+#include "shell/ToastHost.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/FieldDialog.h"
@@ -77,6 +78,7 @@ DocumentiRowSchedaFragment* DocumentiRowFixture::scheda() const {
 }
 
 void DocumentiRowFixture::enterNumber(const QString& cellTitle, const QString& text) {
+    const QString before = InfoCells::value(scheda(), cellTitle);
     ASSERT_TRUE(InfoCells::tap(scheda(), cellTitle)) << cellTitle.toStdString();
     ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() != nullptr; }));
     NumberDialog* number = DialogDriver::visible<NumberDialog>();
@@ -84,7 +86,9 @@ void DocumentiRowFixture::enterNumber(const QString& cellTitle, const QString& t
     DialogDriver::pressKey(number, Qt::Key_Backspace);
     DialogDriver::type(number, text);
     DialogDriver::pressKey(number, Qt::Key_Return);
-    processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; });
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; }));
+    // The card works the typed value into the row after the dialog closed; it shows it once done.
+    processEventsUntil([&] { return InfoCells::value(scheda(), cellTitle) != before; });
     processEventsFor(100ms);
 }
 
@@ -102,12 +106,12 @@ void DocumentiRowFixture::enterText(const QString& cellTitle, const QString& tex
 }
 
 void DocumentiRowFixture::conferma() {
-    const qsizetype toasts = window.toasts().size();
+    // Toasts expire on their own time: counting the shown ones could miss a new one as an old one goes.
+    window.toastHost->dismissAll();
     QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
-    processEventsUntil([this, toasts] {
-        return result->done || window.toasts().size() > toasts ||
-               DialogDriver::visible<AlertDialog>() != nullptr;
-    });
+    ASSERT_TRUE(processEventsUntil([this] {
+        return result->done || !window.toasts().isEmpty() || DialogDriver::visible<AlertDialog>() != nullptr;
+    })) << "CONFERMA gave no outcome";
     processEventsFor(50ms);
 }
 

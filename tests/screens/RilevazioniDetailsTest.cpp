@@ -34,9 +34,11 @@ protected:
     }
 
     static void scan(const QString& code) {
+        // A scan that comes while the screen is busy is dropped: each one waits for the last to end.
         eventbus().fire(BarcodeScannedEvent(code));
-        processEventsUntil([] { return details() && !details()->busy(); });
-        processEventsFor(50ms);
+        ASSERT_TRUE(deliverFiredEvents());
+        ASSERT_TRUE(processEventsUntil([] { return details() && !details()->busy(); }));
+        ASSERT_TRUE(deliverFiredEvents());
     }
     static void quickMode() {
         QTest::mouseClick(detailAction("quickModeAction"), Qt::LeftButton);
@@ -99,7 +101,7 @@ TEST_F(RilevazioniDetailsTest, WithoutQuickModeTheEditorSetsTheQuantityAndCancel
     EXPECT_TRUE(details()->busy());
     // A scan while the editor is open is dropped.
     eventbus().fire(BarcodeScannedEvent("8000000000006"));
-    processEventsFor(50ms);
+    ASSERT_TRUE(deliverFiredEvents());
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([] { return !details()->busy(); }));
     EXPECT_FALSE(details()->changed());

@@ -72,8 +72,9 @@ protected:
         QTest::mouseClick(detailAction("quickModeAction"), Qt::LeftButton);
         for (const QString& code : codes) {
             eventbus().fire(BarcodeScannedEvent(code));
-            processEventsUntil([] { return !details()->busy(); });
-            processEventsFor(30ms);
+            ASSERT_TRUE(deliverFiredEvents());
+            ASSERT_TRUE(processEventsUntil([] { return !details()->busy(); }));
+            ASSERT_TRUE(deliverFiredEvents());
         }
     }
     static void leaveDetail() {

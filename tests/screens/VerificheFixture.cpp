@@ -180,7 +180,7 @@ void VerificheFixture::swipe(QWidget* item) {
 
 void VerificheFixture::scan(const QString& code) {
     eventbus().fire(BarcodeScannedEvent(code));
-    processEventsFor(50ms);
+    ASSERT_TRUE(deliverFiredEvents());
     processEventsUntil([] { return !details() || !details()->isBusy() || editor() || alert(); });
     processEventsFor(350ms);
 }

@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/DeploymentSettings.h"
+#include "core/EventBus.h"
 #include "core/PrefManager.h"
 #include "devices/DevicePrints.h"
 #include "session/CompanySession.h"
@@ -11,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -59,6 +61,27 @@ bool processEventsUntil(const std::function<bool()>& done, std::chrono::millisec
         QThread::msleep(1);
     }
     return true;
+}
+
+bool deliverFiredEvents(std::chrono::milliseconds timeout) {
+    QDeadlineTimer deadline(timeout);
+    // Deliveries are queued calls on the bus, run in order: once a call queued behind them has run, so
+    // have they. Events fired meanwhile reach the counter in the next round; a round without any ends it.
+    QObject context;
+    int delivered = 0;
+    const EventSubscription counting =
+        eventbus().listen<AppEvent>(&context, [&delivered](const AppEvent&) { ++delivered; });
+    for (int round = 0;; ++round) {
+        const int before = delivered;
+        auto reached = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            &eventbus(), [reached] { *reached = true; }, Qt::QueuedConnection);
+        if (!processEventsUntil([reached] { return *reached; },
+                                std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime()))))
+            return false;
+        if (round > 0 && delivered == before)
+            return true;
+    }
 }
 
 void processEventsFor(std::chrono::milliseconds duration) {

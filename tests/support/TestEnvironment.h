@@ -14,5 +14,10 @@ QString testRoot();
 bool processEventsUntil(const std::function<bool()>& done,
                         std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
+// Runs the event loop until every event fired on the bus so far, and every event its listeners fire in
+// turn, has reached its listeners. The bus delivers later, so a check on what a listener does may
+// otherwise run before the listener did.
+bool deliverFiredEvents(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
 // Runs the event loop for the given time.
 void processEventsFor(std::chrono::milliseconds duration);
