@@ -312,6 +312,32 @@ TEST_F(DocumentiDetailsTest, RowsThatCannotBeReadShowTheErrorBodyInsteadOfWaitin
     EXPECT_TRUE(result->done);
 }
 
+// Items are built again from the loaded rows (a resize, another layout): the rows must hold what
+// the items refreshed to, or the article of a new row loses its in-document marker.
+TEST_F(DocumentiDetailsTest, TheLoadedRowsOfTheCatalogueFollowTheArticlesTheRowsChanged) {
+    DocT doc = storedDoc();
+    waitForTask(doc.remove());
+    doc.id = -1;
+    doc.creatingNew = true;
+    open(doc);
+    editorAnswer = [](const DocR& row) {
+        return std::optional(row);
+    };
+    auto* catalogue = details()->page(Tab::articoli)->findChild<ArticoliPageState*>();
+    ASSERT_TRUE(processEventsUntil([catalogue] { return catalogue->modelsBloc().state().isLoaded(); }));
+    const auto loadedMark = [catalogue] {
+        for (const auto& item : catalogue->modelsBloc().items())
+            if (item->codice == QLatin1String("00001"))
+                return item->existInDoc;
+        return false;
+    };
+    ASSERT_FALSE(loadedMark());
+
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+    ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 1; }));
+    EXPECT_TRUE(processEventsUntil(loadedMark));
+}
+
 TEST_F(DocumentiDetailsTest, TheCatalogueOfANewDocumentMarksTheArticlesOfItsRowsOnceStored) {
     DocT doc = storedDoc();
     waitForTask(doc.remove());

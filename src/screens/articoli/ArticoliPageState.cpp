@@ -220,15 +220,26 @@ std::function<void(const Articoli&)> ArticoliPageState::onTap() {
 }
 
 QWidget* ArticoliPageState::buildItem(const Articoli& item) {
-    return new ArticoliListItem(item, lordo(), m_docT, onTap());
+    return keptCurrent(new ArticoliListItem(item, lordo(), m_docT, onTap()));
 }
 
 QWidget* ArticoliPageState::buildCardItem(const Articoli& item) {
-    return new ArticoliCardItem(item, lordo(), m_docT, onTap());
+    return keptCurrent(new ArticoliCardItem(item, lordo(), m_docT, onTap()));
 }
 
 QWidget* ArticoliPageState::buildSingleItem(const Articoli& item) {
-    return new ArticoliSingleItem(item, lordo(), m_docT, onTap());
+    return keptCurrent(new ArticoliSingleItem(item, lordo(), m_docT, onTap()));
+}
+
+QWidget* ArticoliPageState::keptCurrent(ArticoliBaseItemState* item) {
+    connect(item, &ArticoliBaseItemState::refreshed, this, [this, item] {
+        const QString codice = item->articolo().codice;
+        const int index =
+            modelsBloc().indexWhere([&codice](const Articoli& a) { return a.codice == codice; });
+        if (index >= 0)
+            modelsBloc().replace(index, item->articolo());
+    });
+    return item;
 }
 
 void ArticoliPageState::initEventBus() {

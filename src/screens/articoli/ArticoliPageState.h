@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QMenu;
+class ArticoliBaseItemState;
 
 // What the three pages of the catalogue share: title, add and print actions, the article list over
 // the page's filters, the three layouts, the tap on an article, the scan into the search and the
@@ -66,6 +67,9 @@ protected:
 
 private:
     void openMenu(QWidget* anchor);
+    // An item that refreshed itself writes the article back into the loaded rows, so items built
+    // again (a resize, another layout) show it as it is now.
+    QWidget* keptCurrent(ArticoliBaseItemState* item);
 
     int m_page;
     std::shared_ptr<DocT> m_docT;
