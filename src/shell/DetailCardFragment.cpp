@@ -113,9 +113,12 @@ QWidget* DetailCardFragment::buildHasData() {
 }
 
 void DetailCardFragment::redraw() {
-    if (!m_scroll)
-        return;
-    const int position = m_scroll->verticalScrollBar()->value();
+    if (m_scroll)
+        replaceCells(m_scroll, [this](QVBoxLayout* column) { buildCells(column); });
+}
+
+void DetailCardFragment::replaceCells(QScrollArea* scroll, const std::function<void(QVBoxLayout*)>& build) {
+    const int position = scroll->verticalScrollBar()->value();
     auto* cells = new QWidget;
     cells->setObjectName(QStringLiteral("schedaCells"));
     cells->setAutoFillBackground(true);
@@ -125,11 +128,13 @@ void DetailCardFragment::redraw() {
     auto* column = new QVBoxLayout(cells);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    buildCells(column);
+    build(column);
     column->addStretch(1);
     // The old cells may be the sender of the tap that led here: let them go once it returned.
-    if (QWidget* old = m_scroll->takeWidget())
+    if (QWidget* old = scroll->takeWidget()) {
+        old->hide();
         old->deleteLater();
-    m_scroll->setWidget(cells);
-    m_scroll->verticalScrollBar()->setValue(position);
+    }
+    scroll->setWidget(cells);
+    scroll->verticalScrollBar()->setValue(position);
 }

@@ -27,6 +27,9 @@ public:
 
     // Draws the card again for the record shown.
     void redraw();
+    // Puts a new white column of cells, made by `build`, into the scroll area in place of the old one,
+    // at the same scroll position.
+    static void replaceCells(QScrollArea* scroll, const std::function<void(QVBoxLayout*)>& build);
 
     // Sends the record being edited; on success the screen leaves editing or closes.
     virtual QCoro::Task<> _confirm() = 0;

@@ -3,10 +3,10 @@
 #include "data/Params.h"
 #include "models/ClientiFornitori.h"
 #include "shell/ArticoliDetailUCA.h"
+#include "shell/DetailCardFragment.h"
 #include "shell/WidgetViewContext.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -66,28 +66,12 @@ QCoro::Task<> DocumentiRowSchedaFragment::loadUltimoPrezzo() {
 }
 
 void DocumentiRowSchedaFragment::redraw() {
-    const int position = m_scroll->verticalScrollBar()->value();
     if (m_uca)
         m_uca->setParent(nullptr);
-    auto* cells = new QWidget;
-    cells->setObjectName(QStringLiteral("schedaCells"));
-    cells->setAutoFillBackground(true);
-    QPalette colours = cells->palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    cells->setPalette(colours);
-    auto* column = new QVBoxLayout(cells);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_listini.fetchListini();
-    addCells(column);
-    column->addStretch(1);
-    // The old cells may be the sender of what asked for this redraw.
-    if (QWidget* old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_scroll->setWidget(cells);
-    m_scroll->verticalScrollBar()->setValue(position);
+    DetailCardFragment::replaceCells(m_scroll, [this](QVBoxLayout* column) {
+        m_listini.fetchListini();
+        addCells(column);
+    });
 }
 
 void DocumentiRowSchedaFragment::addCells(QVBoxLayout* column) {
