@@ -95,6 +95,10 @@ void OVMDatabase::ensureIndexes(SqliteConnection& connection) {
     // The catalogue pages in description and code order.
     connection.executeScript(
         QStringLiteral("CREATE INDEX IF NOT EXISTS Articoli_Descrizione ON Articoli (descrizione, codice)"));
+    // Each catalogue row names its supplier by kind and code; without this SQLite builds a throwaway index
+    // over every party for each page.
+    connection.executeScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ClientiFornitori_FlagCFCodice ON ClientiFornitori (flagCF, codice)"));
 }
 
 void OVMDatabase::close() {

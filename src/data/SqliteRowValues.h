@@ -3,6 +3,7 @@
 #include "core/RowValues.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 class SqliteStatement;
@@ -15,9 +16,21 @@ public:
     explicit SqliteRowValues(const SqliteStatement& statement);
 
     QVariant value(const QString& key) const override;
-    bool contains(const QString& key) const override { return m_columns.contains(key); }
+    bool contains(const QString& key) const override { return column(key) >= 0; }
 
 private:
+    // A name asked for and its column, -1 when the row has none.
+    struct Step {
+        QString name;
+        int column;
+    };
+
+    int column(const QString& key) const;
+
     const SqliteStatement& m_statement;
     QHash<QString, int> m_columns;
+    // Every row is read with the same names in the same order: the first row's names are kept with
+    // their columns, and the next rows follow them with one comparison a name instead of a hash.
+    mutable QList<Step> m_steps;
+    mutable qsizetype m_next = 0;
 };

@@ -37,87 +37,83 @@
 namespace {
 const QString table = QStringLiteral("Articoli");
 
-using TextField = std::pair<const char*, QString Articoli::*>;
-using FlagField = std::pair<const char*, bool Articoli::*>;
-using RealField = std::pair<const char*, double Articoli::*>;
+using TextField = std::pair<QString, QString Articoli::*>;
+using FlagField = std::pair<QString, bool Articoli::*>;
+using RealField = std::pair<QString, double Articoli::*>;
 
 // Texts of the database row, null when missing.
 const std::array<TextField, 21> rowTexts = {{
-    {"descrizione", &Articoli::descrizione},
-    {"codStrutturato", &Articoli::codStrutturato},
-    {"unitaMisura", &Articoli::unitaMisura},
-    {"fasciaSconto", &Articoli::fasciaSconto},
-    {"fornitore", &Articoli::fornitore},
-    {"marca", &Articoli::marca},
-    {"posizione", &Articoli::posizione},
-    {"attributo1", &Articoli::attributo1},
-    {"attributo2", &Articoli::attributo2},
-    {"attributo3", &Articoli::attributo3},
-    {"inventario", &Articoli::inventario},
-    {"codiceIVA", &Articoli::codiceIVA},
-    {"codiceIVAAcquisto", &Articoli::codiceIVAAcquisto},
-    {"barcodeDef", &Articoli::barcodeDef},
-    {"gruppoMerc", &Articoli::gruppoMerc},
-    {"sottogruppoMerc", &Articoli::sottogruppoMerc},
-    {"stagione", &Articoli::stagione},
-    {"taglia", &Articoli::taglia},
-    {"colore", &Articoli::colore},
-    {"informativa", &Articoli::informativa},
-    {"unitaMisura2", &Articoli::unitaMisura2},
+    {QStringLiteral("descrizione"), &Articoli::descrizione},
+    {QStringLiteral("codStrutturato"), &Articoli::codStrutturato},
+    {QStringLiteral("unitaMisura"), &Articoli::unitaMisura},
+    {QStringLiteral("fasciaSconto"), &Articoli::fasciaSconto},
+    {QStringLiteral("fornitore"), &Articoli::fornitore},
+    {QStringLiteral("marca"), &Articoli::marca},
+    {QStringLiteral("posizione"), &Articoli::posizione},
+    {QStringLiteral("attributo1"), &Articoli::attributo1},
+    {QStringLiteral("attributo2"), &Articoli::attributo2},
+    {QStringLiteral("attributo3"), &Articoli::attributo3},
+    {QStringLiteral("inventario"), &Articoli::inventario},
+    {QStringLiteral("codiceIVA"), &Articoli::codiceIVA},
+    {QStringLiteral("codiceIVAAcquisto"), &Articoli::codiceIVAAcquisto},
+    {QStringLiteral("barcodeDef"), &Articoli::barcodeDef},
+    {QStringLiteral("gruppoMerc"), &Articoli::gruppoMerc},
+    {QStringLiteral("sottogruppoMerc"), &Articoli::sottogruppoMerc},
+    {QStringLiteral("stagione"), &Articoli::stagione},
+    {QStringLiteral("taglia"), &Articoli::taglia},
+    {QStringLiteral("colore"), &Articoli::colore},
+    {QStringLiteral("informativa"), &Articoli::informativa},
+    {QStringLiteral("unitaMisura2"), &Articoli::unitaMisura2},
 }};
 
 // Texts of the database row, "N" when missing.
 const std::array<TextField, 2> rowKinds = {{
-    {"lottoTipo", &Articoli::lottoTipo},
-    {"tipoArt", &Articoli::tipoArt},
+    {QStringLiteral("lottoTipo"), &Articoli::lottoTipo},
+    {QStringLiteral("tipoArt"), &Articoli::tipoArt},
 }};
 
 const std::array<FlagField, 4> rowFlags = {{
-    {"haveImages", &Articoli::haveImages},
-    {"lottoAuto", &Articoli::lottoAuto},
-    {"flagConf", &Articoli::flagConf},
-    {"flagDBA", &Articoli::flagDBA},
+    {QStringLiteral("haveImages"), &Articoli::haveImages},
+    {QStringLiteral("lottoAuto"), &Articoli::lottoAuto},
+    {QStringLiteral("flagConf"), &Articoli::flagConf},
+    {QStringLiteral("flagDBA"), &Articoli::flagDBA},
 }};
 
 // Factors of the database row: 0, none or not a number read and are written as 1.
 const std::array<RealField, 3> rowFactors = {{
-    {"lottoRiordino", &Articoli::lottoRiordino},
-    {"fattoreConv", &Articoli::fattoreConv},
-    {"pzXConf", &Articoli::pzXConf},
+    {QStringLiteral("lottoRiordino"), &Articoli::lottoRiordino},
+    {QStringLiteral("fattoreConv"), &Articoli::fattoreConv},
+    {QStringLiteral("pzXConf"), &Articoli::pzXConf},
 }};
 
 // Figures of the article query, carried by the clone map.
 const std::array<RealField, 8> joinedFigures = {{
-    {"percentualeIVAAcquisto", &Articoli::percentualeIVAAcquisto},
-    {"esistenza", &Articoli::esistenza},
-    {"esistenzaFisc", &Articoli::esistenzaFisc},
-    {"disponibilita", &Articoli::disponibilita},
-    {"disponibilitaFisc", &Articoli::disponibilitaFisc},
-    {"ordinato", &Articoli::ordinato},
-    {"impegnato", &Articoli::impegnato},
-    {"qtaPreOrdine", &Articoli::qtaPreOrdine},
+    {QStringLiteral("percentualeIVAAcquisto"), &Articoli::percentualeIVAAcquisto},
+    {QStringLiteral("esistenza"), &Articoli::esistenza},
+    {QStringLiteral("esistenzaFisc"), &Articoli::esistenzaFisc},
+    {QStringLiteral("disponibilita"), &Articoli::disponibilita},
+    {QStringLiteral("disponibilitaFisc"), &Articoli::disponibilitaFisc},
+    {QStringLiteral("ordinato"), &Articoli::ordinato},
+    {QStringLiteral("impegnato"), &Articoli::impegnato},
+    {QStringLiteral("qtaPreOrdine"), &Articoli::qtaPreOrdine},
 }};
 
 const std::array<RealField, 11> priceFigures = {{
-    {"_listPrezzo", &Articoli::listPrezzo},
-    {"_listSconto1", &Articoli::listSconto1},
-    {"_listSconto2", &Articoli::listSconto2},
-    {"_listSconto3", &Articoli::listSconto3},
-    {"_listScontoValore", &Articoli::listScontoValore},
-    {"_listPrezzoRif", &Articoli::listPrezzoRif},
-    {"_listOrigPrezzo", &Articoli::listOrigPrezzo},
-    {"_listOrigSconto1", &Articoli::listOrigSconto1},
-    {"_listOrigSconto2", &Articoli::listOrigSconto2},
-    {"_listOrigSconto3", &Articoli::listOrigSconto3},
-    {"_listOrigPrezzoRif", &Articoli::listOrigPrezzoRif},
+    {QStringLiteral("_listPrezzo"), &Articoli::listPrezzo},
+    {QStringLiteral("_listSconto1"), &Articoli::listSconto1},
+    {QStringLiteral("_listSconto2"), &Articoli::listSconto2},
+    {QStringLiteral("_listSconto3"), &Articoli::listSconto3},
+    {QStringLiteral("_listScontoValore"), &Articoli::listScontoValore},
+    {QStringLiteral("_listPrezzoRif"), &Articoli::listPrezzoRif},
+    {QStringLiteral("_listOrigPrezzo"), &Articoli::listOrigPrezzo},
+    {QStringLiteral("_listOrigSconto1"), &Articoli::listOrigSconto1},
+    {QStringLiteral("_listOrigSconto2"), &Articoli::listOrigSconto2},
+    {QStringLiteral("_listOrigSconto3"), &Articoli::listOrigSconto3},
+    {QStringLiteral("_listOrigPrezzoRif"), &Articoli::listOrigPrezzoRif},
 }};
 
 const QString cannotCreate =
     QStringLiteral("Impossibile creare un nuovo articolo, eseguire la sincronizzazione dati");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
 
 QVariant textOrNull(const QString& text) {
     return text.isNull() ? QVariant() : QVariant(text);
@@ -170,13 +166,13 @@ QVariantMap Articoli::toMap(bool forApi, bool forClone) const {
         {"anno", nullable(anno)},
     };
     for (const auto& [name, field] : rowTexts)
-        map.insert(key(name), textOrNull(this->*field));
+        map.insert(name, textOrNull(this->*field));
     for (const auto& [name, field] : rowKinds)
-        map.insert(key(name), textOrNull(this->*field));
+        map.insert(name, textOrNull(this->*field));
     for (const auto& [name, field] : rowFlags)
-        map.insert(key(name), BoolUtils::encode(this->*field, false, forApi, forClone));
+        map.insert(name, BoolUtils::encode(this->*field, false, forApi, forClone));
     for (const auto& [name, field] : rowFactors)
-        map.insert(key(name), NumUtils::ifEmpty(this->*field, 1));
+        map.insert(name, NumUtils::ifEmpty(this->*field, 1));
     if (!forApi && !forClone)
         return map;
     if (forClone) {
@@ -195,7 +191,7 @@ void Articoli::writeJoined(QVariantMap& map) const {
     map.insert("codiceIVADescrizione", textOrNull(codiceIVADescrizione));
     map.insert("codiceIVADescrizioneAcquisto", textOrNull(codiceIVADescrizioneAcquisto));
     for (const auto& [name, field] : joinedFigures)
-        map.insert(key(name), this->*field);
+        map.insert(name, this->*field);
     map.insert("imageId", imageId);
     map.insert("idPreOrdine", idPreOrdine);
 }
@@ -203,7 +199,7 @@ void Articoli::writeJoined(QVariantMap& map) const {
 void Articoli::writePriceState(QVariantMap& map) const {
     map.insert("_listTipo", listTipo);
     for (const auto& [name, field] : priceFigures)
-        map.insert(key(name), this->*field);
+        map.insert(name, this->*field);
     map.insert("_listQtaPrendi", listQtaPrendi);
     map.insert("_listQtaPaghi", listQtaPaghi);
     map.insert("_listUPZ", listOrigUPZ && listTipo.isEmpty());
@@ -229,13 +225,13 @@ void Articoli::readRow(const JsonExtension& json, bool forApi, bool forClone) {
     deleted = BoolUtils::decode(json.value(QStringLiteral("deleted")), 0, forApi, forClone);
     enabled = BoolUtils::decode(json.value(QStringLiteral("enabled")), -1, forApi, forClone);
     for (const auto& [name, field] : rowTexts)
-        this->*field = json.toNStr(key(name));
+        this->*field = json.toNStr(name);
     for (const auto& [name, field] : rowKinds)
-        this->*field = StringUtils::ifEmptyN(json.toNStr(key(name)), QStringLiteral("N"));
+        this->*field = StringUtils::ifEmptyN(json.toNStr(name), QStringLiteral("N"));
     for (const auto& [name, field] : rowFlags)
-        this->*field = BoolUtils::decode(json.value(key(name)), 0, forApi, forClone);
+        this->*field = BoolUtils::decode(json.value(name), 0, forApi, forClone);
     for (const auto& [name, field] : rowFactors)
-        this->*field = NumUtils::ifEmpty(json.toNDouble(key(name)), 1);
+        this->*field = NumUtils::ifEmpty(json.toNDouble(name), 1);
     imagesCount = json.toInt(QStringLiteral("imagesCount"));
     anno = json.toNInt(QStringLiteral("anno"));
     categoria = json.toNStr(QStringLiteral("categoria"));
@@ -251,7 +247,7 @@ void Articoli::readJoined(const JsonExtension& json) {
     codiceIVADescrizione = json.toStr(QStringLiteral("codiceIVADescrizione"));
     codiceIVADescrizioneAcquisto = json.toStr(QStringLiteral("codiceIVADescrizioneAcquisto"));
     for (const auto& [name, field] : joinedFigures)
-        this->*field = json.toDouble(key(name));
+        this->*field = json.toDouble(name);
     imageId = json.toInt(QStringLiteral("imageId"));
     idPreOrdine = json.toInt(QStringLiteral("idPreOrdine"));
     ContrCF_QtaMin = json.toDouble(QStringLiteral("ContrCF_QtaMin"));
@@ -261,7 +257,7 @@ void Articoli::readPriceState(const QVariantMap& map) {
     const JsonExtension json(map);
     listTipo = json.toStr(QStringLiteral("_listTipo"));
     for (const auto& [name, field] : priceFigures)
-        this->*field = json.toDouble(key(name));
+        this->*field = json.toDouble(name);
     listQtaPrendi = json.toDouble(QStringLiteral("_listQtaPrendi"), 1);
     listQtaPaghi = json.toDouble(QStringLiteral("_listQtaPaghi"), 1);
     listUPZ = BoolUtils::decode(map.value(QStringLiteral("_listUPZ")), 0, false, true);

@@ -10,6 +10,8 @@
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteRowValues.h"
+#include "data/SqliteStatement.h"
 #include "models/ClientiFornitori.h"
 #include "models/CodiciIVA.h"
 #include "models/Listini.h"
@@ -27,10 +29,12 @@ const QString baseColumns =
                    "COALESCE(IA.percentuale, I.percentuale) AS percentualeIVAAcquisto, L.useIVAAcquisto ");
 const QString latestFirst = QStringLiteral(" ORDER BY P.clienteFornitoreKey DESC, P.data DESC LIMIT 1");
 
+// The rows of existing lists.
+const QString listRows = QStringLiteral("ListiniPrezzi P INNER JOIN Listini L ON P.listino = L.codice ");
+
 // The rows with their list, article and VAT codes: see _baseSQL.
 SqlFragment baseFrom(const QString& codiceIVA) {
-    const QString rows = QStringLiteral("ListiniPrezzi P INNER JOIN Listini L ON P.listino = L.codice "
-                                        "INNER JOIN Articoli A ON P.codiceArticolo = A.codice ");
+    const QString rows = listRows + QStringLiteral("INNER JOIN Articoli A ON P.codiceArticolo = A.codice ");
     if (StringUtils::isEmpty(codiceIVA))
         return SqlFragment(rows +
                            QStringLiteral("INNER JOIN CodiciIVA I ON I.codice = A.codiceIVA "
@@ -123,26 +127,31 @@ QVariantMap ListiniPrezzi::toMap(bool forApi, bool forClone) const {
 }
 
 void ListiniPrezzi::updateFromJson(const QVariantMap& map, bool forApi, bool forClone) {
-    const JsonExtension json(map);
-    codiceArticolo = json.toNStr("codiceArticolo");
-    listino = json.toNStr("listino");
-    listinoDescrizione = json.toStr("listinoDescrizione");
-    data = OVDateUtils::decode(map.value("data"), forApi, forClone);
-    prezzo = json.toDouble("prezzo");
-    sconto1 = json.toDouble("sconto1");
-    sconto2 = json.toDouble("sconto2");
-    sconto3 = json.toDouble("sconto3");
-    clienteFornitoreKey = json.toStr("clienteFornitoreKey");
-    prezzoRif = json.toDouble("prezzoRif");
-    scontoPiede = json.toDouble("scontoPiede");
-    omaggioImponibile = BoolUtils::decode(map.value("omaggioImponibile"), 0, forApi, forClone);
+    read(JsonExtension(map), forApi, forClone);
+}
+
+void ListiniPrezzi::read(const JsonExtension& json, bool forApi, bool forClone) {
+    codiceArticolo = json.toNStr(QStringLiteral("codiceArticolo"));
+    listino = json.toNStr(QStringLiteral("listino"));
+    listinoDescrizione = json.toStr(QStringLiteral("listinoDescrizione"));
+    data = OVDateUtils::decode(json.value(QStringLiteral("data")), forApi, forClone);
+    prezzo = json.toDouble(QStringLiteral("prezzo"));
+    sconto1 = json.toDouble(QStringLiteral("sconto1"));
+    sconto2 = json.toDouble(QStringLiteral("sconto2"));
+    sconto3 = json.toDouble(QStringLiteral("sconto3"));
+    clienteFornitoreKey = json.toStr(QStringLiteral("clienteFornitoreKey"));
+    prezzoRif = json.toDouble(QStringLiteral("prezzoRif"));
+    scontoPiede = json.toDouble(QStringLiteral("scontoPiede"));
+    omaggioImponibile =
+        BoolUtils::decode(json.value(QStringLiteral("omaggioImponibile")), 0, forApi, forClone);
     if (forClone) {
-        prezzoLordo = json.toDouble("prezzoLordo");
+        prezzoLordo = json.toDouble(QStringLiteral("prezzoLordo"));
         return;
     }
     // The list's flag is a column of the joined row, never of the API or clone maps.
-    const bool useIVAAcquisto = BoolUtils::decode(map.value("useIVAAcquisto"));
-    const double aliquota = json.toDouble(useIVAAcquisto ? "percentualeIVAAcquisto" : "percentualeIVA");
+    const bool useIVAAcquisto = BoolUtils::decode(json.value(QStringLiteral("useIVAAcquisto")));
+    const double aliquota = json.toDouble(useIVAAcquisto ? QStringLiteral("percentualeIVAAcquisto")
+                                                         : QStringLiteral("percentualeIVA"));
     prezzoLordo = NumUtils::incorporaIVA(aliquota, prezzo, DecimalsManager::v_DL());
 }
 
@@ -275,17 +284,25 @@ ListiniPrezzi::findPrezzi(QStringList codiciArticolo, QString listino, DbExecuto
         page += i == 0 ? QLatin1String("(?, ?)") : QLatin1String(", (?, ?)");
         values << i << codiciArticolo.at(i);
     }
-    // CROSS JOIN keeps the page outside: each article's row is then picked once, by row id.
-    const QString codiceIVA = lookup.joinedCodiceIVA();
+    // CROSS JOIN keeps the page outside: each article's row is then picked once, by row id. The article
+    // and its VAT codes are the same for every row of the article, so they are joined outside only.
     const SqlFragment sql = SqlFragment(page + QStringLiteral(") SELECT PG.i AS _pagina, ") + baseColumns +
                                             QStringLiteral("FROM PG CROSS JOIN "),
                                         values) +
-                            baseFrom(codiceIVA) + SqlFragment(" WHERE P.rowid = (SELECT P.rowid FROM ") +
-                            baseFrom(codiceIVA) + SqlFragment(" WHERE ") +
+                            baseFrom(lookup.joinedCodiceIVA()) +
+                            SqlFragment(QStringLiteral(" WHERE P.rowid = (SELECT P.rowid FROM ") + listRows +
+                                        QStringLiteral("WHERE ")) +
                             buildWhere(SqlFragment("PG.codice"), lookup.listino, lookup.partyKey) +
                             SqlFragment(latestFirst + QLatin1Char(')'));
-    for (const QVariantMap& row : executor.select(sql.text(), sql.values()))
-        found[row.value(QStringLiteral("_pagina")).toLongLong()] = fromJson(row);
+    // Rows read in place: a map per row would only be read once and dropped.
+    std::optional<SqliteRowValues> columns;
+    executor.selectEach(sql.text(), sql.values(), [&found, &columns](const SqliteStatement& row) {
+        if (!columns)
+            columns.emplace(row);
+        ListiniPrezzi record;
+        record.read(JsonExtension(*columns));
+        found[row.value(0).toLongLong()] = std::move(record);
+    });
     auto netting = netFromGross(std::move(found), lookup, executor);
     co_return co_await std::move(netting);
 }

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <optional>
 
+class JsonExtension;
+
 // The price of one article in one price list (table ListiniPrezzi, alias "P" in the queries), identified by
 // article, list and party key. Two lists are kept by the server: "UPZ" holds each customer's last price (its
 // rows carry the customer's key), "UCA" the last purchase cost. The gross price is worked out when the row
@@ -24,6 +26,9 @@ public:
 
     QVariantMap toMap(bool forApi = false, bool forClone = false) const override;
     void updateFromJson(const QVariantMap& map, bool forApi = false, bool forClone = false) override;
+
+    // The same reading over any row, such as a statement's current one.
+    void read(const JsonExtension& json, bool forApi = false, bool forClone = false);
 
     // New unless the price lookup of its article, list and party finds a row.
     bool isNew() const override { return true; }

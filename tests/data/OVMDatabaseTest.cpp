@@ -58,17 +58,21 @@ TEST_F(OVMDatabaseTest, NewCompanyGetsItsFileInTheDbFolderAtTheCurrentSchema) {
     EXPECT_TRUE(reported.isEmpty());
 }
 
-TEST_F(OVMDatabaseTest, AFileOfTheCurrentVersionWithoutTheCatalogueIndexGetsIt) {
+TEST_F(OVMDatabaseTest, AFileOfTheCurrentVersionWithoutTheCatalogueIndexesGetsThem) {
+    const QList<std::pair<QString, QString>> indexes = {{"Articoli_Descrizione", "descrizione,codice"},
+                                                        {"ClientiFornitori_FlagCFCodice", "flagCF,codice"}};
     ASSERT_TRUE(OVMDatabase::open("acme"));
-    OVMDatabase::dbEx()->executeScript("DROP INDEX Articoli_Descrizione");
+    for (const auto& [name, columns] : indexes)
+        OVMDatabase::dbEx()->executeScript("DROP INDEX " + name);
     OVMDatabase::close();
 
     ASSERT_TRUE(OVMDatabase::open("acme"));
 
     auto db = OVMDatabase::dbEx();
     EXPECT_EQ(db->userVersion(), 169);
-    EXPECT_EQ(db->selectValue("SELECT group_concat(name) FROM pragma_index_info('Articoli_Descrizione')"),
-              "descrizione,codice");
+    for (const auto& [name, columns] : indexes)
+        EXPECT_EQ(db->selectValue("SELECT group_concat(name) FROM pragma_index_info(?)", {name}), columns)
+            << name.toStdString();
 }
 
 TEST_F(OVMDatabaseTest, UpgradeRunsTheLaterScriptsAndKeepsTheData) {

@@ -491,4 +491,5 @@ TEST_F(ArticoliPagingTest, TheCatalogueOrderComesFromTheDescriptionIndex) {
     EXPECT_TRUE(plan.join('\n').contains("USING INDEX Articoli_Descrizione"))
         << plan.join('\n').toStdString();
     EXPECT_FALSE(plan.join('\n').contains("ORDER BY")) << "no sort of the matching rows";
+    EXPECT_FALSE(plan.join('\n').contains("AUTOMATIC")) << "no index built for each page";
 }
