@@ -67,34 +67,31 @@ void TotaliDoc::add(QList<Elemento>& elementi, bool lordo, const QString& codice
                     double sconto) {
     if (StringUtils::isEmpty(codiceIVA) || !NumUtils::isNotEmpty(importo))
         return;
-    const auto iva = codice(codiceIVA);
-    if (!iva)
+    Elemento* elemento = elementoOf(elementi, codiceIVA);
+    if (!elemento)
         return;
-    const double aliquota = iva->percentuale;
-    Elemento valori{codiceIVA, r5(importo * quota(sconto)), 0, iva->noImponibile};
+    const double aliquota = elemento->aliquota;
+    double imposta = 0;
     if (lordo)
-        valori.imposta = r5(r5(importo - NumUtils::scorporaIVA(aliquota, importo)) * quota(sconto));
+        imposta = r5(r5(importo - NumUtils::scorporaIVA(aliquota, importo)) * quota(sconto));
     else
-        valori.imposta = r5(r5(NumUtils::incorporaIVA(aliquota, importo) - importo) * quota(sconto));
-    if (valori.noImponibile)
-        valori.imponibile = lordo ? valori.imposta : 0;
-    for (Elemento& elemento : elementi) {
-        if (elemento.codiceIVA == codiceIVA) {
-            elemento.imponibile += valori.imponibile;
-            elemento.imposta += valori.imposta;
-            return;
-        }
-    }
-    elementi << valori;
+        imposta = r5(r5(NumUtils::incorporaIVA(aliquota, importo) - importo) * quota(sconto));
+    double imponibile = r5(importo * quota(sconto));
+    if (elemento->noImponibile)
+        imponibile = lordo ? imposta : 0;
+    elemento->imponibile += imponibile;
+    elemento->imposta += imposta;
 }
 
-std::optional<CodiciIVA> TotaliDoc::codice(const QString& codiceIVA) {
-    const auto cached = m_cache.constFind(codiceIVA);
-    if (cached != m_cache.constEnd())
-        return *cached;
-    auto found =
+// A document has a few codes: a look along its elements costs less than hashing the code of each row.
+TotaliDoc::Elemento* TotaliDoc::elementoOf(QList<Elemento>& elementi, const QString& codiceIVA) {
+    for (Elemento& elemento : elementi)
+        if (elemento.codiceIVA == codiceIVA)
+            return &elemento;
+    const auto iva =
         ModelRows::first<CodiciIVA>(LookupQueries::byCodice(QStringLiteral("CodiciIVA"), codiceIVA, &m_db));
-    if (found)
-        m_cache.insert(codiceIVA, *found);
-    return found;
+    if (!iva)
+        return nullptr;
+    elementi << Elemento{codiceIVA, iva->percentuale, iva->noImponibile};
+    return &elementi.last();
 }

@@ -3,10 +3,8 @@
 #include "models/CodiciIVA.h"
 #include "models/RiepilogoIVA.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
-#include <optional>
 
 class DbExecutor;
 class DocT;
@@ -24,17 +22,19 @@ public:
     void recalc(DocT& docT);
 
 private:
+    // The sums of one VAT code, with the code's rate and kind.
     struct Elemento {
         QString codiceIVA;
+        double aliquota = 0;
+        bool noImponibile = false;
         double imponibile = 0;
         double imposta = 0;
-        bool noImponibile = false;
     };
 
     // A code that does not exist adds nothing.
     void add(QList<Elemento>& elementi, bool lordo, const QString& codiceIVA, double importo, double sconto);
-    std::optional<CodiciIVA> codice(const QString& codiceIVA);
+    // The code's element, added (with the code read) on its first amount; none when the code does not exist.
+    Elemento* elementoOf(QList<Elemento>& elementi, const QString& codiceIVA);
 
     DbExecutor& m_db;
-    QHash<QString, CodiciIVA> m_cache;
 };
