@@ -6,7 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-PagerDots::PagerDots(int count, QWidget* parent) : QWidget(parent), m_count(count) {
+PagerDots::PagerDots(int count, int dotSize, QWidget* parent)
+    : QWidget(parent), m_count(count), m_dotSize(dotSize) {
     setObjectName(QStringLiteral("pagerDots"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -21,7 +22,7 @@ QColor PagerDots::dotColor(int index) const {
 }
 
 QSize PagerDots::sizeHint() const {
-    return {std::max(m_count * (dotSize + gap), 1), dotSize + gap};
+    return {std::max(m_count * (m_dotSize + gap), 1), m_dotSize + gap};
 }
 
 void PagerDots::paintEvent(QPaintEvent*) {
@@ -30,12 +31,12 @@ void PagerDots::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < m_count; ++i) {
         p.setBrush(dotColor(i));
-        p.drawEllipse(QRectF(gap / 2.0 + i * (dotSize + gap), gap / 2.0, dotSize, dotSize));
+        p.drawEllipse(QRectF(gap / 2.0 + i * (m_dotSize + gap), gap / 2.0, m_dotSize, m_dotSize));
     }
 }
 
 void PagerDots::mouseReleaseEvent(QMouseEvent* event) {
-    const int index = int(event->position().x()) / (dotSize + gap);
+    const int index = int(event->position().x()) / (m_dotSize + gap);
     if (index >= 0 && index < m_count)
         Q_EMIT pageRequested(index);
 }

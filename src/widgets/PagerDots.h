@@ -6,12 +6,12 @@
 class PagerDots : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int dotSize = 8;
     static constexpr int gap = 8;
 
-    explicit PagerDots(int count, QWidget* parent = nullptr);
+    PagerDots(int count, int dotSize, QWidget* parent = nullptr);
 
     int count() const { return m_count; }
+    int dotSize() const { return m_dotSize; }
     int current() const { return m_current; }
     void setCurrent(int index);
     QColor dotColor(int index) const;
@@ -26,5 +26,6 @@ protected:
 
 private:
     int m_count;
+    int m_dotSize;
     int m_current = 0;
 };

@@ -167,6 +167,7 @@ TEST_F(ArticoliImmaginiFragmentTest, ThreeImagesAreThreePagesAndAnUploadGoesBack
     EXPECT_EQ(page->pager()->count(), 3);
     ASSERT_NE(page->pager()->dots(), nullptr);
     EXPECT_EQ(page->pager()->dots()->count(), 3);
+    EXPECT_EQ(page->pager()->dots()->dotSize(), 12);
     EXPECT_EQ(page->pager()->currentIndex(), 0);
     page->pager()->setCurrentIndex(2);
 
@@ -183,8 +184,13 @@ TEST_F(ArticoliImmaginiFragmentTest, ATapOnThePictureHidesAndShowsTheCameraButto
         zoomable = page->findChild<ZoomableWidget*>();
         return zoomable && zoomable->isVisible();
     }));
+    auto* fab = page->findChild<CameraFab*>();
+    ASSERT_NE(fab, nullptr);
     QTest::mouseClick(zoomable, Qt::LeftButton, {}, zoomable->rect().center());
+    // It fades out, refusing taps from the start, and is then gone.
     EXPECT_TRUE(processEventsUntil([this] { return page->cameraFab() == nullptr; }));
+    EXPECT_FALSE(fab->isEnabled());
+    EXPECT_TRUE(processEventsUntil([fab] { return fab->isHidden(); }));
     processEventsFor(500ms);
     QTest::mouseClick(zoomable, Qt::LeftButton, {}, zoomable->rect().center());
     EXPECT_TRUE(processEventsUntil([this] { return page->cameraFab() != nullptr; }));

@@ -63,6 +63,7 @@ TEST_F(ArticoliPagesTest, OnePictureIsOnePageWithOneDot) {
     EXPECT_EQ(pager->count(), 1);
     ASSERT_NE(pager->dots(), nullptr);
     EXPECT_EQ(pager->dots()->count(), 1);
+    EXPECT_EQ(pager->dots()->dotSize(), 8);
 }
 
 TEST_F(ArticoliPagesTest, TheNotePageOfAnArticleWithoutNotesIsEmptyUnderItsTitles) {

@@ -8,14 +8,14 @@
 #include <QWheelEvent>
 
 ArticoliImagesPager::ArticoliImagesPager(const QList<Images>& images, const PageBuilder& build,
-                                         bool dotsAlways, QWidget* parent)
+                                         bool dotsAlways, int dotSize, QWidget* parent)
     : QWidget(parent), m_pages(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("imagesPager"));
     setFocusPolicy(Qt::StrongFocus);
     for (const Images& image : images)
         m_pages->addWidget(build(image));
     if (dotsAlways || images.size() > 1) {
-        m_dots = new PagerDots(int(images.size()), this);
+        m_dots = new PagerDots(int(images.size()), dotSize, this);
         connect(m_dots, &PagerDots::pageRequested, this, &ArticoliImagesPager::setCurrentIndex);
     }
 }

@@ -16,8 +16,8 @@ class ArticoliImagesPager : public QWidget {
 public:
     using PageBuilder = std::function<QWidget*(const Images&)>;
 
-    // Without `dotsAlways` a single picture shows no dots.
-    ArticoliImagesPager(const QList<Images>& images, const PageBuilder& build, bool dotsAlways,
+    // Without `dotsAlways` a single picture shows no dots; `dotSize` is each dot's width.
+    ArticoliImagesPager(const QList<Images>& images, const PageBuilder& build, bool dotsAlways, int dotSize,
                         QWidget* parent = nullptr);
 
     int count() const;

@@ -11,6 +11,7 @@
 #include "widgets/CameraFab.h"
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/ContentInfoWidget.h"
+#include "widgets/FadeVisibility.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -18,6 +19,8 @@
 
 namespace {
 constexpr int fabMargin = 16;
+constexpr int dotSize = 12;
+constexpr int fabSwitchMs = 100;
 
 QByteArray readPicture(const QString& path) {
     QFile file(path);
@@ -39,7 +42,7 @@ ArticoliImagesPager* ArticoliImmaginiFragment::pager() const {
 
 CameraFab* ArticoliImmaginiFragment::cameraFab() const {
     auto* fab = m_fabSlot ? m_fabSlot->findChild<CameraFab*>() : nullptr;
-    return fab && fab->isVisible() ? fab : nullptr;
+    return fab && fab->isVisible() && fab->isEnabled() ? fab : nullptr;
 }
 
 QCoro::Task<bool> ArticoliImmaginiFragment::loadData() {
@@ -87,7 +90,7 @@ QWidget* ArticoliImmaginiFragment::buildHasData() {
                 });
                 return picture;
             },
-            true);
+            true, dotSize);
         content = m_pager;
     }
     grid->addWidget(content, 0, 0);
@@ -102,15 +105,15 @@ QWidget* ArticoliImmaginiFragment::buildHasData() {
     auto* slotLayout = new QGridLayout(m_fabSlot);
     slotLayout->setContentsMargins(0, 0, fabMargin, fabMargin);
     slotLayout->addWidget(fab);
-    fab->setVisible(m_showCameraFab);
+    m_fabFade = new FadeVisibility(fab, fabSwitchMs, m_showCameraFab);
     grid->addWidget(m_fabSlot, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     return body;
 }
 
 void ArticoliImmaginiFragment::toggleCameraFab() {
     m_showCameraFab = !m_showCameraFab;
-    if (auto* fab = m_fabSlot ? m_fabSlot->findChild<CameraFab*>() : nullptr)
-        fab->setVisible(m_showCameraFab);
+    if (m_fabFade)
+        m_fabFade->setShown(m_showCameraFab);
 }
 
 QCoro::Task<> ArticoliImmaginiFragment::sendImageToServer(QString path) {

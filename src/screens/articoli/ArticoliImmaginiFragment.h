@@ -10,6 +10,7 @@
 
 class ArticoliImagesPager;
 class CameraFab;
+class FadeVisibility;
 
 // "Immagini": the article's pictures one per page, each zoomable, and the camera button that uploads a
 // picture of the device to the ERP server as a new image of the article, kept here too so that it
@@ -52,4 +53,5 @@ private:
     bool m_showCameraFab = true;
     QPointer<ArticoliImagesPager> m_pager;
     QPointer<QWidget> m_fabSlot;
+    QPointer<FadeVisibility> m_fabFade;
 };

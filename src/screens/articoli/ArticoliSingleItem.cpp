@@ -11,6 +11,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int dotSize = 8;
+} // namespace
+
 ArticoliSingleItem::ArticoliSingleItem(Articoli articolo, bool lordo, std::shared_ptr<DocT> docT, OnTap onTap,
                                        QWidget* parent)
     : ArticoliBaseItemState(std::move(articolo), std::move(docT), lordo, std::move(onTap), parent) {
@@ -51,7 +55,7 @@ QWidget* ArticoliSingleItem::buildImages() {
                                                       ArticoliCachedImage::Failure::Picture, true));
             return page;
         },
-        false);
+        false, dotSize);
     m_pager->setCurrentIndex(m_position);
     connect(m_pager, &QObject::destroyed, this, [this, pager = m_pager] {
         if (m_pager == pager)

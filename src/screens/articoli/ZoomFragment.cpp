@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int dotSize = 8;
+
 QWidget* appBar(const QString& title, QWidget* page) {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("zoomAppBar"));
@@ -86,7 +88,7 @@ QCoro::Task<> ZoomFragment::load() {
                                                ArticoliCachedImage::Fit::Zoomable,
                                                ArticoliCachedImage::Failure::Picture, false);
             },
-            true);
+            true, dotSize);
         setBody(m_pager);
         m_pager->setFocus();
     }
