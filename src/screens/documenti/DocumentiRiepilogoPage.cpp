@@ -227,7 +227,9 @@ QCoro::Task<> DocumentiRiepilogoPage::editTipoDoc() {
     const std::optional<QString> codice = co_await std::move(choosing);
     if (!self || !codice || codice->isEmpty() || *codice == m_doc->tipoDoc)
         co_return;
-    auto changing = m_doc->changeTipoDoc(*codice);
+    // The document outlives the page while its change runs.
+    const std::shared_ptr<DocT> doc = m_doc;
+    auto changing = doc->changeTipoDoc(*codice);
     co_await std::move(changing);
 }
 
@@ -248,7 +250,8 @@ QCoro::Task<> DocumentiRiepilogoPage::editSerie() {
     const std::optional<QString> serie = co_await std::move(asking);
     if (!self || !serie)
         co_return;
-    auto changing = m_doc->changeSerie(*serie, true);
+    const std::shared_ptr<DocT> doc = m_doc;
+    auto changing = doc->changeSerie(*serie, true);
     co_await std::move(changing);
 }
 
@@ -433,7 +436,8 @@ QCoro::Task<> DocumentiRiepilogoPage::send() {
     m_doc->flagSendMail = ticks->first;
     m_doc->flagSendWhatsApp = ticks->second;
     WidgetViewContext context(this);
-    auto saving = m_doc->saveFromUI(context, true);
+    const std::shared_ptr<DocT> doc = m_doc;
+    auto saving = doc->saveFromUI(context, true);
     const bool sent = co_await std::move(saving);
     if (!self)
         co_return;
