@@ -3,6 +3,7 @@
 #include "widgets/MaterialColors.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -10,6 +11,8 @@
 SlidingDrawer::SlidingDrawer(Side side, QWidget* parent)
     : QWidget(parent), m_side(side), m_slide(new QVariantAnimation(this)) {
     hide();
+    // Keys reach it while open, so that back closes it rather than the page behind.
+    setFocusPolicy(Qt::StrongFocus);
     m_slide->setDuration(slideMs);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -53,6 +56,7 @@ void SlidingDrawer::open() {
     setGeometry(parentWidget()->rect());
     show();
     raise();
+    setFocus();
     slideTo(1);
 }
 
@@ -91,6 +95,13 @@ void SlidingDrawer::paintEvent(QPaintEvent*) {
 void SlidingDrawer::mousePressEvent(QMouseEvent* event) {
     if (!panelRect().contains(event->position().toPoint()))
         close();
+}
+
+void SlidingDrawer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 bool SlidingDrawer::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,7 @@
 class QVariantAnimation;
 
 // A drawer that slides in from one side of its parent over a dimming barrier. It covers the whole
-// parent while open; a press on the barrier closes it.
+// parent while open; a press on the barrier or the back key closes it.
 class SlidingDrawer : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +35,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -17,6 +17,7 @@
 #include "support/TestEnvironment.h"
 #include "widgets/CircularProgressIndicator.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -159,6 +160,16 @@ TEST_F(OVMDrawerTest, ARowTapClosesTheDrawerAndShowsThePage) {
     QTest::mouseClick(row(drawer, QStringLiteral("Documenti")), Qt::LeftButton);
     EXPECT_FALSE(scaffold()->isDrawerOpen());
     EXPECT_EQ(home()->navigation().pageProvider().currentPage(), NavigationHomePage::PAGE_DOCUMENTI);
+}
+
+TEST_F(OVMDrawerTest, BackClosesTheDrawerAndLeavesThePageAsItWas) {
+    openParams({{"documenti", true}});
+    show();
+    const auto page = home()->navigation().pageProvider().currentPage();
+    openDrawer();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(scaffold()->isDrawerOpen());
+    EXPECT_EQ(home()->navigation().pageProvider().currentPage(), page);
 }
 
 TEST_F(OVMDrawerTest, ASettingsChangeRebuildsTheMenu) {
