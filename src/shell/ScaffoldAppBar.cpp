@@ -16,6 +16,13 @@ ScaffoldAppBar::ScaffoldAppBar(QWidget* parent)
     m_column->setSpacing(0);
     auto* bar = new QWidget(this);
     bar->setFixedHeight(barHeight);
+    // The screens' icon and text buttons light up on the bar's colour as the menu button does; the
+    // platform's raised panel would cover their white icons.
+    bar->setStyleSheet(
+        QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 20px;"
+                       " padding: 8px; }"
+                       "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
+                       "QToolButton:pressed { background: rgba(255, 255, 255, 70); }"));
     bar->setLayout(m_row);
     m_row->setContentsMargins(4, 0, 4, 0);
     m_row->setSpacing(4);
