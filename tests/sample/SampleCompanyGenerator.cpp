@@ -106,7 +106,7 @@ QVariantMap SampleCompanyGenerator::paramsRow(const QString& deviceId, const QSt
             {"sede", ""},
             {"puntoCassa", "01"},
             {"agente", "AG1"},
-            {"agenteName", "Marco Colombo"},
+            {"agenteName", QString::fromLatin1(agenteName)},
             {"targa", "FB123XY"},
             {"aziendaName", QString::fromLatin1(aziendaName)},
             {"listinoDef", listinoPubblico},

@@ -26,6 +26,7 @@ public:
     };
 
     static constexpr const char* aziendaName = "Demo S.r.l.";
+    static constexpr const char* agenteName = "Marco Colombo"; // the agent of every device
 
     SampleCompanyGenerator(DbExecutor& db, Options options);
     void generate();
