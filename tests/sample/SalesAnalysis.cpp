@@ -37,14 +37,18 @@ SalesAnalysis::SalesAnalysis(DbExecutor& db, quint32 seed) : m_seed(seed) {
     m_names.insert(
         QStringLiteral("gruppi_merc"),
         column(db, QStringLiteral("SELECT descrizione FROM Categorie WHERE parent IS NULL ORDER BY codice")));
-    m_names.insert(QStringLiteral("articoli"),
-                   pick(column(db, QStringLiteral("SELECT descrizione FROM Articoli ORDER BY codice")), 36,
-                        QStringLiteral("articoli")));
-    m_names.insert(
-        QStringLiteral("clienti"),
-        pick(column(db, QStringLiteral(
-                            "SELECT ragSociale FROM ClientiFornitori WHERE flagCF = 'C' ORDER BY codice")),
-             24, QStringLiteral("clienti")));
+    const auto articles =
+        db.select(QStringLiteral("SELECT A.descrizione, P.prezzo FROM Articoli A JOIN ListiniPrezzi P "
+                                 "ON P.codiceArticolo = A.codice AND P.listino = 'L01' ORDER BY A.codice"));
+    for (const int i : pick(int(articles.size()), 36, QStringLiteral("articoli"))) {
+        const QString descrizione = articles.at(i).value(QStringLiteral("descrizione")).toString();
+        m_names[QStringLiteral("articoli")] << descrizione;
+        m_prices.insert(descrizione, articles.at(i).value(QStringLiteral("prezzo")).toDouble());
+    }
+    const QStringList clienti = column(
+        db, QStringLiteral("SELECT ragSociale FROM ClientiFornitori WHERE flagCF = 'C' ORDER BY codice"));
+    for (const int i : pick(int(clienti.size()), 24, QStringLiteral("clienti")))
+        m_names[QStringLiteral("clienti")] << clienti.at(i);
     // The devices' own agent among them.
     m_names.insert(QStringLiteral("agenti"),
                    QStringList{QString::fromLatin1(SampleCompanyGenerator::agenteName)} +
@@ -67,10 +71,16 @@ QJsonArray SalesAnalysis::lines(const QString& kind, const QDate& from, const QD
     double totalWeight = 0;
     for (int i = 0; i < names.size(); ++i) {
         QRandomGenerator random({m_seed, hashed(kind), quint32(i)});
-        const double weight = std::pow(between(random, 0.3, 1.0), 2);
+        double weight = std::pow(between(random, 0.3, 1.0), 2);
         const double costRatio = between(random, 0.55, 0.78);
-        const double ticket =
+        double ticket =
             kind == QLatin1String("clienti") ? between(random, 150, 900) : between(random, 18, 95);
+        // An article sells a few pieces a day at its list price, a few at a time.
+        if (const auto price = m_prices.constFind(names.at(i));
+            kind == QLatin1String("articoli") && price != m_prices.cend()) {
+            weight = *price * between(random, 2, 10);
+            ticket = *price * std::round(between(random, 1, 4));
+        }
         traits << Traits{weight, costRatio, ticket, between(random, 0.05, 0.14)};
         totalWeight += weight;
     }
@@ -98,10 +108,12 @@ QJsonArray SalesAnalysis::lines(const QString& kind, const QDate& from, const QD
     return lines;
 }
 
-// `count` of the names, the same for the same seed.
-QStringList SalesAnalysis::pick(const QStringList& names, int count, const QString& kind) const {
-    QStringList left = names;
-    QStringList picked;
+// `count` of the indexes below `size`, the same for the same seed.
+QList<int> SalesAnalysis::pick(int size, int count, const QString& kind) const {
+    QList<int> left;
+    for (int i = 0; i < size; ++i)
+        left << i;
+    QList<int> picked;
     QRandomGenerator random({m_seed, hashed(kind)});
     while (picked.size() < count && !left.isEmpty())
         picked << left.takeAt(int(random.bounded(quint32(left.size()))));

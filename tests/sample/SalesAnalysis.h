@@ -21,9 +21,10 @@ public:
     QJsonArray lines(const QString& kind, const QDate& from, const QDate& to, bool extra) const;
 
 private:
-    QStringList pick(const QStringList& names, int count, const QString& kind) const;
+    QList<int> pick(int size, int count, const QString& kind) const;
     QStringList people(int count, const QString& kind) const;
 
     quint32 m_seed;
     QHash<QString, QStringList> m_names; // by kind
+    QHash<QString, double> m_prices;     // the articles' list prices, by description
 };

@@ -32,7 +32,7 @@ public:
     void generate();
 
     // The parameters row of a device that connects to the company: every right, the cash registers,
-    // lots, packs and sizes and colours on.
+    // lots, packs, sizes and colours and the balances of customers and suppliers on.
     static QVariantMap paramsRow(const QString& deviceId, const QString& pin, const QDate& today);
 
 private:

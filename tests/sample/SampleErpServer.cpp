@@ -225,29 +225,32 @@ TestHttpPeer::Response SampleErpServer::accountStatement(const TestHttpPeer::Req
         request.query.queryItemValue(QStringLiteral("clienteFornitore"), QUrl::FullyDecoded)));
 }
 
-// The site's tills: the first ones open since this morning, one of them closed at midday, the last one
-// disconnected since its shift ended yesterday evening.
+// The site's tills: the first ones open since this morning, the last two closed yesterday evening, one
+// of them still connected. A server started before the morning's openings has them opened just before.
 void SampleErpServer::prepareStations() {
     QRandomGenerator random({m_options.seed, quint32(m_options.today.toJulianDay())});
+    const QDateTime earliest = QDateTime::currentDateTime().addSecs(-10 * 60);
     const auto at = [this](int daysFromToday, int minutes) {
-        return QDateTime(m_options.today.addDays(daysFromToday), QTime(0, 0).addSecs(minutes * 60))
-            .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        return QDateTime(m_options.today.addDays(daysFromToday), QTime(0, 0).addSecs(minutes * 60));
+    };
+    const auto text = [](const QDateTime& time) {
+        return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     };
     const QStringList& tills = SampleVocabulary::tills();
     QJsonArray stations;
     for (int i = 0; i < tills.size(); ++i) {
-        const bool connected = i < tills.size() - 1;
         const bool closed = i >= tills.size() - 2;
-        const int day = connected ? 0 : -1;
-        const QJsonValue end = !closed     ? QJsonValue()
-                               : connected ? at(0, 13 * 60 + int(random.bounded(60)))
-                                           : at(-1, 19 * 60 + int(random.bounded(45)));
-        const double lordo = ((closed ? 40000 : 60000) + int(random.bounded(180000))) / 100.0;
+        QDateTime start = at(closed ? -1 : 0, 7 * 60 + 30 + int(random.bounded(60)));
+        if (!closed && earliest < start)
+            start = std::max(earliest, at(0, 0));
+        const QJsonValue end =
+            closed ? QJsonValue(text(at(-1, 19 * 60 + int(random.bounded(45))))) : QJsonValue();
+        const double lordo = (40000 + int(random.bounded(200000))) / 100.0;
         stations.append(QJsonObject{{"descrizione", tills.at(i)},
-                                    {"connected", connected},
+                                    {"connected", i < tills.size() - 1},
                                     {"totale_n", std::round(lordo / 1.2 * 100) / 100},
                                     {"totale_l", lordo},
-                                    {"turno_start", at(day, 7 * 60 + 30 + int(random.bounded(60)))},
+                                    {"turno_start", text(start)},
                                     {"turno_end", end},
                                     {"sede", "01"}});
     }

@@ -107,6 +107,8 @@ TEST_F(SampleErpServerTest, OpeningDemoDownloadsTheGeneratedCompanyWithThisDevic
     EXPECT_TRUE(params->rights.documenti);
     EXPECT_GT(params->rights.clienti, 0);
     EXPECT_TRUE(params->gestioneLotti);
+    // Customers' and suppliers' balances, with their ledger pages.
+    EXPECT_EQ(params->showSaldiCF, "X");
 
     const std::vector<std::pair<const char*, int>> exact = {
         {"SELECT COUNT(*) FROM Articoli", 300},
@@ -292,8 +294,9 @@ TEST_F(SampleErpServerTest, APartysLedgerCardIsBuiltFromItsOpenItems) {
     for (const char* flagCF : {"C", "F"}) {
         SCOPED_TRACE(flagCF);
         const auto parties =
-            rows("SELECT clienteFornitore, TOTAL(importo - residuo) AS pagato FROM Scadenze "
-                 "WHERE flagCF = ? GROUP BY clienteFornitore "
+            rows("SELECT clienteFornitore, TOTAL(importo - residuo) AS pagato, (SELECT saldo FROM "
+                 "ClientiFornitori C WHERE C.flagCF = S.flagCF AND C.codice = S.clienteFornitore) AS saldo "
+                 "FROM Scadenze S WHERE flagCF = ? GROUP BY clienteFornitore "
                  "HAVING COUNT(DISTINCT serialeScad) > 1 ORDER BY pagato = 0, clienteFornitore "
                  "LIMIT 1",
                  {flagCF});
@@ -330,6 +333,11 @@ TEST_F(SampleErpServerTest, APartysLedgerCardIsBuiltFromItsOpenItems) {
             EXPECT_EQ(sign > 0 ? line.avere : line.dare, 0);
         }
         EXPECT_EQ(invoices, QSet<QString>(totals.keyBegin(), totals.keyEnd()));
+        // The card adds up to the party's balance, what is still open of its items.
+        double total = 0;
+        for (const SchedaContabile& line : ledger.items)
+            total += line.dare + line.avere;
+        EXPECT_NEAR(total, sign * parties.first().value("saldo").toDouble(), 0.005);
         EXPECT_NEAR(payments, pagato, 0.005 * totals.size());
         if (sign > 0) {
             EXPECT_GT(pagato, 0) << "no partly paid customer: no payment line was checked";
