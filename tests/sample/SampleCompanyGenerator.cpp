@@ -106,7 +106,7 @@ QVariantMap SampleCompanyGenerator::paramsRow(const QString& deviceId, const QSt
             {"sede", ""},
             {"puntoCassa", "01"},
             {"agente", "AG1"},
-            {"agenteName", "Marco Colombo"},
+            {"agenteName", QString::fromLatin1(agenteName)},
             {"targa", "FB123XY"},
             {"aziendaName", QString::fromLatin1(aziendaName)},
             {"listinoDef", listinoPubblico},
@@ -150,7 +150,7 @@ QVariantMap SampleCompanyGenerator::paramsRow(const QString& deviceId, const QSt
             {"gestioneTaglieColori", -1},
             {"gestioneConfezioni", -1},
             {"priorityPrice", "C"},
-            {"showSaldiCF", "S"},
+            {"showSaldiCF", "X"},
             {"articoliUMDef", "PZ"},
             {"articoliIVADef", "22"}};
 }
@@ -368,8 +368,11 @@ void SampleCompanyGenerator::openItems(const QString& flagCF, const QString& cod
         const int instalments = pagamento == QLatin1String("RB6090") ? 2 : 1;
         const QString seriale = QStringLiteral("SC") + padded(m_nextSerialeScad++, 8);
         const double numeroDoc = m_nextNumeroDoc++;
+        const double rata = std::round(totale / instalments * 100) / 100;
         for (int n = 1; n <= instalments; ++n) {
-            const double importo = std::round(totale / instalments * 100) / 100;
+            // The last instalment takes the rounding, so that they add up to the document's total.
+            const double importo =
+                n < instalments ? rata : std::round((totale - rata * (instalments - 1)) * 100) / 100;
             const double residuo = chance(75) ? importo : std::round(importo * between(20, 80)) / 100;
             saldo += residuo;
             m_db.insertRow("Scadenze", {{"local", 0},

@@ -26,12 +26,13 @@ public:
     };
 
     static constexpr const char* aziendaName = "Demo S.r.l.";
+    static constexpr const char* agenteName = "Marco Colombo"; // the agent of every device
 
     SampleCompanyGenerator(DbExecutor& db, Options options);
     void generate();
 
     // The parameters row of a device that connects to the company: every right, the cash registers,
-    // lots, packs and sizes and colours on.
+    // lots, packs, sizes and colours and the balances of customers and suppliers on.
     static QVariantMap paramsRow(const QString& deviceId, const QString& pin, const QDate& today);
 
 private:

@@ -1,16 +1,21 @@
 #include "SampleErpServer.h"
 
+#include "AccountStatement.h"
 #include "ArticlePicture.h"
+#include "OpenItemDocument.h"
+#include "SalesAnalysis.h"
 #include "SampleCompanyGenerator.h"
 #include "SampleVocabulary.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 #include "support/ServerDatabaseBuilder.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -44,6 +49,13 @@ SampleErpServer::SampleErpServer(Options options)
         m_nextPictureId = std::max(m_nextPictureId, row.value(QStringLiteral("id")).toLongLong() + 1);
     }
     prepareVerifications();
+    prepareStations();
+    // In this company a document's serial is its open item's.
+    m_server.documents = OpenItemDocument(m_database->db(), m_options.seed).all();
+    m_server.documentsByDue = m_server.documents;
+    m_analysis = std::make_unique<SalesAnalysis>(m_database->db(), m_options.seed);
+    m_accountStatement =
+        std::make_unique<AccountStatement>(m_database->db(), m_options.seed, m_options.today);
 
     // Routes added later take precedence over the test server's own.
     m_server.route("GET", QStringLiteral("/mobile/db/get"),
@@ -56,6 +68,10 @@ SampleErpServer::SampleErpServer(Options options)
                    [this](const TestHttpPeer::Request& request) { return movements(request); });
     m_server.route("GET", QStringLiteral("/mobile/articolo/tagliecolori"),
                    [this](const TestHttpPeer::Request& request) { return sizesColours(request); });
+    m_server.route("GET", QStringLiteral("/mobile/statistiche/analisiperiodica/*"),
+                   [this](const TestHttpPeer::Request& request) { return analysis(request); });
+    m_server.route("GET", QStringLiteral("/mobile/clientefornitore/schedacontabile"),
+                   [this](const TestHttpPeer::Request& request) { return accountStatement(request); });
 }
 
 SampleErpServer::~SampleErpServer() = default;
@@ -190,6 +206,55 @@ TestHttpPeer::Response SampleErpServer::sizesColours(const TestHttpPeer::Request
     }
     return FakeErpServer::ok(
         QJsonObject{{QStringLiteral("taglie"), taglie}, {QStringLiteral("colori"), colori}});
+}
+
+TestHttpPeer::Response SampleErpServer::analysis(const TestHttpPeer::Request& request) {
+    // "from" and "to" come as "yyyy-MM-dd HH:mm:ss.zzz", the days' midnights.
+    const auto day = [&request](const char* key) {
+        return QDate::fromString(
+            request.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded).left(10), Qt::ISODate);
+    };
+    const bool extra = request.query.queryItemValue(QStringLiteral("extra")) == QLatin1String("true");
+    return FakeErpServer::ok(
+        m_analysis->lines(request.path.section(QLatin1Char('/'), -1), day("from"), day("to"), extra));
+}
+
+TestHttpPeer::Response SampleErpServer::accountStatement(const TestHttpPeer::Request& request) {
+    return FakeErpServer::ok(m_accountStatement->lines(
+        request.query.queryItemValue(QStringLiteral("flagCF"), QUrl::FullyDecoded),
+        request.query.queryItemValue(QStringLiteral("clienteFornitore"), QUrl::FullyDecoded)));
+}
+
+// The site's tills: the first ones open since this morning, the last two closed yesterday evening, one
+// of them still connected. A server started before the morning's openings has them opened just before.
+void SampleErpServer::prepareStations() {
+    QRandomGenerator random({m_options.seed, quint32(m_options.today.toJulianDay())});
+    const QDateTime earliest = QDateTime::currentDateTime().addSecs(-10 * 60);
+    const auto at = [this](int daysFromToday, int minutes) {
+        return QDateTime(m_options.today.addDays(daysFromToday), QTime(0, 0).addSecs(minutes * 60));
+    };
+    const auto text = [](const QDateTime& time) {
+        return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    };
+    const QStringList& tills = SampleVocabulary::tills();
+    QJsonArray stations;
+    for (int i = 0; i < tills.size(); ++i) {
+        const bool closed = i >= tills.size() - 2;
+        QDateTime start = at(closed ? -1 : 0, 7 * 60 + 30 + int(random.bounded(60)));
+        if (!closed && earliest < start)
+            start = std::max(earliest, at(0, 0));
+        const QJsonValue end =
+            closed ? QJsonValue(text(at(-1, 19 * 60 + int(random.bounded(45))))) : QJsonValue();
+        const double lordo = (40000 + int(random.bounded(200000))) / 100.0;
+        stations.append(QJsonObject{{"descrizione", tills.at(i)},
+                                    {"connected", i < tills.size() - 1},
+                                    {"totale_n", std::round(lordo / 1.2 * 100) / 100},
+                                    {"totale_l", lordo},
+                                    {"turno_start", text(start)},
+                                    {"turno_end", end},
+                                    {"sede", "01"}});
+    }
+    m_server.monitorPos = stations;
 }
 
 void SampleErpServer::prepareVerifications() {

@@ -10,12 +10,16 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class AccountStatement;
+class SalesAnalysis;
 class ServerDatabaseBuilder;
 
 // The ERP server of the sample company, on 127.0.0.1: the endpoints of the test server over a
 // generated company. Every device that downloads the data gets its parameters row with the PIN, as
 // a real server registers the devices that connect to it; article pictures are drawn on demand;
-// goods verifications wait to be taken; what the devices upload is kept in memory.
+// goods verifications wait to be taken; the tills report their shifts; sales analyses, the parties'
+// ledger cards and the documents of their open items are answered from the company's data; what the
+// devices upload is kept in memory.
 class SampleErpServer {
 public:
     struct Options {
@@ -44,13 +48,19 @@ private:
     TestHttpPeer::Response movements(const TestHttpPeer::Request& request);
     // The stock of every size and colour of the article's model; the article holds one of the cells.
     TestHttpPeer::Response sizesColours(const TestHttpPeer::Request& request);
+    // Sales of the period asked, for one of the analysis's dimensions.
+    TestHttpPeer::Response analysis(const TestHttpPeer::Request& request);
+    TestHttpPeer::Response accountStatement(const TestHttpPeer::Request& request);
     void prepareVerifications();
+    void prepareStations();
     QJsonObject verification(int number, const QVariantMap& cliente);
 
     Options m_options;
     QTemporaryDir m_folder;
     std::unique_ptr<ServerDatabaseBuilder> m_database;
     FakeErpServer m_server;
+    std::unique_ptr<SalesAnalysis> m_analysis;
+    std::unique_ptr<AccountStatement> m_accountStatement;
     QSet<QString> m_devices;
     QByteArray m_download;
     QSet<QString> m_pictureIds;

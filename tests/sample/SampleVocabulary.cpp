@@ -225,6 +225,11 @@ const QStringList& SampleVocabulary::colours() {
     return items;
 }
 
+const QStringList& SampleVocabulary::tills() {
+    static const QStringList items = {"Cassa 1", "Cassa 2", "Cassa 3", "Cassa 4"};
+    return items;
+}
+
 QString SampleVocabulary::partitaIVA(QRandomGenerator& random) {
     QString digits = QStringLiteral("%1").arg(random.bounded(1, 10000000), 7, 10, QLatin1Char('0'));
     digits += QStringLiteral("%1").arg(random.bounded(1, 101), 3, 10, QLatin1Char('0'));

@@ -45,6 +45,8 @@ public:
     static const QStringList& supplierKinds();
     static const QStringList& sizes();
     static const QStringList& colours();
+    // The point-of-sale workstations of the company's site.
+    static const QStringList& tills();
 
     // An Italian VAT number: seven digits, a provincial office code and the check digit.
     static QString partitaIVA(QRandomGenerator& random);
