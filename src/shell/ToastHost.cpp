@@ -7,6 +7,20 @@
 
 ToastHost::ToastHost(QWidget* window) : QObject(window), m_window(window) {
     window->installEventFilter(this);
+    for (QObject* child : window->children())
+        watch(child);
+}
+
+// The window's overlays (dialogs, pages, drawers) are its children, raised when they show. A child is
+// announced before it is fully made, so toasts are told apart when their events come.
+void ToastHost::watch(QObject* child) {
+    if (child->isWidgetType())
+        child->installEventFilter(this);
+}
+
+void ToastHost::raiseToasts() {
+    for (Toast* toast : toasts())
+        toast->raise();
 }
 
 QColor ToastHost::background(ViewContext::ToastKind kind) {
@@ -61,8 +75,15 @@ std::vector<Toast*> ToastHost::toasts() const {
 }
 
 bool ToastHost::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_window && event->type() == QEvent::Resize)
-        relayout();
+    if (watched == m_window) {
+        if (event->type() == QEvent::Resize)
+            relayout();
+        else if (event->type() == QEvent::ChildAdded)
+            watch(static_cast<QChildEvent*>(event)->child());
+    } else if ((event->type() == QEvent::ZOrderChange || event->type() == QEvent::Show) &&
+               !qobject_cast<Toast*>(watched)) {
+        raiseToasts();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -11,7 +11,8 @@
 class Toast;
 
 // Shows the toasts of one window at its bottom centre, 30 px above the bottom edge. A new toast
-// leaves the ones showing in place and stacks above them; the stack follows the window's size.
+// leaves the ones showing in place and stacks above them; the stack follows the window's size. Toasts
+// stay above everything of the window, also above a dialog or page raised after them.
 class ToastHost : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +42,8 @@ protected:
 private:
     void relayout();
     void forget(QObject* toast);
+    void watch(QObject* child);
+    void raiseToasts();
 
     QWidget* m_window;
     std::vector<QPointer<Toast>> m_toasts;

@@ -3,6 +3,7 @@
 #include "shell/Toast.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AppColors.h"
+#include "widgets/BarrierDialog.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -105,6 +106,19 @@ TEST_F(ToastHostTest, DoesNotTakeTheMouse) {
     button->show();
     Toast* toast = show(QStringLiteral("Sopra il pulsante"));
     EXPECT_EQ(window.childAt(toast->geometry().center()), button);
+}
+
+TEST_F(ToastHostTest, StaysAboveADialogOpenedAfterIt) {
+    Toast* toast = show(QStringLiteral("Documento salvato"));
+    auto* dialog = new BarrierDialog(&window);
+    dialog->open();
+    const QObjectList stacking = window.children();
+    EXPECT_GT(stacking.indexOf(toast), stacking.indexOf(dialog)) << "drawn after, so above";
+
+    auto* page = new QWidget(&window);
+    page->show();
+    page->raise();
+    EXPECT_GT(window.children().indexOf(toast), window.children().indexOf(page));
 }
 
 TEST_F(ToastHostTest, FoundFromAnyWidgetOfTheWindowAndFromItsDialogs) {
