@@ -58,6 +58,16 @@ protected:
         processEventsFor(300ms);
     }
 
+    // A stored document with two rows, open on its rows page.
+    DocT openOnTwoRows() {
+        DocT doc = storedDoc();
+        storeRow(doc, QStringLiteral("00001"));
+        storeRow(doc, QStringLiteral("00002"));
+        open(doc);
+        chooseTab(Tab::dettaglio);
+        return doc;
+    }
+
     static AlertDialog* waitForAlert() {
         AlertDialog* alert = nullptr;
         processEventsUntil([&] { return (alert = DialogDriver::visible<AlertDialog>()) != nullptr; });
@@ -159,11 +169,7 @@ TEST_F(DocumentiDetailsTest, AnUnknownBarcodeWarnsWithTheNotFoundSoundAndAddsNot
 }
 
 TEST_F(DocumentiDetailsTest, EditingTheFirstRowUpdatesItsEntryAndASwipeUpdatesTheSubtitle) {
-    DocT doc = storedDoc();
-    storeRow(doc, QStringLiteral("00001"));
-    storeRow(doc, QStringLiteral("00002"));
-    open(doc);
-    chooseTab(Tab::dettaglio);
+    const DocT doc = openOnTwoRows();
     EXPECT_EQ(detailSubtitle(), QStringLiteral("2 prodotti"));
     ASSERT_EQ(rowItems().size(), 2);
     EXPECT_TRUE(itemText(rowItems().first(), "codici").startsWith(QStringLiteral("00002"))) << "newest first";
@@ -426,11 +432,7 @@ TEST_F(DocumentiDetailsTest, SidewaysDragsTurnTheTabsUpToTheEndsAndTheTabBarFoll
 }
 
 TEST_F(DocumentiDetailsTest, ADragOnARowDeletesItWithoutTurningTheTabAndBelowTheRowsTurnsIt) {
-    DocT doc = storedDoc();
-    storeRow(doc, QStringLiteral("00001"));
-    storeRow(doc, QStringLiteral("00002"));
-    open(doc);
-    chooseTab(Tab::dettaglio);
+    const DocT doc = openOnTwoRows();
     ASSERT_EQ(rowItems().size(), 2);
 
     swipe(window.findChildren<DeleteSlidable*>(QStringLiteral("row_%1").arg(details()->rows().last().id))
