@@ -1,5 +1,7 @@
 #include "widgets/ActionSlidable.h"
 
+#include "widgets/HorizontalSwipe.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QChildEvent>
@@ -21,6 +23,7 @@ QString actionStyle(const QColor& background) {
 ActionSlidable::ActionSlidable(QWidget* content, QList<Action> actions, qreal extentRatio, QWidget* parent)
     : QWidget(parent), m_content(content), m_extentRatio(extentRatio), m_slide(new QVariantAnimation(this)) {
     setSizePolicy(content->sizePolicy());
+    HorizontalSwipe::setOwnsHorizontalDrag(this, true);
     for (Action& action : actions) {
         auto* button = new QPushButton(action.label, this);
         button->setStyleSheet(actionStyle(action.background));

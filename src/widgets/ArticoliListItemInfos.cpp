@@ -1,6 +1,7 @@
 #include "widgets/ArticoliListItemInfos.h"
 
 #include "widgets/AppIcons.h"
+#include "widgets/HorizontalSwipe.h"
 #include "widgets/MaterialColors.h"
 #include "widgets/TextSmall.h"
 
@@ -29,6 +30,7 @@ ArticoliListItemInfos::ArticoliListItemInfos(const std::optional<QString>& codic
                                              const QString& codStrutturato, const QString& barcode,
                                              QWidget* parent)
     : QScrollArea(parent) {
+    HorizontalSwipe::setOwnsHorizontalDrag(this, true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

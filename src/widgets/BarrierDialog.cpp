@@ -63,6 +63,7 @@ BarrierDialog::BarrierDialog(QWidget* context)
             [this](QWidget*, QWidget* now) { keepFocusInside(now); });
     if (!isWindow())
         parentWidget()->installEventFilter(this);
+    m_card->installEventFilter(this);
 }
 
 QCoro::Task<int> BarrierDialog::run() {
@@ -143,6 +144,9 @@ void BarrierDialog::coverWindow() {
 bool BarrierDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
         coverWindow();
+    // The shadow around the card is the barrier's own drawing: it follows the card's size.
+    if (watched == m_card && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        update();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/DeleteSlidable.h"
 
+#include "widgets/HorizontalSwipe.h"
 #include "widgets/MaterialColors.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@ DeleteSlidable::DeleteSlidable(QWidget* content, const QString& label, std::func
     : QWidget(parent), m_content(content), m_label(label), m_onDeleted(std::move(onDeleted)),
       m_confirm(std::move(confirm)), m_swipeEnabled(swipeEnabled), m_slide(new QVariantAnimation(this)) {
     setSizePolicy(content->sizePolicy());
+    HorizontalSwipe::setOwnsHorizontalDrag(this, swipeEnabled);
     watch(this);
     content->setParent(this);
     m_slide->setDuration(int(animationDuration.count()));

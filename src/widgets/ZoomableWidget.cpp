@@ -1,5 +1,7 @@
 #include "widgets/ZoomableWidget.h"
 
+#include "widgets/HorizontalSwipe.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -64,6 +66,8 @@ void ZoomableWidget::paintEvent(QPaintEvent*) {
 }
 
 void ZoomableWidget::animate() {
+    // Zoomed in, a sideways drag pans the picture rather than turning its page.
+    HorizontalSwipe::setOwnsHorizontalDrag(this, m_state.zoom > 1);
     m_fromZoom = m_shownZoom;
     m_fromPan = m_shownPan;
     m_animation->stop();

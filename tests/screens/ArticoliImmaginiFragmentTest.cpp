@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace std::chrono_literals;
 
@@ -226,4 +227,54 @@ TEST_F(ArticoliImmaginiFragmentTest, AnUnreadablePictureSendsNothing) {
     processEventsFor(200ms);
     EXPECT_EQ(picker->asked, 2);
     EXPECT_EQ(toasts().size(), 1);
+}
+
+TEST_F(ArticoliImmaginiFragmentTest, SidewaysDragsTurnThePicturesUpToTheLastAndAZoomedInPicturePans) {
+    for (const qint64 id : {1, 2, 3})
+        image(id);
+    open();
+    ArticoliImagesPager* pager = page->pager();
+    ASSERT_NE(pager, nullptr);
+    // The picture shown, once loaded.
+    auto current = [pager]() -> ZoomableWidget* {
+        for (ZoomableWidget* zoomable : pager->findChildren<ZoomableWidget*>()) {
+            if (zoomable->isVisible())
+                return zoomable;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return current() != nullptr; }));
+    auto drag = [&](int dx) {
+        QWindow* handle = window.windowHandle();
+        const QPoint start = pager->mapTo(&window, pager->rect().center());
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(handle, start + QPoint(dx * step / 8, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(dx, 0));
+        // Past the wait for a second click, so that a drag taken for a tap would have shown.
+        processEventsFor(500ms);
+    };
+
+    const struct {
+        int dx;
+        int shown;
+    } drags[] = {{-150, 1}, {-150, 2}, {-150, 2}, {150, 1}};
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.dx);
+        drag(d.dx);
+        EXPECT_EQ(pager->currentIndex(), d.shown);
+        EXPECT_EQ(pager->dots()->current(), d.shown);
+    }
+    // None of the drags was a tap on the picture, which would have hidden the camera button.
+    EXPECT_NE(page->cameraFab(), nullptr);
+
+    ZoomableWidget* zoomable = current();
+    const QPointF centre = zoomable->rect().center();
+    QWheelEvent zoomIn(centre, zoomable->mapToGlobal(centre), {}, {0, 240}, Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+    QApplication::sendEvent(zoomable, &zoomIn);
+    ASSERT_GT(zoomable->state().zoom, 1);
+    drag(-150);
+    EXPECT_EQ(pager->currentIndex(), 1);
+    EXPECT_LT(zoomable->state().panOffset.x(), 0);
 }

@@ -400,3 +400,51 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, TheMapFallsBackToTheSecondServiceThen
     tapMap();
     EXPECT_TRUE(opened.isEmpty());
 }
+
+TEST_F(ClientiFornitoriSchedaFragmentTest, SidewaysDragsTurnTheAddressPagesButNotOverTheStreetField) {
+    party("C00001", "Rossi Mario", {{"indirizzo", "Via Vecchia 1"}});
+    openParams();
+    ClientiFornitoriDetails* screen = openStored("C00001", true);
+    auto* dialog = tapFor<DialogEditIndirizzo>(cell("Indirizzo"));
+    ASSERT_NE(dialog, nullptr);
+    QLineEdit* street = dialog->indirizzoField();
+    QLineEdit* town = dialog->comuneField();
+    auto drag = [&](QWidget* from, QPoint point, int dx) {
+        QWindow* handle = window.windowHandle();
+        const QPoint start = from->mapTo(&window, point);
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(handle, start + QPoint(dx * step / 8, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(dx, 0));
+    };
+    // The empty part of a page, below its fields.
+    auto belowTheFields = [](QWidget* page) {
+        return QPoint(page->width() / 2, page->height() - 20);
+    };
+
+    // Over the street field a drag selects text.
+    drag(street, street->rect().center(), -150);
+    processEventsFor(300ms);
+    EXPECT_EQ(dialog->currentPage(), 0);
+    EXPECT_EQ(dialog->nextButton()->text(), QStringLiteral("COMUNE"));
+
+    QWidget* streetPage = street->parentWidget();
+    drag(streetPage, belowTheFields(streetPage), -150);
+    EXPECT_EQ(dialog->currentPage(), 1);
+    EXPECT_EQ(dialog->nextButton()->text(), QStringLiteral("OK"));
+    ASSERT_TRUE(processEventsUntil([town] { return town->hasFocus(); }));
+    EXPECT_FALSE(street->hasFocus());
+    processEventsFor(300ms);
+    QWidget* townPage = town->parentWidget();
+    EXPECT_EQ(townPage->height(), DialogEditIndirizzo::townPageHeight);
+
+    drag(townPage, belowTheFields(townPage), 150);
+    processEventsFor(300ms);
+    EXPECT_EQ(dialog->currentPage(), 0);
+    EXPECT_EQ(dialog->nextButton()->text(), QStringLiteral("COMUNE"));
+    EXPECT_EQ(streetPage->height(), DialogEditIndirizzo::streetPageHeight);
+
+    DialogDriver::clickButton(dialog, QStringLiteral("ANNULLA"));
+    processEventsFor(300ms);
+    EXPECT_EQ(screen->clienteFornitore()->indirizzo, QStringLiteral("Via Vecchia 1"));
+}

@@ -1,6 +1,7 @@
 #include "screens/documenti/DocumentiDetails.h"
 #include "DialogDriver.h"
 #include "DocumentiFixture.h"
+#include "InfoCells.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "core/Sounds.h"
@@ -8,6 +9,7 @@
 #include "screens/documenti/DocumentRows.h"
 #include "screens/documenti/DocumentRowsListItem.h"
 #include "screens/documenti/DocumentiAnalisiGuadagnoPage.h"
+#include "screens/documenti/DocumentiDataDialog.h"
 #include "screens/documenti/DocumentiScreens.h"
 #include "shell/DetailResult.h"
 #include "support/TestEnvironment.h"
@@ -43,6 +45,27 @@ protected:
             QTest::mouseMove(handle, start + (end - start) * step / 10);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
         processEventsFor(800ms);
+    }
+
+    // A drag over the page from the point by the offset, released there.
+    void drag(QWidget* from, QPoint point, QPoint offset) {
+        QWindow* handle = window.windowHandle();
+        const QPoint start = from->mapTo(&window, point);
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(handle, start + offset * step / 8);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, start + offset);
+        processEventsFor(300ms);
+    }
+
+    // A stored document with two rows, open on its rows page.
+    DocT openOnTwoRows() {
+        DocT doc = storedDoc();
+        storeRow(doc, QStringLiteral("00001"));
+        storeRow(doc, QStringLiteral("00002"));
+        open(doc);
+        chooseTab(Tab::dettaglio);
+        return doc;
     }
 
     static AlertDialog* waitForAlert() {
@@ -95,7 +118,10 @@ TEST_F(DocumentiDetailsTest, QueuedSendingAndSentDocumentsOpenReadOnly) {
         ASSERT_EQ(rowItems().size(), 1);
 
         QTest::mouseClick(rowItems().first(), Qt::LeftButton);
+        // A row that cannot be deleted leaves the sideways drag to the pages.
         swipe(window.findChildren<DeleteSlidable*>().first());
+        EXPECT_EQ(details()->currentIndex(), 1);
+        chooseTab(Tab::dettaglio);
         eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
         processEventsFor(300ms);
 
@@ -143,11 +169,7 @@ TEST_F(DocumentiDetailsTest, AnUnknownBarcodeWarnsWithTheNotFoundSoundAndAddsNot
 }
 
 TEST_F(DocumentiDetailsTest, EditingTheFirstRowUpdatesItsEntryAndASwipeUpdatesTheSubtitle) {
-    DocT doc = storedDoc();
-    storeRow(doc, QStringLiteral("00001"));
-    storeRow(doc, QStringLiteral("00002"));
-    open(doc);
-    chooseTab(Tab::dettaglio);
+    const DocT doc = openOnTwoRows();
     EXPECT_EQ(detailSubtitle(), QStringLiteral("2 prodotti"));
     ASSERT_EQ(rowItems().size(), 2);
     EXPECT_TRUE(itemText(rowItems().first(), "codici").startsWith(QStringLiteral("00002"))) << "newest first";
@@ -363,4 +385,72 @@ TEST_F(DocumentiDetailsTest, TheCatalogueOfANewDocumentMarksTheArticlesOfItsRows
         if (item->codice == QLatin1String("00001"))
             marked = item->existInDoc;
     EXPECT_TRUE(marked);
+}
+
+TEST_F(DocumentiDetailsTest, SidewaysDragsTurnTheTabsUpToTheEndsAndTheTabBarFollows) {
+    loadDocParams({{"documenti_analisiguadagno", true}});
+    DocT doc = storedDoc();
+    storeRow(doc, QStringLiteral("00001"));
+    open(doc);
+    ASSERT_EQ(tabTexts(), (QStringList{"ARTICOLI", "DETTAGLIO", "ANALISI", "RIEPILOGO"}));
+    chooseTab(Tab::riepilogo);
+    // The date cell opens the calendar when tapped: a drag begun on it must not.
+    auto data = [] {
+        return InfoCells::cell(details()->page(Tab::riepilogo), QStringLiteral("Data"));
+    };
+    ASSERT_NE(data(), nullptr);
+
+    struct Step {
+        const char* name;
+        QPoint offset;
+        Tab shown;
+    };
+    const Step steps[] = {
+        {"leftOnTheLastTabStays", {-80, 0}, Tab::riepilogo},
+        {"downStays", {10, 150}, Tab::riepilogo},
+        {"rightGoesBack", {80, 20}, Tab::analisi},
+        {"rightAgainGoesBackAgain", {150, 0}, Tab::dettaglio},
+        {"leftGoesOn", {-150, 0}, Tab::analisi},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        QWidget* from =
+            details()->currentTab() == Tab::riepilogo ? data() : details()->page(details()->currentTab());
+        drag(from, from->rect().center(), step.offset);
+        EXPECT_EQ(details()->currentTab(), step.shown);
+        EXPECT_EQ(details()->tabBar()->currentIndex(), details()->tabs().indexOf(step.shown));
+        EXPECT_EQ(DialogDriver::visible<DocumentiDataDialog>(), nullptr);
+        EXPECT_TRUE(editorCalls().isEmpty());
+    }
+    // Entered by a drag, the analysis is worked out as when its tab is chosen.
+    auto* analisi = qobject_cast<DocumentiAnalisiGuadagnoPage*>(details()->page(Tab::analisi));
+    ASSERT_TRUE(processEventsUntil([analisi] { return analisi->analisi().has_value(); }));
+
+    chooseTab(Tab::riepilogo);
+    QTest::mouseClick(data(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([] { return DialogDriver::visible<DocumentiDataDialog>() != nullptr; }));
+}
+
+TEST_F(DocumentiDetailsTest, ADragOnARowDeletesItWithoutTurningTheTabAndBelowTheRowsTurnsIt) {
+    const DocT doc = openOnTwoRows();
+    ASSERT_EQ(rowItems().size(), 2);
+
+    swipe(window.findChildren<DeleteSlidable*>(QStringLiteral("row_%1").arg(details()->rows().last().id))
+              .first());
+    EXPECT_EQ(details()->currentTab(), Tab::dettaglio);
+    EXPECT_EQ(rowItems().size(), 1);
+    EXPECT_EQ(storedRows(doc.id), 1);
+
+    DocumentRowsListItem* row = rowItems().first();
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(waitForEditor(1));
+    EXPECT_EQ(details()->currentTab(), Tab::dettaglio);
+
+    QWidget* page = details()->page(Tab::dettaglio);
+    const QPoint belowTheRows(page->width() / 2, row->mapTo(page, QPoint(0, row->height())).y() + 60);
+    ASSERT_LT(belowTheRows.y(), page->height());
+    drag(page, belowTheRows, {-150, 0});
+    EXPECT_EQ(details()->currentTab(), Tab::riepilogo);
+    EXPECT_EQ(details()->tabBar()->currentIndex(), 2);
+    EXPECT_EQ(editorCalls().size(), 1);
 }

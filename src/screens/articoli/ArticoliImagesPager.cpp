@@ -1,5 +1,6 @@
 #include "screens/articoli/ArticoliImagesPager.h"
 
+#include "widgets/HorizontalSwipe.h"
 #include "widgets/PagerDots.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,8 @@ ArticoliImagesPager::ArticoliImagesPager(const QList<Images>& images, const Page
     setFocusPolicy(Qt::StrongFocus);
     for (const Images& image : images)
         m_pages->addWidget(build(image));
+    connect(new HorizontalSwipe(this), &HorizontalSwipe::swiped, this,
+            [this](int step) { setCurrentIndex(currentIndex() + step); });
     if (dotsAlways || images.size() > 1) {
         m_dots = new PagerDots(int(images.size()), dotSize, this);
         connect(m_dots, &PagerDots::pageRequested, this, &ArticoliImagesPager::setCurrentIndex);

@@ -10,7 +10,7 @@ class PagerDots;
 class QStackedWidget;
 
 // A horizontal pager of an article's pictures, one page each, with page dots over its bottom. Pages turn
-// with the arrow keys, a sideways wheel or a click on a dot.
+// with a sideways drag, the arrow keys, a sideways wheel or a click on a dot.
 class ArticoliImagesPager : public QWidget {
     Q_OBJECT
 public:

@@ -2,12 +2,12 @@
 
 #include "core/StringUtils.h"
 #include "widgets/DeleteLater.h"
+#include "widgets/HorizontalSwipe.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -16,7 +16,6 @@
 #include <QVariantAnimation>
 
 namespace {
-constexpr int swipeDistance = 50;
 constexpr int suggestionRowHeight = 32;
 
 QLineEdit* field(const QString& name, const QString& text, const QString& label) {
@@ -67,6 +66,12 @@ DialogEditIndirizzo::DialogEditIndirizzo(QWidget* context, const QString& indiri
     connect(m_comune, &QLineEdit::textEdited, this, [this] { refreshSuggestions(); });
     m_comune->installEventFilter(this);
 
+    connect(new HorizontalSwipe(m_pages), &HorizontalSwipe::swiped, this, [this](int step) {
+        const int page = m_currentPage + step;
+        if (page >= 0 && page < m_pages->count())
+            setCurrentPage(page);
+    });
+
     m_heightAnimation->setDuration(animationMs);
     connect(m_heightAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { m_content->setFixedHeight(value.toInt()); });
@@ -82,8 +87,6 @@ QWidget* DialogEditIndirizzo::buildStreetPage() {
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_indirizzo);
     column->addStretch(1);
-    page->installEventFilter(this);
-    m_indirizzo->installEventFilter(this);
     return page;
 }
 
@@ -99,7 +102,6 @@ QWidget* DialogEditIndirizzo::buildTownPage() {
     row->addStretch(1);
     column->addLayout(row);
     column->addStretch(1);
-    page->installEventFilter(this);
     return page;
 }
 
@@ -196,16 +198,5 @@ bool DialogEditIndirizzo::eventFilter(QObject* watched, QEvent* event) {
         refreshSuggestions();
     else if (watched == m_comune && event->type() == QEvent::FocusOut)
         m_suggestions->hide();
-    else if (event->type() == QEvent::MouseButtonPress)
-        m_pressX = static_cast<QMouseEvent*>(event)->globalPosition().toPoint().x();
-    else if (event->type() == QEvent::MouseButtonRelease && m_pressX >= 0) {
-        // A horizontal swipe over the pages turns them.
-        const int dx = static_cast<QMouseEvent*>(event)->globalPosition().toPoint().x() - m_pressX;
-        m_pressX = -1;
-        if (dx <= -swipeDistance)
-            setCurrentPage(1);
-        else if (dx >= swipeDistance)
-            setCurrentPage(0);
-    }
     return AlertDialog::eventFilter(watched, event);
 }

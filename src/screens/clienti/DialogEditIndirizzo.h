@@ -68,5 +68,4 @@ private:
     QList<Comuni> m_towns;
     int m_currentPage = 0;
     int m_query = 0;
-    int m_pressX = -1;
 };

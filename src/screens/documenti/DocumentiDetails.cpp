@@ -16,6 +16,7 @@
 #include "shell/WidgetViewContext.h"
 #include "widgets/AppIcons.h"
 #include "widgets/BackGuard.h"
+#include "widgets/HorizontalSwipe.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -137,6 +138,11 @@ void DocumentiDetails::buildPages() {
         m_stack->addWidget(page);
     }
     m_stack->setCurrentIndex(m_currentIndex);
+    connect(new HorizontalSwipe(m_stack), &HorizontalSwipe::swiped, this, [this](int step) {
+        const int index = m_currentIndex + step;
+        if (index >= 0 && index < m_tabs.size())
+            setCurrentIndex(index);
+    });
     // Every page is set up at once, so that the hidden ones load and listen as well.
     for (QWidget* page : std::as_const(m_pages))
         page->ensurePolished();
