@@ -154,6 +154,34 @@ TEST_F(DocumentiDetailsTest, AScanOnTheSummaryOpensTheRowEditorAndStoresTheConfi
     EXPECT_EQ(details()->doc()->cnt, 1);
 }
 
+TEST_F(DocumentiDetailsTest, TheSummaryShowsTheTotalsOfRowsAddedWhileItShowsAndWhileItWasHidden) {
+    open(storedDoc());
+    chooseTab(Tab::riepilogo);
+    QWidget* riepilogo = details()->page(Tab::riepilogo);
+    const auto totale = [riepilogo] {
+        return InfoCells::value(riepilogo, QStringLiteral("Totale documento"));
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return totale() == QStringLiteral("€ 0,00"); }));
+    editorAnswer = [](const DocR& row) {
+        DocR confirmed = row;
+        confirmed.quantita = 3;
+        confirmed.recalc();
+        return std::optional(confirmed);
+    };
+
+    // 3 × 10 at 22 %.
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+    EXPECT_TRUE(processEventsUntil([&] { return totale() == QStringLiteral("€ 36,60"); }))
+        << totale().toStdString();
+
+    chooseTab(Tab::dettaglio);
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+    ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 2; }));
+    chooseTab(Tab::riepilogo);
+    EXPECT_TRUE(processEventsUntil([&] { return totale() == QStringLiteral("€ 73,20"); }))
+        << totale().toStdString();
+}
+
 TEST_F(DocumentiDetailsTest, AnUnknownBarcodeWarnsWithTheNotFoundSoundAndAddsNothing) {
     QStringList sounds;
     Sounds::setPlayer([&sounds](const QString& asset) { sounds << asset; });

@@ -185,8 +185,11 @@ void DocumentiDetails::onTabChanged(int index) {
         if (auto* analisi = qobject_cast<DocumentiAnalisiGuadagnoPage*>(page(Tab::analisi));
             analisi && currentTab() == Tab::analisi)
             analisi->refreshData();
-        if (currentTab() == Tab::riepilogo && m_doc->canEdit())
-            enterRiepilogo();
+        if (currentTab() == Tab::riepilogo) {
+            redrawRiepilogo();
+            if (m_doc->canEdit())
+                enterRiepilogo();
+        }
     }
     refreshAppBar();
 }
@@ -205,7 +208,13 @@ QCoro::Task<> DocumentiDetails::enterRiepilogo() {
             WidgetViewContext(this).toastError(QString::fromUtf8(e.what()));
         co_return;
     }
-    if (auto* riepilogo = qobject_cast<BaseFragmentState*>(page(Tab::riepilogo)))
+    redrawRiepilogo();
+}
+
+// The summary draws the header's figures once: rows added, changed or deleted since change them.
+void DocumentiDetails::redrawRiepilogo() {
+    if (auto* riepilogo = qobject_cast<BaseFragmentState*>(page(Tab::riepilogo));
+        riepilogo && currentTab() == Tab::riepilogo)
         riepilogo->rebuild();
 }
 
@@ -333,6 +342,7 @@ QCoro::Task<std::optional<DocR>> DocumentiDetails::editAndPost(DocR row) {
 
 void DocumentiDetails::rowStored(const DocR& row) {
     eventbus().fire(ChangedArticoloEvent(row.articolo, m_doc->id, false));
+    redrawRiepilogo();
     refreshAppBar();
 }
 

@@ -70,6 +70,7 @@ private:
     void rowStored(const DocR& row);
     void onTabChanged(int index);
     QCoro::Task<> enterRiepilogo();
+    void redrawRiepilogo();
     void buildPages();
     void onFirstLayoutOf(QObject* screen);
 
