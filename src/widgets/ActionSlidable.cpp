@@ -75,6 +75,9 @@ void ActionSlidable::watch(QWidget* widget) {
 }
 
 bool ActionSlidable::eventFilter(QObject* watched, QEvent* event) {
+    // The release that makes the pressed widget let go is its own, not the end of the swipe.
+    if (m_lettingGo)
+        return false;
     switch (event->type()) {
     case QEvent::ChildAdded:
         if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
@@ -115,8 +118,9 @@ bool ActionSlidable::drag(QObject* watched, const QPointF& globalPos) {
         m_dragging = true;
         m_slide->stop();
         m_dragOrigin = m_offset;
-        if (auto* button = qobject_cast<QAbstractButton*>(watched))
-            button->setDown(false);
+        m_lettingGo = true;
+        HorizontalSwipe::letGo(static_cast<QWidget*>(watched));
+        m_lettingGo = false;
     }
     setSlideOffset(qBound(-qreal(paneWidth()), m_dragOrigin + delta.x(), 0.0));
     return true;

@@ -57,6 +57,7 @@ private:
     qreal m_offset = 0;
     bool m_tracking = false;
     bool m_dragging = false;
+    bool m_lettingGo = false;
     bool m_pressedOpen = false;
     bool m_followsScroll = false;
     QPointF m_pressPos;

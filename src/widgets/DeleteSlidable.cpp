@@ -3,7 +3,6 @@
 #include "widgets/HorizontalSwipe.h"
 #include "widgets/MaterialColors.h"
 
-#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QChildEvent>
@@ -42,6 +41,9 @@ void DeleteSlidable::watch(QWidget* widget) {
 }
 
 bool DeleteSlidable::eventFilter(QObject* watched, QEvent* event) {
+    // The release that makes the pressed widget let go is its own, not the end of the swipe.
+    if (m_lettingGo)
+        return false;
     switch (event->type()) {
     case QEvent::ChildAdded: {
         QObject* child = static_cast<QChildEvent*>(event)->child();
@@ -91,8 +93,9 @@ bool DeleteSlidable::dragTo(QObject* watched, const QPointF& globalPos) {
         m_slide->stop();
         m_afterSlide = {};
         m_dragOrigin = m_offset;
-        if (auto* button = qobject_cast<QAbstractButton*>(watched))
-            button->setDown(false);
+        m_lettingGo = true;
+        HorizontalSwipe::letGo(static_cast<QWidget*>(watched));
+        m_lettingGo = false;
     }
     setSlideOffset(qBound(-qreal(width()), m_dragOrigin + delta.x(), 0.0));
     return true;

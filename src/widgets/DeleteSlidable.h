@@ -59,6 +59,7 @@ private:
     qreal m_offset = 0;
     bool m_tracking = false;
     bool m_dragging = false;
+    bool m_lettingGo = false;
     bool m_busy = false; // deleting, or waiting for the confirmation
     bool m_followsScroll = false;
     QPointF m_pressPos;

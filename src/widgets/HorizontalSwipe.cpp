@@ -52,16 +52,19 @@ bool HorizontalSwipe::isSwipe(const QPointF& globalPos) const {
     return qAbs(delta.x()) >= minDistance && qAbs(delta.x()) > 2 * qAbs(delta.y());
 }
 
+void HorizontalSwipe::letGo(QWidget* pressed) {
+    const QPointF far(farAway, farAway);
+    QMouseEvent release(QEvent::MouseButtonRelease, far, far, far, Qt::LeftButton, Qt::NoButton,
+                        QApplication::keyboardModifiers());
+    QApplication::sendEvent(pressed, &release);
+}
+
 void HorizontalSwipe::startSwipe() {
     m_swiping = true;
     if (!m_pressed)
         return;
-    // The pressed widget lets go without taking the drag for a tap.
-    const QPointF far(farAway, farAway);
-    QMouseEvent release(QEvent::MouseButtonRelease, far, far, far, Qt::LeftButton, Qt::NoButton,
-                        QApplication::keyboardModifiers());
     m_cancelling = true;
-    QApplication::sendEvent(m_pressed, &release);
+    letGo(m_pressed);
     m_cancelling = false;
 }
 

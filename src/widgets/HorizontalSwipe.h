@@ -23,6 +23,9 @@ public:
 
     // Marks a widget whose presses start no swipe of any area around it.
     static void setOwnsHorizontalDrag(QWidget* widget, bool owns);
+    // Gives the pressed widget a release far outside itself, so that a drag taken over by someone else
+    // neither leaves it pressed nor counts as its tap.
+    static void letGo(QWidget* pressed);
 
 Q_SIGNALS:
     // +1 after a swipe to the left (next page), -1 after one to the right (previous page).

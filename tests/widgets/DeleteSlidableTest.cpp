@@ -4,6 +4,7 @@
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
 #include "widgets/DialogsCommon.h"
+#include "widgets/InkWell.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -113,6 +114,29 @@ TEST_F(DeleteSlidableTest, ShorterSwipeSpringsBackWithoutAsking) {
     processEventsFor(DeleteSlidable::animationDuration);
     EXPECT_FALSE(asked);
     EXPECT_TRUE(deleted.isEmpty());
+}
+
+TEST_F(DeleteSlidableTest, ASwipeHeldLongIsNeitherATapNorALongPressOfTheRow) {
+    auto* surface = new InkWell;
+    surface->setMinimumHeight(48);
+    int taps = 0, longPresses = 0;
+    QObject::connect(surface, &InkWell::tapped, [&taps] { ++taps; });
+    QObject::connect(surface, &InkWell::longPressed, [&longPresses] { ++longPresses; });
+    auto* row = new DeleteSlidable(surface, QStringLiteral("Elimina riga"), [] {});
+    row->setMinimumHeight(48);
+    list->layout()->addWidget(row);
+    showList();
+
+    swipe(row, 0.2, false);
+    processEventsFor(std::chrono::milliseconds(InkWell::longPressMs + 200));
+    const QPoint end = row->mapTo(list.get(), QPoint(int(row->width() * 0.8) - 10, row->height() / 2));
+    QTest::mouseRelease(list->windowHandle(), Qt::LeftButton, {}, end);
+    EXPECT_TRUE(processEventsUntil([row] { return row->slideOffset() == 0; }));
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(longPresses, 0);
+
+    QTest::mouseClick(surface, Qt::LeftButton);
+    EXPECT_EQ(taps, 1) << "the row still takes its taps";
 }
 
 TEST_F(DeleteSlidableTest, AnswerNoSlidesTheRowBack) {
