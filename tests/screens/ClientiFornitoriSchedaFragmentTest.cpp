@@ -287,6 +287,26 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, TheVatDialogShowsItalyForAnItalianPar
     EXPECT_EQ(screen->clienteFornitore()->partitaIVA, QStringLiteral("abc987654321"));
 }
 
+TEST_F(ClientiFornitoriSchedaFragmentTest, TheAddressAndVatDialogsFitTheirFieldsInANarrowWindow) {
+    party("C00001", "Rossi Mario", {{"indirizzo", "Via Vecchia 1"}});
+    openParams();
+    openStored("C00001", true);
+    // Nothing of a field is cut off by its card.
+    const auto whole = [](QWidget* field) {
+        return field->visibleRegion().boundingRect() == field->rect();
+    };
+
+    auto* indirizzo = tapFor<DialogEditIndirizzo>(cell("Indirizzo"));
+    ASSERT_NE(indirizzo, nullptr);
+    EXPECT_TRUE(whole(indirizzo->indirizzoField()));
+    DialogDriver::clickButton(indirizzo, QStringLiteral("ANNULLA"));
+    processEventsFor(300ms);
+
+    auto* partitaIVA = tapFor<DialogEditPartitaIVA>(cell("Partita IVA"));
+    ASSERT_NE(partitaIVA, nullptr);
+    EXPECT_TRUE(whole(partitaIVA->partitaIVAField()));
+}
+
 TEST_F(ClientiFornitoriSchedaFragmentTest, ATownPickFillsTownProvinceAndPostalCode) {
     auto comune = [this](const QString& name, const QString& provincia, const QString& cap) {
         company.insert("Comuni",

@@ -48,7 +48,9 @@ DialogEditIndirizzo::DialogEditIndirizzo(QWidget* context, const QString& indiri
 
     m_pages->addWidget(buildStreetPage());
     m_pages->addWidget(buildTownPage());
-    m_content->setFixedSize(contentWidth, streetPageHeight);
+    // The card is as wide as the content asks while the window has room, narrower in a narrow window.
+    m_content->setFixedHeight(streetPageHeight);
+    setCardWidth(contentWidth + 2 * padding);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_pages);

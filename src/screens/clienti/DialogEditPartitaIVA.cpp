@@ -22,7 +22,9 @@ DialogEditPartitaIVA::DialogEditPartitaIVA(QWidget* context, const QString& nazi
     _partitaIVAController->setInputMethodHints(Qt::ImhPreferNumbers);
 
     auto* content = new QWidget;
-    content->setFixedSize(contentWidth, contentHeight);
+    // The card is as wide as the content asks while the window has room, narrower in a narrow window.
+    content->setFixedHeight(contentHeight);
+    setCardWidth(contentWidth + 2 * padding);
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
