@@ -24,6 +24,16 @@ using namespace std::chrono_literals;
 using Tab = DocumentiDetails::Tab;
 
 namespace {
+// The scripted editor confirms the row with this quantity.
+std::function<std::optional<DocR>(const DocR&)> confirmingQuantity(double quantita) {
+    return [quantita](const DocR& row) {
+        DocR confirmed = row;
+        confirmed.quantita = quantita;
+        confirmed.recalc();
+        return std::optional(confirmed);
+    };
+}
+
 class DocumentiDetailsTest : public DocumentiFixture {
 protected:
     ~DocumentiDetailsTest() override { Sounds::setPlayer({}); }
@@ -136,12 +146,7 @@ TEST_F(DocumentiDetailsTest, AScanOnTheSummaryOpensTheRowEditorAndStoresTheConfi
     const DocT doc = storedDoc();
     open(doc);
     chooseTab(Tab::riepilogo);
-    editorAnswer = [](const DocR& row) {
-        DocR confirmed = row;
-        confirmed.quantita = 3;
-        confirmed.recalc();
-        return std::optional(confirmed);
-    };
+    editorAnswer = confirmingQuantity(3);
 
     eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
 
@@ -162,12 +167,7 @@ TEST_F(DocumentiDetailsTest, TheSummaryShowsTheTotalsOfRowsAddedWhileItShowsAndW
         return InfoCells::value(riepilogo, QStringLiteral("Totale documento"));
     };
     ASSERT_TRUE(processEventsUntil([&] { return totale() == QStringLiteral("€ 0,00"); }));
-    editorAnswer = [](const DocR& row) {
-        DocR confirmed = row;
-        confirmed.quantita = 3;
-        confirmed.recalc();
-        return std::optional(confirmed);
-    };
+    editorAnswer = confirmingQuantity(3);
 
     // 3 × 10 at 22 %.
     eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
@@ -202,12 +202,7 @@ TEST_F(DocumentiDetailsTest, EditingTheFirstRowUpdatesItsEntryAndASwipeUpdatesTh
     ASSERT_EQ(rowItems().size(), 2);
     EXPECT_TRUE(itemText(rowItems().first(), "codici").startsWith(QStringLiteral("00002"))) << "newest first";
 
-    editorAnswer = [](const DocR& row) {
-        DocR confirmed = row;
-        confirmed.quantita = 4;
-        confirmed.recalc();
-        return std::optional(confirmed);
-    };
+    editorAnswer = confirmingQuantity(4);
     QTest::mouseClick(rowItems().first(), Qt::LeftButton);
     ASSERT_TRUE(waitForEditor(1));
     ASSERT_TRUE(
