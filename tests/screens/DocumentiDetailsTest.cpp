@@ -57,6 +57,26 @@ protected:
         processEventsFor(800ms);
     }
 
+    // A new document not stored yet, whose rows the scripted editor confirms as they come.
+    void openUnsavedDocument() {
+        DocT doc = storedDoc();
+        waitForTask(doc.remove());
+        doc.id = -1;
+        doc.creatingNew = true;
+        open(doc);
+        editorAnswer = [](const DocR& row) {
+            return std::optional(row);
+        };
+    }
+
+    // Whether the catalogue's loaded article is marked as being in the document.
+    static bool marksInDocument(ArticoliPageState* catalogue, const QString& codice) {
+        for (const auto& item : catalogue->modelsBloc().items())
+            if (item->codice == codice)
+                return item->existInDoc;
+        return false;
+    }
+
     // A drag over the page from the point by the offset, released there.
     void drag(QWidget* from, QPoint point, QPoint offset) {
         QWindow* handle = window.windowHandle();
@@ -360,21 +380,11 @@ TEST_F(DocumentiDetailsTest, RowsThatCannotBeReadShowTheErrorBodyInsteadOfWaitin
 // Items are built again from the loaded rows (a resize, another layout): the rows must hold what
 // the items refreshed to, or the article of a new row loses its in-document marker.
 TEST_F(DocumentiDetailsTest, TheLoadedRowsOfTheCatalogueFollowTheArticlesTheRowsChanged) {
-    DocT doc = storedDoc();
-    waitForTask(doc.remove());
-    doc.id = -1;
-    doc.creatingNew = true;
-    open(doc);
-    editorAnswer = [](const DocR& row) {
-        return std::optional(row);
-    };
+    openUnsavedDocument();
     auto* catalogue = details()->page(Tab::articoli)->findChild<ArticoliPageState*>();
     ASSERT_TRUE(processEventsUntil([catalogue] { return catalogue->modelsBloc().state().isLoaded(); }));
     const auto loadedMark = [catalogue] {
-        for (const auto& item : catalogue->modelsBloc().items())
-            if (item->codice == QLatin1String("00001"))
-                return item->existInDoc;
-        return false;
+        return marksInDocument(catalogue, QStringLiteral("00001"));
     };
     ASSERT_FALSE(loadedMark());
 
@@ -384,14 +394,7 @@ TEST_F(DocumentiDetailsTest, TheLoadedRowsOfTheCatalogueFollowTheArticlesTheRows
 }
 
 TEST_F(DocumentiDetailsTest, TheCatalogueOfANewDocumentMarksTheArticlesOfItsRowsOnceStored) {
-    DocT doc = storedDoc();
-    waitForTask(doc.remove());
-    doc.id = -1;
-    doc.creatingNew = true;
-    open(doc);
-    editorAnswer = [](const DocR& row) {
-        return std::optional(row);
-    };
+    openUnsavedDocument();
     eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
     ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 1; }));
     const qint64 id = details()->doc()->id;
@@ -403,11 +406,7 @@ TEST_F(DocumentiDetailsTest, TheCatalogueOfANewDocumentMarksTheArticlesOfItsRows
     processEventsFor(300ms);
     ASSERT_TRUE(processEventsUntil([catalogue] { return catalogue->modelsBloc().state().isLoaded(); }));
 
-    bool marked = false;
-    for (const auto& item : catalogue->modelsBloc().items())
-        if (item->codice == QLatin1String("00001"))
-            marked = item->existInDoc;
-    EXPECT_TRUE(marked);
+    EXPECT_TRUE(marksInDocument(catalogue, QStringLiteral("00001")));
 }
 
 TEST_F(DocumentiDetailsTest, SidewaysDragsTurnTheTabsUpToTheEndsAndTheTabBarFollows) {
