@@ -1,6 +1,7 @@
 #include "screens/clienti/ClientiFornitoriSchedaFragment.h"
 #include "ClientiFixture.h"
 #include "DialogDriver.h"
+#include "InfoCells.h"
 #include "api/CloudApi.h"
 #include "core/Globals.h"
 #include "screens/clienti/ClientiFornitoriDetails.h"
@@ -16,10 +17,7 @@
 #include "widgets/ChoiceDialog.h"
 #include "widgets/DialogTextField.h"
 #include "widgets/FieldDialog.h"
-#include "widgets/InkWell.h"
-#include "widgets/ShrinkToFitLabel.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -65,24 +63,8 @@ protected:
         processEventsFor(400ms);
     }
 
-    static QWidget* cell(const QString& title) {
-        for (auto* ink : details()->findChildren<InkWell*>(QStringLiteral("infoCell")))
-            for (auto* caption : ink->findChildren<ShrinkToFitLabel*>(QStringLiteral("infoTitle")))
-                if (caption->text() == title.toUpper() && ink->isVisible())
-                    return ink;
-        return nullptr;
-    }
-
-    static QString value(const QString& title) {
-        QWidget* found = cell(title);
-        if (!found)
-            return QStringLiteral("<missing>");
-        if (auto* label = found->findChild<ShrinkToFitLabel*>(QStringLiteral("infoValue")))
-            return label->text();
-        if (auto* label = found->findChild<QLabel*>(QStringLiteral("infoValue")))
-            return label->text();
-        return QString();
-    }
+    static QWidget* cell(const QString& title) { return InfoCells::cell(details(), title); }
+    static QString value(const QString& title) { return InfoCells::value(details(), title); }
 
     template <typename D> static D* tapFor(QWidget* target) {
         if (!target)
