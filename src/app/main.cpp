@@ -9,8 +9,11 @@
 #include "devices/Tessilink.h"
 #include "screens/articoli/ArticoliScreens.h"
 #include "screens/articoli/RettificaRapidaScreens.h"
+#include "screens/articoli/WidgetArticoloDialogs.h"
 #include "screens/clienti/ClientiScreens.h"
+#include "screens/dispositivi/DispositiviScreens.h"
 #include "screens/documenti/DocumentiScreens.h"
+#include "screens/documenti/WidgetDocumentoDialogs.h"
 #include "screens/etichette/EtichetteScreens.h"
 #include "screens/incassi/IncassiScreens.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
@@ -19,8 +22,6 @@
 #include "session/CompanySession.h"
 #include "shell/OVMApp.h"
 #include "shell/SoundPlayer.h"
-#include "shell/WidgetArticoloDialogs.h"
-#include "shell/WidgetDocumentoDialogs.h"
 #include "shell/WidgetViewContext.h"
 #include "shell/WindowSetup.h"
 #include "widgets/GuardedApplication.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     WidgetArticoloDialogs::install();
     ArticoliScreens::registerAll();
     ClientiScreens::registerAll();
+    DispositiviScreens::registerAll();
     DocumentiScreens::registerAll();
     EtichetteScreens::registerAll();
     RettificaRapidaScreens::registerAll();

@@ -5,9 +5,9 @@
 #include "data/Params.h"
 #include "session/CompanySession.h"
 #include "session/DatabaseUpdater.h"
-#include "shell/DownloadImagesDialog.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/DialogsCommon.h"
 
@@ -143,7 +143,7 @@ QCoro::Task<> NavigationDrawerBloc::updateData(QPointer<QWidget> frame) {
     const bool updated = co_await std::move(updating);
     if (!updated || !offlineImages)
         co_return;
-    auto downloading = downloadImagesDialog(frame);
+    auto downloading = ScreenRegistry::downloadImages(frame);
     co_await std::move(downloading);
     co_await DatabaseUpdater::showDone(context);
 }

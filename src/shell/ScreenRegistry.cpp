@@ -7,6 +7,7 @@ struct Registrations {
     QHash<int, ScreenRegistry::PageBuilder> pages;
     QHash<int, ScreenRegistry::SelectBuilder> selects;
     QHash<int, ScreenRegistry::DetailBuilder> details;
+    ScreenRegistry::ImagesDownload imagesDownload;
 };
 
 Registrations& registrations() {
@@ -27,6 +28,10 @@ void ScreenRegistry::setDetail(int kind, DetailBuilder builder) {
     registrations().details.insert(kind, std::move(builder));
 }
 
+void ScreenRegistry::setImagesDownload(ImagesDownload download) {
+    registrations().imagesDownload = std::move(download);
+}
+
 QWidget* ScreenRegistry::buildPage(NavigationHomePage page, ScaffoldBloc& scaffoldBloc) {
     const auto builder = registrations().pages.value(int(page));
     return builder ? builder(scaffoldBloc) : nullptr;
@@ -40,6 +45,14 @@ QWidget* ScreenRegistry::buildSelect(SelectionType type, const BaseListFragment&
 QWidget* ScreenRegistry::buildDetail(int kind, const std::any& model, bool flag, ScaffoldBloc& scaffoldBloc) {
     const auto builder = registrations().details.value(kind);
     return builder ? builder(model, flag, scaffoldBloc) : nullptr;
+}
+
+QCoro::Task<> ScreenRegistry::downloadImages(QWidget* context) {
+    const ImagesDownload download = registrations().imagesDownload;
+    if (!download)
+        co_return;
+    auto downloading = download(context);
+    co_await std::move(downloading);
 }
 
 void ScreenRegistry::reset() {

@@ -1,7 +1,5 @@
 #include "shell/SelectPage.h"
 
-#include "shell/BTDevicesBLEFragment.h"
-#include "shell/BTDevicesFragment.h"
 #include "shell/OverlayRoute.h"
 #include "shell/ProgressiviFragment.h"
 #include "shell/ScaffoldBloc.h"
@@ -82,12 +80,10 @@ QWidget* SelectPage::_buildFragment() {
     switch (m_type) {
     case S::SELECT_TYPE_PROGRESSIVI:
         return new ProgressiviFragment(view);
-    case S::SELECT_TYPE_BTDEVICES:
-        return new BTDevicesFragment(view);
-    case S::SELECT_TYPE_BTDEVICES_BLE:
-        return new BTDevicesBLEFragment(view);
-    // The catalogue, parties, destinations and verifications lists come with their
+    // The catalogue, parties, destinations, verifications and device lists come with their
     // own screens; until then their sheet is empty.
+    case S::SELECT_TYPE_BTDEVICES:
+    case S::SELECT_TYPE_BTDEVICES_BLE:
     case S::SELECT_TYPE_ARTICOLO:
     case S::SELECT_TYPE_CLIENTE:
     case S::SELECT_TYPE_FORNITORE:

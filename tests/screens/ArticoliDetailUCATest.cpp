@@ -1,4 +1,4 @@
-#include "shell/ArticoliDetailUCA.h"
+#include "screens/articoli/ArticoliDetailUCA.h"
 
 #include "ArticoliFixture.h"
 #include "InfoCells.h"

@@ -1,4 +1,4 @@
-#include "shell/ArticoliListiniMixin.h"
+#include "screens/articoli/ArticoliListiniMixin.h"
 
 #include "ArticoliFixture.h"
 #include "InfoCells.h"

@@ -1,7 +1,7 @@
 #include "ArticoliFixture.h"
 #include "screens/articoli/ArticoliImagesPager.h"
+#include "screens/articoli/ArticoliNoteFragment.h"
 #include "screens/articoli/ZoomFragment.h"
-#include "shell/ArticoliNoteFragment.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"

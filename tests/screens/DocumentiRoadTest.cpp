@@ -5,7 +5,7 @@
 #include "screens/documenti/DocumentRowsListItem.h"
 #include "screens/documenti/DocumentiEditRowPagesDialog.h"
 #include "screens/documenti/DocumentiScreens.h"
-#include "shell/WidgetDocumentoDialogs.h"
+#include "screens/documenti/WidgetDocumentoDialogs.h"
 #include "support/TestEnvironment.h"
 
 #include <QLabel>

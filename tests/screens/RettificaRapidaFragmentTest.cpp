@@ -3,9 +3,9 @@
 #include "ScanScreensFixture.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "screens/articoli/RettificaRapidaEditRowDialog.h"
 #include "screens/articoli/RettificaRapidaListItem.h"
 #include "shell/OverlayRoute.h"
-#include "shell/RettificaRapidaEditRowDialog.h"
 #include "support/TestEnvironment.h"
 #include "widgets/ShrinkToFitLabel.h"
 

@@ -1,14 +1,14 @@
 #include "screens/clienti/RubricaFragment.h"
 #include "ClientiFixture.h"
 #include "ScriptedPositionSource.h"
+#include "screens/clienti/LocationService.h"
 #include "screens/clienti/RubricaListItem.h"
+#include "screens/clienti/UrlLauncher.h"
 #include "shell/AppBarProvider.h"
-#include "shell/LocationService.h"
 #include "shell/NavigationHomePage.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/UrlLauncher.h"
 #include "support/TestEnvironment.h"
 
 #include <QLabel>

@@ -3,13 +3,13 @@
 #include "api/OrvanePOSApi.h"
 #include "core/PrefManager.h"
 #include "models/ArticoloDialogs.h"
+#include "screens/articoli/WidgetArticoloDialogs.h"
+#include "screens/dispositivi/RawBarcodeScan.h"
+#include "screens/dispositivi/ScanListBody.h"
 #include "shell/BaseFragmentStateListBase.h"
 #include "shell/FullScreenDialogPage.h"
-#include "shell/RawBarcodeScan.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
-#include "shell/ScanListBody.h"
-#include "shell/WidgetArticoloDialogs.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

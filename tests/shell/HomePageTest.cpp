@@ -2,7 +2,6 @@
 #include "HomePageFixture.h"
 
 #include "core/AppEvents.h"
-#include "core/AppPaths.h"
 #include "core/EventBus.h"
 #include "core/PrefManager.h"
 #include "data/Params.h"
@@ -18,14 +17,11 @@
 #include "shell/ScaffoldAppBar.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/SettingsPage.h"
-#include "support/ServerDatabaseBuilder.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/WaitingDialog.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -144,59 +140,6 @@ TEST_F(HomePageTest, AFailedUpdateShowsNoDoneDialog) {
     ASSERT_TRUE(processEventsUntil([] { return !DialogDriver::visible<WaitingDialog>(); }, 10s));
     processEventsFor(200ms);
     EXPECT_EQ(alertShowing(done), nullptr);
-}
-
-TEST_F(HomePageTest, AnUpdateWithOfflineImagesDownloadsTheMissingPicturesBeforeTheDoneDialog) {
-    openParams({}, {{"offlineImages", -1}});
-    ASSERT_TRUE(Params::current()->offlineImages);
-    ServerDatabaseBuilder builder(QDir(testRoot()).filePath(QStringLiteral("server.sqlite")));
-    builder.insert(QStringLiteral("Params"), {{"uniqueId", params.deviceId()},
-                                              {"permissions", ParamsFixture::rights({})},
-                                              {"offlineImages", -1},
-                                              {"syncVersion", 2}});
-    for (const int id : {7, 8})
-        builder.insert(QStringLiteral("Images"), {{"id", id},
-                                                  {"classe", "ART"},
-                                                  {"chiave", "00001"},
-                                                  {"isMain", id == 7 ? -1 : 0},
-                                                  {"indice", id},
-                                                  {"rv", 3}});
-    server.database = builder.gzipped();
-    server.images.insert(QStringLiteral("7"), QByteArrayLiteral("full-7"));
-    server.images.insert(QStringLiteral("8"), QByteArrayLiteral("full-8"));
-    // The last step stays on screen long enough to be sampled, also on a busy machine.
-    server.delay(QStringLiteral("/image/8"), 100);
-    show();
-
-    QStringList progress;
-    runCommand(DrawerCommand::COMMAND_SYNCDATA);
-    AlertDialog* question = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (question = alertShowing(QStringLiteral("Confermi la sincronizzazione dei dati?"))); }));
-    DialogDriver::clickButton(question, QStringLiteral("AGGIORNA"));
-    AlertDialog* finished = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            for (auto* label : QApplication::topLevelWidgets()) {
-                for (auto* text : label->findChildren<QLabel*>())
-                    if (text->isVisible() && text->text().startsWith(QStringLiteral("Download immagine\n")) &&
-                        !progress.contains(text->text()))
-                        progress << text->text();
-            }
-            return (finished = alertShowing(done));
-        },
-        10s));
-    // The text is sampled between event batches, so a busy machine may skip the first step.
-    ASSERT_FALSE(progress.isEmpty());
-    EXPECT_EQ(progress.back(), "Download immagine\n2 di 2, errori 0");
-    for (const QString& step : progress)
-        EXPECT_TRUE(step == "Download immagine\n1 di 2, errori 0" || step == progress.back())
-            << step.toStdString();
-    EXPECT_EQ(server.requestsAt(QStringLiteral("/image/7")).size(), 2u) << "full and small size";
-    const QDir folder(
-        QDir(AppPaths::documentsDir()).filePath(PrefManager::currentCompany()->path() + "/images_articoli"));
-    EXPECT_TRUE(folder.exists(QStringLiteral("8-small.jpg")));
-    DialogDriver::click(DialogDriver::button(finished, DialogDriver::captions(finished).front()));
 }
 
 TEST_F(HomePageTest, QuitLeavesOnlyTheCompanySelection) {

@@ -1,7 +1,7 @@
 #include "screens/articoli/ArticoliFragment.h"
 
 #include "screens/articoli/ArticoliPageState.h"
-#include "shell/RawBarcodeScan.h"
+#include "screens/dispositivi/RawBarcodeScan.h"
 #include "widgets/AppIcons.h"
 #include "widgets/BottomNavigationBar.h"
 

@@ -2,8 +2,8 @@
 
 #include "data/Params.h"
 #include "models/Articoli.h"
-#include "shell/ArticoliSaldiInfoWidget.h"
-#include "shell/ArticoliSaldiWidget.h"
+#include "screens/articoli/ArticoliSaldiInfoWidget.h"
+#include "screens/articoli/ArticoliSaldiWidget.h"
 #include "shell/ItemInfoBase.h"
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"

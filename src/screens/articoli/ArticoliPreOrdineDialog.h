@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/ArticoloPreOrdine.h"
-#include "shell/ArticoloQuantitaDialog.h"
+#include "screens/articoli/ArticoloQuantitaDialog.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>

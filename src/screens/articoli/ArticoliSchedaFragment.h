@@ -4,7 +4,7 @@
 #include "core/EventBus.h"
 #include "models/Articoli.h"
 #include "models/ListiniPrezzi.h"
-#include "shell/ArticoliListiniMixin.h"
+#include "screens/articoli/ArticoliListiniMixin.h"
 #include "shell/DetailCardFragment.h"
 
 #include <QPointer>

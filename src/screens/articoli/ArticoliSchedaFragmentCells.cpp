@@ -8,7 +8,7 @@
 #include "models/Marche.h"
 #include "models/Stagioni.h"
 #include "screens/articoli/ArticoliDetails.h"
-#include "shell/ArticoliSaldiWidget.h"
+#include "screens/articoli/ArticoliSaldiWidget.h"
 #include "shell/ItemInfo.h"
 #include "shell/ItemInfoBase.h"
 #include "shell/ItemInfoHeader.h"

@@ -3,9 +3,10 @@
 #include "screens/articoli/ArticoliDetails.h"
 #include "screens/articoli/ArticoliFragment.h"
 #include "screens/articoli/ArticoliPreOrdineDialog.h"
+#include "screens/articoli/DownloadImagesDialog.h"
+#include "screens/articoli/WidgetArticoloDialogs.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/WidgetArticoloDialogs.h"
 
 namespace {
 // The pre-order as the server actions send it: the supplier's code, the note and the quantity.
@@ -16,6 +17,11 @@ QCoro::Task<std::optional<ArticoloDialogs::PreOrdine>> preOrdineDialog(ViewConte
     if (!confirmed)
         co_return std::nullopt;
     co_return ArticoloDialogs::PreOrdine{confirmed->fornitore.codice(), confirmed->note, confirmed->quantita};
+}
+
+QCoro::Task<> downloadImages(QWidget* context) {
+    auto downloading = downloadImagesDialog(context);
+    co_await std::move(downloading);
 }
 } // namespace
 
@@ -43,4 +49,5 @@ void ArticoliScreens::registerAll() {
             return new ArticoliDetails(std::make_shared<Articoli>(*articolo), returnModel, &scaffoldBloc);
         });
     WidgetArticoloDialogs::setPreOrdineDialog(preOrdineDialog);
+    ScreenRegistry::setImagesDownload(downloadImages);
 }

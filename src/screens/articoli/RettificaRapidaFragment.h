@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/Articoli.h"
-#include "shell/ScanListFragment.h"
+#include "screens/dispositivi/ScanListFragment.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>

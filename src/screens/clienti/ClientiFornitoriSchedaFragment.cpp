@@ -5,7 +5,7 @@
 #include "core/StringUtils.h"
 #include "screens/clienti/ClientiFornitoriDetails.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
-#include "shell/LocationService.h"
+#include "screens/clienti/LocationService.h"
 #include "shell/WidgetViewContext.h"
 
 #include <QToolButton>

@@ -5,8 +5,8 @@
 #include "screens/clienti/ClientiFornitoriDetails.h"
 #include "screens/clienti/DialogEditIndirizzo.h"
 #include "screens/clienti/DialogEditPartitaIVA.h"
+#include "screens/clienti/UrlLauncher.h"
 #include "shell/NoteDialog.h"
-#include "shell/UrlLauncher.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/ChoiceDialog.h"
 

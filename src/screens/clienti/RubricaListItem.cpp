@@ -3,9 +3,9 @@
 #include "api/OrvanePlusApi.h"
 #include "core/StringUtils.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
+#include "screens/clienti/LocationService.h"
+#include "screens/clienti/UrlLauncher.h"
 #include "shell/LazyListView.h"
-#include "shell/LocationService.h"
-#include "shell/UrlLauncher.h"
 #include "shell/WidgetViewContext.h"
 
 #include <QHBoxLayout>

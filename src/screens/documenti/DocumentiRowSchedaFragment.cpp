@@ -2,7 +2,7 @@
 
 #include "data/Params.h"
 #include "models/ClientiFornitori.h"
-#include "shell/ArticoliDetailUCA.h"
+#include "screens/articoli/ArticoliDetailUCA.h"
 #include "shell/DetailCardFragment.h"
 #include "shell/WidgetViewContext.h"
 

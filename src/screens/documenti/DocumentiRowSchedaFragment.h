@@ -3,7 +3,7 @@
 #include "models/DocR.h"
 #include "models/DocT.h"
 #include "models/ListiniPrezzi.h"
-#include "shell/ArticoliListiniMixin.h"
+#include "screens/articoli/ArticoliListiniMixin.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

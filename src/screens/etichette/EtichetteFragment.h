@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/Etichette.h"
-#include "shell/ScanListFragment.h"
+#include "screens/dispositivi/ScanListFragment.h"
 
 #include <QCoro/QCoroTask>
 

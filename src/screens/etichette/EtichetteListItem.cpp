@@ -1,7 +1,7 @@
 #include "screens/etichette/EtichetteListItem.h"
 
 #include "core/AppEvents.h"
-#include "shell/EtichetteEditRowDialog.h"
+#include "screens/etichette/EtichetteEditRowDialog.h"
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/TextPrezzo.h"
 

@@ -2,7 +2,7 @@
 
 #include "models/InvR.h"
 #include "models/InvT.h"
-#include "shell/BarcodeSearchTextField.h"
+#include "screens/dispositivi/BarcodeSearchTextField.h"
 #include "shell/BaseFragmentStateList.h"
 
 #include <QCoro/QCoroTask>

@@ -4,7 +4,7 @@
 #include "core/DecimalsManager.h"
 #include "core/EventBus.h"
 #include "core/TextNotifier.h"
-#include "shell/ArticoloQuantita.h"
+#include "screens/articoli/ArticoloQuantita.h"
 #include "shell/OverlayRoute.h"
 #include "shell/WidgetViewContext.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/EventBus.h"
 #include "models/VerificheDoc.h"
-#include "shell/BarcodeSearchTextField.h"
+#include "screens/dispositivi/BarcodeSearchTextField.h"
+#include "screens/dispositivi/RawBarcodeScan.h"
 #include "shell/BaseFragmentStateList.h"
-#include "shell/RawBarcodeScan.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
