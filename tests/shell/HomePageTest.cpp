@@ -21,7 +21,6 @@
 #include "widgets/AlertDialog.h"
 #include "widgets/WaitingDialog.h"
 
-#include <QDir>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
