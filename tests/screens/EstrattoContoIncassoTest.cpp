@@ -1,23 +1,28 @@
 #include "DialogDriver.h"
 #include "IncassiFixture.h"
+#include "InfoCells.h"
 #include "core/PrefManager.h"
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/SqliteTransaction.h"
+#include "screens/clienti/ClientiFornitoriDetails.h"
 #include "screens/incassi/EstrattoContoConfirmDialog.h"
 #include "screens/incassi/EstrattoContoEditDialog.h"
 #include "screens/incassi/EstrattoContoFragment.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "session/DatabaseUpdater.h"
+#include "shell/DetailPage.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/ServerDatabaseBuilder.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "widgets/BottomNavigationBar.h"
 #include "widgets/WaitingDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace std::chrono_literals;
 
@@ -371,4 +376,35 @@ TEST_F(EstrattoContoIncassoTest, ClosingThePageWhileTheReceiptPrintsEndsItSaved)
     EXPECT_EQ(settled(), (QList<std::pair<double, QString>>{{-120, "0000000102"}}));
     EXPECT_EQ(item("0000000102"), std::nullopt);
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(";").toStdString();
+}
+
+TEST_F(EstrattoContoIncassoTest, ThePartyCardShowsTheBalanceLeftByACashInOnItsStatement) {
+    const auto party = waitForTask(ClientiFornitori::findByFullKey("C00001"));
+    ASSERT_TRUE(party);
+    window.resize(400, 700);
+    window.show();
+    launch(DetailPage::push(&window, 2, std::make_shared<ClientiFornitori>(*party)));
+    ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
+    processEventsFor(400ms);
+    EXPECT_EQ(InfoCells::value(details(), "SALDO"), QStringLiteral("€ 166,29"));
+
+    const int statementPage =
+        int(details()->pageTypes().indexOf(ClientiFornitoriDetails::PagesType::estrattoConto));
+    QTest::mouseClick(details()->navigationBar()->button(statementPage), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] {
+        auto* shown = qobject_cast<EstrattoContoFragment*>(details()->currentPage());
+        return shown && shown->modelsBloc().state().isLoaded();
+    }));
+    processEventsFor(300ms);
+    choose(QStringLiteral("Seleziona scadenze"), &detailPage()->scaffoldBloc());
+    ASSERT_TRUE(
+        processEventsUntil([] { return page() && page()->statement()->modelsBloc().state().isLoaded(); }));
+    processEventsFor(400ms);
+    collect(0);
+    ASSERT_TRUE(processEventsUntil([] { return page() == nullptr; }));
+
+    QTest::mouseClick(details()->navigationBar()->button(0), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([] {
+        return InfoCells::value(details(), "SALDO") == QStringLiteral("€ 137,50");
+    })) << InfoCells::value(details(), "SALDO").toStdString();
 }
