@@ -189,13 +189,7 @@ TEST_F(EstrattoContoFragmentTest, ATapOpensTheDocumentOfAServerItemOnly) {
 
 TEST_F(EstrattoContoFragmentTest, ThePartyDetailShowsTheStatementAndTheLedgerCard) {
     openParams({{"showSaldiCF", "C"}}, {{"clienti", 2}});
-    const auto party = waitForTask(ClientiFornitori::findByFullKey("C00001"));
-    ASSERT_TRUE(party);
-    window.resize(400, 700);
-    window.show();
-    launch(DetailPage::push(&window, 2, std::make_shared<ClientiFornitori>(*party)));
-    ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
-    processEventsFor(400ms);
+    showPartyDetail("C00001");
     const QList<ClientiFornitoriDetails::PagesType> pages = details()->pageTypes();
     details()->setCurrentIndex(pages.indexOf(ClientiFornitoriDetails::PagesType::estrattoConto));
     ASSERT_TRUE(

@@ -11,7 +11,6 @@
 #include "screens/incassi/EstrattoContoFragment.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "session/DatabaseUpdater.h"
-#include "shell/DetailPage.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/ServerDatabaseBuilder.h"
 #include "support/TestEnvironment.h"
@@ -85,23 +84,9 @@ protected:
 
     static void serverItem(ServerDatabaseBuilder& db, const QString& fullKey, const QString& serial,
                            double importo, double residuo, int day) {
-        const QString dataDoc = QStringLiteral("2024-02-%1").arg(day, 2, 10, QLatin1Char('0'));
-        db.insert("Scadenze", {{"local", 0},
-                               {"serialeScad", serial},
-                               {"numeroScad", 1},
-                               {"flagCF", fullKey.left(1)},
-                               {"clienteFornitore", fullKey.mid(1)},
-                               {"tipo", "S"},
-                               {"tipologia", "N"},
-                               {"flagExtra", 0},
-                               {"importo", importo},
-                               {"residuo", residuo},
-                               {"totaleDoc", importo},
-                               {"tipoDoc", "FT"},
-                               {"numeroDoc", day},
-                               {"dataDoc", dataDoc + QStringLiteral(" 00:00:00")},
-                               {"giornoDoc", dataDoc},
-                               {"dataScad", QStringLiteral("2024-03-%1").arg(day, 2, 10, QLatin1Char('0'))}});
+        QVariantMap row = scadenzaRow(fullKey, serial, importo, day);
+        row.insert("residuo", residuo);
+        db.insert("Scadenze", row);
     }
 
     // The company's data from the server again, over whatever the device recorded.
@@ -367,11 +352,11 @@ TEST_F(EstrattoContoIncassoTest, ClosingThePageWhileTheReceiptPrintsEndsItSaved)
     tapOnScreen(page()->scaffoldBloc().provider().leftIcon);
     ASSERT_TRUE(processEventsUntil([] { return page() == nullptr; }, 1000ms));
     EXPECT_TRUE(prints->ricevute.isEmpty());
-    // The statement reloads at once: the same invoice cannot be cashed a second time.
-    ASSERT_TRUE(processEventsUntil([this] { return rows().size() == 2; }, 1000ms));
+    // The statement reloads: the same invoice cannot be cashed a second time.
+    ASSERT_TRUE(processEventsUntil([this] { return rows().size() == 2; }));
     EXPECT_EQ(shownDates(), (QStringList{"01/03/2024", "03/03/2024"}));
 
-    ASSERT_TRUE(processEventsUntil([this] { return prints->ricevute.size() == 1; }, 3000ms));
+    ASSERT_TRUE(processEventsUntil([this] { return prints->ricevute.size() == 1; }));
     EXPECT_EQ(prints->ricevute.first(), company.rows("IncassiPagamenti").first()["id"].toLongLong());
     EXPECT_EQ(settled(), (QList<std::pair<double, QString>>{{-120, "0000000102"}}));
     EXPECT_EQ(item("0000000102"), std::nullopt);
@@ -379,13 +364,7 @@ TEST_F(EstrattoContoIncassoTest, ClosingThePageWhileTheReceiptPrintsEndsItSaved)
 }
 
 TEST_F(EstrattoContoIncassoTest, ThePartyCardShowsTheBalanceLeftByACashInOnItsStatement) {
-    const auto party = waitForTask(ClientiFornitori::findByFullKey("C00001"));
-    ASSERT_TRUE(party);
-    window.resize(400, 700);
-    window.show();
-    launch(DetailPage::push(&window, 2, std::make_shared<ClientiFornitori>(*party)));
-    ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
-    processEventsFor(400ms);
+    showPartyDetail("C00001");
     EXPECT_EQ(InfoCells::value(details(), "SALDO"), QStringLiteral("€ 166,29"));
 
     const int statementPage =

@@ -7,6 +7,7 @@
 #include "screens/incassi/EstrattoContoFragment.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "screens/incassi/IncassiScreens.h"
+#include "shell/DetailPage.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"
@@ -51,23 +52,28 @@ IncassiFixture::~IncassiFixture() {
     PrefManager::changePrinter(PrinterType::NONE);
 }
 
+QVariantMap IncassiFixture::scadenzaRow(const QString& fullKey, const QString& serial, double importo,
+                                        int day) {
+    return {{"local", 0},
+            {"serialeScad", serial},
+            {"numeroScad", 1},
+            {"flagCF", fullKey.left(1)},
+            {"clienteFornitore", fullKey.mid(1)},
+            {"tipo", "S"},
+            {"tipologia", "N"},
+            {"flagExtra", 0},
+            {"importo", importo},
+            {"residuo", importo},
+            {"totaleDoc", importo},
+            {"tipoDoc", "FT"},
+            {"numeroDoc", day},
+            {"dataDoc", QStringLiteral("2024-02-%1").arg(day, 2, 10, QLatin1Char('0'))},
+            {"dataScad", QStringLiteral("2024-03-%1").arg(day, 2, 10, QLatin1Char('0'))}};
+}
+
 void IncassiFixture::scadenza(const QString& fullKey, const QString& serial, double importo, int day,
                               const QVariantMap& more) {
-    QVariantMap row = {{"local", 0},
-                       {"serialeScad", serial},
-                       {"numeroScad", 1},
-                       {"flagCF", fullKey.left(1)},
-                       {"clienteFornitore", fullKey.mid(1)},
-                       {"tipo", "S"},
-                       {"tipologia", "N"},
-                       {"flagExtra", 0},
-                       {"importo", importo},
-                       {"residuo", importo},
-                       {"totaleDoc", importo},
-                       {"tipoDoc", "FT"},
-                       {"numeroDoc", day},
-                       {"dataDoc", QStringLiteral("2024-02-%1").arg(day, 2, 10, QLatin1Char('0'))},
-                       {"dataScad", QStringLiteral("2024-03-%1").arg(day, 2, 10, QLatin1Char('0'))}};
+    QVariantMap row = scadenzaRow(fullKey, serial, importo, day);
     row.insert(more);
     company.insert("Scadenze", row);
 }
@@ -142,6 +148,16 @@ EstrattoContoFragment* IncassiFixture::showStatement(const QString& fullKey, con
     processEventsUntil([this] { return statement->modelsBloc().state().isLoaded(); });
     processEventsFor(100ms);
     return statement;
+}
+
+void IncassiFixture::showPartyDetail(const QString& fullKey) {
+    const auto party = waitForTask(ClientiFornitori::findByFullKey(fullKey));
+    ASSERT_TRUE(party);
+    window.resize(400, 700);
+    window.show();
+    launch(DetailPage::push(&window, 2, std::make_shared<ClientiFornitori>(*party)));
+    ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
+    processEventsFor(400ms);
 }
 
 QMenu* IncassiFixture::openMenu(const ScaffoldBloc* from) {

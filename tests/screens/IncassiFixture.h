@@ -37,7 +37,10 @@ protected:
     IncassiFixture();
     ~IncassiFixture() override;
 
-    // An open item of the party ("C00001"-like key) due on the day of March 2024.
+    // The row of an open item of the party ("C00001"-like key) due on the day of March 2024, nothing of
+    // it paid.
+    static QVariantMap scadenzaRow(const QString& fullKey, const QString& serial, double importo, int day);
+    // Such an item in the company database.
     void scadenza(const QString& fullKey, const QString& serial, double importo, int day,
                   const QVariantMap& more = {});
     // The rows of that serial, by number.
@@ -55,6 +58,8 @@ protected:
     // Shows the party's statement in the window's page frame, as the party detail does, and waits for
     // its rows.
     EstrattoContoFragment* showStatement(const QString& fullKey, const QString& ragSociale);
+    // Opens the detail of the stored party over the window and waits until it shows.
+    void showPartyDetail(const QString& fullKey);
     // Opens the menu of the statement whose app bar the bloc holds (the window's when none); null
     // without a menu button.
     QMenu* openMenu(const ScaffoldBloc* from = nullptr);
