@@ -274,6 +274,8 @@ void DocT::applyFetchedRows(QList<DocR> rows) {
 
 DocT DocT::fromFetched(const ApiDocResult::Doc& fetched) {
     DocT doc = fromJson(fetched.header, true);
+    // Any other id would name a document stored on this device, which edits and saves would then change.
+    doc.id = -2;
     QList<DocR> rows;
     for (const QVariantMap& map : fetched.rows) {
         DocR row(JsonExtension(map).toNInt(key("idDoc")));

@@ -42,7 +42,8 @@ public:
     void copyFrom(const DocT& other);
     // Rows of a document received from the server, held in memory in place of table DocR.
     void applyFetchedRows(QList<DocR> rows);
-    // A document read from the server, its rows held in memory.
+    // A document read from the server, held for viewing (id -2) whatever id the answer gave, its rows in
+    // memory.
     static DocT fromFetched(const ApiDocResult::Doc& fetched);
 
     QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
@@ -113,7 +114,9 @@ public:
     bool isScarico() const;
     // Held for viewing only.
     bool isRemoteFetched() const { return id == -2; }
-    bool canEdit() const { return flagInviato == 0; }
+    // Not yet queued for upload and made on this device: a document read from the server stays read-only
+    // whatever upload state its answer carried (none reads as 0).
+    bool canEdit() const { return flagInviato == 0 && !isRemoteFetched(); }
     bool canIncassoPagamento() const;
     bool canLotti() const;
     bool canPrintBozza() const { return !isScontrino(); }
