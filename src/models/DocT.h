@@ -54,10 +54,10 @@ public:
     // Without an executor on the open company database.
     static QCoro::Task<std::optional<DocT>> findById(qint64 id, DbExecutor* executor = nullptr);
     // The upload state, driven by the synchroniser; each change is announced with the no-sync flag.
-    // "Being sent"; gives the number of rows changed, 0 when no database is open.
+    // "Being sent" when still to send; gives the number of rows changed, 0 when no database is open.
     static QCoro::Task<int> setToPending(qint64 id);
-    // The same for the records of a synchroniser pass, in one transaction.
-    static QCoro::Task<int> setToPending(QList<qint64> ids);
+    // The same for the records of a synchroniser pass, in one transaction; gives the ids marked.
+    static QCoro::Task<QList<qint64>> setToPending(QList<qint64> ids);
     // Sent with the send time, or back to "to send" with the error text; found by id alone, so that a
     // document whose type or party went missing is not uploaded again.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);

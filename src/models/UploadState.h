@@ -21,7 +21,8 @@ public:
     // in table order; DatabaseInvalidError when no database is open.
     static QList<QVariantMap> sendableRows(const QString& table, bool includePending,
                                            const SqlFragment& condition = {});
-    // "Being sent" on the rows with those ids, all in one transaction; gives the ids of the rows changed.
+    // "Being sent" on those of the rows with the ids that are still to send, all in one transaction; gives
+    // the ids of the rows changed, so that a record deleted or changed since it was read is left out.
     // DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<qint64>> setToPending(QString table, QList<qint64> ids);
     // "Sent" on success, else "to send" again; gives the number of rows changed, 0 when no database is open.
