@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "models/UploadState.h"
 #include "screens/rilevazioni/RilevazioniListItem.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
 #include "shell/DetailPage.h"
@@ -47,16 +48,42 @@ QWidget* RilevazioniFragment::buildItem(const InvT& item) {
         if (self)
             self->onTap(count);
     });
+    const qint64 id = item.id;
     return new DeleteSlidable(
         row, QStringLiteral("Elimina rilevazione"),
         [self, row] {
             if (self)
                 self->deleteRilevazione(row->count());
         },
-        [self]() -> QCoro::Task<bool> {
-            return confirmDialog(self, QStringLiteral("Confermi la cancellazione della rilevazione?"),
-                                 QStringLiteral("Elimina"), QStringLiteral("Elimina"));
+        [self, id]() -> QCoro::Task<bool> {
+            if (!self)
+                return []() -> QCoro::Task<bool> {
+                    co_return false;
+                }();
+            return self->canDelete(id);
         });
+}
+
+QCoro::Task<bool> RilevazioniFragment::canDelete(qint64 id) {
+    QPointer<RilevazioniFragment> self(this);
+    std::optional<QString> refusal;
+    try {
+        auto reading = InvT::findById(id);
+        const std::optional<InvT> stored = co_await std::move(reading);
+        if (stored && stored->flagInviato == UploadState::inInvio)
+            refusal = beingSent;
+    } catch (const std::exception& error) {
+        refusal = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return false;
+    if (refusal) {
+        WidgetViewContext(this).toastError(*refusal);
+        co_return false;
+    }
+    auto asking = confirmDialog(this, QStringLiteral("Confermi la cancellazione della rilevazione?"),
+                                QStringLiteral("Elimina"), QStringLiteral("Elimina"));
+    co_return co_await std::move(asking);
 }
 
 void RilevazioniFragment::onTap(const InvT& count) {
@@ -123,18 +150,20 @@ QCoro::Task<> RilevazioniFragment::openRilevazione(InvT count) {
 QCoro::Task<> RilevazioniFragment::deleteRilevazione(InvT count) {
     QPointer<RilevazioniFragment> self(this);
     std::optional<QString> failure;
-    qint64 deleted = 0;
     try {
-        auto removing = count.remove();
-        deleted = co_await std::move(removing);
+        // Unless the synchroniser has meanwhile started sending it.
+        const QString notRemoved = QStringLiteral("Impossibile eliminare la rilevazione");
+        auto removing = UploadState::removeUnlessBeingSent(count, QStringLiteral("InvT"),
+                                                           {beingSent, notRemoved, notRemoved});
+        co_await std::move(removing);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
     if (!self)
         co_return;
     WidgetViewContext context(this);
-    if (failure || deleted < 1) {
-        context.toastError(failure.value_or(QStringLiteral("Impossibile eliminare la rilevazione")));
+    if (failure) {
+        context.toastError(*failure);
         // The row slid away: the list shows again what is stored.
         filtersChanged();
         co_return;
