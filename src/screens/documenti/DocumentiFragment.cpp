@@ -7,6 +7,7 @@
 #include "models/VerificheDoc.h"
 #include "screens/documenti/DocumentiListItem.h"
 #include "screens/documenti/DocumentiScreens.h"
+#include "shell/DeletionPrompt.h"
 #include "shell/FabTickerProviderStateMixin.h"
 #include "shell/OVMDrawerFiltersSwitchItems.h"
 #include "shell/OverlayRoute.h"
@@ -88,23 +89,8 @@ QCoro::Task<> DocumentiFragment::newDocument() {
 }
 
 QCoro::Task<bool> DocumentiFragment::canDelete(qint64 id) {
-    QPointer<DocumentiFragment> self(this);
-    std::optional<QString> refusal;
-    try {
-        auto checking = refusalOf(id);
-        refusal = co_await std::move(checking);
-    } catch (const std::exception& error) {
-        refusal = QString::fromUtf8(error.what());
-    }
-    if (!self)
-        co_return false;
-    if (refusal) {
-        WidgetViewContext(this).toastError(*refusal);
-        co_return false;
-    }
-    auto asking = confirmDialog(this, QStringLiteral("Confermi la cancellazione del documento?"),
-                                QStringLiteral("Elimina"), QStringLiteral("Elimina"));
-    co_return co_await std::move(asking);
+    return DeletionPrompt::ask(this, refusalOf(id),
+                               QStringLiteral("Confermi la cancellazione del documento?"));
 }
 
 QCoro::Task<std::optional<QString>> DocumentiFragment::refusalOf(qint64 id) {

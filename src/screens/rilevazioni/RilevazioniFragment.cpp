@@ -5,6 +5,7 @@
 #include "models/UploadState.h"
 #include "screens/rilevazioni/RilevazioniListItem.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
+#include "shell/DeletionPrompt.h"
 #include "shell/DetailPage.h"
 #include "shell/DetailResult.h"
 #include "shell/FabTickerProviderStateMixin.h"
@@ -14,7 +15,6 @@
 #include "widgets/DeleteLater.h"
 #include "widgets/DeleteSlidable.h"
 #include "widgets/DialogTextField.h"
-#include "widgets/DialogsCommon.h"
 #include "widgets/FieldDialog.h"
 
 #include <QLineEdit>
@@ -65,25 +65,16 @@ QWidget* RilevazioniFragment::buildItem(const InvT& item) {
 }
 
 QCoro::Task<bool> RilevazioniFragment::canDelete(qint64 id) {
-    QPointer<RilevazioniFragment> self(this);
-    std::optional<QString> refusal;
-    try {
-        auto reading = InvT::findById(id);
-        const std::optional<InvT> stored = co_await std::move(reading);
-        if (stored && stored->flagInviato == UploadState::inInvio)
-            refusal = beingSent;
-    } catch (const std::exception& error) {
-        refusal = QString::fromUtf8(error.what());
-    }
-    if (!self)
-        co_return false;
-    if (refusal) {
-        WidgetViewContext(this).toastError(*refusal);
-        co_return false;
-    }
-    auto asking = confirmDialog(this, QStringLiteral("Confermi la cancellazione della rilevazione?"),
-                                QStringLiteral("Elimina"), QStringLiteral("Elimina"));
-    co_return co_await std::move(asking);
+    return DeletionPrompt::ask(this, refusalOf(id),
+                               QStringLiteral("Confermi la cancellazione della rilevazione?"));
+}
+
+QCoro::Task<std::optional<QString>> RilevazioniFragment::refusalOf(qint64 id) {
+    auto reading = InvT::findById(id);
+    const std::optional<InvT> stored = co_await std::move(reading);
+    if (stored && stored->flagInviato == UploadState::inInvio)
+        co_return beingSent;
+    co_return std::nullopt;
 }
 
 void RilevazioniFragment::onTap(const InvT& count) {

@@ -44,6 +44,8 @@ private:
     // Asked before a swipe removes the row: refused with a toast while the count is being sent, else the
     // question.
     QCoro::Task<bool> canDelete(qint64 id);
+    // Why the count cannot be deleted now; none when it can.
+    static QCoro::Task<std::optional<QString>> refusalOf(qint64 id);
     QCoro::Task<> deleteRilevazione(InvT count);
     void removeLoaded(qint64 id);
 
