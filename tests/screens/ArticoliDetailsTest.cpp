@@ -17,11 +17,13 @@
 #include "shell/ToastHost.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/BottomNavigationBar.h"
 #include "widgets/DialogTextField.h"
 #include "widgets/FieldDialog.h"
 #include "widgets/NumberDialog.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -633,4 +635,28 @@ TEST_F(ArticoliDetailsTest, APriceTypedAndCancelledIsDroppedFromTheCard) {
     EXPECT_EQ(InfoCells::value(prezzi("Listino A"), QStringLiteral("Prezzo Netto")),
               QStringLiteral("€ 5,000"));
     EXPECT_TRUE(sentBodies().isEmpty());
+}
+
+TEST_F(ArticoliDetailsTest, EveryPageOfTheArticleHasABackButtonThatClosesIt) {
+    QVariantMap rights = editRights();
+    rights.insert("articoli_movimenti", true);
+    loadParamsWithRights(rights, {{"articoliIVADef", "22"}});
+    for (const QString& page : {QStringLiteral("Scheda"), QStringLiteral("Immagini"), QStringLiteral("Note"),
+                                QStringLiteral("Movimenti")}) {
+        SCOPED_TRACE(page.toStdString());
+        open(stored("00001"));
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(UserDriver::click(page));
+        ASSERT_TRUE(processEventsUntil([&page] {
+            return detailPage()->scaffoldBloc().provider().title != QStringLiteral("Articolo") ||
+                   page == QStringLiteral("Scheda");
+        }));
+        processEventsFor(300ms);
+        QWidget* back = detailLeftIcon();
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(back->isVisible());
+        UserDriver::click(back);
+        EXPECT_TRUE(processEventsUntil([this] { return result->done; }));
+        processEventsUntil([] { return detailPage() == nullptr; });
+    }
 }

@@ -1,5 +1,6 @@
 #include "screens/rilevazioni/RilevazioniDetails.h"
 #include "DialogDriver.h"
+#include "EditorPages.h"
 #include "RilevazioniFixture.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
@@ -11,9 +12,11 @@
 #include "shell/DetailResult.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +119,22 @@ TEST_F(RilevazioniDetailsTest, WithoutQuickModeTheEditorSetsTheQuantityAndCancel
     processEventsFor(50ms);
     EXPECT_EQ(detailRows(), QStringList{"8000000000013=4"});
     EXPECT_TRUE(details()->changed());
+}
+
+TEST_F(RilevazioniDetailsTest, TheCountHearsTheScannerAgainOnceTheEditorIsConfirmed) {
+    window.showDrawerButton();
+    QApplication::setActiveWindow(&window);
+    auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
+    UserDriver::scan(QStringLiteral("8000000000013"), 20ms);
+    ASSERT_NE(waitForEditorPage<RilevazioniEditRowDialog>(), nullptr);
+    ASSERT_TRUE(typeAndConfirm<RilevazioniEditRowDialog>(QStringLiteral("4")));
+    ASSERT_TRUE(processEventsUntil([] { return !details()->busy(); }));
+
+    UserDriver::scan(QStringLiteral("8000000000006"), 20ms);
+    ASSERT_NE(waitForEditorPage<RilevazioniEditRowDialog>(), nullptr);
+    ASSERT_TRUE(typeAndConfirm<RilevazioniEditRowDialog>(QStringLiteral("2")));
+    EXPECT_TRUE(processEventsUntil([] { return detailRows().size() == 2; }));
+    EXPECT_EQ(detailRows(), (QStringList{"8000000000006=12", "8000000000013=4"}));
 }
 
 TEST_F(RilevazioniDetailsTest, TheScanBarAddsTheTypedCodeAndClearsItself) {

@@ -10,8 +10,10 @@
 #include "screens/verifiche/VerificheDocStatusBadge.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -317,4 +319,28 @@ TEST_F(VerificheDocEditRowDialogTest, ALotWithExpiryScannedWithoutOneIsMarked) {
     VerificheDocLottiItemWidget* row = editor()->lottiWidget()->rows().first();
     EXPECT_TRUE(row->showsErrorScadenza());
     EXPECT_EQ(row->scadenzaLabel()->text(), "");
+}
+
+TEST_F(VerificheDocEditRowDialogTest, TheBatchesPageTakesScansAndTheVerificationTakesThemAgainOnceItCloses) {
+    openParams();
+    QApplication::setActiveWindow(&window);
+    open("V1");
+    UserDriver::scan(QStringLiteral("LOT-A"), 20ms);
+    ASSERT_TRUE(processEventsUntil([] { return editor() && editor()->lottiWidget(); }));
+    ASSERT_TRUE(processEventsUntil([] { return lottiShown() == QStringList{"LOT-A 1 Fuori lista"}; }));
+
+    // On the batches page itself, without a click on its scan field.
+    for (const char* expected : {"LOT-A 2 Fuori lista", "LOT-A 3 Fuori lista"}) {
+        UserDriver::scan(QStringLiteral("LOT-A"), 20ms);
+        EXPECT_TRUE(processEventsUntil([expected] { return lottiShown() == QStringList{expected}; }))
+            << lottiShown().join(", ").toStdString();
+    }
+    EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
+
+    // Back to the verification, whose next scan opens the editor of another line.
+    UserDriver::click(editor()->closeButton());
+    ASSERT_TRUE(processEventsUntil([] { return !editor() && !details()->isBusy(); }));
+    UserDriver::scan(QStringLiteral("8000000000001"), 20ms);
+    ASSERT_TRUE(processEventsUntil([] { return editor() && editor()->quantitaField(); }));
+    EXPECT_EQ(lineValue("L2", "qtaRilevata").toDouble(), 3);
 }

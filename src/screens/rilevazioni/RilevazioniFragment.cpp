@@ -95,7 +95,7 @@ QCoro::Task<std::optional<QString>> RilevazioniFragment::askDescrizione(QWidget*
             return QStringLiteral("Campo obbligatorio");
         return std::nullopt;
     });
-    dialog->setField(field, true);
+    dialog->setField(field);
     if (co_await dialog->run() != BarrierDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->field()->text();
