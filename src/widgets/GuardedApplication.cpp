@@ -3,13 +3,18 @@
 #include "core/ErrorReport.h"
 
 #include <exception>
-#include <optional>
 #include <utility>
 
 namespace {
 GuardedApplication::FailureNotice& failureNotice() {
     static GuardedApplication::FailureNotice notice;
     return notice;
+}
+
+QVariantMap where(const char* receiverClass, int eventType) {
+    return {{QStringLiteral("where"), QStringLiteral("event loop")},
+            {QStringLiteral("receiver"), QString::fromLatin1(receiverClass)},
+            {QStringLiteral("event"), eventType}};
 }
 } // namespace
 
@@ -23,17 +28,13 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     // Taken first: the handler that fails may have deleted its receiver.
     const char* receiverClass = receiver ? receiver->metaObject()->className() : "";
     const int eventType = event ? int(event->type()) : 0;
-    std::optional<QString> failure;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        ErrorReport::captureException(e, where(receiverClass, eventType));
     } catch (...) {
-        failure = QStringLiteral("Unknown exception");
+        ErrorReport::captureException(QStringLiteral("Unknown exception"), where(receiverClass, eventType));
     }
-    ErrorReport::captureException(*failure, {{QStringLiteral("where"), QStringLiteral("event loop")},
-                                             {QStringLiteral("receiver"), QString::fromLatin1(receiverClass)},
-                                             {QStringLiteral("event"), eventType}});
     if (failureNotice())
         failureNotice()(QStringLiteral("Si è verificato un errore"));
     return false;
