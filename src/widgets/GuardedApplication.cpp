@@ -1,6 +1,7 @@
 #include "widgets/GuardedApplication.h"
 
 #include "core/ErrorReport.h"
+#include "widgets/PlainTextLabels.h"
 
 #include <exception>
 #include <utility>
@@ -18,7 +19,9 @@ QVariantMap where(const char* receiverClass, int eventType) {
 }
 } // namespace
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    PlainTextLabels::install(*this);
+}
 
 GuardedApplication::FailureNotice GuardedApplication::setFailureNotice(FailureNotice notice) {
     return std::exchange(failureNotice(), std::move(notice));
