@@ -239,6 +239,26 @@ TEST_F(ReceiptOnEpson, EachDiscountedRowComesToTheDocumentsRoundedRowTotal) {
     EXPECT_NEAR(printedTotal(body), 44.97, 1e-9);
 }
 
+// A description can hold any character the server stores; XML cannot carry control characters, and the
+// printer would print a line feed.
+TEST_F(ReceiptOnEpson, ControlCharactersOfADescriptionReachThePrinterAsBlanks) {
+    DocT doc = scontrino();
+    addRow(doc,
+           "Penna\x1b"
+           "E\r\nblu\x1d!\x11",
+           1, 2, "22");
+    confirm(doc);
+
+    EXPECT_TRUE(print(doc.id));
+
+    const auto received = printer.received();
+    ASSERT_EQ(received.size(), 1u);
+    const QByteArray body = received.front().body;
+    EXPECT_TRUE(body.contains("<printRecItem description=\"Penna E  blu ! \" quantity=\"1\""))
+        << body.toStdString();
+    EXPECT_EQ(xmllintErrors(body), QString());
+}
+
 TEST_F(ReceiptOnEpson, PrinterFailuresAreShownAndLeaveTheDocumentConfirmed) {
     const qint64 id = fixtureReceipt();
     struct Case {
