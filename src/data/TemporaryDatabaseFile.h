@@ -5,9 +5,10 @@
 
 // Where a downloaded database lands: the compressed answer as it arrives ("<20 random letters>.download")
 // and the decompressed database ("<the same letters>.gz"), both in the temporary directory. They hold
-// the company's data, so they are removed when this goes away, whatever happened in between; what a
-// crash left behind goes at the next start. While this lives, the lock file "<the same letters>.lock"
-// tells every other running copy, which may share the temporary directory, that the files are in use.
+// the company's data, so they are created readable by the user only, and removed when this goes away,
+// whatever happened in between; what a crash left behind goes at the next start. While this lives, the
+// lock file "<the same letters>.lock" tells every other running copy, which may share the temporary
+// directory, that the files are in use.
 class TemporaryDatabaseFile {
 public:
     TemporaryDatabaseFile();

@@ -125,6 +125,9 @@ QWidget* LazyListView::buildCell(int index) {
     QWidget* cell = m_builder(index);
     cell->setParent(viewport());
     m_cells.insert(index, cell);
+    // Polished before it is measured: the style sheets size it, and its labels turn plain text
+    // (PlainTextLabels) before any text of a record is laid out.
+    cell->ensurePolished();
     measure(index, cell);
     cell->show();
     return cell;

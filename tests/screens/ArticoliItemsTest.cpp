@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <limits>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -146,6 +147,25 @@ TEST_F(ArticoliItemsTest, TheListRowShowsTheFiveFiguresWithTheFullRight) {
     auto* figures = show(Layout::List, a)->findChild<QLabel*>("saldiFigures");
     ASSERT_NE(figures, nullptr);
     EXPECT_EQ(plainText(figures), "E: 7  I: 1  C: 6  O: 4  D: 3");
+}
+
+// A company download can carry an infinite price (SQLite reads 9e999 as infinity).
+TEST_F(ArticoliItemsTest, AnInfiniteDiscountedPriceShowsEmptyInEveryLayout) {
+    openRights({{"articoli_showsaldi", 1}});
+    Articoli a = articolo("A", 7, 1, 3);
+    a.listPrezzo = std::numeric_limits<double>::infinity();
+    a.listSconto1 = 10;
+    for (const Layout layout : {Layout::List, Layout::Card, Layout::Single}) {
+        ArticoliBaseItemState* item = nullptr;
+        EXPECT_NO_THROW(item = show(layout, a)) << int(layout);
+        ASSERT_NE(item, nullptr);
+        const auto prices = item->findChildren<ShrinkToFitLabel*>("prezzo");
+        if (layout == Layout::List)
+            EXPECT_EQ(prices.size(), 1);
+        for (const auto* price : prices)
+            EXPECT_EQ(price->text(), QString()) << int(layout);
+        delete item;
+    }
 }
 
 TEST_F(ArticoliItemsTest, HidingTheStockRightHidesEveryFigureInEveryLayout) {

@@ -315,7 +315,10 @@ TEST_F(DocumentiDetailsTest, AFailedStoreShowsItsErrorAndReopensTheEditorOnTheEd
     eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
     AlertDialog* alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(QStringLiteral("disco pieno")));
+    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(
+        QStringLiteral("Si è verificato un errore nei dati locali")));
+    EXPECT_FALSE(DialogDriver::shownTexts(alert).contains(QStringLiteral("DocR")))
+        << "no statement for the user";
     DialogDriver::clickButton(alert, "CHIUDI");
 
     ASSERT_TRUE(waitForEditor(2));
@@ -336,7 +339,10 @@ TEST_F(DocumentiDetailsTest, AFailedDeleteShowsItsErrorAndKeepsTheRowAndTheTotal
     swipe(window.findChildren<DeleteSlidable*>().first());
     AlertDialog* alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(QStringLiteral("disco pieno")));
+    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(
+        QStringLiteral("Si è verificato un errore nei dati locali")));
+    EXPECT_FALSE(DialogDriver::shownTexts(alert).contains(QStringLiteral("DocR")))
+        << "no statement for the user";
     DialogDriver::clickButton(alert, "CHIUDI");
     processEventsFor(300ms);
 

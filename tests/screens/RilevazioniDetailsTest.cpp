@@ -4,7 +4,9 @@
 #include "RilevazioniFixture.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
+#include "core/ErrorReport.h"
 #include "core/EventBus.h"
+#include "data/SqliteConnection.h"
 #include "screens/rilevazioni/RilevazioniDetailsListItem.h"
 #include "screens/rilevazioni/RilevazioniEditRowDialog.h"
 #include "shell/AppBarProvider.h"
@@ -234,6 +236,26 @@ TEST_F(RilevazioniDetailsTest, SendingQueuesTheCountWithTheTimeOfTheRequest) {
     const QVariantMap stored = company.rows("InvT").at(0);
     EXPECT_EQ(stored["flagInviato"].toInt(), -3);
     EXPECT_EQ(stored["data"].toString(), QStringLiteral("2024-03-06 09:30:15"));
+}
+
+TEST_F(RilevazioniDetailsTest, AFailedSendShowsAnItalianTextAndReportsTheStatement) {
+    const qint64 id = storedCount("Magazzino", 0, "2024-03-05 10:00:00", {{"00002", "00002", 0, 3}});
+    company.db().executeScript("CREATE TRIGGER full BEFORE UPDATE ON InvT "
+                               "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+    QStringList reports;
+    ErrorReport::install({{}, [&](const QString& text, const QVariantMap&) {
+                              reports << text;
+                          }});
+    auto outcome = openStoredDetail(id);
+    QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
+    processEventsUntil([this] { return !toasts().isEmpty(); });
+    ErrorReport::uninstall();
+
+    EXPECT_EQ(toasts(), QStringList{"Si è verificato un errore nei dati locali"});
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("database or disk is full in: UPDATE InvT")) << reports[0].toStdString();
+    EXPECT_FALSE(outcome->done);
+    EXPECT_EQ(company.rows("InvT").at(0)["flagInviato"].toInt(), 0);
 }
 
 TEST_F(RilevazioniDetailsTest, AQueuedOrSentCountIsReadOnly) {

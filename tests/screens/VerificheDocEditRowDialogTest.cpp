@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <limits>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -204,6 +206,44 @@ TEST_F(VerificheDocEditRowDialogTest, TheGeneratorAddsARunOfSerialsFromTheFirstO
     EXPECT_EQ(lineValue("L3", "qtaRilevata").toDouble(), 6);
     EXPECT_EQ(editor()->qtaRilevataLabel()->text(), "6");
     EXPECT_EQ(editor()->lottiWidget()->rows().size(), 6);
+}
+
+// A server quantity far beyond what an int holds opens the generator with the most its field holds.
+TEST_F(VerificheDocEditRowDialogTest, AHugeServerQuantityProposesTheLargestCountTheFieldHolds) {
+    openParams();
+    company.db().execute("UPDATE VerificheDocDetail SET quantita = 3e9 WHERE guid = 'L3'");
+    edit("L3");
+    QTest::mouseClick(editor()->qtaRilevataLabel(), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([] { return DialogDriver::visible<VerificheDocSerialGeneratorScreen>(); }));
+    EXPECT_EQ(DialogDriver::visible<VerificheDocSerialGeneratorScreen>()->countField()->text(), "9999");
+}
+
+TEST_F(VerificheDocEditRowDialogTest, TheProposedCountIsWhatIsMissingWithinWhatTheFieldHolds) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double quantita, qtaRilevata;
+        std::optional<int> proposed;
+    } cases[] = {
+        {10, 3, 7},
+        {10, 10, std::nullopt},
+        {10, 12, std::nullopt},
+        {7.5, 0, 7},
+        {3e9, 0, 9999},
+        {1e4, 1, 9999},
+        {infinity, 0, 9999},
+        {notANumber, 0, std::nullopt},
+        {5, notANumber, std::nullopt},
+        {-infinity, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        VerificheDocDetail line("V1");
+        line.quantita = c.quantita;
+        line.qtaRilevata = c.qtaRilevata;
+        EXPECT_EQ(VerificheDocEditRowDialog::proposedSerials(line), c.proposed)
+            << c.quantita << "/" << c.qtaRilevata;
+    }
 }
 
 TEST_F(VerificheDocEditRowDialogTest, TheGeneratorChecksItsFields) {
