@@ -10,13 +10,16 @@
 #include "support/SampleErpProcess.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
+#include "widgets/ShrinkToFitLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -60,12 +63,29 @@ protected:
                     continue;
                 if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
                     texts << label->text();
+                else if (auto* fitted = qobject_cast<ShrinkToFitLabel*>(widget))
+                    texts << fitted->shownText();
                 else if (auto* button = qobject_cast<QAbstractButton*>(widget);
                          button && !button->text().isEmpty())
                     texts << QLatin1Char('[') + button->text() + QLatin1Char(']');
             }
         }
         return texts.join(QStringLiteral(" | ")).toStdString();
+    }
+
+    // A keyboard-wedge scanner's time between characters.
+    static constexpr std::chrono::milliseconds scannerPace{15};
+
+    // A person's time to see what came on the screen and reach for it.
+    static constexpr std::chrono::milliseconds reaction{400};
+
+    // Taps an icon button that shows no text.
+    static void tapIcon(const QString& objectName) {
+        QWidget* icon = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (icon = UserDriver::visibleNamed(objectName)); }, 10s))
+            << objectName.toStdString() << " is not shown; shown: " << shown();
+        processEventsFor(reaction);
+        UserDriver::click(icon);
     }
 
     static void see(const QString& text, std::chrono::milliseconds timeout = 10s) {
@@ -76,7 +96,125 @@ protected:
     }
     static void tap(const QString& text, std::chrono::milliseconds timeout = 10s) {
         ASSERT_NO_FATAL_FAILURE(see(text, timeout));
+        // A person finds the text on the screen before the finger lands on it.
+        processEventsFor(reaction);
         UserDriver::click(text);
+    }
+
+    static void shot(const QString& name) { // DEBUG
+        processEventsFor(500ms);
+        QWidget* top = QApplication::activeWindow() ? QApplication::activeWindow() : OVMApp::instance();
+        top->grab().save(QStringLiteral("/tmp/e1-%1.png").arg(name));
+        std::cerr << name.toStdString() << ": " << shown() << std::endl;
+    }
+
+    // What the server received of a kind, once it holds `count` records of it.
+    QJsonObject received(const QString& kind, int count) {
+        QJsonObject records;
+        processEventsUntil(
+            [&] {
+                records = server.state()[kind].toObject();
+                return records.size() >= count;
+            },
+            30s);
+        return records;
+    }
+
+    struct Row {
+        QString articolo;
+        double quantita, prezzo, sconto1;
+        bool operator==(const Row&) const = default;
+        friend void PrintTo(const Row& row, std::ostream* out) {
+            *out << row.articolo.toStdString() << " " << row.quantita << " x " << row.prezzo << " -"
+                 << row.sconto1 << "%";
+        }
+    };
+    static QList<Row> rowsOf(const QJsonArray& righe) {
+        QList<Row> rows;
+        for (const QJsonValue& riga : righe) {
+            const QJsonObject row = riga.toObject();
+            rows << Row{row["articolo"].toObject()["codice"].toString(), row["quantita"].toDouble(),
+                        row["prezzo"].toDouble(), row["sconto1"].toDouble()};
+        }
+        return rows;
+    }
+
+    // Opens the search of the app bar and types the text into it.
+    static void search(const QString& text) {
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("searchAction")));
+        processEventsFor(reaction);
+        UserDriver::type(text);
+    }
+    // Scans the code once the hand has reached the scanner.
+    static void scan(const QString& code) {
+        processEventsFor(reaction);
+        UserDriver::scan(code, scannerPace);
+    }
+    // Taps the value shown in a cell and types the new one into the dialog it opens.
+    static void change(const QString& shownValue, const QString& typed) {
+        ASSERT_NO_FATAL_FAILURE(tap(shownValue));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Digita valore")));
+        UserDriver::type(typed);
+        UserDriver::press(Qt::Key_Return);
+        ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Digita valore")));
+    }
+    static void confirmRow() {
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("CONFERMA")));
+        ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Nuova riga")));
+    }
+
+    // An invoice for the customer 00056 "Market da Chiara di Colombo S.a.s." (price list L01, no discount,
+    // no contract, pays by transfer): the moka pot 00026 (L01 30,70, VAT 22%) found by a search, three
+    // of them; the extension reel 00075 (L01 23,40, VAT 22%) scanned, sold at 20,00; the balsamic
+    // vinegar 00013 (L01 3,12, VAT 10%), the catalogue's first article, with 10% off.
+    void makeInvoice() {
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Documenti")));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("fab")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Fattura immediata")));
+        ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("chiara di col")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Market da Chiara di Colombo S.a.s."), 20s));
+
+        ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("moka 28")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Caffettiera moka 28 cm"), 20s));
+        ASSERT_NO_FATAL_FAILURE(change(QStringLiteral("1 PZ"), QStringLiteral("3")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("€ 92,10")));
+        ASSERT_NO_FATAL_FAILURE(confirmRow());
+
+        ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("8012345000753")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Prolunga con avvolgicavo nero")));
+        ASSERT_NO_FATAL_FAILURE(change(QStringLiteral("€ 23,400"), QStringLiteral("20")));
+        ASSERT_NO_FATAL_FAILURE(confirmRow());
+
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("closeSearchAction")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Aceto balsamico di Modena IGP 1 kg")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Nuova riga")));
+        ASSERT_NO_FATAL_FAILURE(change(QStringLiteral("SC.1"), QStringLiteral("10")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("€ 2,81")));
+        ASSERT_NO_FATAL_FAILURE(confirmRow());
+
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("RIEPILOGO")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("€ 139,85")));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("sendAction")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("INVIA")));
+
+        // The synchroniser uploads it in the background.
+        const QJsonObject documenti = received(QStringLiteral("documenti"), 1);
+        ASSERT_EQ(documenti.size(), 1);
+        const QJsonObject invoice = documenti.begin()->toObject();
+        EXPECT_EQ(invoice["ricezioni"].toInt(), 1);
+        const QJsonObject dati = invoice["dati"].toObject();
+        EXPECT_EQ(dati["tipo"].toString(), "FT");
+        // The company's counter of invoices stands at 95.
+        EXPECT_EQ(dati["numero"].toInt(), 96);
+        EXPECT_EQ(dati["clienteFornitore"].toString(), "00056");
+        // The customer's payment, a transfer, with the company's bank B02 that takes it.
+        EXPECT_EQ(dati["pagamento"].toString(), "BB30");
+        EXPECT_EQ(dati["banca"].toString(), "B02");
+        // 3 x 30,70 + 20,00 at 22%, 3,12 less 10% (2,81) at 10%: 114,91 + 22% of 112,10 (24,66)
+        // + 10% of 2,81 (0,28).
+        EXPECT_DOUBLE_EQ(dati["totaleDoc"].toDouble(), 139.85);
+        const QList<Row> rows{{"00026", 3, 30.70, 0}, {"00075", 1, 20, 0}, {"00013", 1, 3.12, 10}};
+        EXPECT_EQ(rowsOf(dati["righe"].toArray()), rows);
     }
 
     // Chooses "Demo" and types its PIN; the first opening downloads the company.
@@ -98,4 +236,5 @@ TEST_F(DayAtTheCounterTest, ADayOfSalesCountsAndCashInsReachesTheServerOnce) {
     ASSERT_NO_FATAL_FAILURE(startApplication());
 
     ASSERT_NO_FATAL_FAILURE(openDemo());
+    ASSERT_NO_FATAL_FAILURE(makeInvoice());
 }

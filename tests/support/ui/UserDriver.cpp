@@ -1,6 +1,7 @@
 #include "support/ui/UserDriver.h"
 
 #include "support/TestEnvironment.h"
+#include "widgets/ShrinkToFitLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -99,6 +100,10 @@ bool shows(const QWidget* widget, const QString& text) {
             return true;
     } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         if (label->text() == text || QTextDocumentFragment::fromHtml(label->text()).toPlainText() == text)
+            return true;
+    } else if (const auto* fitted = qobject_cast<const ShrinkToFitLabel*>(widget)) {
+        // What it draws, which a text too long for its width is cut to.
+        if (fitted->shownText() == text)
             return true;
     }
     return widget->toolTip() == text || widget->accessibleName() == text;
