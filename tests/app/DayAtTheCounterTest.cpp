@@ -217,6 +217,53 @@ protected:
         EXPECT_EQ(rowsOf(dati["righe"].toArray()), rows);
     }
 
+    // Goes to another area through the main drawer.
+    static void goTo(const QString& area) {
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Menu")));
+        ASSERT_NO_FATAL_FAILURE(tap(area));
+    }
+
+    // A count of shelf C-07 in the main warehouse, each row scanned and its quantity typed on the
+    // editor that the scan opens: 5 moka pots 00026, 2 packs of 100 wall plugs 00001 by the pack's own
+    // barcode (8112345000019), 4 extension reels 00075.
+    void countStock() {
+        ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Rilevazioni")));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("fab")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Nuova rilevazione")));
+        processEventsFor(reaction);
+        UserDriver::type(QStringLiteral("Scaffale C-07"));
+        UserDriver::press(Qt::Key_Return);
+        ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Nuova rilevazione")));
+        for (const auto& [code, quantity] :
+             {std::pair{"8012345000265", "5"}, {"8112345000019", "2"}, {"8012345000753", "4"}}) {
+            SCOPED_TRACE(code);
+            ASSERT_NO_FATAL_FAILURE(scan(QString::fromLatin1(code)));
+            ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Digita la quantità")));
+            processEventsFor(reaction);
+            UserDriver::type(QString::fromLatin1(quantity));
+            UserDriver::press(Qt::Key_Return);
+            ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Digita la quantità")));
+        }
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("3 rilevazioni")));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("sendAction")));
+
+        const QJsonObject rilevazioni = received(QStringLiteral("rilevazioni"), 1);
+        ASSERT_EQ(rilevazioni.size(), 1);
+        const QJsonObject count = rilevazioni.begin()->toObject();
+        EXPECT_EQ(count["ricezioni"].toInt(), 1);
+        EXPECT_EQ(count["dati"]["descrizione"].toString(), "Scaffale C-07");
+        EXPECT_EQ(count["dati"]["magazzino"].toString(), "01");
+        QStringList rows;
+        for (const QJsonValue& riga : count["dati"]["righe"].toArray())
+            rows << QStringLiteral("%1 %2: %3 x %4 = %5")
+                        .arg(riga["articolo"].toString(), riga["barcode"].toString())
+                        .arg(riga["qtaUnitaria"].toDouble())
+                        .arg(riga["qtaConf"].toDouble())
+                        .arg(riga["quantita"].toDouble());
+        EXPECT_EQ(rows, (QStringList{"00026 8012345000265: 5 x 1 = 5", "00001 8112345000019: 2 x 100 = 200",
+                                     "00075 8012345000753: 4 x 1 = 4"}));
+    }
+
     // Chooses "Demo" and types its PIN; the first opening downloads the company.
     void openDemo() {
         ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Demo"), 20s));
@@ -237,4 +284,5 @@ TEST_F(DayAtTheCounterTest, ADayOfSalesCountsAndCashInsReachesTheServerOnce) {
 
     ASSERT_NO_FATAL_FAILURE(openDemo());
     ASSERT_NO_FATAL_FAILURE(makeInvoice());
+    ASSERT_NO_FATAL_FAILURE(countStock());
 }
