@@ -85,6 +85,7 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return (icon = UserDriver::visibleNamed(objectName)); }, 10s))
             << objectName.toStdString() << " is not shown; shown: " << shown();
         processEventsFor(reaction);
+        ASSERT_TRUE(processEventsUntil([&] { return (icon = UserDriver::visibleNamed(objectName)); }, 10s));
         UserDriver::click(icon);
     }
 
@@ -96,8 +97,9 @@ protected:
     }
     static void tap(const QString& text, std::chrono::milliseconds timeout = 10s) {
         ASSERT_NO_FATAL_FAILURE(see(text, timeout));
-        // A person finds the text on the screen before the finger lands on it.
+        // A person finds the text on the screen before the finger lands on it, where it is by then.
         processEventsFor(reaction);
+        ASSERT_NO_FATAL_FAILURE(see(text, timeout));
         UserDriver::click(text);
     }
 
@@ -264,6 +266,69 @@ protected:
                                      "00075 8012345000753: 4 x 1 = 4"}));
     }
 
+    // The transport document 101/B for the customer 00001 "Ferraro & Greco S.r.l." (the sample server's
+    // first verification): of its five lines, the ground coffee 00028 in the lots L261567 and L265685,
+    // three each, and the demolition hammer 00029 with the serial numbers SN0089621400 and SN3332789013
+    // are counted by scanning the article and then each piece's lot or serial number.
+    void checkGoods() {
+        ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Verifiche documenti")));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("fab")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Ferraro & Greco S.r.l.")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("PRELEVA")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Ferraro & Greco S.r.l.")));
+        ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("8012345000289")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("DETTAGLIO LOTTI")));
+        for (const char* lot : {"L261567", "L261567", "L261567", "L265685", "L265685", "L265685"})
+            ASSERT_NO_FATAL_FAILURE(scan(QString::fromLatin1(lot)));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Verificato")));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("editorClose")));
+        ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("DETTAGLIO LOTTI")));
+        ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("8012345000296")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("DETTAGLIO LOTTI")));
+        for (const char* serial : {"SN0089621400", "SN3332789013"})
+            ASSERT_NO_FATAL_FAILURE(scan(QString::fromLatin1(serial)));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("editorClose")));
+        ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("DETTAGLIO LOTTI")));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("sendAction")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Conferma Verifica")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("COLLI")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Colli")));
+        processEventsFor(reaction);
+        UserDriver::type(QStringLiteral("2"));
+        UserDriver::press(Qt::Key_Return);
+        ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Colli")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("INVIA")));
+        ASSERT_NO_FATAL_FAILURE(
+            see(QStringLiteral("Non sono stati verificati tutti gli articoli. Confermi?")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("CONFERMA")));
+
+        const QJsonObject verifiche = received(QStringLiteral("verifiche"), 1);
+        ASSERT_EQ(verifiche.size(), 1);
+        const QJsonObject verifica = verifiche.begin()->toObject();
+        EXPECT_EQ(verifica["ricezioni"].toInt(), 1);
+        const QJsonObject dati = verifica["dati"].toObject();
+        EXPECT_EQ(dati["numeroDoc"].toInt(), 101);
+        EXPECT_EQ(dati["colli"].toInt(), 2);
+        QStringList lines, lots;
+        for (const QJsonValue& line : dati["detail"].toArray())
+            lines << QStringLiteral("%1 %2: %3 of %4")
+                         .arg(line["articolo"].toString(), line["stato"].toString())
+                         .arg(line["qtaRilevata"].toDouble())
+                         .arg(line["quantita"].toDouble());
+        for (const QJsonValue& lot : dati["lotti"].toArray())
+            lots << QStringLiteral("%1: %2 of %3")
+                        .arg(lot["lottoSeriale"].toString())
+                        .arg(lot["qtaRilevata"].toDouble())
+                        .arg(lot["quantita"].toDouble());
+        lines.sort();
+        lots.sort();
+        // Checked ("V") the two counted lines, with differences ("D") the three left.
+        EXPECT_EQ(lines, (QStringList{"00010 D: 0 of 2", "00016 D: 0 of 3", "00028 V: 6 of 6",
+                                      "00029 V: 2 of 2", "00034 D: 0 of 6"}));
+        EXPECT_EQ(lots, (QStringList{"L261567: 3 of 3", "L265685: 3 of 3", "SN0089621400: 1 of 1",
+                                     "SN3332789013: 1 of 1"}));
+    }
+
     // Chooses "Demo" and types its PIN; the first opening downloads the company.
     void openDemo() {
         ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Demo"), 20s));
@@ -285,4 +350,5 @@ TEST_F(DayAtTheCounterTest, ADayOfSalesCountsAndCashInsReachesTheServerOnce) {
     ASSERT_NO_FATAL_FAILURE(openDemo());
     ASSERT_NO_FATAL_FAILURE(makeInvoice());
     ASSERT_NO_FATAL_FAILURE(countStock());
+    ASSERT_NO_FATAL_FAILURE(checkGoods());
 }
