@@ -219,9 +219,11 @@ protected:
         EXPECT_EQ(rowsOf(dati["righe"].toArray()), rows);
     }
 
-    // Goes to another area through the main drawer.
+    // Goes to another area: from the home grid, else through the main drawer.
     static void goTo(const QString& area) {
-        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Menu")));
+        processEventsFor(reaction);
+        if (UserDriver::visible(QStringLiteral("Menu")))
+            ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Menu")));
         ASSERT_NO_FATAL_FAILURE(tap(area));
     }
 
@@ -329,6 +331,45 @@ protected:
                                      "SN3332789013: 1 of 1"}));
     }
 
+    // A cash-in in cash from the customer 00004 "Minimarket da Mario di De Luca S.a.s." of both its open
+    // items, the two instalments of the invoice SC00000041: the first of 129,38 partly paid, 58,22 still
+    // open; the second of 129,37 open in full.
+    void collectCash() {
+        ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Clienti")));
+        ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("mario di de luca")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Minimarket da Mario di De Luca S.a.s."), 20s));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Estratto conto")));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("menuAction")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Seleziona scadenze")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Incassato")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("€ 58,22")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("€ 129,37")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("€ -187,59")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("CONFERMA")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Conferma Incasso")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("CONFERMA")));
+
+        const QJsonObject incassi = received(QStringLiteral("incassi"), 1);
+        ASSERT_EQ(incassi.size(), 1);
+        const QJsonObject incasso = incassi.begin()->toObject();
+        EXPECT_EQ(incasso["ricezioni"].toInt(), 1);
+        EXPECT_EQ(incasso["dati"]["clienteFornitore"].toString(), "00004");
+        // All of it in cash, the company's first register.
+        EXPECT_DOUBLE_EQ(incasso["dati"]["importoCassa1"].toDouble(), 187.59);
+        const QJsonObject scadenze = server.state()["scadenze"].toObject();
+        const auto item = [&scadenze](const char* key) {
+            const QJsonObject settled = scadenze[QLatin1String(key)].toObject();
+            return QStringLiteral("%1 of %2, %3 open")
+                .arg(settled["saldato"].toDouble())
+                .arg(settled["importo"].toDouble())
+                .arg(settled["residuo"].toDouble());
+        };
+        // Customers' items are collected with the sign turned.
+        EXPECT_EQ(item("SC00000041/1"), "-58.22 of 129.38, 0 open");
+        EXPECT_EQ(item("SC00000041/2"), "-129.37 of 129.37, 0 open");
+        EXPECT_EQ(scadenze.size(), 2);
+    }
+
     // Chooses "Demo" and types its PIN; the first opening downloads the company.
     void openDemo() {
         ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Demo"), 20s));
@@ -351,4 +392,5 @@ TEST_F(DayAtTheCounterTest, ADayOfSalesCountsAndCashInsReachesTheServerOnce) {
     ASSERT_NO_FATAL_FAILURE(makeInvoice());
     ASSERT_NO_FATAL_FAILURE(countStock());
     ASSERT_NO_FATAL_FAILURE(checkGoods());
+    ASSERT_NO_FATAL_FAILURE(collectCash());
 }
