@@ -4,6 +4,7 @@
 #include "core/PrefManager.h"
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
+#include "data/SqliteConnection.h"
 #include "session/DatabaseUpdater.h"
 #include "shell/OVMApp.h"
 #include "shell/WindowSetup.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -91,8 +91,6 @@ protected:
 
     static void see(const QString& text, std::chrono::milliseconds timeout = 10s) {
         QWidget* found = UserDriver::waitUntilVisible(text, timeout);
-        if (!found && OVMApp::instance())
-            OVMApp::instance()->grab().save(QStringLiteral("/tmp/e1-fail.png")); // DEBUG
         ASSERT_NE(found, nullptr) << "\"" << text.toStdString() << "\" is not shown; shown: " << shown();
     }
     static void tap(const QString& text, std::chrono::milliseconds timeout = 10s) {
@@ -101,13 +99,6 @@ protected:
         processEventsFor(reaction);
         ASSERT_NO_FATAL_FAILURE(see(text, timeout));
         UserDriver::click(text);
-    }
-
-    static void shot(const QString& name) { // DEBUG
-        processEventsFor(500ms);
-        QWidget* top = QApplication::activeWindow() ? QApplication::activeWindow() : OVMApp::instance();
-        top->grab().save(QStringLiteral("/tmp/e1-%1.png").arg(name));
-        std::cerr << name.toStdString() << ": " << shown() << std::endl;
     }
 
     // What the server received of a kind, once it holds `count` records of it.
@@ -370,6 +361,54 @@ protected:
         EXPECT_EQ(scadenze.size(), 2);
     }
 
+    // The same customer moved from "Via San Francesco 144" to "Via Roma 12", in the same town.
+    void changeAddress() {
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Scheda")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("MODIFICA")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("INDIRIZZO")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("COMUNE")));
+        processEventsFor(reaction);
+        UserDriver::press(Qt::Key_A, Qt::ControlModifier);
+        UserDriver::type(QStringLiteral("Via Roma 12"));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("COMUNE")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("OK")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Via Roma 12\n25121 - Brescia (BS)")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("CONFERMA")));
+
+        const QJsonObject parties = received(QStringLiteral("clientiFornitori"), 1);
+        ASSERT_EQ(parties.keys(), QStringList{"C00004"});
+        EXPECT_EQ(parties["C00004"]["ricezioni"].toInt(), 1);
+        const QJsonObject party = parties["C00004"]["dati"].toObject();
+        EXPECT_EQ(party["indirizzo"].toString(), "Via Roma 12");
+        EXPECT_EQ(party["cap"].toString(), "25121");
+        EXPECT_EQ(party["comune"].toString(), "Brescia");
+        EXPECT_EQ(party["provincia"].toString(), "BS");
+        // The rest as the company has it.
+        EXPECT_EQ(party["ragSociale"].toString(), "Minimarket da Mario di De Luca S.a.s.");
+        EXPECT_EQ(party["pagamento"].toString(), "RB6090");
+    }
+
+    // The application closed and started again on the same data: the company opens with its PIN and
+    // nothing is sent again.
+    void restart() {
+        // As the window system's close button does.
+        static_cast<QWidget*>(window.get())->close();
+        window.reset();
+        processEventsFor(reaction);
+        ASSERT_NO_FATAL_FAILURE(startApplication());
+        ASSERT_NO_FATAL_FAILURE(openDemo());
+        // The synchroniser has had its start-up round by now.
+        processEventsFor(5s);
+        const QJsonObject state = server.state();
+        for (const char* kind : {"documenti", "rilevazioni", "verifiche", "incassi", "clientiFornitori"}) {
+            SCOPED_TRACE(kind);
+            const QJsonObject records = state[QLatin1String(kind)].toObject();
+            EXPECT_EQ(records.size(), 1);
+            for (const QJsonValue& record : records)
+                EXPECT_EQ(record["ricezioni"].toInt(), 1);
+        }
+    }
+
     // Chooses "Demo" and types its PIN; the first opening downloads the company.
     void openDemo() {
         ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Demo"), 20s));
@@ -393,4 +432,6 @@ TEST_F(DayAtTheCounterTest, ADayOfSalesCountsAndCashInsReachesTheServerOnce) {
     ASSERT_NO_FATAL_FAILURE(countStock());
     ASSERT_NO_FATAL_FAILURE(checkGoods());
     ASSERT_NO_FATAL_FAILURE(collectCash());
+    ASSERT_NO_FATAL_FAILURE(changeAddress());
+    ASSERT_NO_FATAL_FAILURE(restart());
 }
