@@ -4,7 +4,6 @@
 #include "core/PrefManager.h"
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
-#include "data/SqliteConnection.h"
 #include "session/DatabaseUpdater.h"
 #include "shell/OVMApp.h"
 #include "shell/WindowSetup.h"
