@@ -122,6 +122,8 @@ QCoro::Task<> RilevazioniFragment::openRilevazione(InvT count) {
 
 QCoro::Task<> RilevazioniFragment::deleteRilevazione(InvT count) {
     QPointer<RilevazioniFragment> self(this);
+    // The list may go while the count is deleted: the outcome is shown on the window.
+    WidgetViewContext context(window());
     std::optional<QString> failure;
     qint64 deleted = 0;
     try {
@@ -130,17 +132,16 @@ QCoro::Task<> RilevazioniFragment::deleteRilevazione(InvT count) {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!self)
-        co_return;
-    WidgetViewContext context(this);
     if (failure || deleted < 1) {
         context.toastError(failure.value_or(QStringLiteral("Impossibile eliminare la rilevazione")));
         // The row slid away: the list shows again what is stored.
-        filtersChanged();
+        if (self)
+            filtersChanged();
         co_return;
     }
     context.toastSuccess(QStringLiteral("Rilevazione eliminata con successo"));
-    removeLoaded(count.id);
+    if (self)
+        removeLoaded(count.id);
 }
 
 void RilevazioniFragment::removeLoaded(qint64 id) {
