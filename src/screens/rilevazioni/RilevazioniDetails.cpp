@@ -287,14 +287,14 @@ QCoro::Task<> RilevazioniDetails::send() {
         co_await std::move(saving);
     } catch (const std::exception& error) {
         failure = errorText(error);
+        ErrorReport::captureException(error,
+                                      {{QStringLiteral("operation"), QStringLiteral("invio rilevazione")}});
     }
     if (!self)
         co_return;
     hold.release();
     if (failure) {
         // Not queued: the count stays as it was and can be sent again.
-        ErrorReport::captureException(*failure,
-                                      {{QStringLiteral("operation"), QStringLiteral("invio rilevazione")}});
         showError(*failure);
         co_return;
     }
