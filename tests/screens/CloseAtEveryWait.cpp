@@ -1,5 +1,6 @@
 #include "CloseAtEveryWait.h"
 
+#include "DialogDriver.h"
 #include "ScreenWindow.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
@@ -190,8 +191,27 @@ struct Run {
     QString before;
     QString after;
     int waits = 0;
+    // The waits passed through, in order: the dialogs by class, then server, print and database waits.
+    QStringList passed;
     bool left = false; // the page went when it was left
 };
+
+QString describe(const ActionWaits::Wait& wait) {
+    switch (wait.kind) {
+    case ActionWaits::Kind::Dialog:
+        if (!wait.dialog)
+            return QStringLiteral("dialog");
+        return QString::fromLatin1(wait.dialog->metaObject()->className()) + u'(' +
+               DialogDriver::shownTexts(wait.dialog).simplified() + u')';
+    case ActionWaits::Kind::Server:
+        return QStringLiteral("server");
+    case ActionWaits::Kind::Print:
+        return QStringLiteral("print");
+    case ActionWaits::Kind::Database:
+        return QStringLiteral("database");
+    }
+    return {};
+}
 
 // Lets the action go on until it stands at a wait, or has ended.
 std::optional<ActionWaits::Wait> nextWait(ActionWaits& waits) {
@@ -265,6 +285,7 @@ Run runOnce(const PageAction& action, const std::shared_ptr<SqliteConnection>& d
                 processEventsFor(pageGone);
                 run.left = !page;
             }
+            run.passed << describe(*wait);
             waits.release(*wait, action.answer);
             if (++run.waits > mostWaits) {
                 ADD_FAILURE() << "The action keeps waiting";
@@ -284,16 +305,18 @@ void closeAtEveryWait(const PageAction& action, std::shared_ptr<SqliteConnection
     SCOPED_TRACE(action.name.toStdString());
     DatabaseSnapshot snapshot(*db);
     const Run whole = runOnce(action, db, peers, window, -1);
-    ASSERT_NE(whole.after, whole.before) << "The action changed nothing: " << whole.after.toStdString();
+    ASSERT_NE(whole.after, whole.before) << "The action changed nothing: " << whole.after.toStdString()
+                                         << "\nwaits: " << whole.passed.join(' ').toStdString();
     ASSERT_GT(whole.waits, 0);
     for (int at = 0; at < whole.waits; ++at) {
-        SCOPED_TRACE("left at wait " + std::to_string(at));
+        SCOPED_TRACE("left at wait " + std::to_string(at) + ": " + whole.passed.value(at).toStdString());
         snapshot.restore();
         const Run run = runOnce(action, db, peers, window, at);
         EXPECT_EQ(run.before, whole.before);
         EXPECT_TRUE(run.after == run.before || run.after == whole.after)
             << (run.left ? "The page went. " : "The page stayed. ") << "before: " << run.before.toStdString()
-            << "\nafter: " << run.after.toStdString() << "\nwhole action: " << whole.after.toStdString();
+            << "\nafter: " << run.after.toStdString() << "\nwhole action: " << whole.after.toStdString()
+            << "\nwaits: " << whole.passed.join(' ').toStdString();
     }
     snapshot.restore();
 }

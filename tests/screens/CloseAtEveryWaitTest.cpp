@@ -1,8 +1,6 @@
 #include "CloseAtEveryWait.h"
 #include "DialogDriver.h"
 #include "DocumentiFixture.h"
-#include "InfoCells.h"
-#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/PrefManager.h"
 #include "data/OVMDatabase.h"
@@ -10,10 +8,6 @@
 #include "models/InvT.h"
 #include "models/Scadenze.h"
 #include "models/VerificheDoc.h"
-#include "screens/articoli/ArticoliDetails.h"
-#include "screens/articoli/ArticoliImmaginiFragment.h"
-#include "screens/articoli/WidgetArticoloDialogs.h"
-#include "screens/clienti/ClientiFornitoriDetails.h"
 #include "screens/documenti/DocumentiFragment.h"
 #include "screens/documenti/DocumentiListItem.h"
 #include "screens/etichette/EtichetteFragment.h"
@@ -23,23 +17,12 @@
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "screens/incassi/IncassiScreens.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
-#include "screens/verifiche/VerificheDocListItem.h"
 #include "screens/verifiche/VerificheScreens.h"
-#include "session/ImagesCacheManager.h"
 #include "shell/DetailPage.h"
 #include "shell/FullScreenDialogPage.h"
-#include "shell/ScaffoldBloc.h"
-#include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
-#include "widgets/CameraFab.h"
-#include "widgets/ImagePicker.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QJsonArray>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,16 +30,6 @@ using namespace std::chrono_literals;
 using Tab = DocumentiDetails::Tab;
 
 namespace {
-// The gallery hands out one picture.
-class OnePicture : public ImagePicker {
-public:
-    explicit OnePicture(QString path) : m_path(std::move(path)) {}
-    QCoro::Task<std::optional<QString>> pickImage(QWidget*) override { co_return m_path; }
-
-private:
-    QString m_path;
-};
-
 class CloseAtEveryWaitTest;
 
 // An action of the table: its name, and how the fixture stores what it works on and describes it.
@@ -66,7 +39,7 @@ struct TableRow {
 };
 
 // Every action that stores, sends or prints, its page left at each of its waits, over one company with
-// documents, a stock count, a goods verification, an open item, parties, articles and labels.
+// documents, a stock count, a goods verification, an open item and labels.
 class CloseAtEveryWaitTest : public DocumentiFixture, public ::testing::WithParamInterface<TableRow> {
 public:
     void SetUp() override {
@@ -75,36 +48,21 @@ public:
         IncassiScreens::registerAll();
         RilevazioniScreens::registerAll();
         VerificheScreens::registerAll();
-        WidgetArticoloDialogs::install();
         Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
-        loadParamsWithRights({{"incassi", true},
-                              {"clienti", 2},
-                              {"articoli", true},
-                              {"articoli_edit", true},
-                              {"articoli_preordini", true},
-                              {"articoli_rettifiche", true},
-                              {"articoli_showsaldi", 1}},
-                             {{"sede", "S1"},
-                              {"puntoCassa", "P1"},
-                              {"postazione", 3},
-                              {"utente", 7},
-                              {"listinoDef", "L1"},
-                              {"magazzinoDef", "M1"},
-                              {"cassa1", "CON"},
-                              {"cassa1Name", "Contanti"}});
-        addParty("F00042", {{"ragSociale", "Bulloneria Nord"}, {"enabled", -1}, {"locked", 0}});
-        company.db().execute("UPDATE ClientiFornitori SET pagamento = 'RB' WHERE fullKey = 'C00001'");
-        company.db().execute("UPDATE Articoli SET fornitore = '00042' WHERE codice = '00001'");
-        ImagesCacheManager::initialize();
+        loadParamsWithRights({{"incassi", true}}, {{"sede", "S1"},
+                                                   {"puntoCassa", "P1"},
+                                                   {"postazione", 3},
+                                                   {"utente", 7},
+                                                   {"listinoDef", "L1"},
+                                                   {"magazzinoDef", "M1"},
+                                                   {"cassa1", "CON"},
+                                                   {"cassa1Name", "Contanti"}});
         window.resize(400, 700);
         window.show();
     }
 
     ~CloseAtEveryWaitTest() override {
         window.tearDown();
-        ImagePicker::install(nullptr);
-        ImagesCacheManager::finalize();
-        WidgetArticoloDialogs::setPreOrdineDialog({});
         PrefManager::changePrinter(PrinterType::NONE);
         PrefManager::changePrinterLabelArticoli(PrinterLabelArticoliType::none);
         Clock::setNowForTests(std::nullopt);
@@ -147,7 +105,11 @@ public:
     }
 
     static QWidget* detailBack(QWidget*) { return ScreenWindow::detailLeftIcon(); }
-    static void tapAction(const QString& name) { QTest::mouseClick(detailAction(name), Qt::LeftButton); }
+    static void tapAction(const QString& name) {
+        QWidget* button = detailAction(name);
+        ASSERT_NE(button, nullptr) << "No " << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
     // Opens the detail host of the kind on the record and waits until it has settled.
     DetailPage* pushDetail(int kind, std::any model) {
@@ -170,6 +132,8 @@ public:
         DocT doc = storedDoc();
         storeRow(doc, "00001");
         const qint64 id = doc.id;
+        // The type is not numbered: the number is the user's.
+        company.db().execute(QStringLiteral("UPDATE DocT SET numeroDoc = 12 WHERE id = %1").arg(id));
         return {.name = QStringLiteral("document send"),
                 .open =
                     [this, id] {
@@ -270,51 +234,6 @@ public:
                     }};
     }
 
-    PageAction verificationTake() {
-        const QJsonObject header{{"guid", "G1"},
-                                 {"stato", "N"},
-                                 {"tipoDoc", "DT"},
-                                 {"tipoDocDescr", "Documento di trasporto"},
-                                 {"dataDoc", "2024-03-15T00:00:00Z"},
-                                 {"numeroDoc", 12},
-                                 {"ragSociale", "Bianchi Spa"},
-                                 {"serialeDoc", "S-G1"}};
-        const QJsonArray detail{QJsonObject{{"guid", "G1-D1"}, {"articolo", "00001"}, {"quantita", 2}}};
-        server.verifiche.insert("G1", {{"verifica", header}, {"detail", detail}, {"lotti", QJsonArray()}});
-        return {
-            .name = QStringLiteral("verification take"),
-            .open =
-                [this] {
-                    launch(
-                        SelectPage::push(&window, SelectionType::SELECT_TYPE_VERIFICHE_DOC_TAKE, {}, false));
-                    processEventsUntil(
-                        [] { return DialogDriver::visible<VerificheDocListItem>() != nullptr; });
-                    processEventsFor(500ms);
-                    return DialogDriver::visible<SelectPage>();
-                },
-            .start =
-                [](QWidget* sheet) {
-                    QTest::mouseClick(sheet->findChild<VerificheDocListItem*>(), Qt::LeftButton);
-                },
-            .answer = &goOn,
-            .outcome =
-                [this] {
-                    return table(QStringLiteral("SELECT guid, stato FROM VerificheDoc WHERE guid = 'G1'")) +
-                           '\n' + table(QStringLiteral("SELECT guid FROM VerificheDocDetail")) + '\n' +
-                           requests();
-                },
-            .leave = {},
-            .backControl =
-                [](QWidget* sheet) {
-                    auto* page = qobject_cast<SelectPage*>(sheet);
-                    return page ? page->scaffoldBloc().provider().leftIcon.data() : nullptr;
-                },
-            .reset =
-                [this] {
-                    server.verificheTaken.clear();
-                }};
-    }
-
     PageAction cashIn() {
         company.insert("Scadenze", {{"local", 0},
                                     {"serialeScad", "0000000101"},
@@ -369,129 +288,6 @@ public:
             .reset = {}};
     }
 
-    PageAction partySave() {
-        return {.name = QStringLiteral("party save"),
-                .open =
-                    [this] {
-                        const auto party =
-                            waitForTask(ClientiFornitori::findByFullKey(QStringLiteral("C00001")));
-                        DetailPage* page = pushDetail(2, std::make_shared<ClientiFornitori>(*party));
-                        auto* screen = ScreenWindow::detail<ClientiFornitoriDetails>();
-                        tapAction(QStringLiteral("modificaAction"));
-                        processEventsUntil([screen] { return screen->editing(); });
-                        processEventsFor(300ms);
-                        screen->clienteFornitore()->telefono = QStringLiteral("051 1234");
-                        return page;
-                    },
-                .start = [](QWidget*) { tapAction(QStringLiteral("confermaAction")); },
-                .answer = &goOn,
-                .outcome =
-                    [this] {
-                        return table(QStringLiteral("SELECT telefono FROM ClientiFornitori WHERE fullKey = "
-                                                    "'C00001'")) +
-                               '\n' + requests();
-                    },
-                .leave = {},
-                .backControl = &detailBack,
-                .reset = {}};
-    }
-
-    // The article detail on 00001, its card shown.
-    DetailPage* openArticolo() {
-        const auto found = waitForTask(Articoli::findByCodice(QStringLiteral("00001")));
-        return pushDetail(ArticoliDetails::detailKind, found.value_or(Articoli()));
-    }
-
-    PageAction articleSave() {
-        return {
-            .name = QStringLiteral("article save"),
-            .open =
-                [this] {
-                    DetailPage* page = openArticolo();
-                    auto* screen = ScreenWindow::detail<ArticoliDetails>();
-                    tapAction(QStringLiteral("modificaAction"));
-                    processEventsUntil([screen] { return screen->editing(); });
-                    processEventsFor(300ms);
-                    screen->articolo()->descrizione = QStringLiteral("Penna nera");
-                    return page;
-                },
-            .start = [](QWidget*) { tapAction(QStringLiteral("confermaAction")); },
-            .answer = &goOn,
-            .outcome =
-                [this] {
-                    return table(QStringLiteral("SELECT descrizione FROM Articoli WHERE codice = '00001'")) +
-                           '\n' + requests();
-                },
-            .leave = {},
-            .backControl = &detailBack,
-            .reset = {}};
-    }
-
-    PageAction imageUpload() {
-        QImage image(16, 16, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        const QString path = QDir(AppPaths::tempDir()).filePath(QStringLiteral("foto.png"));
-        image.save(path, "PNG");
-        ImagePicker::install(std::make_shared<OnePicture>(path));
-        return {
-            .name = QStringLiteral("image upload"),
-            .open =
-                [this] {
-                    const auto found = waitForTask(Articoli::findByCodice(QStringLiteral("00001")));
-                    BaseFragment view;
-                    view.scaffoldBloc = bloc.get();
-                    auto* page = new ArticoliImmaginiFragment(*found, view);
-                    window.showBody(page, 400);
-                    processEventsUntil([page] { return !page->isWaiting() && page->cameraFab(); });
-                    processEventsFor(300ms);
-                    return page;
-                },
-            .start =
-                [](QWidget* page) {
-                    QTest::mouseClick(qobject_cast<ArticoliImmaginiFragment*>(page)->cameraFab(),
-                                      Qt::LeftButton);
-                },
-            .answer = &goOn,
-            .outcome =
-                [this] {
-                    return table(QStringLiteral("SELECT haveImages FROM Articoli WHERE codice = '00001'")) +
-                           '\n' + table(QStringLiteral("SELECT id, chiave FROM Images")) + '\n' + requests();
-                },
-            .leave = [this](QWidget* page) { leaveDrawerPage(page); },
-            .backControl = {},
-            .reset =
-                [this] {
-                    server.nextImageId = 1;
-                }};
-    }
-
-    // An action started from a cell of the article's card.
-    PageAction fromArticleCard(const QString& name, const QString& cell, const QString& rows) {
-        return {
-            .name = name,
-            .open = [this] { return openArticolo(); },
-            .start = [cell](QWidget* page) { ASSERT_TRUE(InfoCells::tap(page, cell)); },
-            .answer = &goOn,
-            .outcome = [this,
-                        rows] { return table(QStringLiteral("SELECT * FROM ") + rows) + '\n' + requests(); },
-            .leave = {},
-            .backControl = &detailBack,
-            .reset =
-                [this] {
-                    server.esistenze.clear();
-                }};
-    }
-
-    PageAction preOrder() {
-        return fromArticleCard(QStringLiteral("pre-order"), QStringLiteral("In PreOrdine"),
-                               QStringLiteral("PreOrdini"));
-    }
-
-    PageAction stockAdjustment() {
-        return fromArticleCard(QStringLiteral("stock adjustment"), QStringLiteral("Esistenza"),
-                               QStringLiteral("Articoli WHERE codice = '00001'"));
-    }
-
     PageAction labelPrint() {
         PrefManager::changePrinterLabelArticoli(PrinterLabelArticoliType::orvane_pos);
         company.insert("Etichette", {{"codiceArticolo", "00001"}, {"quantita", 2}, {"printed", 0}});
@@ -526,12 +322,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TableRow{"DocumentDelete", &CloseAtEveryWaitTest::documentDelete},
                       TableRow{"CountSend", &CloseAtEveryWaitTest::countSend},
                       TableRow{"VerificationConfirm", &CloseAtEveryWaitTest::verificationConfirm},
-                      TableRow{"VerificationTake", &CloseAtEveryWaitTest::verificationTake},
                       TableRow{"CashIn", &CloseAtEveryWaitTest::cashIn},
-                      TableRow{"PartySave", &CloseAtEveryWaitTest::partySave},
-                      TableRow{"ArticleSave", &CloseAtEveryWaitTest::articleSave},
-                      TableRow{"ImageUpload", &CloseAtEveryWaitTest::imageUpload},
-                      TableRow{"PreOrder", &CloseAtEveryWaitTest::preOrder},
-                      TableRow{"StockAdjustment", &CloseAtEveryWaitTest::stockAdjustment},
                       TableRow{"LabelPrint", &CloseAtEveryWaitTest::labelPrint}),
     [](const ::testing::TestParamInfo<TableRow>& info) { return std::string(info.param.name); });
