@@ -67,6 +67,17 @@ protected:
         processEventsFor(100ms);
     }
 
+    // One contact, the device at 45.25, 9.5.
+    void showAlfaWithDevicePosition() {
+        contatto("R1", "Alfa Spa");
+        openParams({}, {{"rubrica", true}});
+        LocationService::setDefaultSourceFactory([] {
+            return std::make_unique<ScriptedPositionSource>(
+                QGeoPositionInfo(QGeoCoordinate(45.25, 9.5), QDateTime::currentDateTime()));
+        });
+        showRubrica();
+    }
+
     QStringList opened;
     QPointer<QWidget> rubrica;
 };
@@ -129,13 +140,7 @@ TEST_F(RubricaFragmentTest, TheMapTriesTheApplicationThenBothServicesAndSaysOnce
 }
 
 TEST_F(RubricaFragmentTest, ThePositionUpdateSendsAndStoresTheDevicePosition) {
-    contatto("R1", "Alfa Spa");
-    openParams({}, {{"rubrica", true}});
-    LocationService::setDefaultSourceFactory([] {
-        return std::make_unique<ScriptedPositionSource>(
-            QGeoPositionInfo(QGeoCoordinate(45.25, 9.5), QDateTime::currentDateTime()));
-    });
-    showRubrica();
+    showAlfaWithDevicePosition();
     RubricaListItem* alfa = item("Alfa Spa");
     press(alfa, "geoButton");
     ASSERT_TRUE(processEventsUntil(
@@ -150,13 +155,7 @@ TEST_F(RubricaFragmentTest, ThePositionUpdateSendsAndStoresTheDevicePosition) {
 }
 
 TEST_F(RubricaFragmentTest, APositionTheServerTookIsStoredAlsoWhenTheCardWentMeanwhile) {
-    contatto("R1", "Alfa Spa");
-    openParams({}, {{"rubrica", true}});
-    LocationService::setDefaultSourceFactory([] {
-        return std::make_unique<ScriptedPositionSource>(
-            QGeoPositionInfo(QGeoCoordinate(45.25, 9.5), QDateTime::currentDateTime()));
-    });
-    showRubrica();
+    showAlfaWithDevicePosition();
     server.setHoldingAnswers(true);
     press(item("Alfa Spa"), "geoButton");
     ASSERT_TRUE(processEventsUntil([this] { return server.heldAnswers() == 1; }));

@@ -221,8 +221,10 @@ TEST_F(VerificheDocDetailsTest, ASwipeThatCannotBeStoredShowsWhyAndTheRowComesBa
             ASSERT_NE(alert(), nullptr);
             DialogDriver::clickButton(alert(), c.answer);
         }
-        ASSERT_TRUE(processEventsUntil(
-            [] { return alert() && DialogDriver::shownTexts(alert()).contains("disco pieno"); }));
+        ASSERT_TRUE(processEventsUntil([] {
+            return alert() &&
+                   DialogDriver::shownTexts(alert()).contains("Si è verificato un errore nei dati locali");
+        }));
         DialogDriver::clickButton(alert(), DialogDriver::captions(alert()).constLast());
         ASSERT_TRUE(processEventsUntil([&] { return row(c.guid) != nullptr && alert() == nullptr; }));
         processEventsFor(300ms);
