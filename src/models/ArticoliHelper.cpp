@@ -203,11 +203,16 @@ QCoro::Task<Browsing> browsingOf(QString search, QVariantMap filters, QString co
     co_return browsing;
 }
 
-SqlFragment browsingJoin(const Browsing& browsing) {
+// The articles of what is browsed. A condition on the article alone rather than a join, so that SQLite
+// tests it on each article as the description index gives them: joined, it would read every article of a
+// large category with all its columns and sort them for each page.
+SqlFragment browsingCondition(const Browsing& browsing) {
     if (browsing.senzaCategoria)
-        return SqlFragment(" INNER JOIN CategorieLinkEmpty CLE ON CLE.codiceArt = A.codice");
+        return SqlFragment(
+            " AND EXISTS (SELECT 1 FROM CategorieLinkEmpty CLE WHERE CLE.codiceArt = A.codice)");
     if (browsing.categoria)
-        return SqlFragment(" INNER JOIN CategorieLink CLB ON CLB.codiceArt = A.codice AND CLB.codiceCat = ?",
+        return SqlFragment(" AND EXISTS (SELECT 1 FROM CategorieLink CLB WHERE CLB.codiceArt = A.codice AND "
+                           "CLB.codiceCat = ?)",
                            {browsing.categoria->codice});
     return SqlFragment();
 }
@@ -347,8 +352,8 @@ QCoro::Task<ArticoliHelper::Query> ArticoliHelper::makeQuery(QString search, Con
     const Browsing browsing = co_await std::move(browsingTask);
     Query query;
     query.articoli = ArticoliSelect::columns(contesto, offerta, findBarcodes(search, codice)) +
-                     ArticoliSelect::from(contesto, offerta) + browsingJoin(browsing) +
-                     buildWhere(search, filters, party, codice);
+                     ArticoliSelect::from(contesto, offerta) + buildWhere(search, filters, party, codice) +
+                     browsingCondition(browsing);
     if (after)
         query.articoli += SqlFragment(" AND ") + following(*after);
     query.articoli += SqlFragment(" ORDER BY A.descrizione, A.codice");

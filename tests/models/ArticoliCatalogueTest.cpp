@@ -499,20 +499,36 @@ TEST_F(ArticoliPagingTest, PagesAfterTheLastRowGiveTheRowsOfTheOffsetQuery) {
 }
 
 TEST_F(ArticoliPagingTest, TheCatalogueOrderComesFromTheDescriptionIndex) {
+    company.insert("Categorie", {{"codice", "CAT1"}, {"descrizione", "Viteria"}});
+    for (const char* articolo : {"00001", "00002", "00003"})
+        company.insert("CategorieLink", {{"codiceArt", articolo}, {"codiceCat", "CAT1"}, {"defaultCat", -1}});
     ContestoPrezzo contesto;
     contesto.data = marzo15();
-    const SqlFragment sql =
-        waitForTask(ArticoliHelper::makeQuery("", contesto, {{"inventario_M", true}}, "",
-                                              *OVMDatabase::dbEx(), ArticoliHelper::After{"Dado", "00010"}))
-            .articoli;
+    const struct {
+        const char* name;
+        QVariantMap filters;
+        std::optional<ArticoliHelper::After> after;
+    } cases[] = {
+        {"a page after a row", {{"inventario_M", true}}, ArticoliHelper::After{"Dado", "00010"}},
+        {"a category's first page", {{"inventario_M", true}, {"categoria", "CAT1"}}, std::nullopt},
+        {"a category's page after a row",
+         {{"inventario_M", true}, {"categoria", "CAT1"}},
+         ArticoliHelper::After{"Dado", "00010"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SqlFragment sql =
+            waitForTask(ArticoliHelper::makeQuery("", contesto, c.filters, "", *OVMDatabase::dbEx(), c.after))
+                .articoli;
 
-    QStringList plan;
-    for (const QVariantMap& step :
-         OVMDatabase::dbEx()->select("EXPLAIN QUERY PLAN " + sql.text(), sql.values()))
-        plan << step.value("detail").toString();
+        QStringList plan;
+        for (const QVariantMap& step :
+             OVMDatabase::dbEx()->select("EXPLAIN QUERY PLAN " + sql.text() + " LIMIT 50", sql.values()))
+            plan << step.value("detail").toString();
 
-    EXPECT_TRUE(plan.join('\n').contains("USING INDEX Articoli_Descrizione"))
-        << plan.join('\n').toStdString();
-    EXPECT_FALSE(plan.join('\n').contains("ORDER BY")) << "no sort of the matching rows";
-    EXPECT_FALSE(plan.join('\n').contains("AUTOMATIC")) << "no index built for each page";
+        EXPECT_TRUE(plan.join('\n').contains("USING INDEX Articoli_Descrizione"))
+            << plan.join('\n').toStdString();
+        EXPECT_FALSE(plan.join('\n').contains("ORDER BY")) << "no sort of the matching rows";
+        EXPECT_FALSE(plan.join('\n').contains("AUTOMATIC")) << "no index built for each page";
+    }
 }
