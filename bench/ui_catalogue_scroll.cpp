@@ -5,12 +5,12 @@
 // after the whole catalogue has been scrolled through. Usage: ui_catalogue_scroll [work folder].
 
 #include "CatalogueCompany.h"
+#include "PlainLabelList.h"
 #include "WorkFolder.h"
 #include "data/Params.h"
 #include "screens/articoli/ArticoliFragment.h"
 #include "screens/articoli/ArticoliListItem.h"
 #include "shell/AppBarProvider.h"
-#include "shell/BaseFragmentStateList.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/CompanyDbFixture.h"
@@ -19,14 +19,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <ctime>
 
 namespace {
-constexpr int articles = 50000;
+constexpr int articles = PlainLabelList::rowCount;
 constexpr double cpuTarget = 10;
 constexpr double memoryTarget = 30;
 
@@ -34,22 +32,6 @@ double cpuMs() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-// What one pass of the event loop does: events, then the cells dropped during it are deleted.
-void onePass() {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The frame a screen sits in, its app bar drawn from the screen's bloc.
@@ -71,35 +53,6 @@ public:
 
     Scaffold* const scaffold;
     const std::unique_ptr<ScaffoldBloc> bloc;
-};
-
-struct Label {
-    int n = 0;
-    bool operator==(const Label&) const = default;
-};
-
-QCoro::Task<QList<Label>> labels(QString, QVariantMap, int, int) {
-    QList<Label> rows;
-    rows.reserve(articles);
-    for (int n = 0; n < articles; ++n)
-        rows.append(Label{n});
-    co_return rows;
-}
-
-// The list frame over plain labels as tall as the catalogue's rows, all rows in one page.
-class LabelList : public BaseFragmentStateList<Label> {
-public:
-    explicit LabelList(BaseListFragment view) : BaseFragmentStateList<Label>(view) {}
-
-protected:
-    std::unique_ptr<ListModelBloc<Label>> createModelsBloc() override {
-        return std::make_unique<ListModelBloc<Label>>(&labels, QVariantMap(), true);
-    }
-    QWidget* buildItem(const Label& item) override {
-        auto* row = new QLabel(QStringLiteral("Riga %1").arg(item.n));
-        row->setFixedHeight(ArticoliListItem::minHeight);
-        return row;
-    }
 };
 
 struct Scroll {
@@ -186,7 +139,7 @@ int main(int argc, char** argv) {
     for (const int width : {400, 1200}) {
         Window window;
         // The baseline first, then the catalogue, in the same run.
-        auto* labelList = new LabelList(window.view());
+        auto* labelList = new PlainLabelList(window.view(), ArticoliListItem::minHeight);
         const Scroll baseline = scroll(window, labelList, *labelList, width);
         auto* catalogue = new ArticoliFragment(window.view());
         const Scroll ours = scroll(window, catalogue, *catalogue->activePage(), width);
