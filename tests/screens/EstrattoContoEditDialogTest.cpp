@@ -57,12 +57,6 @@ protected:
         processEventsFor(300ms);
     }
 
-    EstrattoContoConfirmDialog* tillDialog() {
-        processEventsUntil([] { return DialogDriver::visible<EstrattoContoConfirmDialog>() != nullptr; });
-        processEventsFor(200ms);
-        return DialogDriver::visible<EstrattoContoConfirmDialog>();
-    }
-
     // 100 typed, the items of 60 and 70 ticked, CONFERMA: the till dialog.
     EstrattoContoConfirmDialog* tillOfTheFirstTwo() {
         open();
@@ -71,16 +65,6 @@ protected:
         tap(rows()[1]);
         conferma();
         return tillDialog();
-    }
-
-    // Waits until the page has closed, or while `saving` is false until a toast shows.
-    void confirmTill(bool saving = true) {
-        EstrattoContoConfirmDialog* dialog = tillDialog();
-        ASSERT_NE(dialog, nullptr);
-        tap(dialog->findChild<QPushButton*>(QStringLiteral("confermaButton")));
-        processEventsUntil([this, saving] { return saving ? pageResult->done : !toasts().isEmpty(); },
-                           3000ms);
-        processEventsFor(100ms);
     }
 
     QStringList toastTexts() const { return toasts(); }
@@ -103,7 +87,7 @@ TEST_F(EstrattoContoEditDialogTest, AForcedAmountIsAllocatedInTickOrderUntilUsed
     EXPECT_FALSE(shown[2]->checkBox()->isChecked());
     EXPECT_EQ(shown[0]->item().importoSelezionato, -60);
     EXPECT_EQ(shown[1]->item().importoSelezionato, -40);
-    EXPECT_EQ(shown[1]->item().residuo, 30);
+    EXPECT_EQ(EstrattoContoEditDialogState::residuoDopoIncasso(shown[1]->item()), 30);
     EXPECT_EQ(shown[2]->item().importoSelezionato, 0);
     EXPECT_EQ(amount(shown[1], "residuo"), QStringLiteral("€ 30,00"));
     EXPECT_EQ(appBarInfo("importoInfo"), QStringLiteral("IMPORTO|€ 100,00"));
@@ -112,7 +96,7 @@ TEST_F(EstrattoContoEditDialogTest, AForcedAmountIsAllocatedInTickOrderUntilUsed
     // Unticking gives the amount back, which the third item may then take.
     tap(shown[0]);
     EXPECT_FALSE(shown[0]->checked());
-    EXPECT_EQ(shown[0]->item().residuo, 60);
+    EXPECT_EQ(EstrattoContoEditDialogState::residuoDopoIncasso(shown[0]->item()), 60);
     tap(shown[2]->checkBox());
     EXPECT_TRUE(shown[2]->checked());
     EXPECT_EQ(shown[2]->item().importoSelezionato, -50);
@@ -228,11 +212,11 @@ TEST_F(EstrattoContoEditDialogTest, TheSaveWritesRecordSettledRowsOpenItemsAndSu
         EXPECT_EQ(settled[i]["residuo"].toDouble(), 0);
         EXPECT_EQ(settled[i]["tipoDoc"].toString(), "FT");
     }
-    // The first item is settled in full and goes; the second stays open for 30.
+    // The first item is settled in full and goes; the second, an instalment of 70, stays open for 30.
     EXPECT_TRUE(scadenzeOf("0000000101").isEmpty());
     const QList<QVariantMap> second = scadenzeOf("0000000102");
     ASSERT_EQ(second.size(), 1);
-    EXPECT_EQ(second.first()["importo"].toDouble(), 30);
+    EXPECT_EQ(second.first()["importo"].toDouble(), 70);
     EXPECT_EQ(second.first()["residuo"].toDouble(), 30);
     EXPECT_EQ(scadenzeOf("0000000103").first()["residuo"].toDouble(), 50);
 
@@ -284,7 +268,8 @@ TEST_F(EstrattoContoEditDialogTest, AFailedTransactionLeavesDatabaseAndItemsAsTh
     EXPECT_EQ(shown[0]->item().importo, 60);
     EXPECT_EQ(shown[0]->item().importoSelezionato, -60);
     EXPECT_EQ(shown[1]->item().importo, 70);
-    EXPECT_EQ(shown[1]->item().residuo, 30);
+    EXPECT_EQ(shown[1]->item().residuo, 70);
+    EXPECT_EQ(EstrattoContoEditDialogState::residuoDopoIncasso(shown[1]->item()), 30);
 
     // Once the fault is gone the same allocation saves once.
     company.db().execute("DROP TRIGGER refuse");
@@ -292,7 +277,7 @@ TEST_F(EstrattoContoEditDialogTest, AFailedTransactionLeavesDatabaseAndItemsAsTh
     confirmTill();
     ASSERT_TRUE(pageResult->done);
     EXPECT_EQ(company.rows("IncassiPagamenti").size(), 1);
-    EXPECT_EQ(scadenzeOf("0000000102").first()["importo"].toDouble(), 30);
+    EXPECT_EQ(scadenzeOf("0000000102").first()["residuo"].toDouble(), 30);
 }
 
 TEST_F(EstrattoContoEditDialogTest, ASupplierPaymentShowsANegativeAmountAndStoresPositiveRegisters) {

@@ -35,51 +35,12 @@ protected:
         scadenza("C00001", "0000000900", -20, 4, {{"local", -1}, {"tipo", "P"}});
         scadenza("C00001", "0000000104", 25.5, 5, {{"local", -1}});
     }
-
-    EstrattoContoFragment* show(const QString& fullKey) {
-        BaseListFragment view;
-        view.scaffoldBloc = bloc.get();
-        statement =
-            new EstrattoContoFragment(view, fullKey.left(1), fullKey.mid(1), QStringLiteral("Rossi Mario"));
-        statement->setParent(scaffold);
-        scaffold->setBody(statement);
-        window.resize(400, 700);
-        window.show();
-        processEventsUntil([this] { return statement->modelsBloc().state().isLoaded(); });
-        processEventsFor(100ms);
-        return statement;
-    }
-
-    QMenu* openMenu() {
-        QWidget* button = nullptr;
-        for (const auto& action : bloc->provider().actions)
-            if (action && action->objectName() == QStringLiteral("menuAction"))
-                button = action;
-        if (!button)
-            return nullptr;
-        tap(button);
-        processEventsUntil([this] { return statement->menu() && statement->menu()->isVisible(); });
-        return statement->menu();
-    }
-
-    void choose(const QString& text) {
-        QMenu* menu = openMenu();
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions())
-            if (action->text() == text) {
-                action->trigger();
-                menu->close();
-            }
-        processEventsFor(100ms);
-    }
-
-    EstrattoContoFragment* statement = nullptr;
 };
 } // namespace
 
 TEST_F(EstrattoContoFragmentTest, ListsTheOpenItemsWithTheirTotal) {
     openParams();
-    show("C00001");
+    showStatement("C00001", "Rossi Mario");
     QStringList dates;
     for (EstrattoContoListItem* row : rows())
         dates << texts(row->findChild<QWidget*>("dataScad"));
@@ -95,7 +56,7 @@ TEST_F(EstrattoContoFragmentTest, ListsTheOpenItemsWithTheirTotal) {
 
 TEST_F(EstrattoContoFragmentTest, APartyWithoutOpenItemsShowsTheEmptyBody) {
     openParams();
-    show("C00009");
+    showStatement("C00009", "Rossi Mario");
     EXPECT_NE(window.findChild<QWidget*>("emptyBody"), nullptr);
     EXPECT_EQ(window.findChild<QWidget*>("totaliRow"), nullptr);
 }
@@ -127,7 +88,7 @@ TEST_F(EstrattoContoFragmentTest, TheMenuFollowsRightsPrinterAndTransportDocumen
         company.db().execute("DELETE FROM Pagamenti");
         openParams({{"contabilitaDDT", c.ddt ? -1 : 0}}, c.rights);
         PrefManager::changePrinter(c.printer ? PrinterType::PDF : PrinterType::NONE);
-        show("C00001");
+        showStatement("C00001", "Rossi Mario");
         QMenu* menu = openMenu();
         if (!c.entries) {
             EXPECT_EQ(menu, nullptr);
@@ -149,7 +110,7 @@ TEST_F(EstrattoContoFragmentTest, TheMenuFollowsRightsPrinterAndTransportDocumen
 TEST_F(EstrattoContoFragmentTest, TheStatementPrintsItsRowsAndReportsAFailure) {
     openParams();
     PrefManager::changePrinter(PrinterType::PDF);
-    show("C00001");
+    showStatement("C00001", "Rossi Mario");
     choose("Stampa estratto");
     ASSERT_TRUE(processEventsUntil([this] { return !prints->estratti.isEmpty(); }));
     EXPECT_EQ(prints->estratti, QList<int>{3});
@@ -161,7 +122,7 @@ TEST_F(EstrattoContoFragmentTest, TheStatementPrintsItsRowsAndReportsAFailure) {
 
 TEST_F(EstrattoContoFragmentTest, ATypedAmountOfZeroOpensNothingAndAnotherOpensThePage) {
     openParams({}, {{"incassi", true}});
-    show("C00001");
+    showStatement("C00001", "Rossi Mario");
     choose("Digita importo");
     ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() != nullptr; }));
     EXPECT_TRUE(texts(DialogDriver::visible<NumberDialog>()).contains("Importo Incasso"));
@@ -178,7 +139,7 @@ TEST_F(EstrattoContoFragmentTest, ATypedAmountOfZeroOpensNothingAndAnotherOpensT
 
 TEST_F(EstrattoContoFragmentTest, ASavedCashInReloadsTheStatement) {
     openParams({{"cassa1", "CON"}}, {{"incassi", true}});
-    show("C00001");
+    showStatement("C00001", "Rossi Mario");
     choose("Seleziona scadenze");
     ASSERT_TRUE(
         processEventsUntil([] { return page() && page()->statement()->modelsBloc().state().isLoaded(); }));
@@ -208,7 +169,7 @@ TEST_F(EstrattoContoFragmentTest, ATapOpensTheDocumentOfAServerItemOnly) {
     openParams();
     server.documentsByDue.insert("0000000101",
                                  QJsonObject{{"id", 7}, {"tipoDoc", "FT"}, {"rows", QJsonArray()}});
-    show("C00001");
+    showStatement("C00001", "Rossi Mario");
     tap(rows()[2]);
     EXPECT_TRUE(toasts().contains(EstrattoContoListItem::noDocumentInfo));
     EXPECT_TRUE(server.requestsAt("/documento/get").empty());
@@ -228,13 +189,7 @@ TEST_F(EstrattoContoFragmentTest, ATapOpensTheDocumentOfAServerItemOnly) {
 
 TEST_F(EstrattoContoFragmentTest, ThePartyDetailShowsTheStatementAndTheLedgerCard) {
     openParams({{"showSaldiCF", "C"}}, {{"clienti", 2}});
-    const auto party = waitForTask(ClientiFornitori::findByFullKey("C00001"));
-    ASSERT_TRUE(party);
-    window.resize(400, 700);
-    window.show();
-    launch(DetailPage::push(&window, 2, std::make_shared<ClientiFornitori>(*party)));
-    ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
-    processEventsFor(400ms);
+    showPartyDetail("C00001");
     const QList<ClientiFornitoriDetails::PagesType> pages = details()->pageTypes();
     details()->setCurrentIndex(pages.indexOf(ClientiFornitoriDetails::PagesType::estrattoConto));
     ASSERT_TRUE(

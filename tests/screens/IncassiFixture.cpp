@@ -2,23 +2,32 @@
 
 #include "DialogDriver.h"
 #include "core/PrefManager.h"
+#include "screens/incassi/EstrattoContoConfirmDialog.h"
 #include "screens/incassi/EstrattoContoEditDialog.h"
 #include "screens/incassi/EstrattoContoFragment.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "screens/incassi/IncassiScreens.h"
+#include "shell/DetailPage.h"
+#include "shell/Scaffold.h"
+#include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "widgets/NumberDialog.h"
 #include "widgets/ShrinkToFitLabel.h"
 
-#include <QLabel>
-
+#include <QAction>
 #include <QApplication>
+#include <QCoro/QCoroTimer>
+#include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 using namespace std::chrono_literals;
 
 QCoro::Task<bool> CountingPrints::printRicevutaIncasso(ViewContext&, IncassiPagamenti incasso) {
+    ++ricevuteStarted;
+    if (delay.count() > 0)
+        co_await QCoro::sleepFor(delay);
     if (fail)
         throw std::runtime_error("stampante spenta");
     ricevute << incasso.id;
@@ -43,23 +52,28 @@ IncassiFixture::~IncassiFixture() {
     PrefManager::changePrinter(PrinterType::NONE);
 }
 
+QVariantMap IncassiFixture::scadenzaRow(const QString& fullKey, const QString& serial, double importo,
+                                        int day) {
+    return {{"local", 0},
+            {"serialeScad", serial},
+            {"numeroScad", 1},
+            {"flagCF", fullKey.left(1)},
+            {"clienteFornitore", fullKey.mid(1)},
+            {"tipo", "S"},
+            {"tipologia", "N"},
+            {"flagExtra", 0},
+            {"importo", importo},
+            {"residuo", importo},
+            {"totaleDoc", importo},
+            {"tipoDoc", "FT"},
+            {"numeroDoc", day},
+            {"dataDoc", QStringLiteral("2024-02-%1").arg(day, 2, 10, QLatin1Char('0'))},
+            {"dataScad", QStringLiteral("2024-03-%1").arg(day, 2, 10, QLatin1Char('0'))}};
+}
+
 void IncassiFixture::scadenza(const QString& fullKey, const QString& serial, double importo, int day,
                               const QVariantMap& more) {
-    QVariantMap row = {{"local", 0},
-                       {"serialeScad", serial},
-                       {"numeroScad", 1},
-                       {"flagCF", fullKey.left(1)},
-                       {"clienteFornitore", fullKey.mid(1)},
-                       {"tipo", "S"},
-                       {"tipologia", "N"},
-                       {"flagExtra", 0},
-                       {"importo", importo},
-                       {"residuo", importo},
-                       {"totaleDoc", importo},
-                       {"tipoDoc", "FT"},
-                       {"numeroDoc", day},
-                       {"dataDoc", QStringLiteral("2024-02-%1").arg(day, 2, 10, QLatin1Char('0'))},
-                       {"dataScad", QStringLiteral("2024-03-%1").arg(day, 2, 10, QLatin1Char('0'))}};
+    QVariantMap row = scadenzaRow(fullKey, serial, importo, day);
     row.insert(more);
     company.insert("Scadenze", row);
 }
@@ -123,6 +137,52 @@ QString IncassiFixture::texts(QWidget* widget) {
     return shown.join(QLatin1Char('|'));
 }
 
+EstrattoContoFragment* IncassiFixture::showStatement(const QString& fullKey, const QString& ragSociale) {
+    BaseListFragment view;
+    view.scaffoldBloc = bloc.get();
+    statement = new EstrattoContoFragment(view, fullKey.left(1), fullKey.mid(1), ragSociale);
+    statement->setParent(scaffold);
+    scaffold->setBody(statement);
+    window.resize(400, 700);
+    window.show();
+    processEventsUntil([this] { return statement->modelsBloc().state().isLoaded(); });
+    processEventsFor(100ms);
+    return statement;
+}
+
+void IncassiFixture::showPartyDetail(const QString& fullKey) {
+    const auto party = waitForTask(ClientiFornitori::findByFullKey(fullKey));
+    ASSERT_TRUE(party);
+    window.resize(400, 700);
+    window.show();
+    launch(DetailPage::push(&window, 2, std::make_shared<ClientiFornitori>(*party)));
+    ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
+    processEventsFor(400ms);
+}
+
+QMenu* IncassiFixture::openMenu(const ScaffoldBloc* from) {
+    QWidget* button = nullptr;
+    for (const auto& action : (from ? from : bloc.get())->provider().actions)
+        if (action && action->objectName() == QStringLiteral("menuAction"))
+            button = action;
+    if (!button)
+        return nullptr;
+    tap(button);
+    processEventsUntil([] { return DialogDriver::visible<QMenu>() != nullptr; });
+    return DialogDriver::visible<QMenu>();
+}
+
+void IncassiFixture::choose(const QString& text, const ScaffoldBloc* from) {
+    QMenu* menu = openMenu(from);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions())
+        if (action->text() == text) {
+            action->trigger();
+            menu->close();
+        }
+    processEventsFor(100ms);
+}
+
 QList<EstrattoContoListItem*> IncassiFixture::rows() const {
     // While the cash-in page is open, only its rows.
     QWidget* root = page();
@@ -140,6 +200,17 @@ void IncassiFixture::tap(QWidget* widget) {
     processEventsFor(50ms);
 }
 
+void IncassiFixture::tapOnScreen(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, widget->rect().center());
+    QWidget* target = window->childAt(at);
+    if (!target)
+        target = window;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
+    processEventsFor(50ms);
+}
+
 void IncassiFixture::answerNumber(const QString& text) {
     ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() != nullptr; }));
     NumberDialog* dialog = DialogDriver::visible<NumberDialog>();
@@ -148,4 +219,18 @@ void IncassiFixture::answerNumber(const QString& text) {
     DialogDriver::pressKey(dialog, Qt::Key_Return);
     processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; });
     processEventsFor(200ms);
+}
+
+EstrattoContoConfirmDialog* IncassiFixture::tillDialog() {
+    processEventsUntil([] { return DialogDriver::visible<EstrattoContoConfirmDialog>() != nullptr; });
+    processEventsFor(200ms);
+    return DialogDriver::visible<EstrattoContoConfirmDialog>();
+}
+
+void IncassiFixture::confirmTill(bool saving) {
+    EstrattoContoConfirmDialog* dialog = tillDialog();
+    ASSERT_NE(dialog, nullptr);
+    tap(dialog->findChild<QPushButton*>(QStringLiteral("confermaButton")));
+    processEventsUntil([this, saving] { return saving ? page() == nullptr : !toasts().isEmpty(); }, 3000ms);
+    processEventsFor(100ms);
 }

@@ -1,5 +1,6 @@
 #include "screens/clienti/ClientiFornitoriDetails.h"
 
+#include "core/AppEvents.h"
 #include "data/Params.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
 #include "screens/clienti/ClientiFornitoriListItem.h"
@@ -12,6 +13,7 @@
 #include "shell/ScaffoldBloc.h"
 #include "widgets/BottomNavigationBar.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 
 namespace {
@@ -86,6 +88,35 @@ ClientiFornitoriDetails::ClientiFornitoriDetails(std::shared_ptr<ClientiFornitor
     }
     buildFrame(m_stack, items);
     connect(navigationBar(), &BottomNavigationBar::tapped, this, &ClientiFornitoriDetails::setCurrentIndex);
+    m_changed =
+        eventbus().listen<ChangedClienteFornitore>(this, [this](const ChangedClienteFornitore& event) {
+            if (event.fullKey == m_party->fullKey)
+                reloadSaldi();
+        });
+}
+
+QCoro::Task<> ClientiFornitoriDetails::reloadSaldi() {
+    QPointer<ClientiFornitoriDetails> self(this);
+    std::optional<ClientiFornitori> stored;
+    try {
+        auto reading = ClientiFornitori::findByFullKey(m_party->fullKey);
+        stored = co_await std::move(reading);
+    } catch (...) {
+        stored.reset();
+    }
+    // A party no longer found keeps the figures shown.
+    if (!self || !stored)
+        co_return;
+    for (ClientiFornitori* party : {m_party.get(), m_editCopy.get()}) {
+        if (!party)
+            continue;
+        party->saldo = stored->saldo;
+        party->saldoExtra = stored->saldoExtra;
+        party->saldoPrev = stored->saldoPrev;
+        party->saldoPrevExtra = stored->saldoPrevExtra;
+    }
+    if (auto* scheda = qobject_cast<ClientiFornitoriSchedaFragment*>(m_pages.value(0).view))
+        scheda->redraw();
 }
 
 void ClientiFornitoriDetails::addPage(PagesType type, QWidget* view) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EventBus.h"
 #include "models/ClientiFornitori.h"
 #include "shell/DetailResult.h"
 #include "shell/EditableDetailState.h"
@@ -56,6 +57,9 @@ private:
 
     void addPage(PagesType type, QWidget* view);
     void showEditing();
+    // Takes the party's balances as stored now (a cash-in or payment on its statement changes them)
+    // and draws the card again.
+    QCoro::Task<> reloadSaldi();
 
     std::shared_ptr<ClientiFornitori> m_party;
     std::shared_ptr<ClientiFornitori> m_editCopy;
@@ -63,4 +67,5 @@ private:
     int m_currentIndex = 0;
     QList<Page> m_pages;
     QStackedWidget* m_stack = nullptr;
+    EventSubscription m_changed;
 };

@@ -15,6 +15,7 @@
 #include "widgets/AppIcons.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -113,8 +114,22 @@ void EstrattoContoEditDialog::refreshAppBar() {
 }
 
 void EstrattoContoEditDialog::back() {
+    if (m_saved) {
+        OverlayRoute::pop(this, true);
+        return;
+    }
+    if (m_saving)
+        return;
     m_state.clearAll();
     OverlayRoute::pop(this);
+}
+
+void EstrattoContoEditDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        back();
+        return;
+    }
+    ScaffoldPage::keyPressEvent(event);
 }
 
 QCoro::Task<> EstrattoContoEditDialog::_confirm() {
@@ -136,33 +151,28 @@ QCoro::Task<> EstrattoContoEditDialog::_confirm() {
         m_saving = false;
         co_return;
     }
-    std::optional<qint64> id;
-    try {
-        auto saving = m_state.save(till->dataReg, till->importi, flagExtra);
-        id = co_await std::move(saving);
-    } catch (...) {
-        id.reset();
-    }
-    if (!self)
-        co_return;
+    // The window outlives the page: the receipt and its failure still reach the user.
+    WidgetViewContext context(window());
+    auto saving =
+        EstrattoContoEditDialogState::save(m_state.registration(till->dataReg, till->importi, flagExtra));
+    auto waiting = waitingDialog(context, std::move(saving), saveError);
+    const std::optional<qint64> id = co_await std::move(waiting);
     if (!id) {
-        m_saving = false;
-        WidgetViewContext(this).toastError(saveError);
-        // The items are back as they were before the attempt.
-        m_statement->redrawCells();
-        refreshAppBar();
+        if (self)
+            m_saving = false;
         co_return;
     }
-    // Saved: whatever the print does, the same allocation is never offered again.
-    auto printing = printRicevuta(*id);
+    // Committed: whatever the print does, the page ends as saved and the statement reloads, so the same
+    // allocation is never offered again.
+    if (self)
+        m_saved = true;
+    auto printing = printRicevuta(context, *id);
     co_await std::move(printing);
     if (self)
         OverlayRoute::pop(this, true);
 }
 
-QCoro::Task<> EstrattoContoEditDialog::printRicevuta(qint64 id) {
-    QPointer<EstrattoContoEditDialog> self(this);
-    WidgetViewContext context(this);
+QCoro::Task<> EstrattoContoEditDialog::printRicevuta(ViewContext& context, qint64 id) {
     const int copies = Params::isCustomOndraq() ? 2 : 1;
     bool failed = false;
     try {
@@ -173,6 +183,6 @@ QCoro::Task<> EstrattoContoEditDialog::printRicevuta(qint64 id) {
     } catch (...) {
         failed = true;
     }
-    if (self && failed)
-        WidgetViewContext(this).toastError(saveError);
+    if (failed)
+        context.toastError(saveError);
 }

@@ -8,7 +8,9 @@
 #include <optional>
 
 class EstrattoContoFragment;
+class QKeyEvent;
 class QPushButton;
+class ViewContext;
 
 // The page on which a cash-in from a customer or a payment to a supplier is recorded against the
 // party's open items: the statement in selection mode under an orange app bar that shows the amount
@@ -32,16 +34,25 @@ public:
 
     // CONFERMA.
     QCoro::Task<> _confirm();
-    // Leaves without saving: every allocation is dropped.
+    // Leaves without saving: every allocation is dropped. Refused while a save runs; once it has
+    // committed, the page closes as saved.
     void back();
+
+protected:
+    // Escape and the back key go through back().
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refreshAppBar();
     QWidget* buildTitle() const;
-    QCoro::Task<> printRicevuta(qint64 id);
+    // Prints the receipt of the stored record; a failure is shown, never thrown.
+    static QCoro::Task<> printRicevuta(ViewContext& context, qint64 id);
 
     EstrattoContoEditDialogState m_state;
     QPointer<EstrattoContoFragment> m_statement;
     QPointer<QPushButton> m_conferma;
+    // From CONFERMA until the save has failed or the page has closed.
     bool m_saving = false;
+    // The transaction has committed: whatever follows, the page ends as saved.
+    bool m_saved = false;
 };

@@ -61,19 +61,22 @@ bool EstrattoContoEditDialogState::hasCheckedExtra() const {
 }
 
 std::optional<QString> EstrattoContoEditDialogState::select(Scadenze& item) const {
+    unselect(item);
     if ((item.flagExtra && hasCheckedFiscale()) || (!item.flagExtra && hasCheckedExtra()))
         return mixRefused;
-    double dovuto = DecimalsManager::roundDG(item.importo * molt());
+    double dovuto = DecimalsManager::roundDG(item.residuo * molt());
     if (useForcedImporto())
         dovuto = std::min(dovuto, DecimalsManager::roundDG(totaleResiduo()));
     item.importoSelezionato = DecimalsManager::roundDG(dovuto * -1 * molt());
-    item.residuo = DecimalsManager::roundDG(item.importo + item.importoSelezionato);
     return std::nullopt;
 }
 
 void EstrattoContoEditDialogState::unselect(Scadenze& item) {
     item.importoSelezionato = 0;
-    item.residuo = item.importo;
+}
+
+double EstrattoContoEditDialogState::residuoDopoIncasso(const Scadenze& item) {
+    return DecimalsManager::roundDG(item.residuo + item.importoSelezionato);
 }
 
 std::optional<QString> EstrattoContoEditDialogState::validate() const {
@@ -87,74 +90,60 @@ std::optional<QString> EstrattoContoEditDialogState::validate() const {
     return std::nullopt;
 }
 
-QCoro::Task<qint64> EstrattoContoEditDialogState::save(OVDateTime dataReg, QVariantMap importi,
-                                                       bool flagExtra) {
-    QList<Snapshot> before;
-    for (const Item& item : std::as_const(m_items))
-        before << Snapshot{item->importo, item->residuo, item->importoSelezionato};
-    const QList<Item> items = m_items;
-    const auto params = Params::current();
-    const bool ddt = params && params->contabilitaDDT && m_flagCF == QLatin1String("C");
-    std::exception_ptr failure;
-    qint64 id = -1;
-    try {
-        const auto db = OVMDatabase::dbEx();
-        auto starting = db->transaction();
-        const auto tx = co_await std::move(starting);
-        IncassiPagamenti record =
-            IncassiPagamenti::fromImporti(m_flagCF, m_cliFor, dataReg, flagExtra, std::move(importi));
-        if (ddt) {
-            record.flagAnticipo = true;
-            record.isDDT = true;
-        }
-        co_await record.save(tx.get());
-        const QString serial = Scadenze::serialOf(record.id);
-        qint64 numero = 0;
-        for (const Item& item : items) {
-            if (item->importoSelezionato == 0)
-                continue;
-            Scadenze saldo(true, serial, ++numero, m_cliFor, m_flagCF, flagExtra,
-                           ddt ? Scadenze::tipoSaldoDDT : Scadenze::tipoSaldo);
-            saldo.importo = item->importoSelezionato;
-            saldo.dataReg = dataReg;
-            saldo.dataScad = item->dataScad;
-            saldo.tipoDoc = item->tipoDoc;
-            saldo.dataDoc = item->dataDoc;
-            saldo.serieDoc = item->serieDoc;
-            saldo.numeroDoc = item->numeroDoc;
-            saldo.pagamento = item->pagamento;
-            saldo.totaleDoc = item->totaleDoc;
-            saldo.scadenzaRif = item->serialeScad;
-            saldo.numeroRif = item->numeroScad;
-            saldo.localRif = item->local;
-            saldo.residuo = 0;
-            saldo.isDDT = ddt;
-            co_await saldo.save(tx.get());
+EstrattoContoEditDialogState::Registration
+EstrattoContoEditDialogState::registration(OVDateTime dataReg, QVariantMap importi, bool flagExtra) const {
+    Registration registration{m_flagCF, m_cliFor, std::move(dataReg), std::move(importi), flagExtra, {}};
+    for (const Item& item : m_items)
+        if (item->importoSelezionato != 0)
+            registration.items << *item;
+    return registration;
+}
 
-            const double aperto = DecimalsManager::roundDG(item->importo + item->importoSelezionato);
-            item->importo = aperto;
-            item->residuo = aperto;
-            if (aperto != 0)
-                co_await item->save(tx.get());
-            else
-                co_await item->remove(tx.get());
-        }
-        record.flagInviato = UploadState::daInviare;
-        co_await record.save(tx.get());
-        co_await Sommario::createFromIncassoPagamento(record.id, *tx);
-        tx->commit();
-        id = record.id;
-    } catch (...) {
-        failure = std::current_exception();
+QCoro::Task<qint64> EstrattoContoEditDialogState::save(Registration registration) {
+    const auto params = Params::current();
+    const bool ddt = params && params->contabilitaDDT && registration.flagCF == QLatin1String("C");
+    const auto db = OVMDatabase::dbEx();
+    auto starting = db->transaction();
+    const auto tx = co_await std::move(starting);
+    IncassiPagamenti record =
+        IncassiPagamenti::fromImporti(registration.flagCF, registration.cliFor, registration.dataReg,
+                                      registration.flagExtra, registration.importi);
+    if (ddt) {
+        record.flagAnticipo = true;
+        record.isDDT = true;
     }
-    if (failure) {
-        // A second attempt must start from the amounts the user saw.
-        for (int i = 0; i < items.size(); ++i) {
-            items[i]->importo = before[i].importo;
-            items[i]->residuo = before[i].residuo;
-            items[i]->importoSelezionato = before[i].importoSelezionato;
-        }
-        std::rethrow_exception(failure);
+    co_await record.save(tx.get());
+    const QString serial = Scadenze::serialOf(record.id);
+    qint64 numero = 0;
+    for (Scadenze& item : registration.items) {
+        Scadenze saldo(true, serial, ++numero, registration.cliFor, registration.flagCF,
+                       registration.flagExtra, ddt ? Scadenze::tipoSaldoDDT : Scadenze::tipoSaldo);
+        saldo.importo = item.importoSelezionato;
+        saldo.dataReg = registration.dataReg;
+        saldo.dataScad = item.dataScad;
+        saldo.tipoDoc = item.tipoDoc;
+        saldo.dataDoc = item.dataDoc;
+        saldo.serieDoc = item.serieDoc;
+        saldo.numeroDoc = item.numeroDoc;
+        saldo.pagamento = item.pagamento;
+        saldo.totaleDoc = item.totaleDoc;
+        saldo.scadenzaRif = item.serialeScad;
+        saldo.numeroRif = item.numeroScad;
+        saldo.localRif = item.local;
+        saldo.residuo = 0;
+        saldo.isDDT = ddt;
+        co_await saldo.save(tx.get());
+
+        // The instalment keeps its amount; what is left open shrinks by what was collected.
+        item.residuo = residuoDopoIncasso(item);
+        if (item.residuo != 0)
+            co_await item.save(tx.get());
+        else
+            co_await item.remove(tx.get());
     }
-    co_return id;
+    record.flagInviato = UploadState::daInviare;
+    co_await record.save(tx.get());
+    co_await Sommario::createFromIncassoPagamento(record.id, *tx);
+    tx->commit();
+    co_return record.id;
 }

@@ -12,11 +12,24 @@
 
 // The allocation of one cash-in ("C") or payment ("F") over the party's open items: which part of it
 // each ticked item takes, the totals the page shows, the checks before saving and the save itself.
-// Item amounts are signed so that importo × molt is the positive amount due; the allocated part
-// (`importoSelezionato`) carries the opposite sign.
+// Item amounts are signed so that residuo × molt is the positive amount still due; the allocated part
+// (`importoSelezionato`) carries the opposite sign. An item's `importo` is its whole instalment, of
+// which a partly paid item has only `residuo` left open: the allocation works on `residuo` alone.
 class EstrattoContoEditDialogState {
 public:
     using Item = std::shared_ptr<Scadenze>;
+
+    // Everything a save writes, taken by value when the user confirms, so that the save never reads
+    // the page while it waits for the database.
+    struct Registration {
+        QString flagCF;
+        QString cliFor;
+        OVDateTime dataReg;
+        QVariantMap importi;
+        bool flagExtra = false;
+        // The ticked items, each with the part of the amount it takes.
+        QList<Scadenze> items;
+    };
 
     static inline const QString mixRefused =
         QStringLiteral("Impossibile selezionare scadenza di tipo diverso");
@@ -47,25 +60,25 @@ public:
     bool hasCheckedFiscale() const;
     bool hasCheckedExtra() const;
 
-    // Ticks the item: its part of the amount, or the refusal text when it mixes fiscal and
-    // off-the-books items. With a forced amount used up the item takes nothing.
+    // Ticks the item: its part of the amount, at most what it still has open, or the refusal text
+    // when it mixes fiscal and off-the-books items. With a forced amount used up the item takes nothing.
     std::optional<QString> select(Scadenze& item) const;
     static void unselect(Scadenze& item);
+    // What stays open on the item once its part of this cash-in is collected.
+    static double residuoDopoIncasso(const Scadenze& item);
 
     // The reason the allocation may not be saved, or none.
     std::optional<QString> validate() const;
 
-    // Writes the record, its settled rows, the items left open and the daily-summary rows in one
-    // transaction; gives the record's id. On failure the items are as they were before.
-    QCoro::Task<qint64> save(OVDateTime dataReg, QVariantMap importi, bool flagExtra);
+    // The registration of the present allocation with the till's date and split.
+    Registration registration(OVDateTime dataReg, QVariantMap importi, bool flagExtra) const;
+
+    // Writes the record, its settled rows, the items' open amounts (an item with nothing left open is
+    // deleted) and the daily-summary rows in one transaction; gives the record's id. Only the database
+    // changes: the page's items stay as the user left them.
+    static QCoro::Task<qint64> save(Registration registration);
 
 private:
-    struct Snapshot {
-        double importo;
-        double residuo;
-        double importoSelezionato;
-    };
-
     QString m_flagCF;
     QString m_cliFor;
     std::optional<double> m_importo;

@@ -10,13 +10,13 @@
 #include "screens/incassi/EstrattoContoEditDialogState.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "screens/incassi/IncassiIcons.h"
-#include "widgets/TotaliRow.h"
 #include "shell/AppBarMenu.h"
 #include "shell/OVMDrawerFiltersSelectItem.h"
 #include "shell/OVMDrawerFiltersSwitchItem.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/AppIcons.h"
 #include "widgets/DialogsCommon.h"
+#include "widgets/TotaliRow.h"
 
 #include <QMenu>
 
@@ -38,14 +38,16 @@ EstrattoContoFragment::EstrattoContoFragment(BaseListFragment view, EstrattoCont
 
 std::unique_ptr<ListModelBloc<Scadenze>> EstrattoContoFragment::createModelsBloc() {
     if (m_selection) {
-        // The page's items, each starting unallocated at every load.
+        // Copies of the page's items, each starting unallocated at every load; the statement's own
+        // items stay as they are.
         const Items items = m_pageItems;
         return std::make_unique<ListModelBloc<Scadenze>>(
             [items](QString, QVariantMap, int, int) -> QCoro::Task<QList<Scadenze>> {
                 QList<Scadenze> rows;
                 for (const auto& item : items) {
-                    EstrattoContoEditDialogState::unselect(*item);
-                    rows << *item;
+                    Scadenze row = *item;
+                    EstrattoContoEditDialogState::unselect(row);
+                    rows << row;
                 }
                 co_return rows;
             },
@@ -234,13 +236,14 @@ QWidget* EstrattoContoFragment::buildCell(LazyListView::Mode mode, int index) {
 }
 
 QWidget* EstrattoContoFragment::buildTotals() const {
+    // The same amounts the rows show.
     double importo = 0;
     double assegnato = 0;
     double residuo = 0;
     for (const auto& item : shownItems()) {
-        importo += item->importo;
+        importo += EstrattoContoListItem::importoShown(*item, m_selection != nullptr);
         assegnato += item->importoSelezionato;
-        residuo += item->residuo;
+        residuo += EstrattoContoEditDialogState::residuoDopoIncasso(*item);
     }
     QList<TotaliRow::Line> lines{{QStringLiteral("Totale"), importo, QStringLiteral("totale")}};
     if (m_selection) {

@@ -98,16 +98,20 @@ void EstrattoContoListItem::redrawAmounts() {
     }
     const Scadenze& shown = *m_item;
     if (!m_selection) {
-        const double value = shown.isDDT ? -shown.importo : shown.residuo;
-        auto* text = new PosNegTextDG(value);
+        auto* text = new PosNegTextDG(importoShown(shown, false));
         text->setObjectName(QStringLiteral("residuo"));
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_amounts->addWidget(text);
         return;
     }
-    m_amounts->addWidget(amount(shown.importo, 16, importoColor, QStringLiteral("importo")));
+    m_amounts->addWidget(amount(importoShown(shown, true), 16, importoColor, QStringLiteral("importo")));
     m_amounts->addWidget(amount(shown.importoSelezionato, 12, assegnatoColor, QStringLiteral("assegnato")));
-    m_amounts->addWidget(amount(shown.residuo, 12, residuoColor, QStringLiteral("residuo")));
+    m_amounts->addWidget(amount(EstrattoContoEditDialogState::residuoDopoIncasso(shown), 12, residuoColor,
+                                QStringLiteral("residuo")));
+}
+
+double EstrattoContoListItem::importoShown(const Scadenze& item, bool selectionMode) {
+    return !selectionMode && item.isDDT ? -item.importo : item.residuo;
 }
 
 void EstrattoContoListItem::toggle(std::optional<bool> force) {

@@ -13,7 +13,7 @@ class QVBoxLayout;
 
 // A row of the account statement: the due date, the document and the destination, with the amount
 // still open. In selection mode (a cash-in being allocated) a check box ticks the item and the row
-// shows what the item owes, what it takes and what stays open; outside it a tap opens the document.
+// shows what the item has open, what it takes and what stays open; outside it a tap opens the document.
 class EstrattoContoListItem : public InkWell {
     Q_OBJECT
 public:
@@ -31,6 +31,10 @@ public:
     const Scadenze& item() const { return *m_item; }
     bool checked() const { return m_checked; }
     QCheckBox* checkBox() const { return m_checkBox; }
+
+    // The amount a row shows for the item (in selection mode, the first of its three): what it still has
+    // open, or for a transport-document settlement outside selection mode, what was settled.
+    static double importoShown(const Scadenze& item, bool selectionMode);
 
     // Ticks or unticks the item; without `force`, the opposite of the present state.
     void toggle(std::optional<bool> force = std::nullopt);
