@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds the application and starts it.
 # With --sample it first starts the sample ERP server on a free port and runs the application with
-# data and settings of its own, holding the one company "Demo" on that server; the server stops when
-# the application exits.
+# data and settings of its own, holding the one company "Demo" on that server (PIN 1234); the server
+# stops when the application exits. ORVANE_SAMPLE_LOG=<file> has the server write every request it
+# takes to that file.
+# It builds into build-run/ (RelWithDebInfo), apart from the tests' build/ (Debug), so that switching
+# between the two rebuilds nothing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -17,7 +20,7 @@ bash scripts/setup.sh
 
 export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-build="${BUILD_DIR:-$root/build}"
+build="${BUILD_DIR:-$root/build-run}"
 targets=(orvane-mobile)
 $sample && targets+=(orvane-sample-erp)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -34,7 +37,11 @@ fi
 
 data="$(mktemp -d -t orvane-sample.XXXXXX)"
 settings="$data/config/orvane-mobile.ini"
-"$build/tests/orvane-sample-erp" --settings "$settings" &
+server_options=(--settings "$settings" --pin 1234)
+if [ -n "${ORVANE_SAMPLE_LOG:-}" ]; then
+  server_options+=(--log "$ORVANE_SAMPLE_LOG")
+fi
+"$build/tests/orvane-sample-erp" "${server_options[@]}" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$data"' EXIT
 until [ -f "$settings" ]; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and runs every test through CTest.
 # ORVANE_DEBUG_INFO=ON keeps debug information in the build (off here: it only slows the test run).
+# It builds into build/ (Debug), apart from the application's build-run/ of scripts/run.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

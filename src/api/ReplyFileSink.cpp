@@ -12,7 +12,9 @@ bool successful(const QNetworkReply& reply) {
 
 ReplyFileSink::ReplyFileSink(QNetworkReply* reply, const QString& fileName)
     : QObject(reply), m_reply(reply), m_file(fileName) {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // What a download brings (a company's data, an update) is for this user only.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qDebug().noquote() << "Cannot write" << fileName << m_file.errorString();
         m_failed = true;
         reply->abort();

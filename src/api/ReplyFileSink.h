@@ -11,8 +11,8 @@ class QNetworkReply;
 class ReplyFileSink : public QObject {
     Q_OBJECT
 public:
-    // Becomes a child of the reply; creates or empties the file. A file that cannot be written fails
-    // the transfer (`failed`).
+    // Becomes a child of the reply; creates the file readable by the user only, or empties it. A file
+    // that cannot be written fails the transfer (`failed`).
     ReplyFileSink(QNetworkReply* reply, const QString& fileName);
 
     // Takes what is still buffered and closes the file; gives the bytes written in all.

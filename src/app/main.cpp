@@ -1,6 +1,7 @@
 #include "api/CloudApi.h"
 #include "core/Environment.h"
 #include "core/SentryClient.h"
+#include "data/DataFolderLock.h"
 #include "data/TemporaryDatabaseFile.h"
 #include "devices/BluetoothTessilinkChannel.h"
 #include "devices/DevicePrints.h"
@@ -26,6 +27,22 @@
 #include "shell/WindowSetup.h"
 #include "widgets/GuardedApplication.h"
 
+#include <QDebug>
+#include <QMessageBox>
+
+namespace {
+// Says that another copy runs on the same data folder; the run ends when the message is closed.
+int refuseSecondCopy(QApplication& app) {
+    qWarning().noquote() << DataFolderLock::alreadyRunning;
+    QMessageBox message(QMessageBox::Warning, QStringLiteral("Orvane Mobile"), DataFolderLock::alreadyRunning,
+                        QMessageBox::Ok);
+    QObject::connect(&message, &QMessageBox::finished, &app, &QCoreApplication::quit);
+    message.show();
+    app.exec();
+    return 1;
+}
+} // namespace
+
 int main(int argc, char** argv) {
     setEnvironment(Environment::PROD);
 
@@ -37,6 +54,10 @@ int main(int argc, char** argv) {
             WidgetViewContext(root).toastError(text);
     });
 
+    // Before any clean-up: a second copy must not touch what the first one is using.
+    DataFolderLock dataFolder;
+    if (!dataFolder.tryLock())
+        return refuseSecondCopy(app);
     // A crash may have left a downloaded company database in the temporary folder.
     TemporaryDatabaseFile::removeStale();
     setupLocator();

@@ -214,7 +214,7 @@ QString DecimalsManager::_makePicture(int decimals, int decimaliMinimi, bool dyn
 
 QString DecimalsManager::_formatRounded(const QString& picture, double value, int decimals,
                                         bool emptyIfZero) {
-    return _format(picture, std::isinf(value) ? value : NumUtils::round(value, decimals), {}, emptyIfZero);
+    return _format(picture, NumUtils::round(value, decimals), {}, emptyIfZero);
 }
 
 QString DecimalsManager::_format(const QString& picture, double value, const QString& customZero,

@@ -77,7 +77,7 @@ private:
     // A number that is not finite shows as the empty text and is reported once per run.
     static QString _format(const QString& picture, double value, const QString& customZero = {},
                            bool emptyIfZero = false);
-    // Rounded to `decimals` first; an infinity, which has no rounding, goes to _format as it is.
+    // Rounded to `decimals` first (an infinity stays one).
     static QString _formatRounded(const QString& picture, double value, int decimals,
                                   bool emptyIfZero = false);
 };

@@ -1,5 +1,7 @@
 #include "core/ErrorReport.h"
 
+#include "core/DetailedError.h"
+
 #include <QDebug>
 
 namespace {
@@ -21,6 +23,15 @@ void ErrorReport::captureException(const QString& exceptionText, const QVariantM
         installedSink().captureException(exceptionText, context);
 }
 
-void ErrorReport::install(Sink sink) { installedSink() = std::move(sink); }
+void ErrorReport::captureException(const std::exception& error, const QVariantMap& context) {
+    const auto* detailed = dynamic_cast<const DetailedError*>(&error);
+    captureException(detailed ? detailed->detail() : QString::fromUtf8(error.what()), context);
+}
 
-void ErrorReport::uninstall() { installedSink() = Sink{}; }
+void ErrorReport::install(Sink sink) {
+    installedSink() = std::move(sink);
+}
+
+void ErrorReport::uninstall() {
+    installedSink() = Sink{};
+}

@@ -1,15 +1,12 @@
 #include "core/EventBus.h"
 
 #include "core/ErrorReport.h"
-#include "core/UserMessage.h"
 
 #include <QDebug>
 #include <QMetaObject>
 
 namespace {
-void reportFailure(const QString& text) {
-    ErrorReport::captureException(text, {{QStringLiteral("where"), QStringLiteral("event listener")}});
-}
+const QVariantMap listenerContext = {{QStringLiteral("where"), QStringLiteral("event listener")}};
 } // namespace
 
 EventSubscription& EventSubscription::operator=(EventSubscription&& other) noexcept {
@@ -27,7 +24,9 @@ void EventSubscription::cancel() {
     }
 }
 
-bool EventSubscription::isActive() const { return m_listener && m_listener->active; }
+bool EventSubscription::isActive() const {
+    return m_listener && m_listener->active;
+}
 
 EventBus& EventBus::instance() {
     static EventBus* bus = new EventBus(); // lives for the whole process, never closed
@@ -64,12 +63,10 @@ void EventBus::deliver(const std::vector<std::shared_ptr<eventbus_detail::Listen
             continue;
         try {
             listener->handler(event);
-        } catch (const UserMessage& e) {
-            reportFailure(e.text());
         } catch (const std::exception& e) {
-            reportFailure(QString::fromUtf8(e.what()));
+            ErrorReport::captureException(e, listenerContext);
         } catch (...) {
-            reportFailure(QStringLiteral("unknown exception"));
+            ErrorReport::captureException(QStringLiteral("unknown exception"), listenerContext);
         }
     }
 }

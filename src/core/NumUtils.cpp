@@ -32,11 +32,6 @@ double applyDiscount(std::optional<double> rate, double value) {
     return NumUtils::isNotEmpty(rate) ? value * (1 - *rate / 100) : value;
 }
 
-// The VAT arithmetic gives an overflowing result as the infinity it is, instead of failing to round it.
-double roundFinite(double value, int decimals) {
-    return std::isinf(value) ? value : NumUtils::round(value, decimals);
-}
-
 double roundIfAsked(double value, int roundTo) {
     return roundTo >= 0 ? NumUtils::round(value, roundTo) : value;
 }
@@ -69,14 +64,14 @@ double NumUtils::round(double value, int decimals) {
     if (value == 0 || std::isnan(value))
         return 0;
     if (std::isinf(value))
-        throw std::domain_error("cannot round an infinite value");
+        return value;
     const double s = roundHalfAwayFromZero(value, std::max(6, decimals));
     return roundHalfAwayFromZero(s + 1e-15, decimals);
 }
 
 double NumUtils::truncateDecimals(double value, int decimals) {
     if (std::isinf(value))
-        throw std::domain_error("cannot truncate an infinite value");
+        return value;
     const double scale = powerOfTen(decimals);
     const double truncated = std::trunc(value * scale);
     return truncated == 0 ? 0.0 : truncated / scale;
@@ -101,23 +96,23 @@ double NumUtils::scontaEx(const QList<std::optional<double>>& rates, double valu
 }
 
 double NumUtils::imponibile(std::optional<double> rate, double grossAmount) {
-    return roundFinite(grossAmount / (rateOrZero(rate) / 100 + 1), 5);
+    return NumUtils::round(grossAmount / (rateOrZero(rate) / 100 + 1), 5);
 }
 
 double NumUtils::imposta(std::optional<double> rate, double netAmount) {
-    const double gross = roundFinite(netAmount * (rateOrZero(rate) / 100 + 1), 5);
+    const double gross = NumUtils::round(netAmount * (rateOrZero(rate) / 100 + 1), 5);
     // Infinity less infinity would be NaN, which rounds to a tax of 0.
     if (std::isinf(gross))
         return gross;
-    return roundFinite(gross - imponibile(rate, gross), 5);
+    return NumUtils::round(gross - imponibile(rate, gross), 5);
 }
 
 double NumUtils::incorporaIVA(std::optional<double> rate, double netAmount, int decimals) {
-    return roundFinite(netAmount + imposta(rate, netAmount), decimals);
+    return NumUtils::round(netAmount + imposta(rate, netAmount), decimals);
 }
 
 double NumUtils::scorporaIVA(std::optional<double> rate, double grossAmount, int decimals) {
-    return roundFinite(imponibile(rate, grossAmount), decimals);
+    return NumUtils::round(imponibile(rate, grossAmount), decimals);
 }
 
 double NumUtils::margineDaValori(std::optional<double> price, double cost) {

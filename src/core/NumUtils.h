@@ -9,8 +9,10 @@
 class NumUtils {
 public:
     // Rounds to six decimals first (to `decimals` when more), adds 1e-15, then rounds half away from zero;
-    // zero and NaN give 0, never -0. Throws std::domain_error for an infinite value.
+    // zero and NaN give 0, never -0. An infinity has no digits to round and stays as it is: downloaded
+    // data can carry one, and it must show like any other bad figure instead of failing its screen.
     static double round(double value, int decimals);
+    // An infinity stays as it is.
     static double truncateDecimals(double value, int decimals);
 
     static bool isNotEmpty(std::optional<double> value);

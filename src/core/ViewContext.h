@@ -85,8 +85,11 @@ public:
     // Replaces the whole navigation history with the route.
     virtual QCoro::Task<> replaceAllNamed(QString route) = 0;
 
+    // Whether the system has a handler that takes addresses of that kind at all (a "file://" one: a
+    // launcher for files).
+    virtual bool canOpenUrl(const QUrl& url) = 0;
     // Hands the address to the system's handler for it (a "file://" one opens the file in its viewer);
-    // false when no handler took it.
+    // false when the handler could not be reached.
     virtual bool openUrl(const QUrl& url) = 0;
 };
 

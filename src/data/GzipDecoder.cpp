@@ -95,7 +95,8 @@ void inflateInto(QFile& file, const QByteArray& compressed, qint64 maxOutput) {
 
 void GzipDecoder::decompressToFile(const QByteArray& compressed, const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         fail(QStringLiteral("Cannot create %1: %2").arg(fileName, file.errorString()));
     try {
         inflateInto(file, compressed, outputLimit(compressed.size()));

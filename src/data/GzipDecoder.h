@@ -8,7 +8,8 @@
 // one included) straight into a file.
 class GzipDecoder {
 public:
-    // Creates the file, which must not exist yet, and writes the decompressed bytes into it, flushed.
+    // Creates the file, which must not exist yet, readable by the user only, and writes the decompressed
+    // bytes into it, flushed.
     // Throws std::runtime_error on corrupt or truncated data, on output beyond outputLimit and on any
     // file error; the file is removed then.
     static void decompressToFile(const QByteArray& compressed, const QString& fileName);

@@ -103,7 +103,7 @@ void ListModelBlocBase::reportQueryFailure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-        ErrorReport::captureException(QString::fromUtf8(error.what()));
+        ErrorReport::captureException(error);
     } catch (...) {
         ErrorReport::captureException(QStringLiteral("Unknown failure of a list query"));
     }

@@ -11,6 +11,7 @@
 namespace {
 const QString compressedSuffix = QStringLiteral(".download");
 const QString databaseSuffix = QStringLiteral(".gz");
+const QString lockSuffix = QStringLiteral(".lock");
 
 QString randomLetters(int count) {
     static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -32,12 +33,22 @@ bool isOurs(const QString& fileName) {
     const QByteArray head = file.read(16);
     return head.isEmpty() || head.startsWith("\x1f\x8b") || head == QByteArray("SQLite format 3\0", 16);
 }
+
+// Held for as long as the files are in use, however long: only a copy that is no longer running loses it.
+void holdForever(QLockFile& lock) {
+    lock.setStaleLockTime(0);
+}
 } // namespace
 
-TemporaryDatabaseFile::TemporaryDatabaseFile() {
-    const QString base = QDir(AppPaths::tempDir()).filePath(randomLetters(20));
-    m_fileName = base + databaseSuffix;
-    m_downloadFileName = base + compressedSuffix;
+TemporaryDatabaseFile::TemporaryDatabaseFile() : TemporaryDatabaseFile(randomLetters(20)) {}
+
+TemporaryDatabaseFile::TemporaryDatabaseFile(const QString& letters)
+    : m_fileName(QDir(AppPaths::tempDir()).filePath(letters + databaseSuffix)),
+      m_downloadFileName(QDir(AppPaths::tempDir()).filePath(letters + compressedSuffix)),
+      m_lock(QDir(AppPaths::tempDir()).filePath(letters + lockSuffix)) {
+    holdForever(m_lock);
+    if (!m_lock.tryLock(0))
+        qDebug().noquote() << "Cannot lock the downloaded database" << m_fileName << m_lock.error();
 }
 
 TemporaryDatabaseFile::~TemporaryDatabaseFile() {
@@ -46,11 +57,19 @@ TemporaryDatabaseFile::~TemporaryDatabaseFile() {
 }
 
 void TemporaryDatabaseFile::removeStale() {
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z]{20}\\.(gz|download)$"));
+    static const QRegularExpression name(QStringLiteral("^([A-Za-z]{20})\\.(gz|download|lock)$"));
     const QDir folder(AppPaths::tempDir());
     for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = name.match(entry);
+        if (!match.hasMatch())
+            continue;
+        // Taking the lock takes over that of a copy no longer running; letting it go removes it.
+        QLockFile lock(folder.filePath(match.captured(1) + lockSuffix));
+        holdForever(lock);
+        if (!lock.tryLock(0))
+            continue;
         const QString fileName = folder.filePath(entry);
-        if (name.match(entry).hasMatch() && isOurs(fileName))
+        if (!entry.endsWith(lockSuffix) && isOurs(fileName))
             remove(fileName);
     }
 }

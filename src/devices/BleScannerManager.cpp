@@ -5,9 +5,13 @@
 
 #include <QDebug>
 #include <QPointer>
+#include <utility>
 
-BleScannerManager::BleScannerManager(BleClient& client, QObject* parent)
-    : QObject(parent), m_client(client) {}
+BleScannerManager::BleScannerManager(BleClient& client, QObject* parent) : QObject(parent), m_client(client) {
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(codeIdle);
+    QObject::connect(&m_idle, &QTimer::timeout, this, &BleScannerManager::endCode);
+}
 
 void BleScannerManager::setScannerSource(ScannerSource source) {
     m_source = std::move(source);
@@ -29,12 +33,14 @@ void BleScannerManager::connect() {
 
 void BleScannerManager::disconnect() {
     m_connection.reset();
+    dropCode();
     setConnected(false);
 }
 
 void BleScannerManager::onConnectionUpdate(bool connected) {
     if (connected == m_connected)
         return;
+    dropCode();
     setConnected(connected);
     connectionChanged();
 }
@@ -50,7 +56,9 @@ QCoro::Task<> BleScannerManager::connectionChanged() {
         // A disconnect meanwhile took the connection with it.
         if (!self || m_connection.get() != connection || !services.contains(bleScannerServiceUuid))
             co_return;
-        auto subscription = connection->subscribe(bleScannerServiceUuid, &BleScannerManager::announce);
+        // The connection, which the manager owns, delivers no value once it is gone.
+        auto subscription =
+            connection->subscribe(bleScannerServiceUuid, [this](const QByteArray& value) { receive(value); });
         const bool listening = co_await std::move(subscription);
         if (!listening)
             qWarning() << "Bluetooth LE scanner: its service sends no notifications";
@@ -59,10 +67,28 @@ QCoro::Task<> BleScannerManager::connectionChanged() {
     }
 }
 
-void BleScannerManager::announce(const QByteArray& value) {
-    const QString code = QString::fromLatin1(value).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    if (!code.isEmpty())
-        eventbus().fire(BarcodeScannedEvent(code));
+void BleScannerManager::receive(const QByteArray& value) {
+    for (const char byte : value) {
+        if (byte == '\r' || byte == '\n')
+            endCode();
+        else
+            m_code += byte;
+    }
+    if (m_code.isEmpty())
+        m_idle.stop();
+    else
+        m_idle.start();
+}
+
+void BleScannerManager::endCode() {
+    m_idle.stop();
+    if (!m_code.isEmpty())
+        eventbus().fire(BarcodeScannedEvent(QString::fromLatin1(std::exchange(m_code, {}))));
+}
+
+void BleScannerManager::dropCode() {
+    m_idle.stop();
+    m_code.clear();
 }
 
 void BleScannerManager::setConnected(bool connected) {

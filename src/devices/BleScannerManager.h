@@ -3,21 +3,28 @@
 #include "devices/BleClient.h"
 
 #include <QBluetoothUuid>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 
 // Keeps the Bluetooth LE barcode scanner named in the preferences connected while the user works
 // in a company, and announces each code it sends as a BarcodeScannedEvent. The event bus wiring
 // connects it on login and resume, and disconnects it on logout and when the application stays in
-// the background.
+// the background. A code longer than one notification (20 bytes at the default MTU) arrives in pieces:
+// they are joined up to the carriage return or line feed that ends it, or, from a scanner that sends
+// none, until it falls silent for `codeIdle`.
 class BleScannerManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool connected READ isConnected NOTIFY connectedChanged)
 public:
     // The service 0xFFF0 through which the scanner sends its codes.
     static inline const QBluetoothUuid bleScannerServiceUuid{quint16(0xfff0)};
+    // The pieces of one code follow each other within a few connection intervals.
+    static constexpr std::chrono::milliseconds codeIdle{150};
 
     // The scanner choice of the preferences.
     struct ScannerSetting {
@@ -49,10 +56,15 @@ Q_SIGNALS:
 private:
     void onConnectionUpdate(bool connected);
     void setConnected(bool connected);
-    static void announce(const QByteArray& value);
+    void receive(const QByteArray& value);
+    // Announces the code collected so far, if any.
+    void endCode();
+    void dropCode();
 
     BleClient& m_client;
     ScannerSource m_source;
     std::unique_ptr<BleClient::Connection> m_connection;
     bool m_connected = false;
+    QByteArray m_code;
+    QTimer m_idle;
 };

@@ -1,5 +1,7 @@
 #include "devices/EpsonRequest.h"
 
+#include "devices/PrintableText.h"
+
 namespace {
 const QString soapEnvelope = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 }
@@ -24,7 +26,7 @@ void EpsonRequest::end() {
 void EpsonRequest::element(const QString& name, const Attributes& attributes) {
     m_writer.writeEmptyElement(name);
     for (const auto& [attribute, value] : attributes)
-        m_writer.writeAttribute(attribute, value);
+        m_writer.writeAttribute(attribute, PrintableText::of(value));
 }
 
 QByteArray EpsonRequest::finish() {

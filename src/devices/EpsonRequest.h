@@ -7,7 +7,8 @@
 #include <utility>
 
 // The body of a request to the Epson fiscal printer: the XML declaration and the SOAP 1.1 envelope around
-// the command elements. Attributes keep the order they are given in; values are escaped.
+// the command elements. Attributes keep the order they are given in; values are escaped, and their
+// control characters, which XML cannot carry and the printer would print, become blanks.
 class EpsonRequest {
 public:
     using Attributes = QList<std::pair<QString, QString>>;

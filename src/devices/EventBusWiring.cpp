@@ -29,8 +29,7 @@ void later(std::chrono::milliseconds delay, Operation operation, bool wantPaused
         try {
             ((*manager).*operation)();
         } catch (const std::exception& e) {
-            ErrorReport::captureException(QString::fromUtf8(e.what()),
-                                          {{QStringLiteral("where"), QStringLiteral("scanner wiring")}});
+            ErrorReport::captureException(e, {{QStringLiteral("where"), QStringLiteral("scanner wiring")}});
         }
     });
 }

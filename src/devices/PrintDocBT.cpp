@@ -4,6 +4,7 @@
 #include "core/NumUtils.h"
 #include "core/StringUtils.h"
 #include "data/Params.h"
+#include "devices/PrintableText.h"
 #include "devices/PrinterBT.h"
 
 namespace {
@@ -41,13 +42,20 @@ QString columnHeaderText(bool pricesMode, bool narrow) {
                   : QStringLiteral("      Q.ta'    Pz. Conf.  Num. Conf.  CI");
 }
 
+// Each part printable before the address puts its own line break between street and town.
+QString printableAddress(const QString& indirizzo, const QString& cap, const QString& comune,
+                         const QString& provincia) {
+    return DecimalsManager::fmtIndirizzo(PrintableText::of(indirizzo), PrintableText::of(cap),
+                                         PrintableText::of(comune), PrintableText::of(provincia), true);
+}
+
 QString lotText(const DocR& row) {
     const QString tipo = row.articoloLottoTipo;
     if (StringUtils::isEmpty(tipo) || tipo == QLatin1String("N"))
         return QString();
     QString text =
         (tipo == QLatin1String("S") ? QStringLiteral(" * Matr.: ") : QStringLiteral(" * Lotto: ")) +
-        (row.lotto.isNull() ? QStringLiteral("") : row.lotto);
+        PrintableText::of(row.lotto);
     if (tipo == QLatin1String("D"))
         text += QStringLiteral(" - Scad.: ") + DecimalsManager::fmtDate(row.lottoScadenza);
     return text;
@@ -133,12 +141,13 @@ void PrintDocBT::party() {
     add(PrinterBT::fontA());
     addLine(QStringLiteral("Spett.le"));
     add(PrinterBT::fontA(true));
-    addLine(m_party ? m_party->ragSociale : QString());
+    addLine(m_party ? PrintableText::of(m_party->ragSociale) : QString());
     if (m_party && StringUtils::isNotEmpty(m_party->ragSociale2))
-        addLine(m_party->ragSociale2);
+        addLine(PrintableText::of(m_party->ragSociale2));
     add(PrinterBT::fontA());
-    addLine(m_party ? m_party->formattedIndirizzo(true) : QString());
-    addLine(m_party ? m_party->descrizionePIVAeCF() : QString());
+    addLine(m_party ? printableAddress(m_party->indirizzo, m_party->cap, m_party->comune, m_party->provincia)
+                    : QString());
+    addLine(m_party ? PrintableText::of(m_party->descrizionePIVAeCF()) : QString());
 }
 
 void PrintDocBT::destination() {
@@ -146,9 +155,10 @@ void PrintDocBT::destination() {
         return;
     addLine(QStringLiteral("Destinazione"));
     add(PrinterBT::fontA(true));
-    addLine(m_destination->nome);
+    addLine(PrintableText::of(m_destination->nome));
     add(PrinterBT::fontA());
-    addLine(m_destination->formattedIndirizzo(true));
+    addLine(printableAddress(m_destination->indirizzo, m_destination->cap, m_destination->comune,
+                             m_destination->provincia));
 }
 
 void PrintDocBT::identification() {
@@ -157,10 +167,10 @@ void PrintDocBT::identification() {
     const QString tipo = first(padded(QStringLiteral("Tipo Documento "), r), r - 22);
     addLine(tipo + QStringLiteral(" Numero    Data      "));
     add(PrinterBT::fontA());
-    addLine(first(padded(m_doc.tipoDocDescrizione, r), static_cast<int>(tipo.size())) + QLatin1Char(' ') +
-            padded(first(m_doc.descrizioneSerieNumero(), 9), 9) + QLatin1Char(' ') +
-            DecimalsManager::fmtDate(m_doc.dataDoc));
-    addLine(m_doc.causaleMagDescrizione);
+    addLine(first(padded(PrintableText::of(m_doc.tipoDocDescrizione), r), static_cast<int>(tipo.size())) +
+            QLatin1Char(' ') + padded(first(PrintableText::of(m_doc.descrizioneSerieNumero()), 9), 9) +
+            QLatin1Char(' ') + DecimalsManager::fmtDate(m_doc.dataDoc));
+    addLine(PrintableText::of(m_doc.causaleMagDescrizione));
     if (StringUtils::isEmpty(m_doc.agente))
         return;
     const auto params = Params::current();
@@ -168,8 +178,9 @@ void PrintDocBT::identification() {
     const QString agente = first(padded(QStringLiteral("Agente "), r), r - 13);
     addLine(agente + QStringLiteral("Targa     "));
     add(PrinterBT::fontA());
-    addLine(first(padded(params ? params->agenteName : QString(), r), static_cast<int>(agente.size()) - 1) +
-            QLatin1Char(' ') + padded(first(params ? params->targa : QString(), 10), 10));
+    addLine(first(padded(PrintableText::of(params ? params->agenteName : QString()), r),
+                  static_cast<int>(agente.size()) - 1) +
+            QLatin1Char(' ') + padded(first(PrintableText::of(params ? params->targa : QString()), 10), 10));
 }
 
 void PrintDocBT::columnHeader() {
@@ -195,14 +206,14 @@ QString PrintDocBT::description(const DocR& row) const {
     } else if (Params::isCustomMerivost()) {
         d = StringUtils::subStr(row.articoloCodStrutturato, 2, 5) + QLatin1Char(' ') + d;
     }
-    return d;
+    return PrintableText::of(d);
 }
 
 QString PrintDocBT::numbers(const DocR& row) const {
     const double segno = row.segno();
     QString quantity = DecimalsManager::fmtDQ(row.quantita * segno, true);
     if (!m_narrow)
-        quantity += QLatin1Char(' ') + row.unitaMisura;
+        quantity += QLatin1Char(' ') + PrintableText::of(row.unitaMisura);
     QString n = fit(quantity, m_narrow ? 5 : 9) + QLatin1Char(' ');
     if (m_pricesMode) {
         const QString price =
@@ -221,7 +232,7 @@ QString PrintDocBT::numbers(const DocR& row) const {
                  : blanks(14);
         n += paddedLeft(DecimalsManager::fmtDQ(qtaConf, true, true), 11) + QStringLiteral("  ");
     }
-    return n + fit(row.codiceIVA, 3);
+    return n + fit(PrintableText::of(row.codiceIVA), 3);
 }
 
 void PrintDocBT::row(const DocR& row) {
@@ -262,14 +273,15 @@ void PrintDocBT::vatSummary(const QList<RiepilogoIVA>& riepilogo) {
             DecimalsManager::fmtPercentuale(code ? code->percentuale : 0, QString()), 5);
         const QString imponibile = printPrice(DecimalsManager::fmtDG(record.imponibile));
         const QString imposta = printPrice(DecimalsManager::fmtDG(record.imposta));
+        const QString codice = PrintableText::of(record.codiceIVA);
         if (m_narrow) {
             // Wide enough for "Imponib." and "Imposta" to end their columns; longer amounts keep every digit.
-            addLine(padded(record.codiceIVA, 2) + QStringLiteral("  ") + rate + QStringLiteral("  ") +
+            addLine(padded(codice, 2) + QStringLiteral("  ") + rate + QStringLiteral("  ") +
                     paddedLeft(imponibile, 10) + QLatin1Char(' ') + paddedLeft(imposta, 10));
         } else {
-            addLine(padded(record.codiceIVA, 3) + QStringLiteral("  ") + rate + QLatin1Char(' ') +
-                    StringUtils::padRight(code ? code->descrizione : QString(), 17) + QLatin1Char(' ') +
-                    fit(imponibile, 9) + QLatin1Char(' ') + fit(imposta, 9));
+            addLine(padded(codice, 3) + QStringLiteral("  ") + rate + QLatin1Char(' ') +
+                    StringUtils::padRight(PrintableText::of(code ? code->descrizione : QString()), 17) +
+                    QLatin1Char(' ') + fit(imponibile, 9) + QLatin1Char(' ') + fit(imposta, 9));
         }
     }
 }

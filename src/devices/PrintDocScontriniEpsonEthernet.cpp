@@ -15,6 +15,8 @@
 
 namespace {
 const QString one = QStringLiteral("1");
+// The decimals of the amounts the printer receives.
+constexpr int sentDecimals = 3;
 
 struct Spesa {
     QString descrizione;
@@ -32,6 +34,15 @@ EpsonRequest::Attributes tender(const QString& descrizione, double payment, qint
             {QStringLiteral("justification"), justification}};
 }
 
+// The printer works a row out as the quantity times the price it was sent, in cents; the discount takes
+// that to the document's own rounded row total, so that the receipt adds up to the document's total.
+double rowDiscount(const DocR& row) {
+    const double sent = DecimalsManager::roundDG(NumUtils::round(row.quantita, sentDecimals) *
+                                                 NumUtils::round(row.prezzo, sentDecimals));
+    const double total = row.totaleRiga.value_or(DecimalsManager::roundDG(row.prezzoScontato * row.quantita));
+    return DecimalsManager::roundDG(sent - total);
+}
+
 void row(EpsonRequest& request, const DocR& row) {
     const QString department = PrintDocScontriniEpsonEthernet::reparto(row.codiceIVARepCassa);
     request.element(row.flagReso ? QStringLiteral("printRecRefund") : QStringLiteral("printRecItem"),
@@ -42,8 +53,7 @@ void row(EpsonRequest& request, const DocR& row) {
                      {QStringLiteral("justification"), one}});
     if (!NumUtils::isNotEmpty(row.sconto1))
         return;
-    // The discount of the whole row, so that the receipt adds up to the document's total.
-    const double sconto = (row.prezzo - row.prezzoScontato) * row.quantita;
+    const double sconto = rowDiscount(row);
     request.element(
         QStringLiteral("printRecItemAdjustment"),
         {{QStringLiteral("description"), QStringLiteral("Sconto")},

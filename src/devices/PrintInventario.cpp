@@ -5,6 +5,7 @@
 #include "core/StringUtils.h"
 #include "data/Params.h"
 #include "devices/PrintReportBT.h"
+#include "devices/PrintableText.h"
 #include "devices/PrinterBT.h"
 #include "devices/PrinterPDFInventario.h"
 
@@ -50,7 +51,7 @@ QString PrintInventario::layoutBT(const QList<Articoli>& articoli) {
     QString text = PrintReportBT::header(QStringLiteral("INVENTARIO ARTICOLI"));
     const auto params = Params::current();
     if (params && StringUtils::isNotEmpty(params->agente))
-        text += PrinterBT::textLn(params->agenteName, true);
+        text += PrinterBT::textLn(PrintableText::of(params->agenteName), true);
     text += PrinterBT::line();
 
     const int r = PrinterBT::rowLen();
@@ -69,10 +70,12 @@ QString PrintInventario::layoutBT(const QList<Articoli>& articoli) {
         totale += quantity;
         // A longer code is printed whole and takes its room from the description.
         const QString code =
-            withCode ? articolo.codice.leftJustified(codeWidth, QLatin1Char(' ')) : QString();
+            withCode ? PrintableText::of(articolo.codice).leftJustified(codeWidth, QLatin1Char(' '))
+                     : QString();
         const QString quantityText = quantityColumn(DecimalsManager::fmtDQ(quantity));
         const int room = r - static_cast<int>(quantityText.size()) - static_cast<int>(code.size());
-        text += PrinterBT::textLn(code + descriptionColumn(articolo.descrizioneEx(), room) + quantityText);
+        text += PrinterBT::textLn(
+            code + descriptionColumn(PrintableText::of(articolo.descrizioneEx()), room) + quantityText);
     }
     return text + PrintReportBT::totale(DecimalsManager::fmtDQ(totale)) + PrintReportBT::footer();
 }

@@ -3,6 +3,7 @@
 #include "core/DecimalsManager.h"
 #include "core/OVDateTime.h"
 #include "core/StringUtils.h"
+#include "devices/PrintableText.h"
 #include "devices/PrinterBT.h"
 #include "models/Scadenze.h"
 
@@ -21,7 +22,7 @@ QString PrintReportBT::header(const QString& title) {
 
 QString PrintReportBT::party(const std::optional<ClientiFornitori>& party) {
     return PrinterBT::fontA() + PrinterBT::textLn(QStringLiteral("Spett.le")) + PrinterBT::fontA(true) +
-           PrinterBT::textLn(party ? party->toString() : QString());
+           PrinterBT::textLn(party ? PrintableText::of(party->toString()) : QString());
 }
 
 QString PrintReportBT::scadenzaRow(const Scadenze& row, double amount) {
@@ -31,7 +32,7 @@ QString PrintReportBT::scadenzaRow(const Scadenze& row, double amount) {
         column += DecimalsManager::fmtDate(row.dataScad) + QLatin1Char(' ');
     column += DecimalsManager::fmtDG(amount).rightJustified(amountWidth, QLatin1Char(' '));
     // The printer's code page has no "°".
-    QString documento = row.toString();
+    QString documento = PrintableText::of(row.toString());
     documento.remove(QChar(0x00B0));
     return PrinterBT::textLn(
         StringUtils::left(documento.leftJustified(r, QLatin1Char(' ')), r - static_cast<int>(column.size())) +

@@ -2,6 +2,7 @@
 
 #include "core/DecimalsManager.h"
 #include "devices/PrintReportBT.h"
+#include "devices/PrintableText.h"
 #include "devices/PrinterBT.h"
 #include "devices/PrinterPDFSommario.h"
 
@@ -38,6 +39,7 @@ QString PrintSommario::layoutBT(const QMap<QString, double>& totals, const QList
     out += PrinterBT::importoLn(total("P"), QStringLiteral("Pagamenti"));
     out += section(QStringLiteral("Dettaglio casse"));
     for (const SommariCasse& cassa : totalsCasse)
-        out += PrinterBT::importoLn(DecimalsManager::fmtDG(cassa.importo), cassa.cassaName());
+        out +=
+            PrinterBT::importoLn(DecimalsManager::fmtDG(cassa.importo), PrintableText::of(cassa.cassaName()));
     return out + PrintReportBT::footer();
 }

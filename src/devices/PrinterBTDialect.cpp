@@ -3,6 +3,7 @@
 #include "core/DeploymentSettings.h"
 #include "core/StringUtils.h"
 #include "data/Params.h"
+#include "devices/PrintableText.h"
 
 namespace {
 constexpr int defaultRowLen = 16;
@@ -32,5 +33,5 @@ QString PrinterBTDialect::ruler(int repetitions) {
 
 QString PrinterBTDialect::aziendaName() {
     const auto params = Params::current();
-    return params ? StringUtils::trimRight(params->aziendaName) : QString();
+    return params ? PrintableText::of(StringUtils::trimRight(params->aziendaName)) : QString();
 }

@@ -42,7 +42,7 @@ public:
 
 protected:
     void setCurrentFont(PrinterBTFont font) { m_font = font; }
-    // The company name of the parameters without trailing blanks.
+    // The company name of the parameters without trailing blanks, printable.
     static QString aziendaName();
 
 private:

@@ -132,7 +132,9 @@ QCoro::Task<bool> PrinterPDF::print(ViewContext& context, PrinterPDF& printout, 
         context.toast(erroreStampa);
         co_return false;
     }
-    if (!context.openUrl(QUrl::fromLocalFile(pdf)))
+    // Without a handler for files the PDF stays where it was made: the print itself went well.
+    const QUrl url = QUrl::fromLocalFile(pdf);
+    if (context.canOpenUrl(url) && !context.openUrl(url))
         context.toast(erroreStampa);
     co_return true;
 }

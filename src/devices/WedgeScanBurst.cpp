@@ -1,12 +1,10 @@
 #include "devices/WedgeScanBurst.h"
 
-#include "core/Clock.h"
 #include "devices/RawBarcodeScanBuffer.h"
 
-WedgeScanBurst::Step WedgeScanBurst::handleKey(const QString& text) {
-    const QDateTime now = Clock::now();
-    const bool fast = m_lastKey.isValid() && m_lastKey.msecsTo(now) <= keyGap.count();
-    m_lastKey = now;
+WedgeScanBurst::Step WedgeScanBurst::handleKey(const QString& text, qint64 timestamp) {
+    const bool fast = m_lastKey && timestamp >= *m_lastKey && timestamp - *m_lastKey <= keyGap.count();
+    m_lastKey = timestamp;
     Step step;
     if (!fast) {
         m_run.clear();

@@ -274,6 +274,8 @@ void DocT::applyFetchedRows(QList<DocR> rows) {
 
 DocT DocT::fromFetched(const ApiDocResult::Doc& fetched) {
     DocT doc = fromJson(fetched.header, true);
+    // Any other id would name a document stored on this device, which edits and saves would then change.
+    doc.id = -2;
     QList<DocR> rows;
     for (const QVariantMap& map : fetched.rows) {
         DocR row(JsonExtension(map).toNInt(key("idDoc")));
@@ -542,22 +544,25 @@ QString DocT::formattedScontoPiede() const {
 }
 
 QCoro::Task<int> DocT::setToPending(qint64 id) {
-    return setToPending(QList<qint64>{id});
+    auto marking = setToPending(QList<qint64>{id});
+    const QList<qint64> marked = co_await std::move(marking);
+    co_return int(marked.size());
 }
 
 namespace {
-int announced(const QList<qint64>& changed) {
+void announce(const QList<qint64>& changed) {
     for (const qint64 id : changed)
         eventbus().fire(ChangedDocEvent(id, false, false, true));
-    return int(changed.size());
 }
 } // namespace
 
-QCoro::Task<int> DocT::setToPending(QList<qint64> ids) {
+QCoro::Task<QList<qint64>> DocT::setToPending(QList<qint64> ids) {
     if (!UploadState::databaseOpen())
-        co_return 0;
+        co_return QList<qint64>();
     auto updating = UploadState::setToPending(table, std::move(ids));
-    co_return announced(co_await std::move(updating));
+    const QList<qint64> changed = co_await std::move(updating);
+    announce(changed);
+    co_return changed;
 }
 
 QCoro::Task<> DocT::confirmSending(qint64 id, ApiCommandResult result) {
@@ -577,7 +582,9 @@ QCoro::Task<int> DocT::resetPending(QList<qint64> ids) {
     if (!UploadState::databaseOpen())
         co_return 0;
     auto updating = UploadState::resetPending(table, std::move(ids));
-    co_return announced(co_await std::move(updating));
+    const QList<qint64> changed = co_await std::move(updating);
+    announce(changed);
+    co_return int(changed.size());
 }
 
 namespace {

@@ -42,7 +42,8 @@ public:
     void copyFrom(const DocT& other);
     // Rows of a document received from the server, held in memory in place of table DocR.
     void applyFetchedRows(QList<DocR> rows);
-    // A document read from the server, its rows held in memory.
+    // A document read from the server, held for viewing (id -2) whatever id the answer gave, its rows in
+    // memory.
     static DocT fromFetched(const ApiDocResult::Doc& fetched);
 
     QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
@@ -53,10 +54,10 @@ public:
     // Without an executor on the open company database.
     static QCoro::Task<std::optional<DocT>> findById(qint64 id, DbExecutor* executor = nullptr);
     // The upload state, driven by the synchroniser; each change is announced with the no-sync flag.
-    // "Being sent"; gives the number of rows changed, 0 when no database is open.
+    // "Being sent" when still to send; gives the number of rows changed, 0 when no database is open.
     static QCoro::Task<int> setToPending(qint64 id);
-    // The same for the records of a synchroniser pass, in one transaction.
-    static QCoro::Task<int> setToPending(QList<qint64> ids);
+    // The same for the records of a synchroniser pass, in one transaction; gives the ids marked.
+    static QCoro::Task<QList<qint64>> setToPending(QList<qint64> ids);
     // Sent with the send time, or back to "to send" with the error text; found by id alone, so that a
     // document whose type or party went missing is not uploaded again.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
@@ -113,7 +114,9 @@ public:
     bool isScarico() const;
     // Held for viewing only.
     bool isRemoteFetched() const { return id == -2; }
-    bool canEdit() const { return flagInviato == 0; }
+    // Not yet queued for upload and made on this device: a document read from the server stays read-only
+    // whatever upload state its answer carried (none reads as 0).
+    bool canEdit() const { return flagInviato == 0 && !isRemoteFetched(); }
     bool canIncassoPagamento() const;
     bool canLotti() const;
     bool canPrintBozza() const { return !isScontrino(); }

@@ -169,20 +169,23 @@ QCoro::Task<bool> IncassiPagamenti::printRicevuta(ViewContext& context, qint64 i
 }
 
 QCoro::Task<int> IncassiPagamenti::setToPending(qint64 id) {
-    return setToPending(QList<qint64>{id});
+    auto marking = setToPending(QList<qint64>{id});
+    const QList<qint64> marked = co_await std::move(marking);
+    co_return int(marked.size());
 }
 
 namespace {
-int announced(const QList<qint64>& changed) {
+void announce(const QList<qint64>& changed) {
     if (!changed.isEmpty())
         eventbus().fire(ChangedIncassoPagamentoEvent());
-    return int(changed.size());
 }
 } // namespace
 
-QCoro::Task<int> IncassiPagamenti::setToPending(QList<qint64> ids) {
+QCoro::Task<QList<qint64>> IncassiPagamenti::setToPending(QList<qint64> ids) {
     auto updating = UploadState::setToPending(table, std::move(ids));
-    co_return announced(co_await std::move(updating));
+    const QList<qint64> changed = co_await std::move(updating);
+    announce(changed);
+    co_return changed;
 }
 
 QCoro::Task<> IncassiPagamenti::confirmSending(qint64 id, ApiCommandResult result) {
@@ -197,7 +200,9 @@ QCoro::Task<int> IncassiPagamenti::resetPending() {
 
 QCoro::Task<int> IncassiPagamenti::resetPending(QList<qint64> ids) {
     auto updating = UploadState::resetPending(table, std::move(ids));
-    co_return announced(co_await std::move(updating));
+    const QList<qint64> changed = co_await std::move(updating);
+    announce(changed);
+    co_return int(changed.size());
 }
 
 QCoro::Task<bool> IncassiPagamenti::beforeSave(bool isNew, DbExecutor& db) {

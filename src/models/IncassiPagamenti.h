@@ -71,9 +71,10 @@ public:
 
     // Upload states, each in its own transaction; changes fire ChangedIncassoPagamentoEvent.
     // DatabaseInvalidError when no database is open.
+    // "Being sent" when still to send; gives the number of rows changed.
     static QCoro::Task<int> setToPending(qint64 id);
-    // The same for the records of a synchroniser pass, in one transaction.
-    static QCoro::Task<int> setToPending(QList<qint64> ids);
+    // The same for the records of a synchroniser pass, in one transaction; gives the ids marked.
+    static QCoro::Task<QList<qint64>> setToPending(QList<qint64> ids);
     // Nothing when no database is open or no such record; the error text is not kept.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
     static QCoro::Task<int> resetPending();

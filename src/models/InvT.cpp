@@ -178,20 +178,23 @@ QCoro::Task<qint64> InvT::dbDelete(DbExecutor& db) {
 }
 
 QCoro::Task<int> InvT::setToPending(qint64 id) {
-    return setToPending(QList<qint64>{id});
+    auto marking = setToPending(QList<qint64>{id});
+    const QList<qint64> marked = co_await std::move(marking);
+    co_return int(marked.size());
 }
 
 namespace {
-int announced(const QList<qint64>& changed) {
+void announce(const QList<qint64>& changed) {
     for (const qint64 id : changed)
         eventbus().fire(ChangedInvTEvent(id));
-    return int(changed.size());
 }
 } // namespace
 
-QCoro::Task<int> InvT::setToPending(QList<qint64> ids) {
+QCoro::Task<QList<qint64>> InvT::setToPending(QList<qint64> ids) {
     auto updating = UploadState::setToPending(table, std::move(ids));
-    co_return announced(co_await std::move(updating));
+    const QList<qint64> changed = co_await std::move(updating);
+    announce(changed);
+    co_return changed;
 }
 
 QCoro::Task<> InvT::confirmSending(qint64 id, ApiCommandResult result) {
@@ -206,5 +209,7 @@ QCoro::Task<int> InvT::resetPending() {
 
 QCoro::Task<int> InvT::resetPending(QList<qint64> ids) {
     auto updating = UploadState::resetPending(table, std::move(ids));
-    co_return announced(co_await std::move(updating));
+    const QList<qint64> changed = co_await std::move(updating);
+    announce(changed);
+    co_return int(changed.size());
 }

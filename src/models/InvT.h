@@ -51,10 +51,11 @@ public:
     static std::unique_ptr<ListModelBloc<InvT>> createProvider();
 
     // The upload state, driven by the synchroniser; each change of a count is announced.
-    // "Being sent"; gives the number of rows changed. DatabaseInvalidError when no database is open.
+    // "Being sent" when still to send; gives the number of rows changed. DatabaseInvalidError when no
+    // database is open.
     static QCoro::Task<int> setToPending(qint64 id);
-    // The same for the records of a synchroniser pass, in one transaction.
-    static QCoro::Task<int> setToPending(QList<qint64> ids);
+    // The same for the records of a synchroniser pass, in one transaction; gives the ids marked.
+    static QCoro::Task<QList<qint64>> setToPending(QList<qint64> ids);
     // Sent with the send time, or back to "to send" with the error text; nothing without a database.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
     // Counts left "being sent" go back to "to send"; DatabaseInvalidError when no database is open.

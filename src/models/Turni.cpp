@@ -96,12 +96,13 @@ QCoro::Task<Turni> Turni::terminate(DbExecutor& db) {
 }
 
 QCoro::Task<int> Turni::setToPending(qint64 id) {
-    return setToPending(QList<qint64>{id});
+    auto marking = setToPending(QList<qint64>{id});
+    const QList<qint64> marked = co_await std::move(marking);
+    co_return int(marked.size());
 }
 
-QCoro::Task<int> Turni::setToPending(QList<qint64> ids) {
-    auto updating = UploadState::setToPending(table, std::move(ids));
-    co_return int((co_await std::move(updating)).size());
+QCoro::Task<QList<qint64>> Turni::setToPending(QList<qint64> ids) {
+    return UploadState::setToPending(table, std::move(ids));
 }
 
 QCoro::Task<> Turni::confirmSending(qint64 id, ApiCommandResult result) {

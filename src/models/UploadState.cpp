@@ -15,8 +15,8 @@ QList<QVariantMap> UploadState::sendableRows(const QString& table, bool includeP
 }
 
 QCoro::Task<QList<qint64>> UploadState::setToPending(QString table, QList<qint64> ids) {
-    return updateEach(std::move(table), QStringLiteral("flagInviato = -2"), QStringLiteral("id = ?"),
-                      std::move(ids));
+    return updateEach(std::move(table), QStringLiteral("flagInviato = -2"),
+                      QStringLiteral("id = ? AND flagInviato = -3"), std::move(ids));
 }
 
 QCoro::Task<int> UploadState::confirmSending(QString table, qint64 id, bool success) {

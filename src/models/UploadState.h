@@ -1,11 +1,16 @@
 #pragma once
 
 #include "core/SqlFragment.h"
+#include "core/UserMessage.h"
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
 // The upload state (`flagInviato`) of the records made on the device and uploaded by the synchroniser.
 // Each change runs in a transaction of its own on the open company database, so that it never joins
@@ -21,7 +26,8 @@ public:
     // in table order; DatabaseInvalidError when no database is open.
     static QList<QVariantMap> sendableRows(const QString& table, bool includePending,
                                            const SqlFragment& condition = {});
-    // "Being sent" on the rows with those ids, all in one transaction; gives the ids of the rows changed.
+    // "Being sent" on those of the rows with the ids that are still to send, all in one transaction; gives
+    // the ids of the rows changed, so that a record deleted or changed since it was read is left out.
     // DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<qint64>> setToPending(QString table, QList<qint64> ids);
     // "Sent" on success, else "to send" again; gives the number of rows changed, 0 when no database is open.
@@ -37,8 +43,40 @@ public:
     static QCoro::Task<int> recordOutcome(QString table, qint64 id, bool success, QString errorText);
     static bool databaseOpen();
 
+    // Why a record made on the device cannot be deleted.
+    struct RemovalRefusals {
+        QString beingSent;  // the synchroniser is uploading it
+        QString notFound;   // it is no longer stored
+        QString notRemoved; // its delete pipeline deleted nothing
+    };
+    // Deletes the stored record (table and id given) through its delete pipeline unless the synchroniser
+    // is sending it; the check and the delete share one transaction, so no upload begins between them.
+    // Gives the upload state the record had; a refusal is the UserMessage of its text.
+    template <typename Record>
+    static QCoro::Task<qint64> removeUnlessBeingSent(Record record, QString table, RemovalRefusals refusals);
+
 private:
     static QCoro::Task<int> update(QString table, QString assignment, QString where, QVariantList values);
     static QCoro::Task<QList<qint64>> updateEach(QString table, QString assignment, QString condition,
                                                  QList<qint64> ids);
 };
+
+template <typename Record>
+QCoro::Task<qint64> UploadState::removeUnlessBeingSent(Record record, QString table,
+                                                       RemovalRefusals refusals) {
+    const auto db = OVMDatabase::dbEx();
+    auto beginning = db->transaction();
+    const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
+    const std::optional<QVariant> stored =
+        tx->selectValue(QStringLiteral("SELECT flagInviato FROM %1 WHERE id = ?").arg(table), {record.id});
+    if (!stored)
+        throw UserMessage(refusals.notFound);
+    const qint64 flagInviato = stored->toLongLong();
+    if (flagInviato == inInvio)
+        throw UserMessage(refusals.beingSent);
+    auto removing = record.remove(tx.get());
+    if (co_await std::move(removing) < 1)
+        throw UserMessage(refusals.notRemoved);
+    tx->commit();
+    co_return flagInviato;
+}

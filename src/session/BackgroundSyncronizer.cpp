@@ -179,11 +179,13 @@ QCoro::Task<> BackgroundSyncronizer::_execution() {
 // The records go one at a time in list order; the first that fails keeps the rest for the next pass.
 QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
     auto reading = list.sendableItems(false);
-    const QList<QVariantMap> items = co_await std::move(reading);
+    QList<QVariantMap> items = co_await std::move(reading);
     if (items.isEmpty())
         co_return true;
-    auto marking = list.markPending(items);
-    co_await std::move(marking);
+    // What the marking took: a record deleted meanwhile (the delete may have waited on the same long
+    // write as the marking) is not uploaded.
+    auto marking = list.markPending(std::move(items));
+    items = co_await std::move(marking);
     bool sent = true;
     std::exception_ptr failure;
     try {

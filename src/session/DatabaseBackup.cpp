@@ -5,6 +5,7 @@
 #include "core/PrefManager.h"
 #include "core/UserMessage.h"
 #include "core/ViewContext.h"
+#include "data/DatabaseSnapshot.h"
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/RunOnWorker.h"
@@ -13,23 +14,21 @@
 #include <JlCompress.h>
 #include <QDir>
 #include <QFile>
-#include <exception>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <stdexcept>
 
 namespace {
 const QString problem = QStringLiteral("Si è verificato un problema");
 
-QString archivePath(const QString& tempDir, const QString& companyPath) {
-    return QDir(tempDir).filePath(QStringLiteral("database_") + companyPath + QStringLiteral(".zip"));
-}
-
-QCoro::Task<> zipAndUpload(QString tempDir, QString databaseFile, QString companyPath, QString matricola) {
-    auto zipping = runOnWorker([tempDir, databaseFile, companyPath] {
-        if (!DatabaseBackup::compressDatabase(tempDir, databaseFile, companyPath))
-            throw UserMessage(problem);
-    });
-    co_await std::move(zipping);
-    auto sending = CloudApi::orvback(archivePath(tempDir, companyPath), matricola);
-    co_await std::move(sending);
+// The archive holds a snapshot of the database as its only entry, named as the database file.
+void compressDatabase(const QString& databaseFile, const QString& archive) {
+    const QString snapshot = QFileInfo(archive).dir().filePath(QFileInfo(databaseFile).fileName());
+    DatabaseSnapshot::write(databaseFile, snapshot);
+    const bool zipped = JlCompress::compressFile(archive, snapshot);
+    QFile::remove(snapshot);
+    if (!zipped)
+        throw std::runtime_error("The backup archive could not be written");
 }
 
 QCoro::Task<bool> backup() {
@@ -37,19 +36,19 @@ QCoro::Task<bool> backup() {
     const auto& company = PrefManager::currentCompany();
     if (!params || !company)
         throw UserMessage(problem);
-    const QString tempDir = AppPaths::tempDir();
     const QString companyPath = company->path();
     const QString databaseFile = OVMDatabase::dbEx()->fileName();
-    std::exception_ptr failure;
-    try {
-        auto sending = zipAndUpload(tempDir, databaseFile, companyPath, params->matricola);
-        co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    QFile::remove(archivePath(tempDir, companyPath));
-    if (failure)
-        std::rethrow_exception(failure);
+    const QString matricola = params->matricola;
+    // Made readable by the user only; removed with everything in it when the backup ends.
+    const QTemporaryDir folder(QDir(AppPaths::tempDir()).filePath(QStringLiteral("backup-XXXXXX")));
+    if (!folder.isValid())
+        throw UserMessage(problem);
+    const QString archive =
+        QDir(folder.path()).filePath(QStringLiteral("database_") + companyPath + QStringLiteral(".zip"));
+    auto zipping = runOnWorker([databaseFile, archive] { compressDatabase(databaseFile, archive); });
+    co_await std::move(zipping);
+    auto sending = CloudApi::orvback(archive, matricola);
+    co_await std::move(sending);
     co_return true;
 }
 } // namespace
@@ -58,12 +57,4 @@ QCoro::Task<> DatabaseBackup::sendDatabaseWithUI(ViewContext& context) {
     auto sending = waitingDialog(context, backup(), problem);
     if (co_await std::move(sending))
         context.toastSuccess(QStringLiteral("Archivio dati inviato con successo"));
-}
-
-std::optional<QString> DatabaseBackup::compressDatabase(const QString& tempDir, const QString& databaseFile,
-                                                        const QString& companyPath) {
-    const QString archive = archivePath(tempDir, companyPath);
-    if (!JlCompress::compressFile(archive, databaseFile))
-        return std::nullopt;
-    return archive;
 }

@@ -2,6 +2,7 @@
 
 #include "core/VariantKind.h"
 
+#include <optional>
 #include <stdexcept>
 
 QCoro::Task<QList<QVariantMap>> UploadList::sendableItems(bool includePending) const {
@@ -19,18 +20,32 @@ QCoro::Task<> UploadList::resetPending() const {
     co_await std::move(resetting);
 }
 
-QCoro::Task<> UploadList::markPending(const QList<QVariantMap>& items) {
+namespace {
+std::optional<qint64> validId(const QVariantMap& item) {
+    const QVariant id = item.value(QStringLiteral("id"));
+    if (VariantKind::of(id) == VariantKind::Integer && id.toLongLong() > 0)
+        return id.toLongLong();
+    return std::nullopt;
+}
+} // namespace
+
+QCoro::Task<QList<QVariantMap>> UploadList::markPending(QList<QVariantMap> items) {
     if (m_closed)
         throw std::runtime_error("The synchroniser was stopped");
-    // A map without a valid id is left to its upload call, which refuses it with the kind's text.
     QList<qint64> ids;
     for (const QVariantMap& item : items)
-        if (const QVariant id = item.value(QStringLiteral("id"));
-            VariantKind::of(id) == VariantKind::Integer && id.toLongLong() > 0)
-            ids << id.toLongLong();
+        if (const std::optional<qint64> id = validId(item))
+            ids << *id;
     auto marking = m_operations.setToPending(ids);
-    co_await std::move(marking);
-    m_marked = QSet<qint64>(ids.begin(), ids.end());
+    const QList<qint64> marked = co_await std::move(marking);
+    m_marked = QSet<qint64>(marked.begin(), marked.end());
+    QList<QVariantMap> toUpload;
+    for (QVariantMap& item : items) {
+        const std::optional<qint64> id = validId(item);
+        if (!id || m_marked.contains(*id))
+            toUpload << std::move(item);
+    }
+    co_return toUpload;
 }
 
 QCoro::Task<> UploadList::releaseUnsent() {

@@ -21,8 +21,9 @@ public:
         QCoro::Task<QList<QVariantMap>> (*sendableItems)(bool includePending);
         // The kind's upload call.
         QCoro::Task<ApiCommandResult> (*send)(UploadLedger& ledger, QVariantMap item);
-        // "Being sent" on the records with the ids, in one transaction.
-        QCoro::Task<int> (*setToPending)(QList<qint64> ids);
+        // "Being sent" on those of the records with the ids still to send, in one transaction; gives their
+        // ids.
+        QCoro::Task<QList<qint64>> (*setToPending)(QList<qint64> ids);
         QCoro::Task<> (*confirmSending)(qint64 id, ApiCommandResult result);
         // Every record left "being sent" goes back to "to send".
         QCoro::Task<int> (*resetPending)();
@@ -39,8 +40,10 @@ public:
     QCoro::Task<> resetPending() const;
 
     // Marks the records of a pass "being sent" in one transaction before the first upload, instead of
-    // one transaction each; their uploads then mark nothing more. A failure marks none.
-    QCoro::Task<> markPending(const QList<QVariantMap>& items);
+    // one transaction each; their uploads then mark nothing more. A failure marks none. Gives the items to
+    // upload, in order: those whose record it marked, leaving out a record deleted or sent since it was
+    // read (a map without a valid id stays, for its upload call to refuse).
+    QCoro::Task<QList<QVariantMap>> markPending(QList<QVariantMap> items);
     // The records marked for the pass and not uploaded (it ended early) go back to "to send".
     QCoro::Task<> releaseUnsent();
 

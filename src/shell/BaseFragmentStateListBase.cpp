@@ -33,6 +33,10 @@ int BaseFragmentStateListBase::gridColumnsForWidth(int windowWidth) {
     return 7;
 }
 
+int BaseFragmentStateListBase::gridColumns(int) const {
+    return gridColumnsForWidth(window()->width());
+}
+
 bool BaseFragmentStateListBase::onListScroll(const ScrollNotification& notification) {
     const double distance = notification.maxScrollExtent - notification.pixels;
     if (std::isnan(distance) || distance > scrollThreshold)
@@ -201,7 +205,8 @@ LazyListView* BaseFragmentStateListBase::layoutViewFor(LazyListView::Mode mode, 
     if (!m_layoutView) {
         m_layoutView = new LazyListView(mode, [this, mode](int index) { return buildCell(mode, index); });
         m_layoutView->setObjectName(QStringLiteral("layoutView"));
-        m_layoutView->setColumnCount([this] { return gridColumnsForWidth(window()->width()); });
+        m_layoutView->setColumnCount([this](int width) { return gridColumns(width); });
+        m_layoutView->setGridAspect(gridTileAspect());
         connect(m_layoutView, &LazyListView::scrolled, this,
                 [this](const ScrollNotification& notification) { onListScroll(notification); });
         m_layoutView->setCount(count);

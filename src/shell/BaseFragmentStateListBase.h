@@ -31,6 +31,10 @@ public:
 
     // The columns of the card grid for a window of that logical width.
     static int gridColumnsForWidth(int windowWidth);
+    // The card grid's columns for the width the grid has, and how many times as tall as wide its tiles
+    // are: by default the columns follow the window's width and the tiles are taller than wide.
+    virtual int gridColumns(int gridWidth) const;
+    virtual double gridTileAspect() const { return LazyListView::gridAspect; }
 
     virtual bool searchIcon() const { return true; }
     virtual bool addIcon() const { return false; }

@@ -39,7 +39,7 @@ QList<CompanyListWidget::Entry> CompanyListWidget::readEntries() {
     try {
         return listData();
     } catch (const std::exception& e) {
-        ErrorReport::captureException(QString::fromUtf8(e.what()));
+        ErrorReport::captureException(e);
         WidgetViewContext(this).toast(QStringLiteral("Si è verificato un errore"));
         return {Entry{}};
     }

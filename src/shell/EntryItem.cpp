@@ -118,21 +118,22 @@ QCoro::Task<> EntryItem::openDatabase(Company company) {
     QPointer<EntryItem> self(this);
     setBusy(true);
     m_list.markBusy();
-    std::optional<QString> failure;
+    const QVariantMap reportContext = {{QStringLiteral("company"), company.name}};
+    bool failure = false;
     try {
         CompanySession::closeDatabase();
         Params::close();
-        if (!co_await CompanySession::openDatabase(company.path(), company))
-            failure = cannotOpen;
-    } catch (const UserMessage& e) {
-        failure = e.text();
+        auto opening = CompanySession::openDatabase(company.path(), company);
+        failure = !co_await std::move(opening);
+        if (failure)
+            ErrorReport::captureException(cannotOpen, reportContext);
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = true;
+        ErrorReport::captureException(e, reportContext);
     }
     if (failure) {
         CompanySession::closeDatabase();
         Params::close();
-        ErrorReport::captureException(*failure, {{QStringLiteral("company"), company.name}});
     } else if (self) {
         co_await validateAndConfirm();
     }
@@ -150,7 +151,7 @@ QCoro::Task<> EntryItem::validateAndConfirm() {
     } catch (const UserMessage& e) {
         ErrorReport::captureException(e.text());
     } catch (const std::exception& e) {
-        ErrorReport::captureException(QString::fromUtf8(e.what()));
+        ErrorReport::captureException(e);
     }
 }
 

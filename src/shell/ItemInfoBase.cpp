@@ -113,7 +113,10 @@ void ItemInfoBase::setCells(const QList<ItemInfoCell>& cells, QWidget* end) {
             row->addWidget(divider(true));
         QWidget* cell = buildCell(cells.at(i));
         if (cells.at(i).width > 0) {
-            cell->setFixedWidth(cells.at(i).width);
+            if (cells.at(i).widensToValue)
+                cell->setMinimumWidth(cells.at(i).width);
+            else
+                cell->setFixedWidth(cells.at(i).width);
             row->addWidget(cell);
         } else {
             row->addWidget(cell, cells.at(i).flex);

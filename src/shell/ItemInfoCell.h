@@ -28,4 +28,7 @@ struct ItemInfoCell {
     int flex = 1;
     // A fixed width instead of the flex share, when above 0.
     int width = 0;
+    // With a width: that is the least the cell takes, and it widens to show its whole value when the
+    // row has room.
+    bool widensToValue = false;
 };

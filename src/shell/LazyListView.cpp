@@ -21,7 +21,8 @@ LazyListView::LazyListView(Mode mode, CellBuilder builder, QWidget* parent)
 int LazyListView::columns() const {
     if (m_mode != Mode::Grid)
         return 1;
-    return std::max(1, m_columns ? m_columns() : 2);
+    // The view's own width, which the scroll bar coming and going does not change.
+    return std::max(1, m_columns ? m_columns(width()) : 2);
 }
 
 void LazyListView::setCount(int count) {
@@ -88,7 +89,7 @@ int LazyListView::lineOf(int index) const {
 int LazyListView::lineHeight(int line) const {
     switch (m_mode) {
     case Mode::Grid:
-        return static_cast<int>(std::lround(viewport()->width() / double(columns()) * gridAspect));
+        return static_cast<int>(std::lround(viewport()->width() / double(columns()) * m_gridAspect));
     case Mode::Pages:
         return std::max(1, viewport()->height());
     case Mode::List:
@@ -124,6 +125,9 @@ QWidget* LazyListView::buildCell(int index) {
     QWidget* cell = m_builder(index);
     cell->setParent(viewport());
     m_cells.insert(index, cell);
+    // Polished before it is measured: the style sheets size it, and its labels turn plain text
+    // (PlainTextLabels) before any text of a record is laid out.
+    cell->ensurePolished();
     measure(index, cell);
     cell->show();
     return cell;

@@ -10,14 +10,15 @@
 
 // A scrolling column of cells that builds only the cells in view and drops them once they leave it,
 // so that its cost does not grow with the number of cells. Three arrangements: a list (each cell as
-// tall as it asks), a grid (a number of columns, cells `gridAspect` times as tall as wide) and pages
-// (one cell per viewport height, scrolled a page at a time).
+// tall as it asks), a grid (a number of columns for the view's width, cells `gridAspect` times as tall
+// as wide unless told otherwise) and pages (one cell per viewport height, scrolled a page at a time).
 class LazyListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     enum class Mode { List, Grid, Pages };
     using CellBuilder = std::function<QWidget*(int index)>;
-    using ColumnCount = std::function<int()>;
+    // The columns of the grid for the width it has.
+    using ColumnCount = std::function<int(int width)>;
 
     static constexpr double gridAspect = 1.6;
     static constexpr int estimatedCellHeight = 48;
@@ -28,6 +29,8 @@ public:
 
     Mode mode() const { return m_mode; }
     void setColumnCount(ColumnCount columns) { m_columns = std::move(columns); }
+    // How many times as tall as wide the grid's cells are.
+    void setGridAspect(double aspect) { m_gridAspect = aspect; }
     int columns() const;
 
     int count() const { return m_count; }
@@ -71,6 +74,7 @@ private:
     Mode m_mode;
     CellBuilder m_builder;
     ColumnCount m_columns;
+    double m_gridAspect = gridAspect;
     int m_count = 0;
     QHash<int, QWidget*> m_cells;
     // List mode: measured heights (-1 until a cell has been built) and their running tops.

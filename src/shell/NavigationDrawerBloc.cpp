@@ -122,8 +122,7 @@ QCoro::Task<> NavigationDrawerBloc::carryOut(DrawerCommand command, QPointer<QWi
     } catch (const UserMessage& e) {
         failure = e.text();
     } catch (const std::exception& e) {
-        ErrorReport::captureException(QString::fromUtf8(e.what()),
-                                      {{QStringLiteral("where"), "drawer command"}});
+        ErrorReport::captureException(e, {{QStringLiteral("where"), "drawer command"}});
         failure = QStringLiteral("Si è verificato un errore");
     }
     if (failure)

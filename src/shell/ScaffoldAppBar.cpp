@@ -42,11 +42,14 @@ ScaffoldAppBar::ScaffoldAppBar(QWidget* parent)
     connect(m_drawerButton, &QToolButton::clicked, this, &ScaffoldAppBar::drawerRequested);
 }
 
-void ScaffoldAppBar::takeOut() {
+void ScaffoldAppBar::takeOut(const QList<QWidget*>& drawnAgain) {
     for (const QPointer<QWidget>& widget : std::as_const(m_shown)) {
         if (!widget)
             continue;
-        widget->hide();
+        // One drawn again is never hidden, so that it keeps the keyboard focus and its caret: the
+        // search field redraws the bar at every key typed in it.
+        if (!drawnAgain.contains(widget))
+            widget->hide();
         m_row->removeWidget(widget);
         m_column->removeWidget(widget);
     }
@@ -66,7 +69,12 @@ void ScaffoldAppBar::put(QWidget* widget, QHBoxLayout* row) {
 }
 
 void ScaffoldAppBar::redraw(const AppBarProvider& provider, bool hasDrawer) {
-    takeOut();
+    QList<QWidget*> drawnAgain{provider.leftIcon, provider.titleWidget, provider.bottom};
+    if (!provider.leftIcon && hasDrawer)
+        drawnAgain << m_drawerButton;
+    for (const QPointer<QWidget>& action : provider.actions)
+        drawnAgain << action;
+    takeOut(drawnAgain);
     if (provider.leftIcon) {
         put(provider.leftIcon, m_row);
     } else if (hasDrawer) {

@@ -35,7 +35,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void takeOut();
+    // Takes every widget out of the bar, hiding those not in `drawnAgain`.
+    void takeOut(const QList<QWidget*>& drawnAgain);
     void put(QWidget* widget, QHBoxLayout* row);
 
     QVBoxLayout* m_column;

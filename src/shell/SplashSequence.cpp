@@ -46,7 +46,7 @@ QCoro::Task<> SplashSequence::runReported(QPointer<QWidget> splash, std::vector<
     try {
         co_await run(std::move(splash), std::move(steps));
     } catch (const std::exception& error) {
-        ErrorReport::captureException(QString::fromUtf8(error.what()), {{QStringLiteral("where"), "splash"}});
+        ErrorReport::captureException(error, {{QStringLiteral("where"), "splash"}});
     }
 }
 

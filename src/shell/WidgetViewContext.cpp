@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <QStandardPaths>
 
 namespace {
 // The dialogs belong to the window, which may be gone already.
@@ -151,6 +152,15 @@ QCoro::Task<> WidgetViewContext::pushNamed(QString route) {
 
 QCoro::Task<> WidgetViewContext::replaceAllNamed(QString route) {
     return rootView().replaceAllNamed(std::move(route));
+}
+
+bool WidgetViewContext::canOpenUrl(const QUrl& url) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Qt hands files to xdg-open on these desktops; without it no viewer can be reached.
+    if (url.isLocalFile())
+        return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+#endif
+    return url.isValid();
 }
 
 bool WidgetViewContext::openUrl(const QUrl& url) {

@@ -44,6 +44,7 @@ public:
     QCoro::Task<> pushNamed(QString route) override;
     QCoro::Task<> replaceAllNamed(QString route) override;
 
+    bool canOpenUrl(const QUrl& url) override;
     bool openUrl(const QUrl& url) override;
 
 private:

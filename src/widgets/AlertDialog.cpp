@@ -2,8 +2,10 @@
 
 #include "widgets/AppColors.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,7 +20,7 @@ QString buttonStyle() {
     return QStringLiteral(
                "QPushButton { color: %1; background: transparent; border: none; border-radius: 4px;"
                " padding: 8px 8px; min-width: 48px; font-weight: 600; }"
-               "QPushButton:hover { background: rgba(%2, %3, %4, 25); }"
+               "QPushButton:hover, QPushButton:focus { background: rgba(%2, %3, %4, 25); }"
                "QPushButton:pressed { background: rgba(%2, %3, %4, 60); }")
         .arg(color.name())
         .arg(color.red())
@@ -75,10 +77,28 @@ QPushButton* AlertDialog::addButton(const QString& caption, std::function<void()
     button->setCursor(Qt::PointingHandCursor);
     // A click leaves the keyboard focus in the dialog's field; Tab still reaches the button.
     button->setFocusPolicy(Qt::TabFocus);
-    // Enter never presses a button by itself: each field decides what Enter does.
+    // Return reaches the dialog, which decides what it presses.
     button->setAutoDefault(false);
     button->setDefault(false);
     connect(button, &QPushButton::clicked, this, std::move(action));
     m_buttons->addWidget(button);
+    m_buttonList << button;
     return button;
+}
+
+void AlertDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        BarrierDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QPushButton* pressed = m_buttonList.contains(focused) ? focused : m_defaultButton;
+    if (pressed && pressed->isVisible() && pressed->isEnabled())
+        pressed->click();
+}
+
+QWidget* AlertDialog::initialFocus(QWidget* first) const {
+    const bool noField = m_buttonList.contains(qobject_cast<QPushButton*>(first));
+    return noField && m_defaultButton ? m_defaultButton : first;
 }

@@ -9,7 +9,9 @@ class QLabel;
 class QPushButton;
 
 // The standard alert: an optional title, a content and a row of text buttons at the bottom right,
-// added from left to right and shown in upper case.
+// added from left to right and shown in upper case. Return (or Enter) presses the button that holds
+// the focus, else the default button; without a field to type in, the default button holds the
+// focus when the dialog opens.
 class AlertDialog : public BarrierDialog {
     Q_OBJECT
 public:
@@ -23,9 +25,17 @@ public:
     void setMessage(const QString& message);
     void setContent(QWidget* content);
     QPushButton* addButton(const QString& caption, std::function<void()> action);
+    // One of the dialog's buttons, pressed by Return.
+    void setDefaultButton(QPushButton* button) { m_defaultButton = button; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    QWidget* initialFocus(QWidget* first) const override;
 
 private:
     QString m_title;
     QVBoxLayout* m_content;
     QHBoxLayout* m_buttons;
+    QList<QPushButton*> m_buttonList;
+    QPushButton* m_defaultButton = nullptr;
 };

@@ -18,6 +18,8 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     const bool checkBox = element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck;
     if (checkBox && isSelectedAndEnabled(option))
         return drawCheckedBox(option, painter);
+    if (checkBox && (option->state & State_Off))
+        return drawEmptyBox(option, painter);
     if (element == PE_IndicatorRadioButton && isSelectedAndEnabled(option))
         return drawCheckedRadio(option, painter);
     QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -37,6 +39,19 @@ void AppStyle::drawCheckedBox(const QStyleOption* option, QPainter* painter) {
     };
     const QPointF tick[] = {at(0.22, 0.52), at(0.42, 0.72), at(0.78, 0.30)};
     painter->drawPolyline(tick, 3);
+    painter->restore();
+}
+
+void AppStyle::drawEmptyBox(const QStyleOption* option, QPainter* painter) {
+    // Black at 54 % (38 % when disabled), as the secondary texts.
+    const QColor outline(0, 0, 0, (option->state & State_Enabled) ? 138 : 97);
+    const qreal pen = std::max(1.5, option->rect.width() / 9.0);
+    const QRectF box = QRectF(option->rect).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(outline, pen));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(box, 2, 2);
     painter->restore();
 }
 

@@ -222,7 +222,7 @@ void BarrierDialog::focusFirst() {
     if (chain.isEmpty())
         setFocus(Qt::OtherFocusReason); // so that Escape and the back key reach the dialog
     else
-        chain.first()->setFocus(Qt::OtherFocusReason);
+        initialFocus(chain.first())->setFocus(Qt::OtherFocusReason);
 }
 
 bool BarrierDialog::focusNextPrevChild(bool next) {

@@ -58,6 +58,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // What takes the focus when the dialog opens, given the first of its controls: that one.
+    virtual QWidget* initialFocus(QWidget* first) const { return first; }
 
 private:
     void coverWindow();

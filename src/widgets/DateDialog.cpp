@@ -28,7 +28,7 @@ DateDialog::DateDialog(QWidget* context, std::optional<QDate> initialDate, const
     date->lineEdit()->setPlaceholderText(QStringLiteral("GG/MM/AAAA"));
     date->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
     TextInputFilter::install(date->lineEdit(), MaskTextFormatter::dateTextFormatter());
-    setField(date, true);
+    setField(date);
 }
 
 std::optional<QDate> DateDialog::readDate(const QString& text) {

@@ -19,7 +19,7 @@ enum SyncChoice { Full = BarrierDialog::Accepted + 1, Incremental };
 QCoro::Task<bool> runConfirm(DialogPtr<AlertDialog> dialog, QString okCaption) {
     auto* raw = dialog.get();
     dialog->addButton(QStringLiteral("Annulla"), [raw] { raw->reject(); });
-    dialog->addButton(okCaption, [raw] { raw->accept(); });
+    dialog->setDefaultButton(dialog->addButton(okCaption, [raw] { raw->accept(); }));
     co_return co_await dialog->run() == BarrierDialog::Accepted;
 }
 
@@ -29,8 +29,7 @@ QCoro::Task<std::optional<QString>> runTextField(QWidget* context, QString title
     DialogPtr<FieldDialog> dialog(new FieldDialog(context, title));
     auto* raw = dialog.get();
     dialog->setField(
-        new TextFormFieldDialog(initialText, maxLength, std::move(validator), [raw] { raw->confirm(); }),
-        false);
+        new TextFormFieldDialog(initialText, maxLength, std::move(validator), [raw] { raw->confirm(); }));
     if (co_await dialog->run() != BarrierDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->field()->text();
@@ -51,7 +50,7 @@ QCoro::Task<> commonDialog(QWidget* context, QString message, QString title, QSt
     DialogPtr<AlertDialog> dialog(new AlertDialog(context, title));
     auto* raw = dialog.get();
     dialog->setMessage(message);
-    dialog->addButton(buttonCaption, [raw] { raw->reject(); });
+    dialog->setDefaultButton(dialog->addButton(buttonCaption, [raw] { raw->reject(); }));
     co_await dialog->run();
 }
 

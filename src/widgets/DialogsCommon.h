@@ -11,7 +11,7 @@ class QWidget;
 
 // The common dialogs. Each shows over the window of `context` and completes when it closes; a
 // dialog closed without an explicit choice (ANNULLA, a click outside, Escape, back) gives no value,
-// and the confirmation gives false.
+// and the confirmation gives false. Return presses the confirming button ("CHIUDI" of the messages).
 
 // Plays the error sound and shows the message titled "Errore".
 QCoro::Task<> errorDialog(QWidget* context, QString message);
@@ -29,8 +29,8 @@ QCoro::Task<bool> confirmDialog(QWidget* context, QWidget* contentWidget,
                                 QString okCaption = QStringLiteral("Ok"),
                                 QString title = QStringLiteral("Conferma"));
 
-// The text as typed, once the validator (run on "OK" and on a scan) has no message for it; the field
-// starts with `initialValue` without its trailing blanks. Enter does not confirm.
+// The text as typed, once the validator (run on "OK", Enter and a scan) has no message for it; the
+// field starts with `initialValue` without its trailing blanks.
 QCoro::Task<std::optional<QString>> editDialog(QWidget* context, QString title,
                                                std::optional<QString> initialValue = std::nullopt,
                                                std::optional<int> maxLength = std::nullopt,

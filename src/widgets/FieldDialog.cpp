@@ -2,17 +2,13 @@
 
 #include "widgets/DialogTextField.h"
 
-#include <QLineEdit>
-
 FieldDialog::FieldDialog(QWidget* context, const QString& title) : AlertDialog(context, title) {}
 
-void FieldDialog::setField(DialogTextField* field, bool confirmOnEnter) {
+void FieldDialog::setField(DialogTextField* field) {
     m_field = field;
     setContent(field);
     addButton(QStringLiteral("Annulla"), [this] { reject(); });
-    addButton(QStringLiteral("Ok"), [this] { confirm(); });
-    if (confirmOnEnter)
-        connect(field->lineEdit(), &QLineEdit::returnPressed, this, &FieldDialog::confirm);
+    setDefaultButton(addButton(QStringLiteral("Ok"), [this] { confirm(); }));
 }
 
 void FieldDialog::confirm() {

@@ -16,6 +16,15 @@ QSize FittedScrollArea::sizeHint() const {
     return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
 }
 
+bool FittedScrollArea::hasHeightForWidth() const {
+    return widget() && widget()->hasHeightForWidth();
+}
+
+int FittedScrollArea::heightForWidth(int width) const {
+    const int frame = 2 * frameWidth();
+    return widget()->heightForWidth(width - frame) + frame;
+}
+
 bool FittedScrollArea::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widget() && event->type() == QEvent::LayoutRequest)
         updateGeometry();

@@ -11,6 +11,10 @@ public:
     explicit FittedScrollArea(QWidget* content, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // Content whose height follows its width (wrapped text) asks for the height it needs at the width
+    // it is given.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

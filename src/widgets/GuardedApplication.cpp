@@ -1,9 +1,9 @@
 #include "widgets/GuardedApplication.h"
 
 #include "core/ErrorReport.h"
+#include "widgets/PlainTextLabels.h"
 
 #include <exception>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -11,9 +11,17 @@ GuardedApplication::FailureNotice& failureNotice() {
     static GuardedApplication::FailureNotice notice;
     return notice;
 }
+
+QVariantMap where(const char* receiverClass, int eventType) {
+    return {{QStringLiteral("where"), QStringLiteral("event loop")},
+            {QStringLiteral("receiver"), QString::fromLatin1(receiverClass)},
+            {QStringLiteral("event"), eventType}};
+}
 } // namespace
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    PlainTextLabels::install(*this);
+}
 
 GuardedApplication::FailureNotice GuardedApplication::setFailureNotice(FailureNotice notice) {
     return std::exchange(failureNotice(), std::move(notice));
@@ -23,17 +31,13 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     // Taken first: the handler that fails may have deleted its receiver.
     const char* receiverClass = receiver ? receiver->metaObject()->className() : "";
     const int eventType = event ? int(event->type()) : 0;
-    std::optional<QString> failure;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        ErrorReport::captureException(e, where(receiverClass, eventType));
     } catch (...) {
-        failure = QStringLiteral("Unknown exception");
+        ErrorReport::captureException(QStringLiteral("Unknown exception"), where(receiverClass, eventType));
     }
-    ErrorReport::captureException(*failure, {{QStringLiteral("where"), QStringLiteral("event loop")},
-                                             {QStringLiteral("receiver"), QString::fromLatin1(receiverClass)},
-                                             {QStringLiteral("event"), eventType}});
     if (failureNotice())
         failureNotice()(QStringLiteral("Si è verificato un errore"));
     return false;

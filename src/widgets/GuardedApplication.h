@@ -5,7 +5,8 @@
 
 // The application object. An exception that escapes an event handler (a paint, a timer, a slot) is
 // caught where Qt dispatches the event: it is reported, the user sees the usual error toast, and the
-// application runs on instead of ending.
+// application runs on instead of ending. Its labels show plain text unless they ask for rich text
+// (PlainTextLabels).
 class GuardedApplication : public QApplication {
     Q_OBJECT
 public:

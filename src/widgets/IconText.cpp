@@ -16,6 +16,7 @@ IconText::IconText(const QIcon& icon, const QString& text, int size, const QColo
     iconLabel->setPixmap(icon.pixmap(size, size));
     row->addWidget(iconLabel);
     auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(size);
     label->setFont(font);

@@ -6,6 +6,7 @@ namespace ListTextLabel {
 QLabel* textLabel(const QString& name, int pixelSize, QFont::Weight weight) {
     auto* label = new QLabel;
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(weight);

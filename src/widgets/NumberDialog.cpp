@@ -24,7 +24,7 @@ NumberDialog::NumberDialog(QWidget* context, int decimals, double initialValue, 
     number->lineEdit()->setInputMethodHints((decimals > 0 ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly) |
                                             Qt::ImhNoPredictiveText);
     TextInputFilter::install(number->lineEdit(), NumericTextFormatter(decimals));
-    setField(number, true);
+    setField(number);
 }
 
 QString NumberDialog::initialText(int decimals, double value) {

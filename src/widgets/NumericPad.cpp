@@ -71,7 +71,7 @@ bool NumericPad::addChar(const QString& key) {
 bool NumericPad::handleKeyEvent(const QKeyEvent* event) {
     if (event->type() != QEvent::KeyPress || event->isAutoRepeat())
         return false;
-    const WedgeScanBurst::Step step = m_burst.handleKey(event->text());
+    const WedgeScanBurst::Step step = m_burst.handleKey(event->text(), qint64(event->timestamp()));
     if (step.startsRun)
         m_beforeRun = {m_value ? m_value->value() : QString(), m_touched};
     if (step.code) {

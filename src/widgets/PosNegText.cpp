@@ -13,6 +13,7 @@ QColor PosNegText::signColor(double value) {
 PosNegText::PosNegText(const QString& text, double value, int fontSize,
                        const std::optional<QColor>& forceColor, QWidget* parent)
     : QLabel(text, parent), m_color(forceColor.value_or(signColor(value))) {
+    setTextFormat(Qt::PlainText);
     QFont f = font();
     f.setPixelSize(fontSize);
     f.setWeight(QFont::DemiBold);

@@ -64,9 +64,30 @@ TEST(NumUtils, RoundingNeverGivesNegativeZero) {
     EXPECT_FALSE(std::signbit(NumUtils::truncateDecimals(-0.004, 2)));
 }
 
-TEST(NumUtils, InfiniteValuesCannotBeRounded) {
-    EXPECT_THROW(NumUtils::round(infinity, 2), std::domain_error);
-    EXPECT_THROW(NumUtils::truncateDecimals(-infinity, 2), std::domain_error);
+TEST(NumUtils, InfiniteValuesHaveNoDigitsToRoundAndStayInfinite) {
+    EXPECT_EQ(NumUtils::round(infinity, 2), infinity);
+    EXPECT_EQ(NumUtils::round(-infinity, 0), -infinity);
+    EXPECT_EQ(NumUtils::truncateDecimals(-infinity, 2), -infinity);
+}
+
+// A downloaded price can be infinite, or so large that a surcharge overflows it.
+TEST(NumUtils, DiscountsOfValuesThatAreNotFiniteStayNotFinite) {
+    constexpr double huge = 1.7e308;
+    const struct {
+        double actual;
+        double expected;
+    } cases[] = {
+        {NumUtils::sconta(10, infinity, 2), infinity},
+        {NumUtils::sconta(std::nullopt, -infinity, 5), -infinity},
+        {NumUtils::scontaEx({10, 5, 2}, infinity, 5), infinity},
+        {NumUtils::scontaEx({-50}, huge, 2), infinity},
+        {NumUtils::scontaEx({-50}, -huge), -infinity},
+        {NumUtils::sconta(10, huge, 2), huge * (1 - 10.0 / 100)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+    EXPECT_TRUE(std::isnan(NumUtils::sconta(10, notANumber)));
+    EXPECT_EQ(NumUtils::sconta(10, notANumber, 2), 0) << "rounding takes not-a-number to 0, as ever";
 }
 
 TEST(NumUtils, TruncateDecimals) {

@@ -1,4 +1,5 @@
 #include "data/SqliteConnection.h"
+#include "core/ErrorReport.h"
 #include "data/SqliteError.h"
 #include "data/SqliteStatement.h"
 #include "data/SqliteTransaction.h"
@@ -235,4 +236,50 @@ TEST_F(SqliteConnectionTest, ClosingWithKeptStatementsReleasesTheFile) {
     db->close();
 
     EXPECT_FALSE(QFile::exists(wal)) << "the last handle to close removes the log";
+}
+
+namespace {
+QStringList logged;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    logged << message;
+}
+} // namespace
+
+// The user reads an Italian text; the engine's message and the statement go to the log and to the
+// error report.
+TEST_F(SqliteConnectionTest, AFailureIsToldInItalianAndKeepsTheStatementForTheLogAndTheReport) {
+    db->executePragma("PRAGMA max_page_count = " + db->selectValue("PRAGMA page_count")->toString());
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    QStringList reports;
+    ErrorReport::install({{}, [&](const QString& text, const QVariantMap&) {
+                              reports << text;
+                          }});
+    try {
+        db->execute("INSERT INTO T (b) VALUES (zeroblob(1000000))");
+        ADD_FAILURE() << "the insert went through";
+    } catch (const SqliteError& error) {
+        EXPECT_EQ(error.code() & 0xff, SQLITE_FULL);
+        EXPECT_STREQ(error.what(), "Spazio su disco esaurito");
+        EXPECT_EQ(error.detail(),
+                  "database or disk is full in: INSERT INTO T (b) VALUES (zeroblob(1000000))");
+        ErrorReport::captureException(error);
+    }
+    ErrorReport::uninstall();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(logged.join('\n').contains("INSERT INTO T (b)")) << logged.join('\n').toStdString();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("INSERT INTO T (b)")) << reports[0].toStdString();
+
+    const struct {
+        int code;
+        const char* text;
+    } texts[] = {
+        {SQLITE_BUSY, "Dati locali occupati da un'altra operazione: riprova"},
+        {SQLITE_IOERR_WRITE, "Impossibile leggere o scrivere i dati locali"},
+        {SQLITE_CORRUPT, "Dati locali danneggiati"},
+        {SQLITE_CONSTRAINT_TRIGGER, "Si è verificato un errore nei dati locali"},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(SqliteError::userText(t.code), QString::fromUtf8(t.text)) << t.code;
 }

@@ -46,3 +46,14 @@ TEST(TemporaryDatabaseFile, StartUpRemovesWhatACrashLeftAndNothingElse) {
     EXPECT_EQ(temporaryFiles(),
               (QStringList{"abcdefghijABCDEFGHIK.gz", "notes.download", "someoneelsesarchive1.gz"}));
 }
+
+TEST(TemporaryDatabaseFile, StartUpKeepsTheFilesOfADownloadStillRunning) {
+    const TemporaryDatabaseFile running;
+    const QString letters = QFileInfo(running.downloadFileName()).completeBaseName();
+    write(letters + ".download", "\x1f\x8b\x08 arriving");
+    write("abcdefghijABCDEFGHIJ.download", "\x1f\x8b\x08 left by a crash");
+
+    TemporaryDatabaseFile::removeStale();
+
+    EXPECT_EQ(temporaryFiles(), (QStringList{letters + ".download", letters + ".lock"}));
+}

@@ -114,6 +114,39 @@ TEST_F(BleScannerManagerTest, EachNotificationOfTheScannerServiceBecomesOneScan)
     EXPECT_EQ(scanned, (QStringList{"8001234567890", "AB-12"}));
 }
 
+// At the default MTU a notification carries 20 bytes: a longer code comes in pieces.
+TEST_F(BleScannerManagerTest, ACodeSpanningNotificationsIsJoinedUpToItsTerminator) {
+    connectScanner();
+    client.notify("01080012345678901721");
+    client.notify("0630\r\n");
+    client.notify("AB-12\rCD");
+    client.notify("-34\n");
+    ASSERT_TRUE(processEventsUntil([&] { return scanned.size() == 3; }));
+    processEventsFor(BleScannerManager::codeIdle * 2);
+    EXPECT_EQ(scanned, (QStringList{"010800123456789017210630", "AB-12", "CD-34"}));
+}
+
+TEST_F(BleScannerManagerTest, WithoutATerminatorACodeEndsWhenTheScannerFallsSilent) {
+    connectScanner();
+    client.notify("80012345678901234567");
+    processEventsFor(BleScannerManager::codeIdle / 3);
+    client.notify("89");
+    processEventsFor(BleScannerManager::codeIdle / 3);
+    EXPECT_TRUE(scanned.isEmpty()) << "the pieces follow each other quickly";
+    ASSERT_TRUE(processEventsUntil([&] { return !scanned.isEmpty(); }));
+    client.notify("123");
+    ASSERT_TRUE(processEventsUntil([&] { return scanned.size() == 2; }));
+    EXPECT_EQ(scanned, (QStringList{"8001234567890123456789", "123"}));
+}
+
+TEST_F(BleScannerManagerTest, APieceLeftAtADisconnectIsDropped) {
+    connectScanner();
+    client.notify("8001234");
+    manager.disconnect();
+    processEventsFor(BleScannerManager::codeIdle * 2);
+    EXPECT_TRUE(scanned.isEmpty());
+}
+
 TEST_F(BleScannerManagerTest, AScannerWithoutItsServiceOrNotificationsSendsNothing) {
     client.services = {QBluetoothUuid(quint16(0x180f))};
     choose({true, "AA:BB"});

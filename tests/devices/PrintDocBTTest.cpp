@@ -217,3 +217,29 @@ TEST_F(DocumentReceipt, TransportDocumentWithPacksHidesItsAmounts) {
 TEST_F(DocumentReceipt, TransportDocumentWithoutPacksShowsEmptyPricesAndTheGift) {
     expectReceipts({{32, 42, false, "trasporto-prezzi-escpos-32.txt"}}, &DocumentReceipt::trasporto, false);
 }
+
+// ESC @ would reset the printer, GS ! sets the character size and a line feed breaks a row's columns:
+// every control character of a record prints as a blank.
+TEST_F(DocumentReceipt, ControlCharactersOfTheRecordsPrintAsBlanks) {
+    loadLayout({32, 42, false, ""});
+    const qint64 id = fattura();
+    company.db().execute(
+        "UPDATE ClientiFornitori SET ragSociale = ?, ragSociale2 = ?, indirizzo = ? WHERE fullKey = 'C00001'",
+        {"Ditta\x1b@Rossi Srl", "Filiale\x1d!\x11Nord", "Via\nRoma 1"});
+    company.db().execute("UPDATE DocR SET descrizione = ? WHERE descrizione = 'Vite M6'", {"Vite\x1b"
+                                                                                           "E\r\nM6"});
+    company.db().execute("UPDATE DocR SET lotto = ? WHERE lotto = 'L123'", {"L1\n23"});
+
+    const QString job = printed(id, false);
+
+    EXPECT_TRUE(job.contains("{1B}!{08}{1B}a0Ditta @Rossi Srl\n"
+                             "{1B}a0Filiale ! Nord\n"
+                             "{1B}!{00}{1B}a0Via Roma 1\n"
+                             "40100 - Bologna (BO)\n"))
+        << job.toStdString();
+    EXPECT_TRUE(job.contains("{1B}!{01}{1B}a0Vite E  M6                                \n"
+                             "{1B}a0             10    1,500  10%    13,50  22\n"))
+        << job.toStdString();
+    EXPECT_TRUE(job.contains("{1B}a0 * Lotto: L1 23 - Scad.: 30/06/2025       \n")) << job.toStdString();
+    EXPECT_FALSE(job.contains("{1B}@") || job.contains("{1D}") || job.contains("{0D}")) << job.toStdString();
+}

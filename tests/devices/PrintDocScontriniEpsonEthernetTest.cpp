@@ -204,6 +204,61 @@ TEST_F(ReceiptOnEpson, TheReceiptReachesThePrinterAndAddsUpToTheDocumentsTotal) 
     EXPECT_TRUE(context.toasts.empty());
 }
 
+// 3 x 9,99 at 15% is 25,4745 before rounding; the document's row total is 25,47, and so must the
+// receipt's row be: a discount of 4,50 on the 29,97 the printer works out, not 4,496.
+TEST_F(ReceiptOnEpson, EachDiscountedRowComesToTheDocumentsRoundedRowTotal) {
+    DocT doc = scontrino();
+    addRow(doc, "Articolo A", 3, 9.99, "22", 15);
+    addRow(doc, "Articolo B", 2, 9.75, "22");
+    confirm(doc);
+    ASSERT_DOUBLE_EQ(doc.totaleDoc, 44.97);
+    doc.acconto = doc.totaleDoc;
+    doc.recalcResiduo();
+    waitForTask(doc.save());
+
+    EXPECT_TRUE(print(doc.id));
+
+    const auto received = printer.received();
+    ASSERT_EQ(received.size(), 1u);
+    const QByteArray body = received.front().body;
+    EXPECT_EQ(body.toStdString(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+              "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+              "<printerFiscalReceipt>"
+              "<beginFiscalReceipt operator=\"1\"/>"
+              "<printRecItem description=\"Articolo A\" quantity=\"3\" unitPrice=\"9,99\" department=\"01\" "
+              "justification=\"1\"/>"
+              "<printRecItemAdjustment description=\"Sconto\" adjustmentType=\"3\" amount=\"4,5\" "
+              "department=\"01\" justification=\"2\"/>"
+              "<printRecItem description=\"Articolo B\" quantity=\"2\" unitPrice=\"9,75\" department=\"01\" "
+              "justification=\"1\"/>"
+              "<printRecTotal operator=\"1\" description=\"Contanti\" payment=\"44,97\" paymentType=\"1\" "
+              "index=\"3\" justification=\"2\"/>"
+              "<endFiscalReceipt operator=\"1\"/>"
+              "</printerFiscalReceipt></s:Body></s:Envelope>");
+    EXPECT_NEAR(printedTotal(body), 44.97, 1e-9);
+}
+
+// A description can hold any character the server stores; XML cannot carry control characters, and the
+// printer would print a line feed.
+TEST_F(ReceiptOnEpson, ControlCharactersOfADescriptionReachThePrinterAsBlanks) {
+    DocT doc = scontrino();
+    addRow(doc,
+           "Penna\x1b"
+           "E\r\nblu\x1d!\x11",
+           1, 2, "22");
+    confirm(doc);
+
+    EXPECT_TRUE(print(doc.id));
+
+    const auto received = printer.received();
+    ASSERT_EQ(received.size(), 1u);
+    const QByteArray body = received.front().body;
+    EXPECT_TRUE(body.contains("<printRecItem description=\"Penna E  blu ! \" quantity=\"1\""))
+        << body.toStdString();
+    EXPECT_EQ(xmllintErrors(body), QString());
+}
+
 TEST_F(ReceiptOnEpson, PrinterFailuresAreShownAndLeaveTheDocumentConfirmed) {
     const qint64 id = fixtureReceipt();
     struct Case {

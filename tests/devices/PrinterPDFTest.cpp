@@ -153,23 +153,74 @@ TEST_F(PrinterPDFTest, APrintShowsItsStepsAndOpensThePdf) {
 
 TEST_F(PrinterPDFTest, OutcomesOfAPrint) {
     enum class Converter { Missing, NotAProgram, WritesNothing, WritesThePdf };
+    enum class Viewer { Opens, Fails, NoHandlerForFiles };
     const struct {
         const char* name;
         std::optional<QString> body;
         Converter converter;
         bool printHand;
-        bool viewerOpens;
+        Viewer viewer;
         bool result;
-        QString toast;
+        QStringList toasts;
+        bool opened;
     } cases[] = {
-        {"a body that fails", std::nullopt, Converter::WritesThePdf, false, true, false, erroreGenerazione},
-        {"no converter", "<p>x</p>", Converter::Missing, false, true, false, erroreGenerazione},
-        {"a converter that cannot start", "<p>x</p>", Converter::NotAProgram, false, true, false,
-         erroreGenerazione},
-        {"a converter that writes nothing", "<p>x</p>", Converter::WritesNothing, false, true, false,
-         erroreStampa},
-        {"no viewer takes the PDF", "<p>x</p>", Converter::WritesThePdf, false, false, true, erroreStampa},
-        {"PrintHand cannot be reached", "<p>x</p>", Converter::WritesThePdf, true, true, false, erroreStampa},
+        {"a body that fails",
+         std::nullopt,
+         Converter::WritesThePdf,
+         false,
+         Viewer::Opens,
+         false,
+         {erroreGenerazione},
+         false},
+        {"no converter",
+         "<p>x</p>",
+         Converter::Missing,
+         false,
+         Viewer::Opens,
+         false,
+         {erroreGenerazione},
+         false},
+        {"a converter that cannot start",
+         "<p>x</p>",
+         Converter::NotAProgram,
+         false,
+         Viewer::Opens,
+         false,
+         {erroreGenerazione},
+         false},
+        {"a converter that writes nothing",
+         "<p>x</p>",
+         Converter::WritesNothing,
+         false,
+         Viewer::Opens,
+         false,
+         {erroreStampa},
+         false},
+        {"the viewer cannot be reached",
+         "<p>x</p>",
+         Converter::WritesThePdf,
+         false,
+         Viewer::Fails,
+         true,
+         {erroreStampa},
+         true},
+        // A desktop without any viewer: the PDF is made and that is all.
+        {"no handler takes files",
+         "<p>x</p>",
+         Converter::WritesThePdf,
+         false,
+         Viewer::NoHandlerForFiles,
+         true,
+         {},
+         false},
+        {"PrintHand cannot be reached",
+         "<p>x</p>",
+         Converter::WritesThePdf,
+         true,
+         Viewer::Opens,
+         false,
+         {erroreStampa},
+         false},
     };
     // Only the converter beside the executable counts here.
     const QByteArray path = qgetenv("PATH");
@@ -193,14 +244,15 @@ TEST_F(PrinterPDFTest, OutcomesOfAPrint) {
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.close();
         ScriptedViewContext view;
-        view.openUrlResult = c.viewerOpens;
+        view.canOpenUrlResult = c.viewer != Viewer::NoHandlerForFiles;
+        view.openUrlResult = c.viewer == Viewer::Opens;
         FixedPrintout printout(c.body);
 
         EXPECT_EQ(print(view, printout, c.printHand), c.result) << c.name;
-        EXPECT_EQ(toastTexts(view), QStringList({c.toast})) << c.name;
+        EXPECT_EQ(toastTexts(view), c.toasts) << c.name;
         ASSERT_EQ(view.busyDialogs.size(), 1u) << c.name;
         EXPECT_FALSE(view.busyDialogs[0]->open) << c.name;
-        EXPECT_EQ(view.openedUrls.size(), c.result ? 1u : 0u) << c.name;
+        EXPECT_EQ(view.openedUrls.size(), c.opened ? 1u : 0u) << c.name;
     }
     qputenv("PATH", path);
 }

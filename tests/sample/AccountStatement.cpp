@@ -29,14 +29,16 @@ QJsonArray AccountStatement::lines(const QString& flagCF, const QString& codice)
     const double invoiceSign = customer ? 1 : -1;
     const QString debit = QStringLiteral("dare");
     const QString credit = QStringLiteral("avere");
+    // What was paid of each document, positive though a supplier's open items are negative.
     const auto items = m_db.select(
-        QStringLiteral("SELECT S.serialeScad, S.tipoDoc, S.dataDoc, S.dataReg, S.serieDoc, S.numeroDoc, "
-                       "S.totaleDoc, TOTAL(S.importo - S.residuo) AS pagato, P.descrizione AS pagamentoDesc, "
-                       "COALESCE(T.descrizione, 'Fattura di acquisto') AS causaleDesc "
-                       "FROM Scadenze S LEFT JOIN Pagamenti P ON P.codice = S.pagamento "
-                       "LEFT JOIN TipiDoc T ON T.codice = S.tipoDoc "
-                       "WHERE S.flagCF = ? AND S.clienteFornitore = ? "
-                       "GROUP BY S.serialeScad ORDER BY S.dataReg, S.serialeScad"),
+        QStringLiteral(
+            "SELECT S.serialeScad, S.tipoDoc, S.dataDoc, S.dataReg, S.serieDoc, S.numeroDoc, "
+            "S.totaleDoc, TOTAL(ABS(S.importo - S.residuo)) AS pagato, P.descrizione AS pagamentoDesc, "
+            "COALESCE(T.descrizione, 'Fattura di acquisto') AS causaleDesc "
+            "FROM Scadenze S LEFT JOIN Pagamenti P ON P.codice = S.pagamento "
+            "LEFT JOIN TipiDoc T ON T.codice = S.tipoDoc "
+            "WHERE S.flagCF = ? AND S.clienteFornitore = ? "
+            "GROUP BY S.serialeScad ORDER BY S.dataReg, S.serialeScad"),
         {flagCF, codice});
 
     QList<QJsonObject> movements;

@@ -37,9 +37,11 @@ SalesAnalysis::SalesAnalysis(DbExecutor& db, quint32 seed) : m_seed(seed) {
     m_names.insert(
         QStringLiteral("gruppi_merc"),
         column(db, QStringLiteral("SELECT descrizione FROM Categorie WHERE parent IS NULL ORDER BY codice")));
-    const auto articles =
-        db.select(QStringLiteral("SELECT A.descrizione, P.prezzo FROM Articoli A JOIN ListiniPrezzi P "
-                                 "ON P.codiceArticolo = A.codice AND P.listino = 'L01' ORDER BY A.codice"));
+    // The sizes and colours of a model share its description: one line for the model.
+    const auto articles = db.select(
+        QStringLiteral("SELECT A.descrizione, MIN(P.prezzo) AS prezzo FROM Articoli A JOIN ListiniPrezzi P "
+                       "ON P.codiceArticolo = A.codice AND P.listino = 'L01' GROUP BY A.descrizione "
+                       "ORDER BY MIN(A.codice)"));
     for (const int i : pick(int(articles.size()), 36, QStringLiteral("articoli"))) {
         const QString descrizione = articles.at(i).value(QStringLiteral("descrizione")).toString();
         m_names[QStringLiteral("articoli")] << descrizione;

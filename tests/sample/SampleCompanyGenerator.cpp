@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,6 +46,16 @@ QVariantMap located(QRandomGenerator& random, const V::Town& town, int maxNumber
     row.insert(QStringLiteral("comune"), town.comune);
     row.insert(QStringLiteral("provincia"), town.provincia);
     return row;
+}
+
+// The bank of a party whose payment needs one: bank receipts go to the first bank, transfers and
+// direct remittances to the second.
+QVariant banca(const QString& pagamento) {
+    if (pagamento.startsWith(QLatin1String("RB")))
+        return QStringLiteral("B01");
+    if (pagamento == QLatin1String("BB30") || pagamento == QLatin1String("RD"))
+        return QStringLiteral("B02");
+    return {};
 }
 
 QString permissions() {
@@ -148,6 +159,7 @@ QVariantMap SampleCompanyGenerator::paramsRow(const QString& deviceId, const QSt
             {"printEstrattoConto_Footer", "Per informazioni: amministrazione@demo.esempio.it"},
             {"gestioneLotti", -1},
             {"gestioneTaglieColori", -1},
+            {"gestioneTaglieColoriAdv", -1},
             {"gestioneConfezioni", -1},
             {"priorityPrice", "C"},
             {"showSaldiCF", "X"},
@@ -175,10 +187,11 @@ void SampleCompanyGenerator::lookups() {
                  "('CON', 1, 'CO', 0), ('POS', 1, 'CO', 0), ('ASS', 1, 'CO', 0), ('RD', 1, 'RI', 0), "
                  "('BB30', 1, 'BO', 30), ('RB60', 1, 'RB', 60), ('RB6090', 1, 'RB', 60), "
                  "('RB6090', 2, 'RB', 90), ('SOSP', 1, 'RI', 0)");
-    m_db.execute("INSERT INTO Banche (codice, descrizione, abi, cab, iban, deleted) VALUES "
-                 "('B01', 'Banca Popolare del Nord - Filiale di Verona', '05034', '11701', "
+    // The company's banks, each with the account it posts to, as transfers and bank receipts need.
+    m_db.execute("INSERT INTO Banche (codice, descrizione, cassa, abi, cab, iban, deleted) VALUES "
+                 "('B01', 'Banca Popolare del Nord - Filiale di Verona', 'C04', '05034', '11701', "
                  "'IT60X0542811101000000123456', 0), "
-                 "('B02', 'Cassa di Risparmio del Territorio - Sede', '06230', '11700', "
+                 "('B02', 'Cassa di Risparmio del Territorio - Sede', 'C05', '06230', '11700', "
                  "'IT02L1234512345123456789012', 0)");
     m_db.execute(
         "INSERT INTO CausaliMag (codice, descrizione, flagCF, tipoMov, tipoSaldo, tipoOper) VALUES "
@@ -322,8 +335,7 @@ void SampleCompanyGenerator::party(const QString& flagCF, int number, const QStr
               customer ? QVariant(V::pick(m_random, QStringList{"DET", "GRO", "HOR", "EDI"})) : QVariant()},
              {"zona", zona(town)},
              {"pagamento", pagamento},
-             {"codiceIVA", "22"},
-             {"banca", pagamento.startsWith(QLatin1String("RB")) ? QVariant("B01") : QVariant()},
+             {"banca", banca(pagamento)},
              {"agente", customer ? QVariant("AG1") : QVariant()},
              {"geoLatitude", town.latitude + (between(-200, 200) / 10000.0)},
              {"geoLongitude", town.longitude + (between(-200, 200) / 10000.0)},
@@ -360,6 +372,9 @@ void SampleCompanyGenerator::destinations(const QString& fullKey, const QString&
 
 void SampleCompanyGenerator::openItems(const QString& flagCF, const QString& codice,
                                        const QString& pagamento) {
+    // What a customer owes is positive, what the company owes a supplier negative; the documents'
+    // totals are positive for both.
+    const double sign = flagCF == QLatin1String("C") ? 1 : -1;
     double saldo = 0;
     const int documents = between(1, 3);
     for (int d = 0; d < documents; ++d) {
@@ -373,14 +388,15 @@ void SampleCompanyGenerator::openItems(const QString& flagCF, const QString& cod
             // The last instalment takes the rounding, so that they add up to the document's total.
             const double importo =
                 n < instalments ? rata : std::round((totale - rata * (instalments - 1)) * 100) / 100;
+            // A quarter of them partly paid: the instalment stays whole, what is open is less.
             const double residuo = chance(75) ? importo : std::round(importo * between(20, 80)) / 100;
-            saldo += residuo;
+            saldo += sign * residuo;
             m_db.insertRow("Scadenze", {{"local", 0},
                                         {"serialeScad", seriale},
                                         {"numeroScad", n},
                                         {"dataScad", date(-daysAgo + 30 * (n + 1))},
-                                        {"residuo", residuo},
-                                        {"importo", importo},
+                                        {"residuo", sign * residuo},
+                                        {"importo", sign * importo},
                                         {"totaleDoc", totale},
                                         {"tipoDoc", flagCF == QLatin1String("C") ? "FT" : "FA"},
                                         {"dataDoc", dateTime(-daysAgo)},
@@ -422,32 +438,75 @@ void SampleCompanyGenerator::contacts() {
 }
 
 void SampleCompanyGenerator::articles() {
-    for (int number = 1; number <= m_options.articoli; ++number)
-        article(number);
+    for (int number = 1; number <= m_options.articoli;) {
+        const auto& family = V::pick(m_random, V::families());
+        if (family.taglieColori) {
+            number += model(number, family);
+        } else {
+            article(number, family);
+            ++number;
+        }
+    }
 }
 
-void SampleCompanyGenerator::article(int number) {
-    const auto& family = V::pick(m_random, V::families());
+void SampleCompanyGenerator::article(int number, const V::ProductFamily& family) {
     const int noun = int(m_random.bounded(quint32(family.nouns.size())));
-    const QString codice = family.codice + padded(number, 5);
     const QString brand = V::pick(m_random, family.brands);
-    QString descrizione = family.nouns.at(noun);
-    QVariant taglia, colore, stagione;
-    if (family.taglieColori) {
-        taglia = V::pick(m_random, V::sizes());
-        colore = V::pick(m_random, V::colours());
-        stagione = chance(50) ? "PE" : "AI";
-        descrizione += QLatin1Char(' ') + colore.toString() + QStringLiteral(" tg. ") + taglia.toString();
-    } else {
-        descrizione += QLatin1Char(' ') + V::pick(m_random, family.variants);
-    }
-    const auto brandIndex = std::find_if(V::brands().begin(), V::brands().end(),
-                                         [&brand](const auto& b) { return b.codice == brand; }) -
-                            V::brands().begin();
-    if (m_descriptions.contains(descrizione))
-        descrizione += QLatin1Char(' ') + V::brands().at(brandIndex).descrizione;
-    m_descriptions.insert(descrizione);
+    const QString descrizione = family.nouns.at(noun) + QLatin1Char(' ') + V::pick(m_random, family.variants);
+    insertArticle(number,
+                  {&family, noun, brand, uniqueDescription(descrizione, brand),
+                   QStringLiteral("%1.%2.%3").arg(family.codice, padded(noun + 1, 2), padded(number, 5)),
+                   price(family.minPrice, family.maxPrice), QVariant(), QVariant(), QVariant()});
+}
 
+// The variants of a model share its description, manufacturer's code, price and season; each size and
+// colour is an article of its own, as the matrix of sizes and colours lists them.
+int SampleCompanyGenerator::model(int first, const V::ProductFamily& family) {
+    const int noun = int(m_random.bounded(quint32(family.nouns.size())));
+    const QString brand = V::pick(m_random, family.brands);
+    const QString descrizione = uniqueDescription(
+        family.nouns.at(noun) + QLatin1Char(' ') + V::pick(m_random, family.variants), brand);
+    const QString codStrutturato =
+        QStringLiteral("%1.%2.%3").arg(family.codice, padded(noun + 1, 2), padded(first, 5));
+    const double prezzo = price(family.minPrice, family.maxPrice);
+    const QVariant stagione = chance(50) ? "PE" : "AI";
+    const QStringList& allSizes = V::sizes();
+    const int sizeCount = between(3, int(allSizes.size()));
+    const QStringList sizes = allSizes.mid(between(0, int(allSizes.size()) - sizeCount), sizeCount);
+    QStringList left = V::colours();
+    QStringList colours;
+    for (int count = between(2, 3); colours.size() < count;)
+        colours << left.takeAt(int(m_random.bounded(quint32(left.size()))));
+    int number = first;
+    for (const QString& colore : colours)
+        for (const QString& taglia : sizes) {
+            if (number > m_options.articoli)
+                return number - first;
+            insertArticle(number++, {&family, noun, brand, descrizione, codStrutturato, prezzo, taglia,
+                                     colore, stagione});
+        }
+    return number - first;
+}
+
+QString SampleCompanyGenerator::uniqueDescription(const QString& descrizione, const QString& brand) {
+    QString unique = descrizione;
+    if (m_descriptions.contains(unique)) {
+        const auto found = std::find_if(V::brands().begin(), V::brands().end(),
+                                        [&brand](const auto& b) { return b.codice == brand; });
+        unique += QLatin1Char(' ') + found->descrizione;
+    }
+    m_descriptions.insert(unique);
+    return unique;
+}
+
+void SampleCompanyGenerator::insertArticle(int number, const ArticleSpec& spec) {
+    const V::ProductFamily& family = *spec.family;
+    const int noun = spec.noun;
+    // Article codes are five digits, as the company's searches and the picture cache take them.
+    const QString codice = padded(number, 5);
+    const auto brandIndex = std::find_if(V::brands().begin(), V::brands().end(),
+                                         [&spec](const auto& b) { return b.codice == spec.brand; }) -
+                            V::brands().begin();
     // Lots only for what perishes: seeds and fertiliser among the garden goods.
     const bool lots = family.lottoTipo != QLatin1String("N") &&
                       (family.codice != QLatin1String("GIA") || noun == 1 || noun == 5);
@@ -456,19 +515,18 @@ void SampleCompanyGenerator::article(int number) {
     const bool pictures = chance(15);
     const QString codiceIVA =
         family.codice == QLatin1String("ALI") && (noun <= 2 || noun == 6) ? "4" : family.codiceIVA;
-    const QString barcode = V::ean13(QStringLiteral("8012345") + padded(number, 5));
+    const QString barcode = V::ean13(QStringLiteral("8012345") + codice);
 
     m_db.insertRow(
         "Articoli",
         {{"codice", codice},
          {"enabled", -1},
-         {"descrizione", descrizione},
-         {"codStrutturato",
-          QStringLiteral("%1.%2.%3").arg(family.codice, padded(noun + 1, 2), padded(number, 5))},
+         {"descrizione", spec.descrizione},
+         {"codStrutturato", spec.codStrutturato},
          {"unitaMisura", family.unitaMisura},
          {"fasciaSconto", chance(70) ? "1" : "2"},
          {"fornitore", padded(int(brandIndex) % m_options.fornitori + 1, 5)},
-         {"marca", brand},
+         {"marca", spec.brand},
          {"posizione", QStringLiteral("%1-%2").arg(QChar('A' + number % 4)).arg(padded(number % 10 + 1, 2))},
          {"inventario", "S"},
          {"codiceIVA", codiceIVA},
@@ -476,10 +534,10 @@ void SampleCompanyGenerator::article(int number) {
          {"barcodeDef", barcode},
          {"gruppoMerc", family.codice},
          {"sottogruppoMerc", family.codice + padded(noun + 1, 2)},
-         {"stagione", stagione},
-         {"anno", family.taglieColori ? QVariant(m_options.today.year()) : QVariant()},
-         {"taglia", taglia},
-         {"colore", colore},
+         {"stagione", spec.stagione},
+         {"anno", spec.taglia.isNull() ? QVariant() : QVariant(m_options.today.year())},
+         {"taglia", spec.taglia},
+         {"colore", spec.colore},
          {"informativa", chance(20) ? QVariant("Prodotto conforme alle normative CE. Conservare in luogo "
                                                "asciutto.")
                                     : QVariant()},
@@ -496,7 +554,7 @@ void SampleCompanyGenerator::article(int number) {
                    {{"codiceArticolo", codice}, {"barcode", barcode}, {"isGeV", 0}, {"qtaConf", 1}});
     if (packs)
         m_db.insertRow("Barcodes", {{"codiceArticolo", codice},
-                                    {"barcode", V::ean13(QStringLiteral("8112345") + padded(number, 5))},
+                                    {"barcode", V::ean13(QStringLiteral("8112345") + codice)},
                                     {"isGeV", 0},
                                     {"qtaConf", family.pzXConf}});
     m_db.insertRow(
@@ -510,17 +568,16 @@ void SampleCompanyGenerator::article(int number) {
                                   {"indice", 1},
                                   {"rv", "1"}});
 
-    const double prezzo = price(family.minPrice, family.maxPrice);
-    m_prices.insert(codice, prezzo);
+    m_prices.insert(codice, spec.prezzo);
     m_articleCodes.append(codice);
     for (const auto& [listino, factor] : QList<std::pair<QString, double>>{
              {listinoPubblico, 1.0}, {listinoRivenditori, 0.85}, {listinoAcquisto, 0.55}})
         m_db.insertRow("ListiniPrezzi", {{"codiceArticolo", codice},
                                          {"listino", listino},
                                          {"data", dateTime(-between(10, 300))},
-                                         {"prezzo", std::round(prezzo * factor * 100) / 100},
+                                         {"prezzo", std::round(spec.prezzo * factor * 100) / 100},
                                          {"clienteFornitoreKey", ""}});
-    stock(codice, lottoTipo, std::round(prezzo * 55) / 100);
+    stock(codice, lottoTipo, std::round(spec.prezzo * 55) / 100);
 }
 
 void SampleCompanyGenerator::stock(const QString& codice, const QString& lottoTipo, double costo) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SampleVocabulary.h"
+
 #include <QDate>
 #include <QHash>
 #include <QRandomGenerator>
@@ -11,10 +13,11 @@
 class DbExecutor;
 
 // Fills a company database, as the ERP server sends it, with a plausible Italian wholesaler: articles
-// (some with lots, serial numbers, packs, sizes and colours, pictures), customers and suppliers with
-// destinations, contacts, open items and balances, price lists, contracts, offers, stock balances in
-// two warehouses, document types and series with their counters. The same seed and day give the same
-// rows; dates are relative to the day.
+// with five-digit codes (some with lots, serial numbers, packs, pictures; the clothing in models of
+// sizes and colours, one article per size and colour), customers and suppliers with destinations,
+// contacts, open items (some partly paid) and balances, banks that take transfers, price lists,
+// contracts, offers, stock balances in two warehouses, document types and series with their counters.
+// The same seed and day give the same rows; dates are relative to the day.
 class SampleCompanyGenerator {
 public:
     struct Options {
@@ -32,7 +35,7 @@ public:
     void generate();
 
     // The parameters row of a device that connects to the company: every right, the cash registers,
-    // lots, packs, sizes and colours and the balances of customers and suppliers on.
+    // lots, packs, sizes and colours (with their pages) and the balances of customers and suppliers on.
     static QVariantMap paramsRow(const QString& deviceId, const QString& pin, const QDate& today);
 
 private:
@@ -45,8 +48,25 @@ private:
     void destinations(const QString& fullKey, const QString& codice);
     void openItems(const QString& flagCF, const QString& codice, const QString& pagamento);
     void contacts();
+    // What an article is made of, before it is written with its barcodes, prices and stock.
+    struct ArticleSpec {
+        const SampleVocabulary::ProductFamily* family;
+        int noun;
+        QString brand;
+        QString descrizione;
+        QString codStrutturato;
+        double prezzo;
+        QVariant taglia, colore, stagione;
+    };
+
     void articles();
-    void article(int number);
+    void article(int number, const SampleVocabulary::ProductFamily& family);
+    // A model of sizes and colours from `first` on, one article each, as many as the company still takes;
+    // gives their number.
+    int model(int first, const SampleVocabulary::ProductFamily& family);
+    void insertArticle(int number, const ArticleSpec& spec);
+    // The description, told apart by the brand's name when another article has it.
+    QString uniqueDescription(const QString& descrizione, const QString& brand);
     void stock(const QString& codice, const QString& lottoTipo, double costo);
     void contracts();
     void offers();

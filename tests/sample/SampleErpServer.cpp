@@ -3,6 +3,7 @@
 #include "AccountStatement.h"
 #include "ArticlePicture.h"
 #include "OpenItemDocument.h"
+#include "ReceivedUploads.h"
 #include "SalesAnalysis.h"
 #include "SampleCompanyGenerator.h"
 #include "SampleVocabulary.h"
@@ -16,6 +17,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -72,6 +74,10 @@ SampleErpServer::SampleErpServer(Options options)
                    [this](const TestHttpPeer::Request& request) { return analysis(request); });
     m_server.route("GET", QStringLiteral("/mobile/clientefornitore/schedacontabile"),
                    [this](const TestHttpPeer::Request& request) { return accountStatement(request); });
+    m_uploads = std::make_unique<ReceivedUploads>(m_server, m_database->db());
+    m_server.route("GET", QStringLiteral("/_state"), [this](const TestHttpPeer::Request&) {
+        return TestHttpPeer::Response::json(m_uploads->state());
+    });
 }
 
 SampleErpServer::~SampleErpServer() = default;
@@ -178,31 +184,56 @@ TestHttpPeer::Response SampleErpServer::movements(const TestHttpPeer::Request& r
     return FakeErpServer::ok(rows);
 }
 
+// The article's model is its manufacturer's code; its sizes and colours come in the vocabulary's order,
+// a cell the model lacks with no article. The quantities are the warehouse's: stock on hand ("E") or
+// available ("C"), the off-the-books part with them only while the device shows it ("@").
 TestHttpPeer::Response SampleErpServer::sizesColours(const TestHttpPeer::Request& request) {
-    const QString codice = request.query.queryItemValue(QStringLiteral("articolo"));
-    const auto found = m_database->db().select(
-        QStringLiteral("SELECT taglia, colore FROM Articoli WHERE codice = ? AND taglia IS NOT NULL"),
-        {codice});
-    if (found.isEmpty())
+    const auto query = [&request](const char* key) {
+        return request.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+    };
+    const bool available = query("tipo") == QLatin1String("C");
+    const bool extra = query("extra") == QLatin1String("@");
+    const QString quantity =
+        QLatin1String(available ? "disponibilita" : "esistenza") + QLatin1String(extra ? "" : "Fisc");
+    const auto variants = m_database->db().select(
+        QStringLiteral("SELECT V.codice, V.taglia, V.colore, TOTAL(S.%1) AS quantita FROM Articoli A "
+                       "JOIN Articoli V ON V.codStrutturato = A.codStrutturato AND V.taglia <> '' AND "
+                       "V.colore <> '' LEFT JOIN SaldiMag S ON S.articolo = V.codice AND S.magazzino = ? "
+                       "WHERE A.codice = ? AND A.taglia <> '' AND A.colore <> '' GROUP BY V.codice")
+            .arg(quantity),
+        {query("magazzino"), query("articolo")});
+    if (variants.isEmpty())
         return FakeErpServer::ok(QJsonObject());
-    const QString taglia = found.first().value(QStringLiteral("taglia")).toString();
-    const QString colore = found.first().value(QStringLiteral("colore")).toString();
-    QRandomGenerator random(qHash(codice));
+    QHash<QString, QVariantMap> cells; // by size and colour
+    QSet<QString> modelSizes, modelColours;
+    for (const auto& variant : variants) {
+        const QString taglia = variant.value(QStringLiteral("taglia")).toString();
+        const QString colore = variant.value(QStringLiteral("colore")).toString();
+        cells.insert(taglia + u'/' + colore, variant);
+        modelSizes << taglia;
+        modelColours << colore;
+    }
+    const auto inOrder = [](const QStringList& all, const QSet<QString>& held) {
+        QStringList found;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(found),
+                     [&held](const QString& value) { return held.contains(value); });
+        return found;
+    };
+    const QStringList sizes = inOrder(SampleVocabulary::sizes(), modelSizes);
+    const QStringList colours = inOrder(SampleVocabulary::colours(), modelColours);
     QJsonArray taglie;
-    for (const QString& size : SampleVocabulary::sizes())
+    for (const QString& size : sizes)
         taglie << QJsonObject{{QStringLiteral("codice"), size}, {QStringLiteral("name"), size}};
     QJsonObject colori;
-    for (const QString& colour : SampleVocabulary::colours()) {
-        QJsonArray cells;
-        for (const QString& size : SampleVocabulary::sizes()) {
-            const bool own = size == taglia && colour == colore;
-            const double esistenza = random.bounded(3) == 0 ? 0 : double(random.bounded(15));
-            cells << QJsonObject{
-                {QStringLiteral("articolo"), own ? codice : codice + u'-' + size + u'-' + colour},
-                {QStringLiteral("esistenza"), esistenza}};
+    for (const QString& colour : colours) {
+        QJsonArray row;
+        for (const QString& size : sizes) {
+            const QVariantMap cell = cells.value(size + u'/' + colour);
+            row << QJsonObject{
+                {QStringLiteral("articolo"), cell.value(QStringLiteral("codice")).toString()},
+                {QStringLiteral("esistenza"), cell.value(QStringLiteral("quantita")).toDouble()}};
         }
-        colori.insert(colour,
-                      QJsonObject{{QStringLiteral("name"), colour}, {QStringLiteral("taglie"), cells}});
+        colori.insert(colour, QJsonObject{{QStringLiteral("name"), colour}, {QStringLiteral("taglie"), row}});
     }
     return FakeErpServer::ok(
         QJsonObject{{QStringLiteral("taglie"), taglie}, {QStringLiteral("colori"), colori}});

@@ -11,6 +11,7 @@
 #include <memory>
 
 class AccountStatement;
+class ReceivedUploads;
 class SalesAnalysis;
 class ServerDatabaseBuilder;
 
@@ -18,8 +19,9 @@ class ServerDatabaseBuilder;
 // generated company. Every device that downloads the data gets its parameters row with the PIN, as
 // a real server registers the devices that connect to it; article pictures are drawn on demand;
 // goods verifications wait to be taken; the tills report their shifts; sales analyses, the parties'
-// ledger cards and the documents of their open items are answered from the company's data; what the
-// devices upload is kept in memory.
+// ledger cards, the documents of their open items and the articles' sizes and colours are answered from
+// the company's data; what the devices upload is kept in memory and "GET /_state" lists it
+// (`ReceivedUploads`).
 class SampleErpServer {
 public:
     struct Options {
@@ -46,7 +48,8 @@ private:
     TestHttpPeer::Response sendImage(const TestHttpPeer::Request& request);
     // The article's stock movements of the last months, the same at every request.
     TestHttpPeer::Response movements(const TestHttpPeer::Request& request);
-    // The stock of every size and colour of the article's model; the article holds one of the cells.
+    // The stock of every size and colour of the article's model in the warehouse asked; the article
+    // holds one of the cells.
     TestHttpPeer::Response sizesColours(const TestHttpPeer::Request& request);
     // Sales of the period asked, for one of the analysis's dimensions.
     TestHttpPeer::Response analysis(const TestHttpPeer::Request& request);
@@ -61,6 +64,7 @@ private:
     FakeErpServer m_server;
     std::unique_ptr<SalesAnalysis> m_analysis;
     std::unique_ptr<AccountStatement> m_accountStatement;
+    std::unique_ptr<ReceivedUploads> m_uploads;
     QSet<QString> m_devices;
     QByteArray m_download;
     QSet<QString> m_pictureIds;

@@ -96,7 +96,7 @@ const QList<SampleVocabulary::ProductFamily>& SampleVocabulary::families() {
          85,
          {"T-shirt in cotone", "Felpa con zip", "Pantalone multitasche", "Giubbino softshell", "Polo piquet",
           "Gilet imbottito"},
-         {},
+         {"Basic", "Comfort", "Pro", "Estate", "Inverno", "Alta visibilità"},
          {"LS", "AU"}},
         {"ELE",
          "Materiale elettrico",

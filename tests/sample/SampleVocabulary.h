@@ -17,7 +17,7 @@ public:
     };
 
     struct ProductFamily {
-        QString codice; // also the goods group and the prefix of the article codes
+        QString codice; // also the goods group and the start of the articles' manufacturer's codes
         QString descrizione;
         QString unitaMisura;
         QString codiceIVA;
@@ -25,9 +25,9 @@ public:
         int pzXConf;       // pieces in a pack; 0 when not sold in packs
         bool taglieColori;
         double minPrice, maxPrice;
-        QStringList nouns; // one subcategory each
-        QStringList variants;
-        QStringList brands; // codes of `brands()`
+        QStringList nouns;    // one subcategory each
+        QStringList variants; // of the articles' descriptions; of the clothing, the models' lines
+        QStringList brands;   // codes of `brands()`
     };
 
     struct Brand {

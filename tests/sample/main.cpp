@@ -1,3 +1,4 @@
+#include "RequestLog.h"
 #include "SampleErpServer.h"
 #include "TerminationSignals.h"
 #include "core/Company.h"
@@ -12,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -28,7 +30,8 @@ SampleErpServer::Options options(const QCommandLineParser& parser) {
     SampleErpServer::Options options;
     options.port = quint16(number(parser, QStringLiteral("port"), 65535));
     options.seed = number(parser, QStringLiteral("seed"), 0xFFFFFFFFu);
-    options.articoli = int(number(parser, QStringLiteral("articoli"), 100000));
+    // Article codes have five digits.
+    options.articoli = int(number(parser, QStringLiteral("articoli"), 99999));
     if (options.articoli < 1)
         throw std::invalid_argument("Servono almeno un articolo (--articoli)");
     options.pin = parser.value(QStringLiteral("pin"));
@@ -40,15 +43,22 @@ SampleErpServer::Options options(const QCommandLineParser& parser) {
     return options;
 }
 
-// The application's preferences with the one company "Demo", reached directly on this server.
+// The application's preferences with the one company "Demo", reached directly on this server, and the
+// maker's lines of a deployment, so that the settings page has its "Informazioni su" row.
 void writeAppSettings(const QString& fileName, const QString& host) {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     CompanyList companies;
     companies.items = QList<Company>{Company::forMobile(QStringLiteral("Demo"), host, QString())};
+    const QList<std::pair<QString, QString>> values = {
+        {"companies_list",
+         QString::fromUtf8(QJsonDocument(companies.toJson()).toJson(QJsonDocument::Compact))},
+        {"deployment/makerName", "Software di esempio S.r.l."},
+        {"deployment/makerWebAddress", "https://www.example.com"},
+        {"deployment/makerEmail", "info@example.com"}};
     PreferenceStore store(fileName);
-    if (!store.write(QStringLiteral("companies_list"),
-                     QString::fromUtf8(QJsonDocument(companies.toJson()).toJson(QJsonDocument::Compact))))
-        throw std::runtime_error(QStringLiteral("Impossibile scrivere %1").arg(fileName).toStdString());
+    for (const auto& [key, value] : values)
+        if (!store.write(key, value))
+            throw std::runtime_error(QStringLiteral("Impossibile scrivere %1").arg(fileName).toStdString());
 }
 } // namespace
 
@@ -56,8 +66,17 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-sample-erp"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Server ERP di esempio per Orvane Mobile: un'azienda generata, su 127.0.0.1."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Server ERP di esempio per Orvane Mobile: un'azienda generata, su 127.0.0.1.\n"
+        "GET /_state restituisce quanto ricevuto finora, per tipo e chiave, col numero di ricezioni:\n"
+        "  {\"<tipo>\": {\"<chiave>\": {\"ricezioni\": n, \"dati\": record}}, ...,\n"
+        "   \"scadenze\": {\"<serialeScad>/<numeroScad>\": {\"clienteFornitore\", \"importo\", \"saldato\", "
+        "\"residuo\"}}}\n"
+        "  documenti, rilevazioni, incassi, turni, verifiche: per guid, il record della prima ricezione;\n"
+        "  articoli: per codice; clientiFornitori: per chiave (C/F e codice); posizioni: per\n"
+        "  clientefornitore/<chiave> o rubrica/<codice>; rettifiche: per <articolo>/<magazzino>;\n"
+        "  preordini: per articolo; immagini: per id (articolo, byte); etichette: per articolo (copie):\n"
+        "  l'ultimo record. scadenze: le partite saldate da incassi e pagamenti, con quanto resta aperto."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("port"), QStringLiteral("Porta su 127.0.0.1 (0: una porta libera)."),
@@ -71,6 +90,11 @@ int main(int argc, char** argv) {
         {QStringLiteral("settings"),
          QStringLiteral("Scrive in questo file le impostazioni dell'applicazione con l'azienda \"Demo\"."),
          QStringLiteral("file")},
+        {QStringLiteral("log"),
+         QStringLiteral(
+             "Scrive in questo file una riga JSON per richiesta (method, path, query, body), prima "
+             "di rispondere."),
+         QStringLiteral("file")},
     });
     parser.process(app);
 
@@ -78,6 +102,9 @@ int main(int argc, char** argv) {
         TerminationSignals termination;
         QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
         SampleErpServer server(options(parser));
+        std::optional<RequestLog> log;
+        if (parser.isSet(QStringLiteral("log")))
+            log.emplace(server.server(), parser.value(QStringLiteral("log")));
         const QString host = QStringLiteral("@127.0.0.1:%1").arg(server.port());
         if (parser.isSet(QStringLiteral("settings")))
             writeAppSettings(parser.value(QStringLiteral("settings")), host);

@@ -17,11 +17,13 @@
 #include "shell/ToastHost.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/BottomNavigationBar.h"
 #include "widgets/DialogTextField.h"
 #include "widgets/FieldDialog.h"
 #include "widgets/NumberDialog.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -585,6 +587,42 @@ TEST_F(ArticoliDetailsTest, APriceTypedGrossIsSentNetWithOnlyTheChangedListAndSt
     EXPECT_FALSE(sentBodies().last().contains("_listini"));
 }
 
+TEST_F(ArticoliDetailsTest, APriceLeftAsItWasIsNeitherSentNorStored) {
+    struct Case {
+        const char* name;
+        const char* listino;
+        bool lordo;
+        QStringList typed; // one dialog each, an empty text confirming what it shows
+    };
+    const QList<Case> cases{
+        {"a list without a price, confirmed at 0", "Listino B", false, {""}},
+        {"a list without a price, its gross confirmed at 0", "Listino B", true, {""}},
+        {"a stored price confirmed as shown", "Listino A", false, {""}},
+        {"a stored gross price confirmed as shown", "Listino A", true, {""}},
+        {"a stored price typed and typed back", "Listino A", false, {"7", "5"}},
+        {"a price typed on a list without one and typed back", "Listino B", false, {"3", "0"}},
+    };
+    ArticoliDetails* screen = open(stored("00001"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startEditing();
+        showListini();
+        for (const QString& typed : c.typed)
+            editPrezzo(QString::fromLatin1(c.listino), c.lordo, typed);
+        answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna ") + c.name);
+        const qsizetype before = sentBodies().size();
+        confirm();
+        ASSERT_TRUE(
+            processEventsUntil([&] { return sentBodies().size() == before + 1 && !screen->editing(); }));
+
+        EXPECT_FALSE(sentBodies().last().contains("_listini"));
+        QStringList prices;
+        for (const QVariantMap& row : company.rows("ListiniPrezzi", "listino"))
+            prices << row.value("listino").toString() + "=" + row.value("prezzo").toString();
+        EXPECT_EQ(prices, QStringList{"A=5"});
+    }
+}
+
 TEST_F(ArticoliDetailsTest, APriceTypedAndCancelledIsDroppedFromTheCard) {
     open(stored("00001"));
     startEditing();
@@ -597,4 +635,28 @@ TEST_F(ArticoliDetailsTest, APriceTypedAndCancelledIsDroppedFromTheCard) {
     EXPECT_EQ(InfoCells::value(prezzi("Listino A"), QStringLiteral("Prezzo Netto")),
               QStringLiteral("€ 5,000"));
     EXPECT_TRUE(sentBodies().isEmpty());
+}
+
+TEST_F(ArticoliDetailsTest, EveryPageOfTheArticleHasABackButtonThatClosesIt) {
+    QVariantMap rights = editRights();
+    rights.insert("articoli_movimenti", true);
+    loadParamsWithRights(rights, {{"articoliIVADef", "22"}});
+    for (const QString& page : {QStringLiteral("Scheda"), QStringLiteral("Immagini"), QStringLiteral("Note"),
+                                QStringLiteral("Movimenti")}) {
+        SCOPED_TRACE(page.toStdString());
+        open(stored("00001"));
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(UserDriver::click(page));
+        ASSERT_TRUE(processEventsUntil([&page] {
+            return detailPage()->scaffoldBloc().provider().title != QStringLiteral("Articolo") ||
+                   page == QStringLiteral("Scheda");
+        }));
+        processEventsFor(300ms);
+        QWidget* back = detailLeftIcon();
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(back->isVisible());
+        UserDriver::click(back);
+        EXPECT_TRUE(processEventsUntil([this] { return result->done; }));
+        processEventsUntil([] { return detailPage() == nullptr; });
+    }
 }

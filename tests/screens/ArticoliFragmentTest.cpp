@@ -5,6 +5,7 @@
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "core/PrefManager.h"
+#include "models/DocT.h"
 #include "screens/articoli/ArticoliCardItem.h"
 #include "screens/articoli/ArticoliListItem.h"
 #include "screens/articoli/ArticoliScreens.h"
@@ -21,6 +22,7 @@
 #include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
 #include "widgets/BottomNavigationBar.h"
+#include "widgets/ShrinkToFitLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,8 +45,11 @@ protected:
         addArticolo("00003", {{"descrizione", "Trasporto"}, {"inventario", "T"}});
     }
 
-    ArticoliFragment* showCatalogue() {
-        auto* catalogue = new ArticoliFragment(drawerView(), scaffold);
+    // The drawer's catalogue, or the catalogue tab of the document when one is given.
+    ArticoliFragment* showCatalogue(std::shared_ptr<DocT> doc = nullptr) {
+        auto* catalogue = doc ? new ArticoliFragment(
+                                    drawerView(), doc, [](const Articoli&) {}, scaffold)
+                              : new ArticoliFragment(drawerView(), scaffold);
         scaffold->setBody(catalogue);
         window.resize(400, 700);
         window.show();
@@ -269,7 +274,7 @@ protected:
             else if (row->objectName() == QLatin1String("categorieHeader"))
                 texts << "H:" + static_cast<QLabel*>(row)->text();
             else if (row->objectName() == QLatin1String("categoriaRow"))
-                texts << "C:" + row->findChild<QLabel*>(QStringLiteral("categoria"))->text();
+                texts << "C:" + row->findChild<ShrinkToFitLabel*>(QStringLiteral("categoria"))->text();
             else
                 texts << QStringLiteral("B:");
         }
@@ -277,7 +282,7 @@ protected:
     }
 
     QWidget* categoryRow(const QString& text) const {
-        for (auto* label : window.findChildren<QLabel*>(QStringLiteral("categoria")))
+        for (auto* label : window.findChildren<ShrinkToFitLabel*>(QStringLiteral("categoria")))
             if (label->isVisible() && label->text() == text)
                 return label->parentWidget();
         return nullptr;
@@ -346,13 +351,39 @@ TEST_F(CategorieBrowsingTest, TheCardLayoutShowsCategoryTilesAtTheTopAndAStripIn
     QWidget* strip = window.findChild<QWidget*>(QStringLiteral("categorieStrip"));
     ASSERT_NE(strip, nullptr);
     QStringList tiles;
-    for (auto* label : strip->findChildren<QLabel*>(QStringLiteral("categoria")))
+    for (auto* label : strip->findChildren<ShrinkToFitLabel*>(QStringLiteral("categoria")))
         tiles << label->text();
     // The back tile names where it leads.
     EXPECT_EQ(tiles, (QStringList{"Elenco categorie", "Penne"}));
     QTest::mouseClick(categoryRow("Elenco categorie"), Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil(
         [&] { return visibleRows<ArticoliCardItem>().isEmpty() && categoryRow("Ferramenta"); }));
+}
+
+TEST_F(CategorieBrowsingTest, CardTilesAreSquareAndNoWiderThanTheirLevelAllows) {
+    PrefManager::changeArticoliLayoutType(LayoutType::card);
+    for (const int width : {400, 1200}) {
+        SCOPED_TRACE(width);
+        ArticoliFragment* catalogue = showCategorie();
+        window.resize(width, 700);
+        ASSERT_TRUE(processEventsUntil([&] {
+            QWidget* tile = categoryRow("Ferramenta");
+            return tile && tile->width() > 0 && tile->width() <= 150;
+        }));
+        for (const QString& name : {QStringLiteral("Cancelleria"), QStringLiteral("Ferramenta")}) {
+            QWidget* tile = categoryRow(name);
+            EXPECT_LE(tile->width(), 150) << name.toStdString();
+            EXPECT_NEAR(tile->height(), tile->width(), 1) << name.toStdString();
+            EXPECT_EQ(tile->findChild<ShrinkToFitLabel*>()->shownText(), name);
+        }
+        QTest::mouseClick(categoryRow("Cancelleria"), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return visibleRows<ArticoliCardItem>().size() == 1; }));
+        QWidget* card = visibleRows<ArticoliCardItem>().first();
+        EXPECT_GT(card->width(), 150);
+        EXPECT_LE(card->width(), 250);
+        EXPECT_NEAR(card->height(), card->width(), 1);
+        closeCatalogue(catalogue);
+    }
 }
 
 TEST_F(ArticoliFragmentTest, TheFilterDrawerOffersItsItemsInOrderByRightsAndParameters) {
@@ -395,4 +426,21 @@ TEST_F(ArticoliFragmentTest, PrezziIvatiOffRemovesTheKeyAndElencoStoresTheGuestD
     EXPECT_FALSE(catalogue->activePage()->additiveFilters().contains(QStringLiteral("prezziLordi")));
     EXPECT_TRUE(catalogue->activePage()->lordo());
     EXPECT_TRUE(PrefManager::prezziLordi(false));
+}
+
+TEST_F(ArticoliFragmentTest, AFilterChangeInADocumentLeavesTheGrossPricePreferenceAlone) {
+    PrefManager::changePrezziLordi(false);
+    auto doc = std::make_shared<DocT>();
+    doc->flagLordo = true;
+    ArticoliFragment* catalogue = showCatalogue(doc);
+    EXPECT_TRUE(catalogue->activePage()->lordo());
+    ASSERT_NE(toggle("esistenti"), nullptr);
+    toggle("esistenti")->setChecked(true);
+    processEventsFor(50ms);
+    // "Elenco" still remembers the filter, but the document's prices are not the user's choice.
+    EXPECT_TRUE(PrefManager::articoliFilterSoloEsistenti());
+    EXPECT_FALSE(PrefManager::prezziLordi(false));
+    closeCatalogue(catalogue);
+
+    EXPECT_FALSE(showCatalogue()->activePage()->lordo());
 }

@@ -12,6 +12,7 @@
 #include "screens/articoli/ArticoliSaldiWidget.h"
 #include "screens/articoli/ArticoliSingleItem.h"
 #include "support/TestEnvironment.h"
+#include "widgets/ArticoliListItemInfos.h"
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/SlantRibbonWidget.h"
 
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <limits>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -147,6 +149,25 @@ TEST_F(ArticoliItemsTest, TheListRowShowsTheFiveFiguresWithTheFullRight) {
     EXPECT_EQ(plainText(figures), "E: 7  I: 1  C: 6  O: 4  D: 3");
 }
 
+// A company download can carry an infinite price (SQLite reads 9e999 as infinity).
+TEST_F(ArticoliItemsTest, AnInfiniteDiscountedPriceShowsEmptyInEveryLayout) {
+    openRights({{"articoli_showsaldi", 1}});
+    Articoli a = articolo("A", 7, 1, 3);
+    a.listPrezzo = std::numeric_limits<double>::infinity();
+    a.listSconto1 = 10;
+    for (const Layout layout : {Layout::List, Layout::Card, Layout::Single}) {
+        ArticoliBaseItemState* item = nullptr;
+        EXPECT_NO_THROW(item = show(layout, a)) << int(layout);
+        ASSERT_NE(item, nullptr);
+        const auto prices = item->findChildren<ShrinkToFitLabel*>("prezzo");
+        if (layout == Layout::List)
+            EXPECT_EQ(prices.size(), 1);
+        for (const auto* price : prices)
+            EXPECT_EQ(price->text(), QString()) << int(layout);
+        delete item;
+    }
+}
+
 TEST_F(ArticoliItemsTest, HidingTheStockRightHidesEveryFigureInEveryLayout) {
     ArticoliSaldiWidget::Options preOrdineShown;
     preOrdineShown.showPreOrdine = true;
@@ -228,6 +249,45 @@ TEST_F(ArticoliItemsTest, TheRibbonTellsThePriceOriginFirstRuleFirst) {
             delete item;
         }
     }
+}
+
+TEST_F(ArticoliItemsTest, TheListRowsRibbonLeavesThePriceWhole) {
+    openRights({});
+    for (const QString& listTipo : {QStringLiteral("C"), QStringLiteral("O")}) {
+        Articoli a = articolo("A", 1, 0, 1);
+        a.listTipo = listTipo;
+        a.listPrezzo = 37.45;
+        a.listOrigPrezzo = 41.2;
+        auto* item = show(Layout::List, a);
+        QCoreApplication::processEvents();
+        auto* ribbon = item->findChild<SlantRibbonWidget*>();
+        auto* price = item->findChild<ShrinkToFitLabel*>("prezzo");
+        ASSERT_NE(ribbon, nullptr) << listTipo.toStdString();
+        ASSERT_NE(price, nullptr) << listTipo.toStdString();
+        EXPECT_EQ(price->shownText(), price->text());
+        const QRect priceArea(price->mapTo(item, QPoint()), price->size());
+        const QRect ribbonArea(ribbon->mapTo(item, QPoint()), ribbon->size());
+        EXPECT_FALSE(priceArea.intersects(ribbonArea))
+            << listTipo.toStdString() << ": price " << priceArea.x() << "+" << priceArea.width() << ","
+            << priceArea.y() << "+" << priceArea.height() << " ribbon " << ribbonArea.x() << ","
+            << ribbonArea.y();
+        delete item;
+    }
+}
+
+TEST_F(ArticoliItemsTest, TheListRowShowsItsCodesWholeInANarrowWindow) {
+    openRights({{"articoli_showsaldi", 1}});
+    Articoli a = articolo("ABCD1234", 7, 1, 3);
+    a.codStrutturato = "PN-BLU-0042";
+    a.barcodeDef = "8012345678901";
+    a.listTipo = "O";
+    a.listPrezzo = 37.45;
+    auto* item = show(Layout::List, a);
+    QCoreApplication::processEvents();
+    auto* codes = item->findChild<ArticoliListItemInfos*>();
+    ASSERT_NE(codes, nullptr);
+    EXPECT_EQ(codes->texts(), (QStringList{"ABCD1234", "PN-BLU-0042", "8012345678901"}));
+    EXPECT_GE(codes->viewport()->width(), codes->widget()->sizeHint().width());
 }
 
 TEST_F(ArticoliItemsTest, AChangeOfOneArticleRefreshesOnlyItsItem) {

@@ -13,6 +13,8 @@
 #include "widgets/ShrinkToFitLabel.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -100,6 +102,62 @@ TEST_F(ArticoloQuantitaTest, AKnownArticleShowsItsDataAndNoNotFoundBand) {
     for (const char* expected : {"Vite M6", "00042", "VT-M6", "IVA 22%", "Ferramenta Rossi"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(shown.contains(QStringLiteral("Articolo non trovato")));
+}
+
+TEST_F(ArticoloQuantitaTest, AKnownArticleShowsItsStockAsTheRightsAllow) {
+    Articoli articolo(QStringLiteral("00042"));
+    articolo.descrizione = QStringLiteral("Vite M6");
+    articolo.esistenzaFisc = 7;
+    articolo.impegnato = 2;
+    articolo.ordinato = 4;
+    articolo.disponibilitaFisc = 9;
+    struct Case {
+        QVariantMap rights;
+        QStringList shown;
+        QStringList hidden;
+    };
+    const QList<Case> cases{
+        {{{"articoli_showsaldi", 1}},
+         {"MAGAZZINO", "ESISTENZA", "7", "IMPEGNATO", "2", "CONTABILE", "5", "ORDINATO", "4", "DISPONIBILITÀ",
+          "9"},
+         {"Disponibile: 5"}},
+        {{{"articoli_showsaldi", 0}}, {"MAGAZZINO", "Disponibile: 5"}, {"ESISTENZA"}},
+        {{{"articoli_showsaldi", 1}, {"articoli_hide_saldimag", true}}, {}, {"MAGAZZINO", "ESISTENZA", "7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QJsonDocument(QJsonObject::fromVariantMap(c.rights)).toJson().toStdString());
+        params.insertRow(ParamsFixture::rights(c.rights));
+        ASSERT_TRUE(waitForTask(Params::openParams()));
+        ArticoloQuantita* block = show(articolo, QString());
+        const QStringList shown = texts(block);
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(shown.contains(text))
+                << text.toStdString() << " in " << shown.join('|').toStdString();
+        for (const QString& text : c.hidden)
+            EXPECT_FALSE(shown.contains(text)) << text.toStdString();
+        delete block;
+        Params::close();
+        company.db().execute("DELETE FROM Params");
+    }
+}
+
+TEST_F(ArticoloQuantitaTest, AnEightCharacterCodeShowsWholeInNarrowAndWideWindows) {
+    Articoli articolo(QStringLiteral("WXMD8804"));
+    articolo.descrizione = QStringLiteral("Vite M6");
+    articolo.codStrutturato = QStringLiteral("VT-M6-ZINCATA");
+    articolo.codiceIVADescrizione = QStringLiteral("IVA 22%");
+    for (const int width : {400, 1200}) {
+        window.resize(width, 800);
+        ArticoloQuantita* block = show(articolo, QString());
+        ShrinkToFitLabel* code = nullptr;
+        for (auto* label : block->findChildren<ShrinkToFitLabel*>(QStringLiteral("infoValue")))
+            if (label->text() == articolo.codice)
+                code = label;
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(code->shownText(), articolo.codice) << "window " << width;
+        EXPECT_GE(code->width(), ArticoloQuantita::codiceWidth - 8) << "window " << width;
+        delete block;
+    }
 }
 
 TEST_F(ArticoloQuantitaTest, AnUnknownBarcodeOffersTheAddButtonOnlyWithTheRightToEditArticles) {

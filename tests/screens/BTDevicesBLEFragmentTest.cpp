@@ -15,6 +15,8 @@
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/ContentWaitWidget.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -126,6 +128,23 @@ TEST_F(BTDevicesBLEFragmentTest, AScanErrorOrAnEmptyScanSaysSo) {
     ASSERT_TRUE(processEventsUntil([] { return shown<ContentErrorWidget>() != nullptr; }));
     EXPECT_EQ(shown<ContentErrorWidget>()->message(),
               QStringLiteral("Impossibile eseguire la scansione dei dispositivi bluetooth."));
+}
+
+// Any device nearby can advertise a name; one holding markup shows as the text it is.
+TEST_F(BTDevicesBLEFragmentTest, ADeviceNameHoldingMarkupShowsAsPlainText) {
+    const QString picture = QDir(testRoot()).filePath(QStringLiteral("picture.png"));
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.save(picture);
+    const QString name = QStringLiteral("<b>Scanner</b><img src=\"%1\">").arg(picture);
+    auto outcome = open();
+    client().scanFinds({"AA:01", name});
+    ASSERT_TRUE(processEventsUntil([] { return rowTitles().size() == 1; }));
+    processEventsFor(50ms);
+    auto* title = shown<FindDevicesScreen>()->findChild<BluetoothBLETile*>()->findChild<QLabel*>("rowTitle");
+    EXPECT_EQ(title->text(), name);
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_LT(title->sizeHint().height(), 100) << "no image of the disk shows in the row";
 }
 
 TEST_F(BTDevicesBLEFragmentTest, ClosingThePageWithoutAChoiceGivesNothing) {

@@ -11,12 +11,18 @@
 #include "screens/documenti/DocumentiAnalisiGuadagnoPage.h"
 #include "screens/documenti/DocumentiDataDialog.h"
 #include "screens/documenti/DocumentiScreens.h"
+#include "screens/incassi/DocumentoServerOpener.h"
 #include "shell/DetailResult.h"
+#include "shell/NoteDialog.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
+#include "widgets/InkWell.h"
 
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 
@@ -162,6 +168,60 @@ TEST_F(DocumentiDetailsTest, QueuedSendingAndSentDocumentsOpenReadOnly) {
     }
 }
 
+TEST_F(DocumentiDetailsTest, ADocumentFetchedFromTheServerOpensReadOnlyWithoutAnUploadState) {
+    server.documents.insert("D42",
+                            FakeErpServer::fetchedDocument({{"tipoDoc", "FT"},
+                                                            {"tipoDocDescrizione", "Fattura"},
+                                                            {"causaleMag", "VEN"},
+                                                            {"clienteFornitoreKey", "C00001"},
+                                                            {"clienteFornitoreDescrizione", "Rossi Srl"},
+                                                            {"listino", "L1"},
+                                                            {"dataDoc", "2024-03-15T00:00:00"},
+                                                            {"serieDoc", "A"},
+                                                            {"numeroDoc", 12},
+                                                            {"totaleDoc", 12.2},
+                                                            {"cnt", 1}},
+                                                           {QJsonObject{{"id", 1},
+                                                                        {"idDoc", -2},
+                                                                        {"articolo", "00001"},
+                                                                        {"descrizione", "Penna blu"},
+                                                                        {"quantita", 1.0},
+                                                                        {"prezzo", 10.0},
+                                                                        {"codiceIVA", "22"},
+                                                                        {"percentualeIVA", 22}}}));
+    // An editor that opened would store the row, and with it the document as a local draft.
+    editorAnswer = confirmingQuantity(2);
+    window.resize(400, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto opening = launch(DocumentoServerOpener::open(&window, QStringLiteral("D42"), false));
+    ASSERT_TRUE(processEventsUntil([] { return details() && details()->loaded(); }));
+    processEventsFor(400ms);
+
+    EXPECT_EQ(tabTexts(), (QStringList{"DETTAGLIO", "RIEPILOGO"}));
+    chooseTab(Tab::dettaglio);
+    ASSERT_EQ(rowItems().size(), 1);
+    QTest::mouseClick(rowItems().first(), Qt::LeftButton);
+    processEventsFor(300ms);
+    swipe(window.findChildren<DeleteSlidable*>().first());
+    chooseTab(Tab::dettaglio);
+    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
+    processEventsFor(300ms);
+    EXPECT_TRUE(editorCalls().isEmpty());
+    EXPECT_EQ(rowItems().size(), 1);
+
+    chooseTab(Tab::riepilogo);
+    EXPECT_FALSE(detailActions().contains(QStringLiteral("sendAction")));
+    QTest::mouseClick(details()->findChild<InkWell*>("infoNote"), Qt::LeftButton);
+    processEventsFor(300ms);
+    EXPECT_EQ(DialogDriver::visible<NoteDialog>(), nullptr);
+
+    QTest::mouseClick(detailLeftIcon(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return opening->done; }));
+    EXPECT_EQ(company.count("DocT"), 0);
+    EXPECT_EQ(company.count("DocR"), 0);
+}
+
 TEST_F(DocumentiDetailsTest, AScanOnTheSummaryOpensTheRowEditorAndStoresTheConfirmedRow) {
     const DocT doc = storedDoc();
     open(doc);
@@ -255,7 +315,10 @@ TEST_F(DocumentiDetailsTest, AFailedStoreShowsItsErrorAndReopensTheEditorOnTheEd
     eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
     AlertDialog* alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(QStringLiteral("disco pieno")));
+    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(
+        QStringLiteral("Si è verificato un errore nei dati locali")));
+    EXPECT_FALSE(DialogDriver::shownTexts(alert).contains(QStringLiteral("DocR")))
+        << "no statement for the user";
     DialogDriver::clickButton(alert, "CHIUDI");
 
     ASSERT_TRUE(waitForEditor(2));
@@ -276,7 +339,10 @@ TEST_F(DocumentiDetailsTest, AFailedDeleteShowsItsErrorAndKeepsTheRowAndTheTotal
     swipe(window.findChildren<DeleteSlidable*>().first());
     AlertDialog* alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(QStringLiteral("disco pieno")));
+    EXPECT_TRUE(DialogDriver::shownTexts(alert).contains(
+        QStringLiteral("Si è verificato un errore nei dati locali")));
+    EXPECT_FALSE(DialogDriver::shownTexts(alert).contains(QStringLiteral("DocR")))
+        << "no statement for the user";
     DialogDriver::clickButton(alert, "CHIUDI");
     processEventsFor(300ms);
 

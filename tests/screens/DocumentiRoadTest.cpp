@@ -7,6 +7,7 @@
 #include "screens/documenti/DocumentiScreens.h"
 #include "screens/documenti/WidgetDocumentoDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 
 #include <QLabel>
 #include <QTest>
@@ -87,4 +88,22 @@ TEST_F(DocumentiRoadTest, ANewDocumentTakesTwoRowsFromTheCatalogueAndShowsThemOn
         << "rows added here follow in the order they were added";
     EXPECT_EQ(storedRows(details()->doc()->id), 2);
     EXPECT_FALSE(road->done);
+}
+
+TEST_F(DocumentiRoadTest, TheArticlesTabHearsTheScannerAgainOnceTheRowEditorIsConfirmed) {
+    window.showDrawerButton();
+    open(newEmptyDoc());
+    for (int scan = 1; scan <= 2; ++scan) {
+        SCOPED_TRACE(scan);
+        UserDriver::scan(QStringLiteral("8001234567890"), 20ms);
+        DocumentiEditRowPagesDialog* editor = nullptr;
+        ASSERT_TRUE(processEventsUntil([&editor] {
+            editor = DialogDriver::visible<DocumentiEditRowPagesDialog>();
+            return editor && !editor->loading();
+        }));
+        ASSERT_NE(UserDriver::waitUntilVisible(QStringLiteral("CONFERMA")), nullptr);
+        UserDriver::click(QStringLiteral("CONFERMA"));
+        ASSERT_TRUE(processEventsUntil([] { return !DialogDriver::visible<DocumentiEditRowPagesDialog>(); }));
+        ASSERT_TRUE(processEventsUntil([this, scan] { return storedRows(details()->doc()->id) == scan; }));
+    }
 }

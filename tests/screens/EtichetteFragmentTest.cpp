@@ -1,6 +1,7 @@
 #include "screens/etichette/EtichetteFragment.h"
 
 #include "DialogDriver.h"
+#include "EditorPages.h"
 #include "HomePageFixture.h"
 #include "ScanScreensFixture.h"
 #include "core/AppEvents.h"
@@ -23,6 +24,7 @@
 #include "shell/Scaffold.h"
 #include "shell/ScreenRegistry.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
 #include "widgets/ShrinkToFitLabel.h"
@@ -317,6 +319,23 @@ TEST_F(EtichetteFragmentTest, AScanWhileTheEditorIsOpenDoesNotReachTheListBehind
     processEventsFor(200ms);
     EXPECT_EQ(DialogDriver::allVisible<EtichetteEditRowDialog>().size(), 1);
     EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(EtichetteFragmentTest, TheListHearsTheScannerAgainOnceTheEditorIsConfirmed) {
+    window.showDrawerButton();
+    open();
+    for (const QString& quantita : {QStringLiteral("3"), QStringLiteral("2")}) {
+        SCOPED_TRACE(quantita.toStdString());
+        UserDriver::scan(QStringLiteral("8001234"), 20ms);
+        ASSERT_NE(waitForEditorPage<EtichetteEditRowDialog>(), nullptr);
+        ASSERT_TRUE(typeAndConfirm<EtichetteEditRowDialog>(quantita));
+    }
+    EXPECT_TRUE(processEventsUntil([this] { return stored().size() == 2; }));
+    QList<double> quantities;
+    for (const QVariantMap& row : stored())
+        quantities << row.value(QStringLiteral("quantita")).toDouble();
+    std::sort(quantities.begin(), quantities.end());
+    EXPECT_EQ(quantities, (QList<double>{2, 3}));
 }
 
 TEST(EtichetteDrawerPages, TheDrawerOpensTheLabelListAndTheQuickAdjustment) {

@@ -1,5 +1,6 @@
 #include "screens/articoli/RettificaRapidaFragment.h"
 
+#include "EditorPages.h"
 #include "ScanScreensFixture.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
@@ -7,6 +8,7 @@
 #include "screens/articoli/RettificaRapidaListItem.h"
 #include "shell/OverlayRoute.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/ShrinkToFitLabel.h"
 
 #include <QLabel>
@@ -134,4 +136,16 @@ TEST_F(RettificaRapidaFragmentTest, ARefreshOfTheListEmptiesIt) {
         return empty && empty->isVisible();
     }));
     EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(RettificaRapidaFragmentTest, TheListHearsTheScannerAgainOnceTheEditorIsConfirmed) {
+    window.showDrawerButton();
+    for (const QString& code : {QStringLiteral("000777"), QStringLiteral("4567")}) {
+        SCOPED_TRACE(code.toStdString());
+        UserDriver::scan(code, 20ms);
+        ASSERT_NE(waitForEditorPage<RettificaRapidaEditRowDialog>(), nullptr);
+        ASSERT_TRUE(typeAndConfirm<RettificaRapidaEditRowDialog>(QStringLiteral("5")));
+    }
+    EXPECT_TRUE(processEventsUntil([this] { return rows().size() == 2; }));
+    EXPECT_EQ(adjustedCodes(), (QStringList{"00123", "00777"}));
 }

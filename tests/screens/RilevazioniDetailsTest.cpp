@@ -1,9 +1,12 @@
 #include "screens/rilevazioni/RilevazioniDetails.h"
 #include "DialogDriver.h"
+#include "EditorPages.h"
 #include "RilevazioniFixture.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
+#include "core/ErrorReport.h"
 #include "core/EventBus.h"
+#include "data/SqliteConnection.h"
 #include "screens/rilevazioni/RilevazioniDetailsListItem.h"
 #include "screens/rilevazioni/RilevazioniEditRowDialog.h"
 #include "shell/AppBarProvider.h"
@@ -11,9 +14,11 @@
 #include "shell/DetailResult.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +123,22 @@ TEST_F(RilevazioniDetailsTest, WithoutQuickModeTheEditorSetsTheQuantityAndCancel
     EXPECT_TRUE(details()->changed());
 }
 
+TEST_F(RilevazioniDetailsTest, TheCountHearsTheScannerAgainOnceTheEditorIsConfirmed) {
+    window.showDrawerButton();
+    QApplication::setActiveWindow(&window);
+    auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
+    UserDriver::scan(QStringLiteral("8000000000013"), 20ms);
+    ASSERT_NE(waitForEditorPage<RilevazioniEditRowDialog>(), nullptr);
+    ASSERT_TRUE(typeAndConfirm<RilevazioniEditRowDialog>(QStringLiteral("4")));
+    ASSERT_TRUE(processEventsUntil([] { return !details()->busy(); }));
+
+    UserDriver::scan(QStringLiteral("8000000000006"), 20ms);
+    ASSERT_NE(waitForEditorPage<RilevazioniEditRowDialog>(), nullptr);
+    ASSERT_TRUE(typeAndConfirm<RilevazioniEditRowDialog>(QStringLiteral("2")));
+    EXPECT_TRUE(processEventsUntil([] { return detailRows().size() == 2; }));
+    EXPECT_EQ(detailRows(), (QStringList{"8000000000006=12", "8000000000013=4"}));
+}
+
 TEST_F(RilevazioniDetailsTest, TheScanBarAddsTheTypedCodeAndClearsItself) {
     auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
     quickMode();
@@ -215,6 +236,26 @@ TEST_F(RilevazioniDetailsTest, SendingQueuesTheCountWithTheTimeOfTheRequest) {
     const QVariantMap stored = company.rows("InvT").at(0);
     EXPECT_EQ(stored["flagInviato"].toInt(), -3);
     EXPECT_EQ(stored["data"].toString(), QStringLiteral("2024-03-06 09:30:15"));
+}
+
+TEST_F(RilevazioniDetailsTest, AFailedSendShowsAnItalianTextAndReportsTheStatement) {
+    const qint64 id = storedCount("Magazzino", 0, "2024-03-05 10:00:00", {{"00002", "00002", 0, 3}});
+    company.db().executeScript("CREATE TRIGGER full BEFORE UPDATE ON InvT "
+                               "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+    QStringList reports;
+    ErrorReport::install({{}, [&](const QString& text, const QVariantMap&) {
+                              reports << text;
+                          }});
+    auto outcome = openStoredDetail(id);
+    QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
+    processEventsUntil([this] { return !toasts().isEmpty(); });
+    ErrorReport::uninstall();
+
+    EXPECT_EQ(toasts(), QStringList{"Si è verificato un errore nei dati locali"});
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("database or disk is full in: UPDATE InvT")) << reports[0].toStdString();
+    EXPECT_FALSE(outcome->done);
+    EXPECT_EQ(company.rows("InvT").at(0)["flagInviato"].toInt(), 0);
 }
 
 TEST_F(RilevazioniDetailsTest, AQueuedOrSentCountIsReadOnly) {

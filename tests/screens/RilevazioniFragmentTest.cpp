@@ -221,6 +221,51 @@ TEST_F(RilevazioniFragmentTest, AFailedDeleteIsShownAndTheCountStays) {
     EXPECT_EQ(company.count("InvT"), 1);
 }
 
+namespace {
+const QString beingSent =
+    QStringLiteral("Impossibile cancellare la rilevazione durante l'invio: riprova al termine dell'invio");
+} // namespace
+
+TEST_F(RilevazioniFragmentTest, ACountBeingSentCannotBeSwipedAway) {
+    const qint64 id = storedCount("In invio", -3, "2024-03-04 09:00:00", {{"00001", "00001", 0, 2}});
+    openParams();
+    showList();
+    // Marked after the synchroniser's start-up, which puts counts left being sent back to send.
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
+    ASSERT_EQ(waitForTask(InvT::setToPending(id)), 1);
+    processEventsFor(100ms);
+
+    auto* row = list->findChild<DeleteSlidable*>();
+    swipeAway(row);
+    ASSERT_TRUE(processEventsUntil([&] { return toasts().contains(beingSent); }));
+    EXPECT_EQ(DialogDriver::visible<AlertDialog>(), nullptr);
+    // The refused row slides back into place.
+    EXPECT_TRUE(processEventsUntil([&] { return row->slideOffset() == 0; }));
+    EXPECT_EQ(listDescriptions(), QStringList{"In invio"});
+    EXPECT_EQ(company.count("InvT"), 1);
+    EXPECT_EQ(company.count("InvR"), 1);
+}
+
+TEST_F(RilevazioniFragmentTest, AnUploadStartedWhileTheQuestionIsOpenKeepsTheCount) {
+    const qint64 id = storedCount("Da inviare", -3, "2024-03-04 09:00:00", {{"00001", "00001", 0, 2}});
+    openParams();
+    showList();
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
+    processEventsFor(100ms);
+
+    swipeAway(list->findChild<DeleteSlidable*>());
+    AlertDialog* question = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (question = DialogDriver::visible<AlertDialog>()) != nullptr; }));
+    ASSERT_EQ(waitForTask(InvT::setToPending(id)), 1);
+    DialogDriver::clickButton(question, "ELIMINA");
+    ASSERT_TRUE(processEventsUntil([&] { return toasts().contains(beingSent); }));
+    EXPECT_FALSE(toasts().contains(QStringLiteral("Rilevazione eliminata con successo")));
+    ASSERT_TRUE(processEventsUntil([&] { return listDescriptions() == QStringList{"Da inviare"}; }));
+    EXPECT_EQ(company.count("InvT"), 1);
+    EXPECT_EQ(company.count("InvR"), 1);
+}
+
 TEST_F(RilevazioniFragmentTest, ACountScannedAndSentReachesTheServerOnce) {
     ServerDatabaseBuilder serverDb{QDir(testRoot()).filePath(QStringLiteral("server.sqlite"))};
     serverDb.insert("Params", {{"uniqueId", params.deviceId()}});

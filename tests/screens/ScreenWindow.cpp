@@ -39,6 +39,11 @@ void ScreenWindow::showBody(QWidget* body, int width) {
     show();
 }
 
+void ScreenWindow::showDrawerButton() {
+    scaffold->setDrawerBuilder([] { return new QWidget; });
+    scaffold->redraw(bloc->provider());
+}
+
 void ScreenWindow::tearDown() {
     BaseState::tearDownTree(this);
     for (QWidget* widget : QApplication::topLevelWidgets())

@@ -29,6 +29,9 @@ public:
     BaseListFragment listView() const;
     // Shows the widget in the page frame, the window at that width.
     void showBody(QWidget* body, int width);
+    // Gives the frame the main drawer's button, as the home page has it: the window's first control,
+    // where the focus goes by itself when a page that held it closes.
+    void showDrawerButton();
 
     // Tears down the screens of the window and of the other top-level windows and deletes what they
     // left; a fixture calls it before it resets what the screens use. Calling it again is harmless.

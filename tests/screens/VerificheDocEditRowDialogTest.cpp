@@ -10,13 +10,17 @@
 #include "screens/verifiche/VerificheDocStatusBadge.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <limits>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -204,6 +208,44 @@ TEST_F(VerificheDocEditRowDialogTest, TheGeneratorAddsARunOfSerialsFromTheFirstO
     EXPECT_EQ(editor()->lottiWidget()->rows().size(), 6);
 }
 
+// A server quantity far beyond what an int holds opens the generator with the most its field holds.
+TEST_F(VerificheDocEditRowDialogTest, AHugeServerQuantityProposesTheLargestCountTheFieldHolds) {
+    openParams();
+    company.db().execute("UPDATE VerificheDocDetail SET quantita = 3e9 WHERE guid = 'L3'");
+    edit("L3");
+    QTest::mouseClick(editor()->qtaRilevataLabel(), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([] { return DialogDriver::visible<VerificheDocSerialGeneratorScreen>(); }));
+    EXPECT_EQ(DialogDriver::visible<VerificheDocSerialGeneratorScreen>()->countField()->text(), "9999");
+}
+
+TEST_F(VerificheDocEditRowDialogTest, TheProposedCountIsWhatIsMissingWithinWhatTheFieldHolds) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double quantita, qtaRilevata;
+        std::optional<int> proposed;
+    } cases[] = {
+        {10, 3, 7},
+        {10, 10, std::nullopt},
+        {10, 12, std::nullopt},
+        {7.5, 0, 7},
+        {3e9, 0, 9999},
+        {1e4, 1, 9999},
+        {infinity, 0, 9999},
+        {notANumber, 0, std::nullopt},
+        {5, notANumber, std::nullopt},
+        {-infinity, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        VerificheDocDetail line("V1");
+        line.quantita = c.quantita;
+        line.qtaRilevata = c.qtaRilevata;
+        EXPECT_EQ(VerificheDocEditRowDialog::proposedSerials(line), c.proposed)
+            << c.quantita << "/" << c.qtaRilevata;
+    }
+}
+
 TEST_F(VerificheDocEditRowDialogTest, TheGeneratorChecksItsFields) {
     openParams();
     struct Case {
@@ -317,4 +359,28 @@ TEST_F(VerificheDocEditRowDialogTest, ALotWithExpiryScannedWithoutOneIsMarked) {
     VerificheDocLottiItemWidget* row = editor()->lottiWidget()->rows().first();
     EXPECT_TRUE(row->showsErrorScadenza());
     EXPECT_EQ(row->scadenzaLabel()->text(), "");
+}
+
+TEST_F(VerificheDocEditRowDialogTest, TheBatchesPageTakesScansAndTheVerificationTakesThemAgainOnceItCloses) {
+    openParams();
+    QApplication::setActiveWindow(&window);
+    open("V1");
+    UserDriver::scan(QStringLiteral("LOT-A"), 20ms);
+    ASSERT_TRUE(processEventsUntil([] { return editor() && editor()->lottiWidget(); }));
+    ASSERT_TRUE(processEventsUntil([] { return lottiShown() == QStringList{"LOT-A 1 Fuori lista"}; }));
+
+    // On the batches page itself, without a click on its scan field.
+    for (const char* expected : {"LOT-A 2 Fuori lista", "LOT-A 3 Fuori lista"}) {
+        UserDriver::scan(QStringLiteral("LOT-A"), 20ms);
+        EXPECT_TRUE(processEventsUntil([expected] { return lottiShown() == QStringList{expected}; }))
+            << lottiShown().join(", ").toStdString();
+    }
+    EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
+
+    // Back to the verification, whose next scan opens the editor of another line.
+    UserDriver::click(editor()->closeButton());
+    ASSERT_TRUE(processEventsUntil([] { return !editor() && !details()->isBusy(); }));
+    UserDriver::scan(QStringLiteral("8000000000001"), 20ms);
+    ASSERT_TRUE(processEventsUntil([] { return editor() && editor()->quantitaField(); }));
+    EXPECT_EQ(lineValue("L2", "qtaRilevata").toDouble(), 3);
 }

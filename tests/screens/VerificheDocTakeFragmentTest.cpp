@@ -7,6 +7,7 @@
 #include "shell/ScaffoldBloc.h"
 #include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 
 #include <QApplication>
@@ -142,4 +143,17 @@ TEST_F(VerificheDocTakeFragmentTest, TakingAllReloadsTheListAndAnEmptySheetStays
     answer("Sei sicuro di voler prelevare tutte le verifiche?", "PRELEVA TUTTE");
     EXPECT_TRUE(toasts().contains("Nessuna verifica prelevabile"));
     EXPECT_NE(sheet(), nullptr);
+}
+
+TEST_F(VerificheDocTakeFragmentTest, TheSheetHasABackButtonThatLeavesWithNothingTaken) {
+    offer("G1", "Bianchi Spa");
+    showList();
+    openSheet();
+    QWidget* back = sheet()->scaffoldBloc().provider().leftIcon;
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isVisible());
+    UserDriver::click(back);
+    EXPECT_TRUE(processEventsUntil([] { return sheet() == nullptr; }));
+    EXPECT_EQ(stored(), 0);
+    EXPECT_TRUE(server.requestsAt("/verifichedoc/take").empty());
 }

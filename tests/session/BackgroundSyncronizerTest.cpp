@@ -6,6 +6,7 @@
 #include "core/EventBus.h"
 #include "core/Globals.h"
 #include "core/ScopedTimeZone.h"
+#include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/ParamsLocal.h"
 #include "data/SqliteConnection.h"
@@ -321,6 +322,60 @@ TEST_F(BackgroundSyncronizerTest, AFailedMarkingMarksNoneAndSendsNothing) {
     EXPECT_EQ(uploads(), (QStringList{"/incpag/send", "/incpag/send"}));
     EXPECT_EQ(flagInviato("IncassiPagamenti", first), -1);
     EXPECT_EQ(flagInviato("IncassiPagamenti", second), -1);
+}
+
+namespace {
+// The user's delete of a stored record: it waits, as every write does, for the transaction running.
+QCoro::Task<> deleteStored(QString table, qint64 id) {
+    auto beginning = OVMDatabase::dbEx()->transaction();
+    const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
+    tx->execute(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
+    tx->commit();
+}
+} // namespace
+
+TEST_F(BackgroundSyncronizerTest, ARecordDeletedBetweenThePassReadingAndMarkingItIsNotUploaded) {
+    struct Case {
+        const char* table;
+        const char* path;
+        std::function<qint64(const QString& guid)> queue;
+    };
+    const QList<Case> cases{
+        {"DocT", "/documento/send",
+         [this](const QString& guid) {
+             return document(-3, guid);
+         }},
+        {"InvT", "/rilevazione/send",
+         [this](const QString& guid) {
+             return stockCount(-3, guid);
+         }},
+        {"IncassiPagamenti", "/incpag/send",
+         [this](const QString& guid) {
+             return cashIn(-3, guid);
+         }},
+    };
+    openCompany();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const qint64 deleted = c.queue(QStringLiteral("deleted-") + c.table);
+        const qint64 kept = c.queue(QStringLiteral("kept-") + c.table);
+        // A long write (a merge) holds the database; the delete waits behind it, then the pass reads the
+        // records to send and waits to mark them.
+        auto held = local.db().beginTransaction();
+        auto deleting = deleteStored(QString::fromLatin1(c.table), deleted);
+        const int before = passes;
+        eventbus().fire(ForceSync{});
+        processEventsFor(300ms);
+        held->rollback();
+        waitForTask(std::move(deleting));
+        ASSERT_TRUE(processEventsUntil([&] { return passes > before; }));
+
+        QStringList sent;
+        for (const auto& request : erp.requestsAt(QString::fromLatin1(c.path)))
+            sent << QJsonDocument::fromJson(request.body)["guid"].toString();
+        EXPECT_EQ(sent, QStringList{QStringLiteral("kept-") + c.table});
+        EXPECT_EQ(flagInviato(c.table, kept), -1);
+    }
 }
 
 TEST_F(BackgroundSyncronizerTest, ADroppedAnswerLeavesTheRecordToSendAndTheServerStoresItOnce) {

@@ -20,7 +20,9 @@
 #include "support/WaitForTask.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 const QString receiveFailure =
@@ -242,6 +244,31 @@ TEST_F(DatabaseUpdaterTest, ASecondStartDuringAMergeIsRefused) {
     held->rollback();
     waitForTask(std::move(first));
     EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
+    expectCleanedUp();
+}
+
+TEST_F(DatabaseUpdaterTest, TheDownloadedCompanyDataAreReadableByTheUserOnly) {
+    erp.delay(QStringLiteral("/db/get"), 300, true);
+    // The merge then waits with its decompressed download for this transaction to end.
+    auto held = local.db().beginTransaction();
+    auto run = DatabaseUpdater::fetchAndSync(true, 0);
+    const auto permissionsOf = [this](const char* suffix) -> std::optional<QFileDevice::Permissions> {
+        for (const QString& name : temporaryFiles())
+            if (name.endsWith(QLatin1String(suffix)))
+                return QFile::permissions(QDir(AppPaths::tempDir()).filePath(name));
+        return std::nullopt;
+    };
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const char* suffix : {".download", ".gz"}) {
+        SCOPED_TRACE(suffix);
+        std::optional<QFileDevice::Permissions> permissions;
+        ASSERT_TRUE(processEventsUntil([&] { return (permissions = permissionsOf(suffix)).has_value(); }));
+        EXPECT_TRUE(permissions->testFlag(QFileDevice::ReadOwner));
+        EXPECT_EQ(*permissions & others, QFileDevice::Permissions());
+    }
+    held->rollback();
+    waitForTask(std::move(run));
     expectCleanedUp();
 }
 

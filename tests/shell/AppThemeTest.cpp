@@ -1,5 +1,6 @@
 #include "widgets/AppTheme.h"
 #include "QtPrinters.h"
+#include "widgets/AlertDialog.h"
 #include "widgets/AppColors.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
@@ -53,6 +55,31 @@ TEST_F(AppThemeTest, SelectedEnabledChecksAndRadiosAreAccent) {
                 << button->metaObject()->className() << " checked " << each.checked << " enabled "
                 << each.enabled;
         }
+    }
+}
+
+TEST_F(AppThemeTest, AnEmptyCheckBoxInADialogStillDrawsItsBox) {
+    QWidget window;
+    window.resize(400, 400);
+    AlertDialog dialog(&window, QStringLiteral("Attenzione"));
+    auto* check = new QCheckBox(QStringLiteral("Invia E-Mail"));
+    dialog.setContent(check);
+    window.show();
+    dialog.show();
+    for (const bool enabled : {true, false}) {
+        check->setEnabled(enabled);
+        QStyleOptionButton option;
+        option.initFrom(check);
+        const QRect box = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+        QImage picture(check->size(), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        check->render(&picture);
+        int outline = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (qGray(picture.pixel(x, y)) < 190)
+                    ++outline;
+        EXPECT_GE(outline, box.width()) << "enabled " << enabled;
     }
 }
 

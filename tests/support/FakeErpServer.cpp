@@ -82,6 +82,14 @@ TestHttpPeer::Response FakeErpServer::refused(const QString& errorMsg) {
         QJsonObject{{QStringLiteral("result"), false}, {QStringLiteral("error_msg"), errorMsg}});
 }
 
+QJsonObject FakeErpServer::fetchedDocument(QJsonObject header, const QJsonArray& rows) {
+    header.insert(QStringLiteral("id"), -2);
+    header.remove(QStringLiteral("flagConfermato"));
+    header.remove(QStringLiteral("flagInviato"));
+    header.insert(QStringLiteral("rows"), rows);
+    return header;
+}
+
 void FakeErpServer::serve(const QByteArray& method, const QString& path,
                           std::function<Response(const Request&)> handler) {
     route(method, below(path), std::move(handler));

@@ -42,6 +42,9 @@ public:
     // Envelopes.
     static Response ok(const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
     static Response refused(const QString& errorMsg);
+    // A document as "/documento/get" answers it: held for viewing (id -2) with its rows, and without the
+    // confirmation and upload state, which the server leaves out.
+    static QJsonObject fetchedDocument(QJsonObject header, const QJsonArray& rows);
 
     // The in-memory state the endpoints serve.
     bool pingResult = true;

@@ -137,6 +137,10 @@ QCoro::Task<> ScriptedViewContext::replaceAllNamed(QString route) {
     co_return;
 }
 
+bool ScriptedViewContext::canOpenUrl(const QUrl&) {
+    return canOpenUrlResult;
+}
+
 bool ScriptedViewContext::openUrl(const QUrl& url) {
     openedUrls.push_back(url);
     return openUrlResult;

@@ -55,6 +55,8 @@ public:
     QCoro::Task<> pushNamed(QString route) override;
     QCoro::Task<> replaceAllNamed(QString route) override;
 
+    // Answers with `canOpenUrlResult`.
+    bool canOpenUrl(const QUrl& url) override;
     // Records the address and answers with `openUrlResult`.
     bool openUrl(const QUrl& url) override;
 
@@ -84,8 +86,10 @@ public:
     // The button of a progress dialog is pressed (once, from the event loop) as soon as it shows at
     // least this progress; never when unset.
     std::optional<double> pressProgressButtonAt;
-    // The addresses handed to the system's handler, and whether it takes them.
+    // The addresses handed to the system's handler, whether it has a handler for them and whether it
+    // takes them.
     std::vector<QUrl> openedUrls;
+    bool canOpenUrlResult = true;
     bool openUrlResult = true;
 
 private:

@@ -77,6 +77,7 @@ bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSock
     request.localAddress = socket->localAddress();
     m_requests.push_back(request);
     m_sockets.emplace_back(socket);
+    emit requestReceived(request);
 
     const auto fault = takeFault(request.path);
     if (fault && fault->kind == Fault::Kind::Drop) {
@@ -84,6 +85,7 @@ bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSock
         return true;
     }
     Response response = answer(request);
+    emit requestAnswered(request, response);
     if (fault && fault->kind == Fault::Kind::DropAfterAnswer) {
         socket->abort();
         return true;

@@ -80,6 +80,12 @@ public:
     std::vector<Request> requestsTo(const QString& path) const;
     void clearRequests() { m_requests.clear(); }
 
+signals:
+    // A request has come in and been recorded; nothing has been answered yet.
+    void requestReceived(const TestHttpPeer::Request& request);
+    // A route has answered the request (faults aside: a dropped connection answers nothing).
+    void requestAnswered(const TestHttpPeer::Request& request, const TestHttpPeer::Response& response);
+
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;

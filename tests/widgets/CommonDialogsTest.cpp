@@ -4,11 +4,14 @@
 #include "core/EventBus.h"
 #include "core/Sounds.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/DialogsTitle.h"
 #include "widgets/FieldDialog.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -186,9 +189,6 @@ TEST_F(CommonDialogs, TextDialogChecksOnlyOnConfirmAndGivesTheTextAsTyped) {
     DialogDriver::type(dialog, QStringLiteral(" A12 "));
     EXPECT_EQ(dialog->field()->errorText(),
               QStringLiteral("Codice obbligatorio")); // not re-checked while typing
-    DialogDriver::pressKey(dialog, Qt::Key_Return);
-    processEventsFor(std::chrono::milliseconds(50));
-    EXPECT_FALSE(answer->done) << "Enter does not confirm the text dialog";
 
     DialogDriver::clickButton(dialog, QStringLiteral("OK"));
     ASSERT_TRUE(finished(answer));
@@ -273,4 +273,104 @@ TEST_F(CommonDialogs, TitleCloseIconClosesTheDialogUnlessItRefuses) {
         dialog.done(BarrierDialog::Rejected);
         EXPECT_TRUE(finished(closed));
     }
+}
+
+TEST_F(CommonDialogs, ReturnPressesTheConfirmingButtonOfEveryKind) {
+    QApplication::setActiveWindow(host.get());
+    using Closed = std::function<bool()>;
+    struct Case {
+        const char* kind;
+        QString typed;
+        std::function<Closed()> open; // launches the dialog; tells when it closed as it should
+    };
+    const QList<Case> cases{
+        {"error",
+         {},
+         [this]() -> Closed {
+             auto closed = launch(errorDialog(host.get(), QStringLiteral("Stampante non pronta")));
+             return [closed] {
+                 return closed->done;
+             };
+         }},
+        {"information",
+         {},
+         [this]() -> Closed {
+             auto closed = launch(infoDialog(host.get()));
+             return [closed] {
+                 return closed->done;
+             };
+         }},
+        {"confirmation",
+         {},
+         [this]() -> Closed {
+             auto answer =
+                 launch(confirmDialog(host.get(), QStringLiteral("Confermi?"), QStringLiteral("Elimina")));
+             return [answer] {
+                 return answer->done && answer->value;
+             };
+         }},
+        {"text", QStringLiteral("Scaffale B"),
+         [this]() -> Closed {
+             auto answer = launch(editDialog(host.get(), QStringLiteral("Nota")));
+             return [answer] {
+                 return answer->done && answer->value == QStringLiteral("Scaffale B");
+             };
+         }},
+        {"barcode", QStringLiteral("8001234"),
+         [this]() -> Closed {
+             auto answer = launch(barcodeDialog(host.get()));
+             return [answer] {
+                 return answer->done && answer->value == QStringLiteral("8001234");
+             };
+         }},
+        {"number", QStringLiteral("2,5"),
+         [this]() -> Closed {
+             auto answer = launch(numberDialog(host.get(), 2, 1.5));
+             return [answer] {
+                 return answer->done && answer->value == 2.5;
+             };
+         }},
+        {"date", QStringLiteral("01022024"),
+         [this]() -> Closed {
+             auto answer = launch(dateDialog(host.get(), std::nullopt));
+             return [answer] {
+                 return answer->done && answer->value == QDate(2024, 2, 1);
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const Closed closedAsExpected = c.open();
+        ASSERT_NE(shown(), nullptr);
+        UserDriver::type(c.typed);
+        UserDriver::press(Qt::Key_Return);
+        EXPECT_TRUE(processEventsUntil(closedAsExpected));
+        processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
+    }
+}
+
+TEST_F(CommonDialogs, ReturnPressesTheButtonTheFocusWasMovedTo) {
+    QApplication::setActiveWindow(host.get());
+    auto answer = launch(confirmDialog(host.get(), QStringLiteral("Confermi?")));
+    ASSERT_NE(shown(), nullptr);
+    UserDriver::press(Qt::Key_Tab);
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(finished(answer));
+    EXPECT_FALSE(answer->value) << "Tab went from OK to ANNULLA";
+}
+
+TEST_F(CommonDialogs, ReturnInATextDialogConfirmsOnlyWhatPassesItsCheck) {
+    QApplication::setActiveWindow(host.get());
+    auto answer =
+        launch(editDialog(host.get(), QStringLiteral("Codice"), std::nullopt, std::nullopt, requireText));
+    auto* dialog = qobject_cast<FieldDialog*>(shown());
+    ASSERT_NE(dialog, nullptr);
+    UserDriver::press(Qt::Key_Return);
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answer->done);
+    EXPECT_EQ(dialog->field()->errorText(), QStringLiteral("Codice obbligatorio"));
+    UserDriver::type(QStringLiteral("A12"));
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, QStringLiteral("A12"));
 }

@@ -1,11 +1,12 @@
 #include "widgets/NumericPad.h"
 
-#include "core/Clock.h"
 #include "core/TextNotifier.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/BarcodeScanRouter.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-// A screen that listens for scans and holds a pad over a preset quantity.
+// A screen that listens for scans and holds a pad over a preset quantity; keys come from the keyboard.
 class PadScreen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,31 +28,13 @@ protected:
         QApplication::setActiveWindow(&window);
         QCoreApplication::processEvents();
     }
-    void TearDown() override { Clock::setNowForTests(std::nullopt); }
 
-    // Keys reach the widget with the focus, else the window, as the window system delivers them.
-    static QWidget* target(QWidget* window) {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? focus : window;
-    }
-    // A person: a fifth of a second between keys.
-    void typeSlowly(const QString& text) {
-        for (const QChar c : text) {
-            advance(200ms);
-            QTest::keyClick(target(&window), c.toLatin1());
-        }
-    }
-    void advance(std::chrono::milliseconds step) {
-        now = now.addMSecs(step.count());
-        Clock::setNowForTests(now);
-    }
-    void pressSlowly(Qt::Key key) {
-        advance(200ms);
-        QTest::keyClick(target(&window), key);
-    }
     void tap(const QString& key) { QTest::mouseClick(pad, Qt::LeftButton, {}, pad->keyRect(key).center()); }
+    QStringList scansDelivered() {
+        processEventsFor(30ms);
+        return scanned;
+    }
 
-    QDateTime now = QDateTime(QDate(2024, 5, 6), QTime(9, 0));
     QWidget window;
     TextNotifier value{QStringLiteral("12")};
     NumericPad* pad = nullptr;
@@ -105,29 +88,28 @@ TEST_F(PadScreen, TappedKeysEditTheValue) {
 }
 
 TEST_F(PadScreen, HardwareKeysTypeDigitsPointAsCommaAndDeleteWhereverTheFocusIs) {
-    typeSlowly(QStringLiteral("4.25"));
+    UserDriver::type(QStringLiteral("4.25"));
     EXPECT_EQ(value.value(), QStringLiteral("4,25"));
-    pressSlowly(Qt::Key_Backspace);
+    UserDriver::press(Qt::Key_Backspace);
     EXPECT_EQ(value.value(), QStringLiteral("4,2"));
-    typeSlowly(QStringLiteral("q"));
+    UserDriver::type(QStringLiteral("q"));
     EXPECT_EQ(value.value(), QStringLiteral("4,2"));
-    pressSlowly(Qt::Key_Left);
-    pressSlowly(Qt::Key_Space);
+    UserDriver::press(Qt::Key_Left);
+    UserDriver::press(Qt::Key_Space);
     EXPECT_EQ(value.value(), QStringLiteral("4,2"));
     EXPECT_EQ(confirmations, 0);
 }
 
 TEST_F(PadScreen, EnterConfirmsOncePerPressAndKeepsTheValue) {
-    typeSlowly(QStringLiteral("8"));
-    pressSlowly(Qt::Key_Return);
-    pressSlowly(Qt::Key_Return);
+    UserDriver::type(QStringLiteral("8"));
+    UserDriver::press(Qt::Key_Return);
+    UserDriver::press(Qt::Key_Return);
     EXPECT_EQ(confirmations, 2);
     EXPECT_EQ(value.value(), QStringLiteral("8"));
 }
 
 TEST_F(PadScreen, KeyReleasesAndAutoRepeatsAreNotHandled) {
-    advance(200ms);
-    QTest::keyPress(target(&window), '5');
+    UserDriver::type(QStringLiteral("5"));
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), true);
     EXPECT_FALSE(pad->handleKeyEvent(&repeat));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
@@ -163,41 +145,57 @@ TEST_F(PadScreen, ANarrowWindowScalesTheRowDown) {
     EXPECT_LE(last.right(), pad->width());
 }
 
-TEST_F(PadScreen, AWedgeScanTypedIntoThePadIsAScanNotAQuantity) {
-    typeSlowly(QStringLiteral("3"));
-    Clock::setNowForTests(now.addMSecs(500)); // the scanner's keys all come within the same instant
-    QTest::keyClicks(target(&window), QStringLiteral("8001234567890"));
-    QTest::keyClick(target(&window), Qt::Key_Return);
-    EXPECT_EQ(value.value(), QStringLiteral("3"));
-    EXPECT_EQ(confirmations, 0);
-    ASSERT_TRUE(processEventsUntil([&] { return !scanned.isEmpty(); }));
-    processEventsFor(30ms);
-    EXPECT_EQ(scanned, QStringList{QStringLiteral("8001234567890")});
+TEST_F(PadScreen, ACodeAtAnyScannersSpeedIsAScanNotAQuantity) {
+    // From a USB scanner's few milliseconds between keys to a slow Bluetooth one's tenth of a second.
+    const std::chrono::milliseconds speeds[] = {5ms, 20ms, 40ms, 60ms, 100ms};
+    const QString codes[] = {QStringLiteral("A7-"), QStringLiteral("80012345"),
+                             QStringLiteral("8000000000001")};
+    UserDriver::type(QStringLiteral("3"));
+    for (const auto speed : speeds) {
+        for (const QString& code : codes) {
+            SCOPED_TRACE(testing::Message() << code.toStdString() << " at " << speed.count() << " ms a key");
+            scanned.clear();
+            UserDriver::scan(code, speed);
+            EXPECT_EQ(value.value(), QStringLiteral("3"));
+            EXPECT_EQ(confirmations, 0) << "the scanner's Return confirms nothing";
+            EXPECT_EQ(scansDelivered(), QStringList{code});
+        }
+    }
 }
 
-TEST_F(PadScreen, AWedgeScanAsTheFirstKeysKeepsThePresetAndTheFirstKeyRule) {
-    Clock::setNowForTests(now);
-    QTest::keyClicks(target(&window), QStringLiteral("AB-12/9"));
-    QTest::keyClick(target(&window), Qt::Key_Return);
+TEST_F(PadScreen, EveryTerminatorOfTheScannerEndsAScan) {
+    UserDriver::scan(QStringLiteral("8001234567890"), 60ms, UserDriver::Terminator::At);
+    UserDriver::scan(QStringLiteral("8001234567906"), 60ms, UserDriver::Terminator::LineFeed);
+    EXPECT_EQ(scansDelivered(), (QStringList{"8001234567890", "8001234567906"}));
     EXPECT_EQ(value.value(), QStringLiteral("12"));
-    ASSERT_TRUE(processEventsUntil([&] { return scanned == QStringList{QStringLiteral("AB-12/9")}; }));
-    typeSlowly(QStringLiteral("4"));
+    EXPECT_EQ(confirmations, 0);
+}
+
+TEST_F(PadScreen, AScanAsTheFirstKeysKeepsThePresetAndTheFirstKeyRule) {
+    UserDriver::scan(QStringLiteral("AB-12/9"), 20ms);
+    EXPECT_EQ(value.value(), QStringLiteral("12"));
+    EXPECT_EQ(scansDelivered(), QStringList{QStringLiteral("AB-12/9")});
+    UserDriver::type(QStringLiteral("4"));
     EXPECT_EQ(value.value(), QStringLiteral("4")) << "the preset still goes with the first key typed";
 }
 
-TEST_F(PadScreen, QuickShortRunsAndSlowCodesStayQuantities) {
-    Clock::setNowForTests(now);
-    QTest::keyClicks(target(&window), QStringLiteral("25"));
-    QTest::keyClick(target(&window), Qt::Key_Return);
+TEST_F(PadScreen, WhatAPersonTypesStaysTheQuantity) {
+    // Two quick keys and Return: a quantity, not a code.
+    UserDriver::scan(QStringLiteral("25"), 20ms);
     EXPECT_EQ(value.value(), QStringLiteral("25"));
     EXPECT_EQ(confirmations, 1);
-
-    typeSlowly(QStringLiteral("123456"));
-    pressSlowly(Qt::Key_Return);
-    EXPECT_EQ(value.value(), QStringLiteral("25123456"));
+    // Keys slower than any scanner.
+    UserDriver::type(QStringLiteral("123"), 110ms);
+    UserDriver::press(Qt::Key_Return);
+    EXPECT_EQ(value.value(), QStringLiteral("25123"));
     EXPECT_EQ(confirmations, 2);
-    processEventsFor(30ms);
-    EXPECT_TRUE(scanned.isEmpty());
+    // Quick keys that no terminator ends, confirmed later by hand.
+    UserDriver::type(QStringLiteral("4567"), 20ms);
+    processEventsFor(300ms);
+    UserDriver::press(Qt::Key_Return);
+    EXPECT_EQ(value.value(), QStringLiteral("251234567"));
+    EXPECT_EQ(confirmations, 3);
+    EXPECT_TRUE(scansDelivered().isEmpty());
 }
 
 TEST_F(PadScreen, ACoveredPadLeavesTheKeysToWhatCoversIt) {
@@ -205,9 +203,9 @@ TEST_F(PadScreen, ACoveredPadLeavesTheKeysToWhatCoversIt) {
     cover->setGeometry(window.rect());
     cover->show();
     cover->raise();
-    typeSlowly(QStringLiteral("9"));
+    UserDriver::type(QStringLiteral("9"));
     EXPECT_EQ(value.value(), QStringLiteral("12"));
     delete cover;
-    typeSlowly(QStringLiteral("9"));
+    UserDriver::type(QStringLiteral("9"));
     EXPECT_EQ(value.value(), QStringLiteral("9"));
 }

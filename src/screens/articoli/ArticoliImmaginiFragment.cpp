@@ -58,7 +58,7 @@ QCoro::Task<> ArticoliImmaginiFragment::reload() {
         auto finding = Images::findByArticolo(m_articolo.codice);
         images = co_await std::move(finding);
     } catch (const std::exception& e) {
-        ErrorReport::captureException(QString::fromUtf8(e.what()));
+        ErrorReport::captureException(e);
     }
     if (!self || !mounted())
         co_return;
@@ -128,7 +128,7 @@ QCoro::Task<> ArticoliImmaginiFragment::sendImageToServer(QString path) {
         auto saving = articolo.save();
         co_await std::move(saving);
     } catch (const std::exception& e) {
-        ErrorReport::captureException(QString::fromUtf8(e.what()));
+        ErrorReport::captureException(e);
     }
     eventbus().fire(ChangedArticoloEvent(articolo.codice, std::nullopt, false));
     if (!self || !mounted())

@@ -28,6 +28,8 @@ public:
     ArticoliImmaginiFragment(Articoli articolo, BaseFragment view, QWidget* parent = nullptr);
 
     QString titleText() const override { return QStringLiteral("Immagini"); }
+    // Back to where the article was opened, as from its other pages.
+    bool backIcon() const override { return true; }
     QCoro::Task<bool> loadData() override;
 
     // Uploads the picture and, once the server took it, stores it as the article's newest image.

@@ -18,5 +18,6 @@ void ArticoliInnerFragmentState::writePreferences() {
     PrefManager::changeArticoliFilterSoloEsistenti(flag("esistenti"));
     PrefManager::changeArticoliFilterSoloDisponibili(flag("disponibili"));
     PrefManager::changeArticoliFilterEmptyList(flag("emptyList"));
-    PrefManager::changePrezziLordi(lordo());
+    // Inside a document the items follow the document's flag, which is not the user's choice.
+    PrefManager::changePrezziLordi(prezziLordiFilter());
 }

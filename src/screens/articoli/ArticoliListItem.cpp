@@ -11,6 +11,7 @@
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/SlantArticoloInDocumento.h"
 #include "widgets/SlantArticoloPurchasedBefore.h"
+#include "widgets/SlantRibbon.h"
 #include "widgets/TextPrezzo.h"
 
 #include <QHBoxLayout>
@@ -146,18 +147,21 @@ void ArticoliListItem::buildContent(QWidget* body) {
         titleRow->addSpacing(4);
     right->addLayout(titleRow);
 
+    // The codes take the whole width, beside the price column a narrow window would cut the barcode.
+    auto* codes = new ArticoliListItemInfos(a.codice, a.codStrutturato, a.barcodeDef);
+    codes->setAttribute(Qt::WA_TransparentForMouseEvents);
+    right->addWidget(codes);
     auto* lower = new QHBoxLayout;
     auto* infos = new QVBoxLayout;
     infos->setSpacing(2);
-    auto* codes = new ArticoliListItemInfos(a.codice, a.codStrutturato, a.barcodeDef);
-    codes->setAttribute(Qt::WA_TransparentForMouseEvents);
-    infos->addWidget(codes);
+    infos->addStretch(1);
     if (QWidget* saldi = buildSaldi(a))
         infos->addWidget(saldi);
     lower->addLayout(infos, 1);
     auto* prices = new QVBoxLayout;
     prices->setSpacing(0);
-    prices->setContentsMargins(0, 0, haveBottomRightSlant() ? 6 : 0, 0);
+    // The ribbon's band crosses the whole corner square: the price keeps clear of all of it.
+    prices->setContentsMargins(0, 0, haveBottomRightSlant() ? SlantRibbon::side : 0, 0);
     if (a.inOfferta()) {
         auto* original = new TextPrezzo(prezzoOriginale(), grey700, 10);
         original->setObjectName(QStringLiteral("prezzoOriginale"));

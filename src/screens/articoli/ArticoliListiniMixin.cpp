@@ -70,6 +70,8 @@ QCoro::Task<> ArticoliListiniMixin::load(QString codice) {
     }
     if (!self)
         co_return;
+    for (const ListiniPrezzi& row : rows)
+        m_loadedPrezzi.insert(row.listino, row.prezzo);
     m_rows += rows;
     m_state = failed ? State::Failed : State::Loaded;
     emit listiniChanged();
@@ -87,7 +89,10 @@ void ArticoliListiniMixin::changeListino(const ListiniPrezzi& row) {
         if (loaded.listino != row.listino)
             continue;
         loaded = row;
-        m_changed.insert(row.listino);
+        if (row.prezzo == m_loadedPrezzi.value(row.listino))
+            m_changed.remove(row.listino);
+        else
+            m_changed.insert(row.listino);
         emit listiniChanged();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "models/ListiniPrezzi.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -27,7 +28,8 @@ public:
 //
 // The loaded rows include an empty row (price 0) for each list without a stored price, so that a card may
 // offer every list. Those rows are only offers: a card that edits prices hands the edited row back through
-// changeListino, and changedListini gives exactly the rows so changed, the only ones to store or send.
+// changeListino, and changedListini gives exactly the rows whose price now differs from the loaded one,
+// the only ones to store or send.
 class ArticoliListiniMixin : public QObject {
     Q_OBJECT
 public:
@@ -47,7 +49,8 @@ public:
     void setExpanded(bool expanded);
     const QList<ListiniPrezzi>& listini() const { return m_rows; }
 
-    // Replaces the loaded row of the same list with `row` and marks that list changed.
+    // Replaces the loaded row of the same list with `row`; the list counts as changed while its price
+    // differs from the one loaded.
     void changeListino(const ListiniPrezzi& row);
     bool isListinoChanged(const QString& listino) const { return m_changed.contains(listino); }
     // The changed rows, in loading order.
@@ -64,6 +67,8 @@ private:
 
     ArticoliListiniHost& m_host;
     QList<ListiniPrezzi> m_rows;
+    // The prices as loaded, by list.
+    QHash<QString, double> m_loadedPrezzi;
     QSet<QString> m_changed;
     State m_state = State::Pending;
     bool m_fetchStarted = false;

@@ -11,6 +11,8 @@ public:
 
     QString titleText() const override { return QStringLiteral("Note"); }
     QString subtitleText() const override { return m_articolo.descrizioneEx(); }
+    // Back to where the article was opened, as from its other pages.
+    bool backIcon() const override { return true; }
 
 protected:
     QWidget* buildHasData() override;

@@ -91,8 +91,10 @@ void ArticoliPageState::refreshAppBar() {
 }
 
 bool ArticoliPageState::lordo() {
-    if (m_docT)
-        return m_docT->flagLordo;
+    return m_docT ? m_docT->flagLordo : prezziLordiFilter();
+}
+
+bool ArticoliPageState::prezziLordiFilter() {
     const QVariant value = additiveFilters().value(QStringLiteral("prezziLordi"));
     return value.isValid() ? value.toBool() : isGuest();
 }

@@ -25,8 +25,10 @@ public:
     int page() const { return m_page; }
     // The filters every page starts from, read from the preferences.
     static QVariantMap commonAdditiveFilters();
-    // Gross prices: the page's "prezziLordi" filter, else the server parameter `isGuest`.
+    // Gross prices: the document's flag inside a document, else the page's own choice.
     bool lordo();
+    // The page's "prezziLordi" filter, else the server parameter `isGuest`.
+    bool prezziLordiFilter();
 
     // Inside a document: its description and row count.
     QString titleText() const override;

@@ -79,13 +79,15 @@ QCoro::Task<> ArticoliSchedaFragment::_confirm() {
         context.toast(*failure);
         co_return;
     }
-    // Only the lists whose price was typed travel: the empty rows of lists without a price are offers.
+    // Only the lists whose price was changed travel: the empty rows of lists without a price are offers.
     std::optional<QList<ListiniPrezzi>> listini;
     if (m_details.modifiedListini()) {
-        listini.emplace();
+        QList<ListiniPrezzi> changed;
         for (const ListiniPrezzi& row : m_listini.changedListini())
             if (!Listini::isAutoCalc(row.listino))
-                listini->append(row);
+                changed.append(row);
+        if (!changed.isEmpty())
+            listini = std::move(changed);
     }
     auto confirming = OrvanePlusApi::execute(context, sendAndStore(articolo, std::move(listini)));
     const ApiModelResult result = co_await std::move(confirming);
@@ -270,12 +272,14 @@ QCoro::Task<> ArticoliSchedaFragment::editPrezzo(ListiniPrezzi tapped, bool lord
     if (!row)
         co_return;
     WidgetViewContext context(this);
-    auto asking =
-        lordo ? context.numberDialog(DecimalsManager::v_DL(), row->prezzoLordo,
-                                     QStringLiteral("Modifica prezzo"))
-              : context.numberDialog(DecimalsManager::v_DU(), row->prezzo, QStringLiteral("Modifica prezzo"));
+    const int decimals = lordo ? DecimalsManager::v_DL() : DecimalsManager::v_DU();
+    const double shown = lordo ? row->prezzoLordo : row->prezzo;
+    auto asking = context.numberDialog(decimals, shown, QStringLiteral("Modifica prezzo"));
     const std::optional<double> value = co_await std::move(asking);
     if (!self || !value || editedArticolo() != articolo)
+        co_return;
+    // Confirmed as shown: taking a gross price back to the net would change the net by its rounding.
+    if (NumUtils::round(*value, decimals) == NumUtils::round(shown, decimals))
         co_return;
     applyPrezzo(*row, *value, lordo, articolo->percentualeIVA);
     m_details.setModifiedListini();

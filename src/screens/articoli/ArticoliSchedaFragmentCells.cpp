@@ -32,6 +32,7 @@ ItemInfoCell cell(const QString& title, const QString& value, std::function<void
     cell.value = value;
     cell.onTap = std::move(onTap);
     cell.width = width;
+    cell.widensToValue = width > 0;
     return cell;
 }
 

@@ -4,6 +4,7 @@
 #include "core/EventBus.h"
 #include "core/TextNotifier.h"
 #include "data/Params.h"
+#include "screens/articoli/ArticoliSaldiWidget.h"
 #include "shell/DetailPage.h"
 #include "shell/DetailResult.h"
 #include "shell/ItemInfo.h"
@@ -23,6 +24,7 @@ ItemInfoCell cell(const QString& title, const QString& value, int width = 0) {
     cell.title = title;
     cell.value = value;
     cell.width = width;
+    cell.widensToValue = width > 0;
     return cell;
 }
 
@@ -109,6 +111,10 @@ QWidget* ArticoloQuantita::buildArticolo() const {
     column->addWidget(new CodiciRow(*m_articolo));
     if (!m_articolo->fornitore.trimmed().isEmpty())
         column->addWidget(info(QStringLiteral("Fornitore"), m_articolo->fornitoreDescrizione));
+    ArticoliSaldiWidget::Options saldi;
+    saldi.accentColor = true;
+    for (QWidget* figures : ArticoliSaldiWidget::build(*m_articolo, saldi))
+        column->addWidget(figures);
     return part;
 }
 

@@ -13,6 +13,8 @@ const QString categoriaKey = QStringLiteral("categoria");
 const QString topLevelKey = QStringLiteral("categoria_NULL");
 constexpr int stripHeight = 80;
 constexpr int stripTileWidth = 80;
+constexpr int topLevelTileMaxWidth = 150;
+constexpr int articoloTileMaxWidth = 250;
 } // namespace
 
 CategorieInnerFragmentState::CategorieInnerFragmentState(ArticoliInnerFragment fragment, QWidget* parent)
@@ -22,8 +24,13 @@ void CategorieInnerFragmentState::addPageFilters(QVariantMap& filters) const {
     filters.insert(topLevelKey, true);
 }
 
-bool CategorieInnerFragmentState::isInSubcategory() {
-    return !additiveFilters().contains(topLevelKey);
+bool CategorieInnerFragmentState::isInSubcategory() const {
+    return !modelsBloc().additiveFilters().contains(topLevelKey);
+}
+
+int CategorieInnerFragmentState::gridColumns(int gridWidth) const {
+    const int maxWidth = isInSubcategory() ? articoloTileMaxWidth : topLevelTileMaxWidth;
+    return std::max(1, (gridWidth + maxWidth - 1) / maxWidth);
 }
 
 QString CategorieInnerFragmentState::categoriaOf(const Articoli& row) {

@@ -12,7 +12,7 @@ public:
 
     // The current category; none at the top level.
     std::optional<QString> categoria() const { return m_categoria; }
-    bool isInSubcategory();
+    bool isInSubcategory() const;
 
     // The code of the category that a category row names: up to six characters after "@C".
     static QString categoriaOf(const Articoli& row);
@@ -28,6 +28,10 @@ protected:
     QWidget* buildItem(const Articoli& item) override;
     QWidget* buildCardItem(const Articoli& item) override;
     QWidget* buildGrid(const Items& items, bool hasReachedMax) override;
+    // Square tiles, at most 150 wide for the categories of the top level and 250 for the articles inside
+    // a category.
+    int gridColumns(int gridWidth) const override;
+    double gridTileAspect() const override { return 1.0; }
 
 private:
     std::function<void()> enter(const Articoli& row);

@@ -2,6 +2,7 @@
 
 #include "widgets/AppIcons.h"
 #include "widgets/InkWell.h"
+#include "widgets/ShrinkToFitLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,8 @@ namespace {
 const QColor grey500(0x9E, 0x9E, 0x9E);
 const QColor grey600(0x75, 0x75, 0x75);
 const QColor yellow100(0xFF, 0xF9, 0xC4);
+constexpr int namePixelSize = 21; // 16 points
+constexpr int nameMinPixelSize = 9;
 
 QLabel* chevron(bool right, const QColor& color) {
     auto* icon = new QLabel;
@@ -46,12 +49,11 @@ QWidget* CategorieListRows::category(const QString& text, std::function<void()> 
     row->setMinimumHeight(categoryMinHeight);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 0, 8, 0);
-    auto* label = new QLabel(text);
+    // The row also serves as a grid tile and a strip tile, narrower than a long name: the name wraps
+    // onto a second line and shrinks before it is cut.
+    auto* label = new ShrinkToFitLabel(text, namePixelSize, nameMinPixelSize);
     label->setObjectName(QStringLiteral("categoria"));
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSize(16);
-    label->setFont(font);
+    label->setMaxLines(2);
     layout->addWidget(label, 1);
     layout->addWidget(chevron(true, grey600));
     return row;

@@ -1,6 +1,7 @@
 #include "screens/dispositivi/RawBarcodeScan.h"
 
 #include "core/PrefManager.h"
+#include "widgets/BarcodeScanRouter.h"
 #include "widgets/InkWell.h"
 
 #include <QApplication>
@@ -24,6 +25,12 @@ RawBarcodeScan::RawBarcodeScan(QWidget* child, QWidget* focusNode, bool withOver
     }
     // Keys go to the focused widget, wherever it sits in the content: one filter sees them all.
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &RawBarcodeScan::focusChanged);
+}
+
+RawBarcodeScan::~RawBarcodeScan() {
+    // The content goes after this part of the capture, giving its focus away.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void RawBarcodeScan::setOverlayShown(bool shown) {
@@ -53,6 +60,26 @@ bool RawBarcodeScan::eventFilter(QObject* watched, QEvent* event) {
             m_buffer.handleKey(key->text());
     }
     return false;
+}
+
+void RawBarcodeScan::focusChanged(QWidget* old, QWidget* now) {
+    // The focus goes nowhere, or away from a widget that was just hidden: what held it has closed. The
+    // widget that Qt moves it to next is a chance one.
+    const bool closed = !now || (old && !old->isVisible());
+    if (closed && !(now && listens(now)))
+        QMetaObject::invokeMethod(this, &RawBarcodeScan::takeFocusBack, Qt::QueuedConnection);
+}
+
+void RawBarcodeScan::takeFocusBack() {
+    // Only the screen in front, in the window the user works in; a capture in front that already took
+    // the focus keeps it.
+    if (PrefManager::barcodeScannerIsIntegrated() || !isVisible() || !window()->isActiveWindow() ||
+        !BarcodeScanRouter::isInFront(this))
+        return;
+    for (const QWidget* w = QApplication::focusWidget(); w && w->isVisible(); w = w->parentWidget())
+        if (w == m_focusNode || (qobject_cast<const RawBarcodeScan*>(w) && BarcodeScanRouter::isInFront(w)))
+            return;
+    checkFocus();
 }
 
 void RawBarcodeScan::resizeEvent(QResizeEvent* event) {

@@ -12,6 +12,10 @@ class InkWell;
 // (the key still reaches its widget). Off, content shown as it is, while the scanner preference is
 // "integrated". With an overlay, a grey veil over the content while the overlay is shown tells that
 // the scanner is not listening; a tap on it gives the focus back.
+//
+// Whatever takes the focus from the screen (an editor, a dialog, a sheet, a drawer, the search field)
+// gives it back when it closes: once the focus has settled, the capture of the screen in front takes
+// it again, so that the next scan is heard without a click on the list.
 class RawBarcodeScan : public BaseState {
     Q_OBJECT
 public:
@@ -20,6 +24,7 @@ public:
     // `focusNode`: the host's widget through which keys arrive, the capture itself when none is given.
     explicit RawBarcodeScan(QWidget* child, QWidget* focusNode = nullptr, bool withOverlay = false,
                             QWidget* parent = nullptr);
+    ~RawBarcodeScan() override;
 
     QWidget* focusNode() const { return m_focusNode; }
     // Nothing without an overlay.
@@ -36,6 +41,8 @@ protected:
 
 private:
     bool listens(QObject* receiver) const;
+    void focusChanged(QWidget* old, QWidget* now);
+    void takeFocusBack();
 
     QPointer<QWidget> m_focusNode;
     InkWell* m_veil = nullptr;

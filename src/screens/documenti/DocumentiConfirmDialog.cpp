@@ -1,8 +1,9 @@
 #include "screens/documenti/DocumentiConfirmDialog.h"
 
+#include "widgets/FittedScrollArea.h"
+
 #include <QCheckBox>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,12 +39,8 @@ DocumentiConfirmDialog::DocumentiConfirmDialog(bool emailAvailable, bool whatsAp
         m_whatsApp = box(QStringLiteral("Invia WhatsApp"), true, onWhatsApp, QStringLiteral("whatsAppBox"));
         column->addWidget(m_whatsApp);
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(inner);
+    // As tall as the question and the boxes; it scrolls only when the window is too low for them.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(new FittedScrollArea(inner));
 }

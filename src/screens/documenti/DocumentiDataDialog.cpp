@@ -1,16 +1,12 @@
 #include "screens/documenti/DocumentiDataDialog.h"
 
 #include "widgets/DeleteLater.h"
-
-#include <QCalendarWidget>
+#include "widgets/DialogCalendar.h"
 
 DocumentiDataDialog::DocumentiDataDialog(QWidget* context, QDate first, QDate last, QDate start)
-    : AlertDialog(context, QStringLiteral("Data")), m_calendar(new QCalendarWidget) {
+    : AlertDialog(context, QStringLiteral("Data")), m_calendar(new DialogCalendar) {
     setObjectName(QStringLiteral("documentiDataDialog"));
     m_calendar->setObjectName(QStringLiteral("dataCalendar"));
-    m_calendar->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setDateRange(first, last);
     m_calendar->setSelectedDate(start);
     setContent(m_calendar);

@@ -2,15 +2,12 @@
 
 #include "core/AppEvents.h"
 #include "core/Globals.h"
-#include "core/UserMessage.h"
-#include "data/OVMDatabase.h"
 #include "data/Params.h"
-#include "data/SqliteConnection.h"
-#include "data/SqliteTransaction.h"
 #include "models/UploadState.h"
 #include "models/VerificheDoc.h"
 #include "screens/documenti/DocumentiListItem.h"
 #include "screens/documenti/DocumentiScreens.h"
+#include "shell/DeletionPrompt.h"
 #include "shell/FabTickerProviderStateMixin.h"
 #include "shell/OVMDrawerFiltersSwitchItems.h"
 #include "shell/OverlayRoute.h"
@@ -92,23 +89,8 @@ QCoro::Task<> DocumentiFragment::newDocument() {
 }
 
 QCoro::Task<bool> DocumentiFragment::canDelete(qint64 id) {
-    QPointer<DocumentiFragment> self(this);
-    std::optional<QString> refusal;
-    try {
-        auto checking = refusalOf(id);
-        refusal = co_await std::move(checking);
-    } catch (const std::exception& error) {
-        refusal = QString::fromUtf8(error.what());
-    }
-    if (!self)
-        co_return false;
-    if (refusal) {
-        WidgetViewContext(this).toastError(*refusal);
-        co_return false;
-    }
-    auto asking = confirmDialog(this, QStringLiteral("Confermi la cancellazione del documento?"),
-                                QStringLiteral("Elimina"), QStringLiteral("Elimina"));
-    co_return co_await std::move(asking);
+    return DeletionPrompt::ask(this, refusalOf(id),
+                               QStringLiteral("Confermi la cancellazione del documento?"));
 }
 
 QCoro::Task<std::optional<QString>> DocumentiFragment::refusalOf(qint64 id) {
@@ -122,35 +104,16 @@ QCoro::Task<std::optional<QString>> DocumentiFragment::refusalOf(qint64 id) {
     co_return std::nullopt;
 }
 
-namespace {
-// Deletes the document unless the synchroniser has meanwhile started sending it; gives its upload
-// state as it was when deleted. The check and the delete share one transaction, so no upload can
-// begin between them.
-QCoro::Task<qint64> removeUnlessBeingSent(DocT doc) {
-    const auto db = OVMDatabase::dbEx();
-    auto beginning = db->transaction();
-    const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
-    const std::optional<QVariant> stored =
-        tx->selectValue(QStringLiteral("SELECT flagInviato FROM DocT WHERE id = ?"), {doc.id});
-    if (!stored)
-        throw UserMessage(QStringLiteral("Documento non trovato"));
-    const qint64 flagInviato = stored->toLongLong();
-    if (flagInviato == UploadState::inInvio)
-        throw UserMessage(DocumentiFragment::beingSent);
-    auto removing = doc.remove(tx.get());
-    if (co_await std::move(removing) < 1)
-        throw UserMessage(QStringLiteral("Impossibile eliminare il documento"));
-    tx->commit();
-    co_return flagInviato;
-}
-} // namespace
-
 QCoro::Task<> DocumentiFragment::deleteDocumento(DocT doc) {
     QPointer<DocumentiFragment> self(this);
     std::optional<QString> failure;
     qint64 flagInviato = UploadState::nonInCoda;
     try {
-        auto removing = removeUnlessBeingSent(doc);
+        // Unless the synchroniser has meanwhile started sending it.
+        auto removing =
+            UploadState::removeUnlessBeingSent(doc, QStringLiteral("DocT"),
+                                               {beingSent, QStringLiteral("Documento non trovato"),
+                                                QStringLiteral("Impossibile eliminare il documento")});
         flagInviato = co_await std::move(removing);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());

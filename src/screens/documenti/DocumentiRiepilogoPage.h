@@ -26,7 +26,7 @@ public:
 
     // The app-bar actions offered now.
     bool showPrint() const;
-    bool showSend() const { return !m_doc->flagConfermato; }
+    bool showSend() const { return editable() && !m_doc->flagConfermato; }
 
     QCoro::Task<> print();
     QCoro::Task<> send();

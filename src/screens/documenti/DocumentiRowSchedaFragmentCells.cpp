@@ -74,6 +74,7 @@ void DocumentiRowSchedaFragment::addDescrizione(QVBoxLayout* column) {
 void DocumentiRowSchedaFragment::addCodici(QVBoxLayout* column) {
     ItemInfoCell codice = cell(QStringLiteral("Codice"), m_row->articolo);
     codice.width = ArticoloQuantita::codiceWidth;
+    codice.widensToValue = true;
     std::function<void()> onIVA;
     if (m_canEditPrezzi)
         onIVA = [this] {

@@ -279,14 +279,14 @@ QCoro::Task<> RilevazioniDetails::send() {
         co_await std::move(saving);
     } catch (const std::exception& error) {
         failure = errorText(error);
+        ErrorReport::captureException(error,
+                                      {{QStringLiteral("operation"), QStringLiteral("invio rilevazione")}});
     }
     if (!self)
         co_return;
     if (failure) {
         // Not queued: the count stays as it was and can be sent again.
         m_count = before;
-        ErrorReport::captureException(*failure,
-                                      {{QStringLiteral("operation"), QStringLiteral("invio rilevazione")}});
         showError(*failure);
         co_return;
     }

@@ -2,8 +2,10 @@
 
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "models/UploadState.h"
 #include "screens/rilevazioni/RilevazioniListItem.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
+#include "shell/DeletionPrompt.h"
 #include "shell/DetailPage.h"
 #include "shell/DetailResult.h"
 #include "shell/FabTickerProviderStateMixin.h"
@@ -13,7 +15,6 @@
 #include "widgets/DeleteLater.h"
 #include "widgets/DeleteSlidable.h"
 #include "widgets/DialogTextField.h"
-#include "widgets/DialogsCommon.h"
 #include "widgets/FieldDialog.h"
 
 #include <QLineEdit>
@@ -47,16 +48,33 @@ QWidget* RilevazioniFragment::buildItem(const InvT& item) {
         if (self)
             self->onTap(count);
     });
+    const qint64 id = item.id;
     return new DeleteSlidable(
         row, QStringLiteral("Elimina rilevazione"),
         [self, row] {
             if (self)
                 self->deleteRilevazione(row->count());
         },
-        [self]() -> QCoro::Task<bool> {
-            return confirmDialog(self, QStringLiteral("Confermi la cancellazione della rilevazione?"),
-                                 QStringLiteral("Elimina"), QStringLiteral("Elimina"));
+        [self, id]() -> QCoro::Task<bool> {
+            if (!self)
+                return []() -> QCoro::Task<bool> {
+                    co_return false;
+                }();
+            return self->canDelete(id);
         });
+}
+
+QCoro::Task<bool> RilevazioniFragment::canDelete(qint64 id) {
+    return DeletionPrompt::ask(this, refusalOf(id),
+                               QStringLiteral("Confermi la cancellazione della rilevazione?"));
+}
+
+QCoro::Task<std::optional<QString>> RilevazioniFragment::refusalOf(qint64 id) {
+    auto reading = InvT::findById(id);
+    const std::optional<InvT> stored = co_await std::move(reading);
+    if (stored && stored->flagInviato == UploadState::inInvio)
+        co_return beingSent;
+    co_return std::nullopt;
 }
 
 void RilevazioniFragment::onTap(const InvT& count) {
@@ -77,7 +95,7 @@ QCoro::Task<std::optional<QString>> RilevazioniFragment::askDescrizione(QWidget*
             return QStringLiteral("Campo obbligatorio");
         return std::nullopt;
     });
-    dialog->setField(field, true);
+    dialog->setField(field);
     if (co_await dialog->run() != BarrierDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->field()->text();
@@ -123,18 +141,20 @@ QCoro::Task<> RilevazioniFragment::openRilevazione(InvT count) {
 QCoro::Task<> RilevazioniFragment::deleteRilevazione(InvT count) {
     QPointer<RilevazioniFragment> self(this);
     std::optional<QString> failure;
-    qint64 deleted = 0;
     try {
-        auto removing = count.remove();
-        deleted = co_await std::move(removing);
+        // Unless the synchroniser has meanwhile started sending it.
+        const QString notRemoved = QStringLiteral("Impossibile eliminare la rilevazione");
+        auto removing = UploadState::removeUnlessBeingSent(count, QStringLiteral("InvT"),
+                                                           {beingSent, notRemoved, notRemoved});
+        co_await std::move(removing);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
     if (!self)
         co_return;
     WidgetViewContext context(this);
-    if (failure || deleted < 1) {
-        context.toastError(failure.value_or(QStringLiteral("Impossibile eliminare la rilevazione")));
+    if (failure) {
+        context.toastError(*failure);
         // The row slid away: the list shows again what is stored.
         filtersChanged();
         co_return;

@@ -15,6 +15,9 @@ class FabTickerProviderStateMixin;
 class RilevazioniFragment : public BaseFragmentStateList<InvT> {
     Q_OBJECT
 public:
+    static inline const QString beingSent = QStringLiteral(
+        "Impossibile cancellare la rilevazione durante l'invio: riprova al termine dell'invio");
+
     explicit RilevazioniFragment(BaseListFragment view, QWidget* parent = nullptr);
     ~RilevazioniFragment() override;
 
@@ -38,6 +41,11 @@ protected:
 
 private:
     void onTap(const InvT& count);
+    // Asked before a swipe removes the row: refused with a toast while the count is being sent, else the
+    // question.
+    QCoro::Task<bool> canDelete(qint64 id);
+    // Why the count cannot be deleted now; none when it can.
+    static QCoro::Task<std::optional<QString>> refusalOf(qint64 id);
     QCoro::Task<> deleteRilevazione(InvT count);
     void removeLoaded(qint64 id);
 

@@ -2,17 +2,14 @@
 
 #include "widgets/AppColors.h"
 #include "widgets/DeleteLater.h"
+#include "widgets/DialogCalendar.h"
 
-#include <QCalendarWidget>
 #include <QTextCharFormat>
 
 DateRangeDialog::DateRangeDialog(QWidget* context, QDate first, QDate last, QDate start)
-    : AlertDialog(context, QStringLiteral("Seleziona periodo")), m_calendar(new QCalendarWidget) {
+    : AlertDialog(context, QStringLiteral("Seleziona periodo")), m_calendar(new DialogCalendar) {
     setObjectName(QStringLiteral("dateRangeDialog"));
     m_calendar->setObjectName(QStringLiteral("rangeCalendar"));
-    m_calendar->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setDateRange(first, last);
     m_calendar->setSelectedDate(start);
     connect(m_calendar, &QCalendarWidget::clicked, this, &DateRangeDialog::select);

@@ -104,9 +104,12 @@ QCoro::Task<std::optional<VerificheDocDetail>> VerificheDocEditRowDialog::show(Q
 }
 
 std::optional<int> VerificheDocEditRowDialog::proposedSerials(const VerificheDocDetail& line) {
-    if (line.qtaRilevata >= line.quantita)
+    const double missing = line.quantita - line.qtaRilevata;
+    if (!(missing > 0)) // NaN as well
         return std::nullopt;
-    return static_cast<int>(std::trunc(line.quantita - line.qtaRilevata));
+    // A server quantity may be far beyond what an int holds; the field holds four digits anyway.
+    return static_cast<int>(
+        std::min(std::trunc(missing), double(VerificheDocSerialGeneratorScreen::maxCount)));
 }
 
 QWidget* VerificheDocEditRowDialog::quantitaCell(const QString& text) const {

@@ -27,7 +27,8 @@ public:
     // a line without lots was left without confirming.
     static QCoro::Task<std::optional<VerificheDocDetail>> show(QWidget* context, VerificheDocDetail line);
 
-    // How many serials are still missing: none when nothing is.
+    // How many serials are still missing, at most what the generator's count field holds: none when
+    // nothing is.
     static std::optional<int> proposedSerials(const VerificheDocDetail& line);
 
     bool withLotti() const { return m_withLotti; }

@@ -8,6 +8,7 @@
 #include "models/Lotti.h"
 #include "models/VerificheDoc.h"
 #include "screens/dispositivi/BarcodeSearchTextField.h"
+#include "screens/dispositivi/ScanListBody.h"
 #include "screens/verifiche/VerificheDocLottiItemWidget.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/CircularProgressIndicator.h"
@@ -30,19 +31,23 @@ VerificheDocLottiWidget::VerificheDocLottiWidget(std::shared_ptr<VerificheDocDet
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+    auto* list = new QWidget;
+    auto* listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    listColumn->addWidget(m_waiting, 1);
+    listColumn->addWidget(m_scroll, 1);
+    // A scanning page: the keyboard-wedge scanner is heard while it is shown, as on the screen below.
     QPointer<VerificheDocLottiWidget> self(this);
-    m_scanBar =
-        new BarcodeSearchTextField(QString(), [self](const QString& code, const std::optional<Articoli>&) {
-            if (self)
-                self->onBarcodeScanned(code);
-        });
+    auto* body = new ScanListBody(list, [self](const QString& code, const std::optional<Articoli>&) {
+        if (self)
+            self->onBarcodeScanned(code);
+    });
+    m_scanBar = body->scanBar();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_waiting, 1);
-    column->addWidget(m_scroll, 1);
-    column->addWidget(m_scanBar);
+    column->addWidget(body);
 
     m_scan = BarcodeScanRouter::listen(this, [self](const QString& code) {
         if (self)

@@ -20,6 +20,8 @@ public:
 
     static constexpr int serialMaxLength = 30;
     static constexpr int countMaxLength = 4;
+    // The largest count the field holds.
+    static constexpr int maxCount = 9999;
 
     VerificheDocSerialGeneratorScreen(GenerateAction onGenerate, std::optional<int> proposedCount,
                                       QWidget* parent = nullptr);

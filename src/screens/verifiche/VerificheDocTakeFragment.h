@@ -13,6 +13,8 @@ public:
 
     QString titleText() const override;
     QString subtitleText() const override;
+    // The sheet is left with nothing taken through its back button too, not only by a tap above it.
+    bool backIcon() const override { return true; }
     QList<QWidget*> buildActions() override;
 
     QCoro::Task<> takeOne(VerificheDoc verifica);

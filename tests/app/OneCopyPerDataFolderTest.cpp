@@ -1,0 +1,91 @@
+#include "core/AppPaths.h"
+#include "data/DataFolderLock.h"
+#include "data/Params.h"
+#include "data/SqliteConnection.h"
+#include "session/DatabaseUpdater.h"
+#include "support/CompanyDbFixture.h"
+#include "support/ErpTestCompany.h"
+#include "support/FakeErpServer.h"
+#include "support/ParamsFixture.h"
+#include "support/ServerDatabaseBuilder.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+// This test process is the first copy on its data folder: it holds the folder as the application does
+// at start-up and downloads the company's database. The application itself, started on the same
+// folder, is the second copy.
+class OneCopyPerDataFolderTest : public ::testing::Test {
+protected:
+    OneCopyPerDataFolderTest() {
+        params.insertRow(QString(), {{"syncVersion", 57}});
+        server.insert("Params", {{"uniqueId", params.deviceId()}, {"syncVersion", 58}});
+        server.insert("Articoli", {{"codice", "DAL SERVER"}});
+        erp.database = server.gzipped();
+        waitForTask(Params::open(std::nullopt));
+    }
+    ~OneCopyPerDataFolderTest() override {
+        if (second.state() != QProcess::NotRunning) {
+            second.kill();
+            second.waitForFinished();
+        }
+        DatabaseUpdater::resetForTests();
+    }
+
+    void startSecondCopy() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ORVANE_MOBILE_ROOT"), testRoot());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(environment);
+        second.setProgram(QStringLiteral(ORVANE_MOBILE_EXE));
+        second.start();
+        ASSERT_TRUE(second.waitForStarted());
+    }
+    // What the second copy wrote to its error output until it said the text or ended.
+    QString secondSays(const QString& text) {
+        QByteArray said;
+        processEventsUntil(
+            [&] {
+                said += second.readAllStandardError();
+                return QString::fromUtf8(said).contains(text) || second.state() == QProcess::NotRunning;
+            },
+            20s);
+        return QString::fromUtf8(said);
+    }
+    int articles(const QString& codice) {
+        return local.db().selectValue("SELECT COUNT(*) FROM Articoli WHERE codice = ?", {codice})->toInt();
+    }
+
+    FakeErpServer erp;
+    ErpTestCompany company{erp};
+    CompanyDbFixture local;
+    ParamsFixture params{local, QStringLiteral("DEVICE-TEST")};
+    ServerDatabaseBuilder server{QDir(testRoot()).filePath(QStringLiteral("server.sqlite"))};
+    QProcess second;
+};
+} // namespace
+
+TEST_F(OneCopyPerDataFolderTest, ASecondStartIsRefusedAndTheFirstCopysDownloadCompletes) {
+    DataFolderLock first;
+    ASSERT_TRUE(first.tryLock());
+    // The answer comes once the second copy had all the time it needs to start.
+    erp.delay(QStringLiteral("/db/get"), 8000, true);
+    auto downloading = DatabaseUpdater::fetchAndSync(false, 0, true);
+    ASSERT_TRUE(processEventsUntil([] {
+        return !QDir(AppPaths::tempDir()).entryList({QStringLiteral("*.download")}, QDir::Files).isEmpty();
+    }));
+
+    startSecondCopy();
+    const QString said = secondSays(DataFolderLock::alreadyRunning);
+    EXPECT_TRUE(said.contains(DataFolderLock::alreadyRunning)) << said.toStdString();
+
+    EXPECT_NO_THROW(waitForTask(std::move(downloading)));
+    EXPECT_EQ(articles(QStringLiteral("DAL SERVER")), 1);
+}

@@ -1,0 +1,221 @@
+#include "support/ui/UserDriver.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+using Pace = UserDriver::Pace;
+
+// Key events carry the milliseconds of one steady clock, never 0 (the stamp of a key made by code).
+QElapsedTimer& clock() {
+    static QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started;
+}
+constexpr qint64 stampOrigin = 1'000'000;
+qint64 lastKeyAt = -1'000'000; // long ago
+
+// Where the window system sends a key: a grabber, an open popup, the focused widget, else the window.
+QWidget* keyTarget() {
+    if (QWidget* grabber = QWidget::keyboardGrabber())
+        return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+
+void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text, qint64 at) {
+    QWidget* target = keyTarget();
+    if (!target) {
+        ADD_FAILURE() << "No widget takes the keys";
+        return;
+    }
+    const auto stamp = static_cast<ulong>(stampOrigin + at);
+    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, stamp, key, modifiers, text))
+        return;
+    QKeyEvent event(type, key, modifiers, text);
+    event.setTimestamp(stamp);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(target, &event);
+}
+
+// Waits until the moment comes (running the application meanwhile), then presses and releases the key
+// stamped with that moment; with Shift held around it as a keyboard does for capitals.
+void keyAt(qint64 due, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const qint64 wait = due - clock().elapsed();
+    if (wait > 0)
+        QTest::qWait(int(wait));
+    const bool shifted = modifiers.testFlag(Qt::ShiftModifier);
+    if (shifted)
+        deliver(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, QString(), due);
+    deliver(QEvent::KeyPress, key, modifiers, text, due);
+    deliver(QEvent::KeyRelease, key, modifiers, text, due);
+    if (shifted)
+        deliver(QEvent::KeyRelease, Qt::Key_Shift, modifiers, QString(), due);
+    lastKeyAt = due;
+    QCoreApplication::processEvents();
+}
+
+// The first key of a run comes `gap` after the last key typed, or now when that is longer ago; the
+// others follow on the run's own schedule, however long the application takes over each key.
+qint64 runStart(Pace gap) {
+    return std::max(clock().elapsed(), lastKeyAt + gap.count());
+}
+
+void typeChar(qint64 due, QChar c) {
+    const char latin = c.toLatin1();
+    const bool capital = c.isUpper() || c == u'@';
+    const int key = latin ? int(QTest::asciiToKey(latin)) : int(Qt::Key_unknown);
+    keyAt(due, key, QString(c), capital ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+struct Target {
+    QWidget* widget = nullptr;
+    QPoint inWindow;
+};
+
+bool shows(const QWidget* widget, const QString& text) {
+    if (text.isEmpty())
+        return false;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (QString(button->text()).remove(QLatin1Char('&')) == text)
+            return true;
+    } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->text() == text || QTextDocumentFragment::fromHtml(label->text()).toPlainText() == text)
+            return true;
+    }
+    return widget->toolTip() == text || widget->accessibleName() == text;
+}
+
+// Whether a click at that point of the window reaches the widget (or what takes its clicks).
+bool reaches(QWidget* window, const QPoint& point, QWidget* widget) {
+    if (!window->rect().contains(point))
+        return false;
+    QWidget* taker = widget;
+    while (taker->testAttribute(Qt::WA_TransparentForMouseEvents) && taker->parentWidget())
+        taker = taker->parentWidget();
+    QWidget* hit = window->childAt(point);
+    return hit && (hit == taker || taker->isAncestorOf(hit));
+}
+
+// The active window first, then the other windows shown.
+QList<QWidget*> windowsInFront() {
+    QList<QWidget*> windows;
+    if (QWidget* active = QApplication::activeWindow())
+        windows << active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && !windows.contains(top))
+            windows << top;
+    return windows;
+}
+
+std::optional<Target> find(const std::function<bool(const QWidget*)>& matches, const QString& tabText) {
+    for (QWidget* window : windowsInFront()) {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            if (auto* tabs = qobject_cast<QTabBar*>(widget); tabs && !tabText.isEmpty()) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    const QPoint point = tabs->mapTo(window, tabs->tabRect(i).center());
+                    if (tabs->tabText(i) == tabText && reaches(window, point, tabs))
+                        return Target{tabs, point};
+                }
+            }
+            const QPoint point = widget->mapTo(window, widget->rect().center());
+            if (matches(widget) && reaches(window, point, widget))
+                return Target{widget, point};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Target> find(const QString& text) {
+    return find([&text](const QWidget* widget) { return shows(widget, text); }, text);
+}
+
+void clickAt(QWidget* window, const QPoint& point) {
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+}
+} // namespace
+
+void UserDriver::type(const QString& text, Pace perKey) {
+    const qint64 start = runStart(perKey);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        typeChar(start + i * perKey.count(), text.at(i));
+}
+
+void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    const char ascii = QTest::keyToAscii(key);
+    keyAt(runStart(personPace), key, ascii ? QString(QChar::fromLatin1(ascii)) : QString(), modifiers);
+}
+
+void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator) {
+    const qint64 start = runStart(aimPause);
+    for (qsizetype i = 0; i < code.size(); ++i)
+        typeChar(start + i * perKey.count(), code.at(i));
+    const qint64 end = start + code.size() * perKey.count();
+    switch (terminator) {
+    case Terminator::Return:
+        keyAt(end, Qt::Key_Return, QStringLiteral("\r"));
+        break;
+    case Terminator::LineFeed:
+        keyAt(end, Qt::Key_J, QStringLiteral("\n"), Qt::ControlModifier);
+        break;
+    case Terminator::At:
+        typeChar(end, u'@');
+        break;
+    }
+}
+
+QWidget* UserDriver::visible(const QString& text) {
+    const std::optional<Target> target = find(text);
+    return target ? target->widget : nullptr;
+}
+
+QWidget* UserDriver::visibleNamed(const QString& objectName) {
+    const std::optional<Target> target =
+        find([&objectName](const QWidget* widget) { return widget->objectName() == objectName; }, QString());
+    return target ? target->widget : nullptr;
+}
+
+QWidget* UserDriver::waitUntilVisible(const QString& text, std::chrono::milliseconds timeout) {
+    QWidget* found = nullptr;
+    processEventsUntil([&] { return (found = visible(text)) != nullptr; }, timeout);
+    return found;
+}
+
+bool UserDriver::waitUntilGone(const QString& text, std::chrono::milliseconds timeout) {
+    return processEventsUntil([&] { return visible(text) == nullptr; }, timeout);
+}
+
+bool UserDriver::click(const QString& text) {
+    const std::optional<Target> target = find(text);
+    if (!target) {
+        ADD_FAILURE() << "Nothing visible shows \"" << text.toStdString() << "\"";
+        return false;
+    }
+    clickAt(target->widget->window(), target->inWindow);
+    return true;
+}
+
+void UserDriver::click(QWidget* widget) {
+    QWidget* window = widget->window();
+    clickAt(window, widget->mapTo(window, widget->rect().center()));
+}

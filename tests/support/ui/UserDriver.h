@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <chrono>
+
+class QWidget;
+
+// Uses the application as the person in front of it does. Keys reach the widget that holds the keyboard
+// focus, as the window system delivers them (shortcuts first), with real time passing between them and
+// each key stamped with its moment; a keyboard-wedge scanner is such a stream of keys, fast and ended
+// by its terminator. Clicks land on the window where a visible text is drawn, so that whatever is drawn
+// there on top (a dialog, a page, a drawer) takes them.
+class UserDriver {
+public:
+    using Pace = std::chrono::milliseconds;
+
+    // A quick typist, still well apart from a scanner.
+    static constexpr Pace personPace{150};
+    // Between the last key and the first key of a scan: the scanner is picked up and aimed.
+    static constexpr Pace aimPause{300};
+
+    enum class Terminator { Return, LineFeed, At };
+
+    // Types the text one key after the other, each `perKey` after the key before.
+    static void type(const QString& text, Pace perKey = personPace);
+    // Presses and releases one key (Return, Escape, Backspace, the arrows...) at a person's pace.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A scanner reading the code: its characters `perKey` apart, then its terminator after as long.
+    static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return);
+
+    // The widget showing the text (a button's caption, a label, a tab, or the tool tip of an icon
+    // button) where a click on it would reach it: in the active window and not covered by anything drawn
+    // above it. Null when there is none.
+    static QWidget* visible(const QString& text);
+    // The same for a widget that shows no text (an icon button), found by its object name.
+    static QWidget* visibleNamed(const QString& objectName);
+    // Runs the application until the text is visible; null when it did not show in time.
+    static QWidget* waitUntilVisible(const QString& text,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Runs the application until nothing shows the text any more.
+    static bool waitUntilGone(const QString& text,
+                              std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    // A left click where the text is drawn; fails the test when nothing visible shows it.
+    static bool click(const QString& text);
+    // A left click at the middle of the widget, through its window.
+    static void click(QWidget* widget);
+};
