@@ -160,8 +160,9 @@ TEST_F(ArticoliItemsTest, AnInfiniteDiscountedPriceShowsEmptyInEveryLayout) {
         EXPECT_NO_THROW(item = show(layout, a)) << int(layout);
         ASSERT_NE(item, nullptr);
         const auto prices = item->findChildren<ShrinkToFitLabel*>("prezzo");
-        if (layout == Layout::List)
+        if (layout == Layout::List) {
             EXPECT_EQ(prices.size(), 1);
+        }
         for (const auto* price : prices)
             EXPECT_EQ(price->text(), QString()) << int(layout);
         delete item;

@@ -42,8 +42,9 @@ TEST(BottomNavigationBar, EveryLabelShowsWholeInNarrowAndWideWindows) {
                 EXPECT_LE(BottomNavigationBar::iconSize + int(fitted.lines.size()) * metrics.height(),
                           entry->height())
                     << where.toStdString();
-                if (width == 1200)
+                if (width == 1200) {
                     EXPECT_EQ(fitted.lines.size(), 1) << where.toStdString();
+                }
             }
         }
     }
