@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <ctime>
+#include <malloc.h>
 
 namespace {
 constexpr int articles = PlainLabelList::rowCount;
@@ -80,6 +81,9 @@ template <typename List> Scroll scroll(Window& window, QWidget* body, List& list
     LazyListView* view = list.layoutView();
     QScrollBar* bar = view->verticalScrollBar();
     Scroll result;
+    // The heap freed by an earlier scroll goes back first: otherwise its pages, still counted as
+    // resident, would hide this scroll's growth.
+    malloc_trim(0);
     result.firstScreenMiB = residentMiB();
     double cpu = 0;
     for (;;) {
