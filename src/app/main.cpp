@@ -1,28 +1,10 @@
 #include "api/CloudApi.h"
+#include "app/AppStartup.h"
 #include "core/Environment.h"
 #include "core/SentryClient.h"
 #include "data/DataFolderLock.h"
 #include "data/TemporaryDatabaseFile.h"
-#include "devices/BluetoothTessilinkChannel.h"
-#include "devices/DevicePrints.h"
-#include "devices/EventBusWiring.h"
-#include "devices/SetupLocator.h"
-#include "devices/Tessilink.h"
-#include "screens/articoli/ArticoliScreens.h"
-#include "screens/articoli/RettificaRapidaScreens.h"
-#include "screens/articoli/WidgetArticoloDialogs.h"
-#include "screens/clienti/ClientiScreens.h"
-#include "screens/dispositivi/DispositiviScreens.h"
-#include "screens/documenti/DocumentiScreens.h"
-#include "screens/documenti/WidgetDocumentoDialogs.h"
-#include "screens/etichette/EtichetteScreens.h"
-#include "screens/incassi/IncassiScreens.h"
-#include "screens/rilevazioni/RilevazioniScreens.h"
-#include "screens/sommario/SommarioScreens.h"
-#include "screens/verifiche/VerificheScreens.h"
-#include "session/CompanySession.h"
 #include "shell/OVMApp.h"
-#include "shell/SoundPlayer.h"
 #include "shell/WidgetViewContext.h"
 #include "shell/WindowSetup.h"
 #include "widgets/GuardedApplication.h"
@@ -60,24 +42,7 @@ int main(int argc, char** argv) {
         return refuseSecondCopy(app);
     // A crash may have left a downloaded company database in the temporary folder.
     TemporaryDatabaseFile::removeStale();
-    setupLocator();
-    CompanySession::install();
-    DevicePrints::install();
-    Tessilink::install(std::make_shared<BluetoothTessilinkChannel>());
-    EventBusWiring::install();
-    SoundPlayer::install();
-    WidgetDocumentoDialogs::install();
-    WidgetArticoloDialogs::install();
-    ArticoliScreens::registerAll();
-    ClientiScreens::registerAll();
-    DispositiviScreens::registerAll();
-    DocumentiScreens::registerAll();
-    EtichetteScreens::registerAll();
-    RettificaRapidaScreens::registerAll();
-    IncassiScreens::registerAll();
-    SommarioScreens::registerAll();
-    RilevazioniScreens::registerAll();
-    VerificheScreens::registerAll();
+    AppStartup::install();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();
 

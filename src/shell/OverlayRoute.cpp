@@ -1,5 +1,6 @@
 #include "shell/OverlayRoute.h"
 
+#include "widgets/PageHold.h"
 #include "widgets/TopRoundedClipper.h"
 
 #include <QCoro/QCoroSignal>
@@ -60,7 +61,8 @@ bool OverlayRoute::pop(QWidget* from, std::any result) {
 }
 
 void OverlayRoute::close(std::any result) {
-    if (m_closing)
+    // A page whose action is under way stays, whoever asks it to go.
+    if (m_closing || PageHold::isHeld(m_page))
         return;
     m_closing = true;
     m_result = std::move(result);

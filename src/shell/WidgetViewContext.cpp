@@ -6,6 +6,7 @@
 #include "shell/ToastHost.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/DownloadProgressDialog.h"
+#include "widgets/PageHold.h"
 #include "widgets/PrintWaitDialog.h"
 #include "widgets/WaitingDialog.h"
 
@@ -80,6 +81,8 @@ void WidgetViewContext::beginWaiting(const QString& text) {
     auto* dialog = new WaitingDialog(m_context, text);
     m_waiting.emplace_back(dialog);
     dialog->open();
+    // The page is not left while the dialog shows.
+    PageHold::whileShown(m_context, dialog);
 }
 
 void WidgetViewContext::endWaiting() {

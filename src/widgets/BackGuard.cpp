@@ -1,5 +1,7 @@
 #include "widgets/BackGuard.h"
 
+#include "widgets/PageHold.h"
+
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -12,7 +14,8 @@ BackGuard::BackGuard(QWidget* content, LeaveCheck check, QWidget* parent)
 }
 
 QCoro::Task<bool> BackGuard::requestLeave() {
-    if (m_checking)
+    // An action under way holds the page: leaving is refused before anything is checked.
+    if (m_checking || PageHold::isHeld(this))
         co_return false;
     QPointer<BackGuard> self(this);
     m_checking = true;

@@ -202,12 +202,7 @@ void IncassiFixture::tap(QWidget* widget) {
 
 void IncassiFixture::tapOnScreen(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
-    QWidget* window = widget->window();
-    const QPoint at = widget->mapTo(window, widget->rect().center());
-    QWidget* target = window->childAt(at);
-    if (!target)
-        target = window;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
+    ScreenWindow::tapWhereSeen(widget);
     processEventsFor(50ms);
 }
 

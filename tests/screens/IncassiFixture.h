@@ -69,7 +69,6 @@ protected:
     // The visible statement rows, top to bottom.
     QList<EstrattoContoListItem*> rows() const;
     void tap(QWidget* widget);
-    // A tap where the widget is seen: whatever lies on top there (a dialog's barrier) takes it.
     static void tapOnScreen(QWidget* widget);
     // Typed into the number dialog that is open, then confirmed.
     static void answerNumber(const QString& text);

@@ -12,6 +12,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,6 +43,7 @@ protected:
     void showRubrica() {
         QWidget* page = ScreenRegistry::buildPage(NavigationHomePage::PAGE_RUBRICA, *bloc);
         ASSERT_NE(page, nullptr);
+        rubrica = page;
         page->setParent(scaffold);
         scaffold->setBody(page);
         window.resize(400, 800);
@@ -65,7 +67,19 @@ protected:
         processEventsFor(100ms);
     }
 
+    // One contact, the device at 45.25, 9.5.
+    void showAlfaWithDevicePosition() {
+        contatto("R1", "Alfa Spa");
+        openParams({}, {{"rubrica", true}});
+        LocationService::setDefaultSourceFactory([] {
+            return std::make_unique<ScriptedPositionSource>(
+                QGeoPositionInfo(QGeoCoordinate(45.25, 9.5), QDateTime::currentDateTime()));
+        });
+        showRubrica();
+    }
+
     QStringList opened;
+    QPointer<QWidget> rubrica;
 };
 } // namespace
 
@@ -126,13 +140,7 @@ TEST_F(RubricaFragmentTest, TheMapTriesTheApplicationThenBothServicesAndSaysOnce
 }
 
 TEST_F(RubricaFragmentTest, ThePositionUpdateSendsAndStoresTheDevicePosition) {
-    contatto("R1", "Alfa Spa");
-    openParams({}, {{"rubrica", true}});
-    LocationService::setDefaultSourceFactory([] {
-        return std::make_unique<ScriptedPositionSource>(
-            QGeoPositionInfo(QGeoCoordinate(45.25, 9.5), QDateTime::currentDateTime()));
-    });
-    showRubrica();
+    showAlfaWithDevicePosition();
     RubricaListItem* alfa = item("Alfa Spa");
     press(alfa, "geoButton");
     ASSERT_TRUE(processEventsUntil(
@@ -144,6 +152,22 @@ TEST_F(RubricaFragmentTest, ThePositionUpdateSendsAndStoresTheDevicePosition) {
     EXPECT_EQ(sent.front().query.queryItemValue("longitudine"), QStringLiteral("9.5"));
     EXPECT_EQ(company.rows("Contatti").constFirst().value("geoLatitude").toDouble(), 45.25);
     EXPECT_EQ(alfa->markerColor(), RubricaListItem::geoMarker);
+}
+
+TEST_F(RubricaFragmentTest, APositionTheServerTookIsStoredAlsoWhenTheCardWentMeanwhile) {
+    showAlfaWithDevicePosition();
+    server.setHoldingAnswers(true);
+    press(item("Alfa Spa"), "geoButton");
+    ASSERT_TRUE(processEventsUntil([this] { return server.heldAnswers() == 1; }));
+    // The drawer builds the page again while the server has not answered yet.
+    delete rubrica;
+    showRubrica();
+    server.setHoldingAnswers(false);
+    server.releaseAnswers();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return toasts().contains(QStringLiteral("Posizione aggiornata correttamente")); }));
+    EXPECT_EQ(company.rows("Contatti").constFirst().value("geoLatitude").toDouble(), 45.25);
+    EXPECT_EQ(company.rows("Contatti").constFirst().value("geoLongitude").toDouble(), 9.5);
 }
 
 TEST_F(RubricaFragmentTest, ARefusedPermissionLeavesTheContactUnchanged) {

@@ -115,3 +115,12 @@ void ScreenWindow::swipeAway(QWidget* row) {
         QTest::mouseMove(handle, start + (end - start) * step / 10);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
 }
+
+void ScreenWindow::tapWhereSeen(QWidget* widget) {
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, widget->rect().center());
+    QWidget* target = window->childAt(at);
+    if (!target)
+        target = window;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
+}

@@ -50,6 +50,8 @@ public:
     static QWidget* detailLeftIcon();
     // Drags the row from its right edge leftwards over 60 % of its width, as a delete swipe.
     static void swipeAway(QWidget* row);
+    // A tap where the widget is seen: whatever lies on top there (a dialog's barrier) takes it.
+    static void tapWhereSeen(QWidget* widget);
 
     // The visible ones of the widgets, top to bottom.
     template <typename W> static QList<W*> topToBottom(const QList<W*>& widgets);

@@ -11,6 +11,7 @@
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "widgets/AlertDialog.h"
+#include "widgets/DeleteSlidable.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -196,6 +197,43 @@ TEST_F(VerificheDocDetailsTest, SwipesRemoveAnExtraLineAndMarkAnUncountedOneNotF
     processEventsFor(300ms);
     ASSERT_NE(row("L1"), nullptr);
     EXPECT_EQ(row("L1")->badge()->text(), "Non rilevato");
+}
+
+TEST_F(VerificheDocDetailsTest, ASwipeThatCannotBeStoredShowsWhyAndTheRowComesBack) {
+    openParams();
+    storeLine("V1", "L5", "", 0, {{"qtaRilevata", 1}, {"stato", "E"}, {"barcode", "ZZZ"}});
+    open("V1");
+    // Every change of a line is refused by the database.
+    company.db().executeScript("CREATE TRIGGER refused BEFORE UPDATE ON VerificheDocDetail "
+                               "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END;\n"
+                               "CREATE TRIGGER refusedDelete BEFORE DELETE ON VerificheDocDetail "
+                               "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END;");
+    const struct {
+        const char* name;
+        QString guid;
+        QString answer; // to the question asked first, if any
+    } cases[] = {{"not findable", "L1", "OK"}, {"extra line removed", "L5", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant stato = lineValue(c.guid, "stato");
+        swipe(row(c.guid));
+        if (!c.answer.isEmpty()) {
+            ASSERT_NE(alert(), nullptr);
+            DialogDriver::clickButton(alert(), c.answer);
+        }
+        ASSERT_TRUE(processEventsUntil([] {
+            return alert() &&
+                   DialogDriver::shownTexts(alert()).contains("Si è verificato un errore nei dati locali");
+        }));
+        DialogDriver::clickButton(alert(), DialogDriver::captions(alert()).constLast());
+        ASSERT_TRUE(processEventsUntil([&] { return row(c.guid) != nullptr && alert() == nullptr; }));
+        processEventsFor(300ms);
+        auto* slidable = qobject_cast<DeleteSlidable*>(row(c.guid)->parentWidget());
+        ASSERT_NE(slidable, nullptr);
+        EXPECT_GT(slidable->height(), 0);
+        EXPECT_EQ(slidable->slideOffset(), 0);
+        EXPECT_EQ(lineValue(c.guid, "stato"), stato);
+    }
 }
 
 TEST_F(VerificheDocDetailsTest, CodesThatArriveWhileBusyAreDropped) {

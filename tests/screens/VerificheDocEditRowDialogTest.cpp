@@ -1,8 +1,10 @@
 #include "screens/verifiche/VerificheDocEditRowDialog.h"
 
+#include "CloseAtEveryWait.h"
 #include "VerificheFixture.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "data/OVMDatabase.h"
 #include "screens/verifiche/VerificheDocDetails.h"
 #include "screens/verifiche/VerificheDocLottiItemWidget.h"
 #include "screens/verifiche/VerificheDocLottiWidget.h"
@@ -166,6 +168,27 @@ TEST_F(VerificheDocEditRowDialogTest, ALotScannedInTheDetailIsCountedOnceAndBack
     EXPECT_EQ(lineValue("L2", "qtaRilevata").toDouble(), 3);
     EXPECT_EQ(lineValue("L2", "stato"), "B");
     EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 3);
+}
+
+TEST_F(VerificheDocEditRowDialogTest, AScannedLotAndTheLinesCountChangeTogetherWhereverTheEditorIsLeft) {
+    // The lot is checked against the verification first.
+    openParams({}, {{"verifiche_doc", true}, {"verifiche_doc_check_articolo_in_verifica", true}});
+    const PageAction scan{
+        .name = QStringLiteral("lot scan"),
+        .open = [this] { return edit("L2"); },
+        .start = [](QWidget*) { eventbus().fire(BarcodeScannedEvent(QStringLiteral("LOT-A"))); },
+        .answer =
+            [](QWidget* dialog) { DialogDriver::clickButton(dialog, DialogDriver::captions(dialog).last()); },
+        .outcome =
+            [this] {
+                return lotti("L2").join(',') + " lot " + lottoValue("LOT-A", "qtaRilevata").toString() +
+                       " line " + lineValue("L2", "qtaRilevata").toString() + " " +
+                       lineValue("L2", "stato").toString();
+            },
+        .leave = {},
+        .backControl = [](QWidget*) -> QWidget* { return editor() ? editor()->closeButton() : nullptr; },
+        .reset = {}};
+    closeAtEveryWait(scan, OVMDatabase::dbEx(), {&server}, &window);
 }
 
 TEST_F(VerificheDocEditRowDialogTest, ASerialScannedTwiceIsRefused) {

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 TestHttpPeer::Response TestHttpPeer::Response::json(const QByteArray& body, int status) {
     Response response;
@@ -24,7 +25,9 @@ TestHttpPeer::TestHttpPeer(QObject* parent, quint16 port) : QAbstractHttpServer(
     m_port = listen(QHostAddress::LocalHost, port);
 }
 
-QString TestHttpPeer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+QString TestHttpPeer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
 
 void TestHttpPeer::setRefusingConnections(bool refusing) {
     const auto listeners = servers();
@@ -48,7 +51,9 @@ void TestHttpPeer::route(const QByteArray& method, const QString& path, Handler 
     m_routes.push_back({method, path, std::move(handler)});
 }
 
-void TestHttpPeer::injectFault(const QString& pathPrefix, Fault fault) { m_faults.push_back({pathPrefix, fault}); }
+void TestHttpPeer::injectFault(const QString& pathPrefix, Fault fault) {
+    m_faults.push_back({pathPrefix, fault});
+}
 
 std::vector<TestHttpPeer::Request> TestHttpPeer::requestsTo(const QString& path) const {
     std::vector<Request> matching;
@@ -61,12 +66,24 @@ std::vector<TestHttpPeer::Request> TestHttpPeer::requestsTo(const QString& path)
 bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSocket* socket) {
     Request request;
     switch (httpRequest.method()) {
-    case QHttpServerRequest::Method::Get: request.method = "GET"; break;
-    case QHttpServerRequest::Method::Put: request.method = "PUT"; break;
-    case QHttpServerRequest::Method::Delete: request.method = "DELETE"; break;
-    case QHttpServerRequest::Method::Post: request.method = "POST"; break;
-    case QHttpServerRequest::Method::Patch: request.method = "PATCH"; break;
-    default: request.method = "OTHER"; break;
+    case QHttpServerRequest::Method::Get:
+        request.method = "GET";
+        break;
+    case QHttpServerRequest::Method::Put:
+        request.method = "PUT";
+        break;
+    case QHttpServerRequest::Method::Delete:
+        request.method = "DELETE";
+        break;
+    case QHttpServerRequest::Method::Post:
+        request.method = "POST";
+        break;
+    case QHttpServerRequest::Method::Patch:
+        request.method = "PATCH";
+        break;
+    default:
+        request.method = "OTHER";
+        break;
     }
     request.path = httpRequest.url().path();
     request.encodedPath = httpRequest.url().path(QUrl::FullyEncoded);
@@ -94,6 +111,10 @@ bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSock
         response = Response{fault->status, fault->body, "application/json", {}};
     if (fault && fault->kind == Fault::Kind::MalformedBody)
         response.body = "{\"truncated\": [1, 2";
+    if (m_holding) {
+        m_held.push_back({QPointer<QTcpSocket>(socket), response});
+        return true;
+    }
     if (fault && fault->kind == Fault::Kind::Delay) {
         QTimer::singleShot(fault->delayMs, this, [socket = QPointer<QTcpSocket>(socket), response] {
             if (socket)
@@ -103,6 +124,12 @@ bool TestHttpPeer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSock
     }
     writeResponse(socket, response);
     return true;
+}
+
+void TestHttpPeer::releaseAnswers() {
+    for (const auto& [socket, response] : std::exchange(m_held, {}))
+        if (socket)
+            writeResponse(socket, response);
 }
 
 void TestHttpPeer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) {

@@ -76,6 +76,11 @@ public:
     void injectFault(const QString& pathPrefix, Fault fault);
     void clearFaults() { m_faults.clear(); }
 
+    // While holding, each route runs when its request arrives but its answer waits for releaseAnswers().
+    void setHoldingAnswers(bool holding) { m_holding = holding; }
+    int heldAnswers() const { return int(m_held.size()); }
+    void releaseAnswers();
+
     const std::vector<Request>& requests() const { return m_requests; }
     std::vector<Request> requestsTo(const QString& path) const;
     void clearRequests() { m_requests.clear(); }
@@ -107,4 +112,6 @@ private:
     std::vector<Request> m_requests;
     std::vector<QPointer<QTcpSocket>> m_sockets;
     std::vector<QPair<QHostAddress, quint16>> m_listening;
+    bool m_holding = false;
+    std::vector<QPair<QPointer<QTcpSocket>, Response>> m_held;
 };

@@ -118,12 +118,16 @@ void ArticoliImmaginiFragment::toggleCameraFab() {
 
 QCoro::Task<> ArticoliImmaginiFragment::sendImageToServer(QString path) {
     QPointer<ArticoliImmaginiFragment> self(this);
-    auto uploading = upload(std::move(path));
-    const bool sent = co_await std::move(uploading);
-    if (!sent || !self)
-        co_return;
-    m_articolo.haveImages = true;
+    // The article is taken now: once the server has the picture, the article records it whatever became
+    // of the page meanwhile.
     Articoli articolo = m_articolo;
+    auto uploading = upload(window(), articolo.codice, std::move(path));
+    const bool sent = co_await std::move(uploading);
+    if (!sent)
+        co_return;
+    articolo.haveImages = true;
+    if (self)
+        m_articolo.haveImages = true;
     try {
         auto saving = articolo.save();
         co_await std::move(saving);
@@ -137,11 +141,10 @@ QCoro::Task<> ArticoliImmaginiFragment::sendImageToServer(QString path) {
     co_await std::move(reloading);
 }
 
-QCoro::Task<bool> ArticoliImmaginiFragment::upload(QString path) {
-    WidgetViewContext context(window());
+QCoro::Task<bool> ArticoliImmaginiFragment::upload(QWidget* window, QString codice, QString path) {
+    WidgetViewContext context(window);
     auto busy =
         context.openBusyDialog(QStringLiteral("Attendere"), QStringLiteral("Invio immagine in corso..."));
-    const QString codice = m_articolo.codice;
     std::optional<QString> refusal;
     std::optional<QString> failure;
     try {

@@ -47,7 +47,7 @@ protected:
 private:
     QCoro::Task<> reload();
     // Whether the picture was sent; what went wrong was reported and shown.
-    QCoro::Task<bool> upload(QString path);
+    static QCoro::Task<bool> upload(QWidget* window, QString codice, QString path);
     void toggleCameraFab();
 
     Articoli m_articolo;

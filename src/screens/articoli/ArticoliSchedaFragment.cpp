@@ -91,9 +91,12 @@ QCoro::Task<> ArticoliSchedaFragment::_confirm() {
     }
     auto confirming = OrvanePlusApi::execute(context, sendAndStore(articolo, std::move(listini)));
     const ApiModelResult result = co_await std::move(confirming);
-    if (!details || !result.result)
+    if (!result.result)
         co_return;
+    // Stored: the lists learn it whatever became of the detail.
     eventbus().fire(ChangedArticoloEvent(articolo->codice, std::nullopt, wasNew));
+    if (!details)
+        co_return;
     if (details->returnModel()) {
         details->closeWith(*articolo);
         co_return;

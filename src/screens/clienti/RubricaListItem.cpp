@@ -183,16 +183,20 @@ RubricaListItem::sendPosition(QString codice, std::shared_ptr<std::optional<QGeo
 
 QCoro::Task<> RubricaListItem::updateGeoLocation() {
     QPointer<RubricaListItem> self(this);
+    // The list may rebuild its cards while the server is asked: the contact is kept, and the outcome is
+    // shown on the window.
+    WidgetViewContext done(window());
+    Contatti updated = m_contatto;
     auto position = std::make_shared<std::optional<QGeoCoordinate>>();
     WidgetViewContext context(this);
-    auto step = sendPosition(m_contatto.codice, position);
+    auto step = sendPosition(updated.codice, position);
     auto updating = OrvanePlusApi::execute(context, std::move(step));
     const ApiCommandResult result = co_await std::move(updating);
-    if (!self || !result.result || !*position)
+    if (!result.result || !*position)
         co_return;
-    Contatti updated = m_contatto;
     updated.geoLatitude = (*position)->latitude();
     updated.geoLongitude = (*position)->longitude();
+    // The server has the position: it is stored here too, whatever became of the card.
     std::optional<QString> failure;
     try {
         auto saving = updated.save();
@@ -200,14 +204,13 @@ QCoro::Task<> RubricaListItem::updateGeoLocation() {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!self)
-        co_return;
-    WidgetViewContext done(this);
     if (failure) {
         done.toastError(*failure);
         co_return;
     }
-    m_contatto = updated;
-    redraw();
+    if (self) {
+        m_contatto = updated;
+        redraw();
+    }
     done.toast(QStringLiteral("Posizione aggiornata correttamente"));
 }

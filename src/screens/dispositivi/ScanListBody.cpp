@@ -19,7 +19,12 @@ ScanListBody::ScanListBody(QWidget* list, BarcodeSearchTextField::ScanAction onS
     column->setSpacing(0);
     column->addWidget(m_capture, 1);
     column->addWidget(m_scanBar);
-    connect(qApp, &QApplication::focusChanged, this, &ScanListBody::focusChanged);
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this, &ScanListBody::focusChanged);
+}
+
+ScanListBody::~ScanListBody() {
+    // The field that had the focus loses it while the children go: the capture is gone by then.
+    disconnect(m_focusFollower);
 }
 
 void ScanListBody::focusChanged() {

@@ -14,6 +14,7 @@ class ScanListBody : public QWidget {
     Q_OBJECT
 public:
     ScanListBody(QWidget* list, BarcodeSearchTextField::ScanAction onScan, QWidget* parent = nullptr);
+    ~ScanListBody() override;
 
     RawBarcodeScan* capture() const { return m_capture; }
     BarcodeSearchTextField* scanBar() const { return m_scanBar; }
@@ -23,4 +24,5 @@ private:
 
     RawBarcodeScan* m_capture;
     BarcodeSearchTextField* m_scanBar;
+    QMetaObject::Connection m_focusFollower;
 };

@@ -106,6 +106,8 @@ QCoro::Task<std::optional<QString>> DocumentiFragment::refusalOf(qint64 id) {
 
 QCoro::Task<> DocumentiFragment::deleteDocumento(DocT doc) {
     QPointer<DocumentiFragment> self(this);
+    // The list may go while the document is deleted: the outcome is shown on the window.
+    WidgetViewContext context(window());
     std::optional<QString> failure;
     qint64 flagInviato = UploadState::nonInCoda;
     try {
@@ -118,22 +120,21 @@ QCoro::Task<> DocumentiFragment::deleteDocumento(DocT doc) {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!self)
-        co_return;
-    WidgetViewContext context(this);
     if (failure) {
         context.toastError(*failure);
         // The row slid away: the list shows again what is stored.
-        filtersChanged();
+        if (self)
+            filtersChanged();
         co_return;
     }
-    removeLoaded(doc.id);
+    if (self)
+        removeLoaded(doc.id);
     context.toastSuccess(deleted);
     // Only a document the server already has must be removed there too; one still queued never
     // reaches it.
     if (flagInviato == UploadState::inviato) {
         auto warning =
-            commonDialog(this, removeByHand, QStringLiteral("Attenzione"), QStringLiteral("Ho capito"));
+            context.commonDialog(removeByHand, QStringLiteral("Attenzione"), QStringLiteral("Ho capito"));
         co_await std::move(warning);
     }
 }

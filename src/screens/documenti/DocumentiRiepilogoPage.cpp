@@ -25,6 +25,7 @@
 #include "widgets/AppIcons.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/FittedScrollArea.h"
+#include "widgets/PageHold.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -431,6 +432,8 @@ QCoro::Task<> DocumentiRiepilogoPage::send() {
         m_busy = false;
         co_return;
     }
+    // The document is being confirmed and printed: the detail is not left until that has ended.
+    PageHold hold(this);
     const bool oldMail = m_doc->flagSendMail;
     const bool oldWhatsApp = m_doc->flagSendWhatsApp;
     m_doc->flagSendMail = ticks->first;
@@ -441,6 +444,7 @@ QCoro::Task<> DocumentiRiepilogoPage::send() {
     const bool sent = co_await std::move(saving);
     if (!self)
         co_return;
+    hold.release();
     m_busy = false;
     if (!sent) {
         // The header is back as before the attempt, the delivery choices too.

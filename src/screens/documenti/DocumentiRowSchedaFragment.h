@@ -62,8 +62,11 @@ private:
     QWidget* buildUltimoPrezzo() const;
     QColor prezzoScontatoColor() const;
 
-    // Runs a row operation, shows what it refuses and draws the card again; whether it went through.
-    QCoro::Task<bool> apply(QCoro::Task<> operation);
+    // A change of the row, given the row and its document.
+    using RowChange = std::function<QCoro::Task<>(DocR& row, const DocT& doc)>;
+    // Runs the change on the row and document, kept alive while it runs; shows what it refuses and draws
+    // the card again; whether it went through.
+    QCoro::Task<bool> apply(RowChange change);
     QCoro::Task<> editDescrizione();
     QCoro::Task<> editCodiceIVA();
     QCoro::Task<> editConfezioni();

@@ -255,8 +255,9 @@ void DocumentiRowSchedaFragment::addLotti(QVBoxLayout* column) {
                                           lottoClearButton, side);
         connect(edit, &QToolButton::clicked, this,
                 [this] { editLotto(QStringLiteral("Seriale"), QString()); });
-        connect(clear, &QToolButton::clicked, this,
-                [this] { apply(m_row->changeLotto(*m_doc, std::nullopt)); });
+        connect(clear, &QToolButton::clicked, this, [this] {
+            apply([](DocR& row, const DocT& doc) { return row.changeLotto(doc, std::nullopt); });
+        });
         row->addWidget(edit);
         row->addWidget(clear);
         ItemInfoCell seriale =

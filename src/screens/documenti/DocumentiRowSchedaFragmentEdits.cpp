@@ -14,13 +14,20 @@ namespace {
 constexpr int descrizioneMaxLength = 50;
 constexpr int lottoMaxLength = 30;
 constexpr int scontoDecimals = 2;
+
+QCoro::Task<> withoutResult(QCoro::Task<bool> changing) {
+    co_await std::move(changing);
+}
 } // namespace
 
-QCoro::Task<bool> DocumentiRowSchedaFragment::apply(QCoro::Task<> operation) {
+QCoro::Task<bool> DocumentiRowSchedaFragment::apply(RowChange change) {
     QPointer<DocumentiRowSchedaFragment> self(this);
+    const std::shared_ptr<DocR> row = m_row;
+    const std::shared_ptr<const DocT> doc = m_doc;
     QString refused;
     try {
-        co_await std::move(operation);
+        auto changing = change(*row, *doc);
+        co_await std::move(changing);
     } catch (const std::exception& error) {
         refused = QString::fromUtf8(error.what());
     }
@@ -49,11 +56,9 @@ QCoro::Task<> DocumentiRowSchedaFragment::editCodiceIVA() {
     const std::optional<CodiciIVA> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
-    auto changing = [](std::shared_ptr<DocR> row, QString codice) -> QCoro::Task<> {
-        auto task = row->changeCodiceIVA(std::move(codice));
-        co_await std::move(task);
-    }(m_row, picked->codice);
-    auto applying = apply(std::move(changing));
+    auto applying = apply([codice = picked->codice](DocR& row, const DocT&) {
+        return withoutResult(row.changeCodiceIVA(codice));
+    });
     co_await std::move(applying);
 }
 
@@ -63,8 +68,8 @@ QCoro::Task<> DocumentiRowSchedaFragment::editConfezioni() {
     const std::optional<double> value = co_await std::move(asking);
     if (!self || !value)
         co_return;
-    auto changing = m_row->changeQuantitaConf(*m_doc, *value);
-    auto applying = apply(std::move(changing));
+    auto applying =
+        apply([value = *value](DocR& row, const DocT& doc) { return row.changeQuantitaConf(doc, value); });
     co_await std::move(applying);
 }
 
@@ -76,8 +81,8 @@ QCoro::Task<> DocumentiRowSchedaFragment::editQuantita() {
         co_return;
     // The typed quantity stands on its own: it is no longer worked out from packs.
     m_row->qtaConf = 0;
-    auto changing = m_row->changeQuantita(*m_doc, *value);
-    auto applying = apply(std::move(changing));
+    auto applying =
+        apply([value = *value](DocR& row, const DocT& doc) { return row.changeQuantita(doc, value); });
     co_await std::move(applying);
 }
 
@@ -118,8 +123,8 @@ QCoro::Task<> DocumentiRowSchedaFragment::chooseLotto() {
         co_return;
     if (picked->codice == Lotti::emptyLottoCodice)
         picked.reset();
-    auto changing = m_row->changeLotto(*m_doc, std::move(picked));
-    auto applying = apply(std::move(changing));
+    auto applying = apply(
+        [lotto = std::move(picked)](DocR& row, const DocT& doc) { return row.changeLotto(doc, lotto); });
     co_await std::move(applying);
 }
 
@@ -131,8 +136,8 @@ QCoro::Task<> DocumentiRowSchedaFragment::editLotto(QString title, QString initi
     // A serial is set only when one was typed; a batch typed empty clears it.
     if (!self || !text || (seriale && text->trimmed().isEmpty()))
         co_return;
-    auto changing = m_row->changeLottoManuale(*m_doc, *text);
-    auto applying = apply(std::move(changing));
+    auto applying =
+        apply([lotto = *text](DocR& row, const DocT& doc) { return row.changeLottoManuale(doc, lotto); });
     co_await std::move(applying);
 }
 
@@ -147,8 +152,7 @@ QCoro::Task<> DocumentiRowSchedaFragment::editNote() {
 }
 
 QCoro::Task<> DocumentiRowSchedaFragment::changeListino(ListiniPrezzi prezzo) {
-    auto changing = m_row->changeListino(*m_doc, prezzo);
-    auto applying = apply(std::move(changing));
+    auto applying = apply([prezzo](DocR& row, const DocT& doc) { return row.changeListino(doc, prezzo); });
     const bool applied = co_await std::move(applying);
     if (applied)
         WidgetViewContext(this).toast(QStringLiteral("Listino modificato con successo"));

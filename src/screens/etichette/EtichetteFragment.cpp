@@ -70,9 +70,18 @@ QCoro::Task<> EtichetteFragment::onArticolo(Articoli articolo) {
     }
     if (!self || !label)
         co_return;
-    auto saving = label->save();
-    co_await std::move(saving);
-    if (self)
+    // The list may go while the label is stored: a failure is shown on the window.
+    WidgetViewContext shown(window());
+    std::optional<QString> failure;
+    try {
+        auto saving = label->save();
+        co_await std::move(saving);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure)
+        shown.toastError(*failure);
+    else if (self)
         modelsBloc().insert(*label, 0);
 }
 
@@ -92,6 +101,8 @@ QCoro::Task<> EtichetteFragment::showOptions() {
 QCoro::Task<> EtichetteFragment::print(bool all) {
     QPointer<EtichetteFragment> self(this);
     WidgetViewContext context(this);
+    // The list may go while the labels print: a failure is shown on the window.
+    WidgetViewContext shown(window());
     std::optional<QString> failure;
     try {
         auto reading = Etichette::findModels(QString(), -1, 0);
@@ -113,8 +124,8 @@ QCoro::Task<> EtichetteFragment::print(bool all) {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (failure && self)
-        context.toastError(*failure);
+    if (failure)
+        shown.toastError(*failure);
 }
 
 QCoro::Task<> EtichetteFragment::clear() {

@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "screens/etichette/EtichetteEditRowDialog.h"
+#include "shell/WidgetViewContext.h"
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/TextPrezzo.h"
 
@@ -105,8 +106,19 @@ QCoro::Task<> EtichetteListItem::edit() {
     std::optional<Etichette> edited = co_await std::move(editing);
     if (!self || !edited)
         co_return;
-    auto saving = edited->save();
-    co_await std::move(saving);
+    // The list may go while the label is stored: a failure is shown on the window.
+    WidgetViewContext context(window());
+    std::optional<QString> failure;
+    try {
+        auto saving = edited->save();
+        co_await std::move(saving);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure) {
+        context.toastError(*failure);
+        co_return;
+    }
     eventbus().fire(ChangedEtichetteEvent(edited->id));
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/BackGuard.h"
 #include "widgets/DeleteSlidable.h"
 #include "widgets/DialogsCommon.h"
+#include "widgets/PageHold.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -194,10 +195,13 @@ QCoro::Task<> RilevazioniDetails::newRow(QString barcode, std::optional<Articoli
         row = std::move(*edited);
     }
     m_changed = true;
-    auto posting = m_count.postRow(row, &context);
+    // The header is posted as a copy, taken over once stored: the page may go meanwhile.
+    InvT count = m_count;
+    auto posting = count.postRow(row, &context);
     co_await std::move(posting);
     if (!self)
         co_return;
+    m_count = count;
     modelsBloc().insert(row, 0);
     eventbus().fire(ChangedInvREvent(row.id));
     refreshAppBar();
@@ -214,9 +218,11 @@ QCoro::Task<> RilevazioniDetails::editRow(InvR row) {
         std::optional<InvR> edited = co_await std::move(editing);
         if (self && edited) {
             WidgetViewContext context(this);
-            auto posting = m_count.postRow(*edited, &context);
+            InvT count = m_count;
+            auto posting = count.postRow(*edited, &context);
             co_await std::move(posting);
             if (self) {
+                m_count = count;
                 m_changed = true;
                 const qint64 id = edited->id;
                 const int index =
@@ -270,12 +276,14 @@ QCoro::Task<> RilevazioniDetails::send() {
         co_await std::move(telling);
         co_return;
     }
-    const InvT before = m_count;
-    m_count.flagInviato = UploadState::daInviare;
-    m_count.data = OVDateTime::now();
+    // Queued as a copy, while the page cannot be left: the count on the page changes once it is stored.
+    PageHold hold(this);
+    InvT queued = m_count;
+    queued.flagInviato = UploadState::daInviare;
+    queued.data = OVDateTime::now();
     std::optional<QString> failure;
     try {
-        auto saving = m_count.save();
+        auto saving = queued.save();
         co_await std::move(saving);
     } catch (const std::exception& error) {
         failure = errorText(error);
@@ -284,12 +292,13 @@ QCoro::Task<> RilevazioniDetails::send() {
     }
     if (!self)
         co_return;
+    hold.release();
     if (failure) {
         // Not queued: the count stays as it was and can be sent again.
-        m_count = before;
         showError(*failure);
         co_return;
     }
+    m_count = queued;
     auto closing = close(true, false);
     co_await std::move(closing);
 }
@@ -298,15 +307,18 @@ QCoro::Task<bool> RilevazioniDetails::close(bool confirmSend, bool removed) {
     QPointer<RilevazioniDetails> self(this);
     DetailResult result;
     if (m_changed) {
+        // Stored as a copy, while the page cannot be left.
+        PageHold hold(this);
+        InvT count = m_count;
+        if (!removed && confirmSend)
+            count.flagInviato = UploadState::daInviare;
         std::optional<QString> failure;
         try {
             if (removed) {
-                auto removing = m_count.remove();
+                auto removing = count.remove();
                 co_await std::move(removing);
             } else {
-                if (confirmSend)
-                    m_count.flagInviato = UploadState::daInviare;
-                auto saving = m_count.save();
+                auto saving = count.save();
                 co_await std::move(saving);
             }
         } catch (const std::exception& error) {
@@ -318,6 +330,7 @@ QCoro::Task<bool> RilevazioniDetails::close(bool confirmSend, bool removed) {
             showError(*failure);
             co_return false;
         }
+        m_count = count;
         result.saved = !removed;
         result.removed = removed;
     }

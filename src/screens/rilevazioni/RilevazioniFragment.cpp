@@ -140,6 +140,8 @@ QCoro::Task<> RilevazioniFragment::openRilevazione(InvT count) {
 
 QCoro::Task<> RilevazioniFragment::deleteRilevazione(InvT count) {
     QPointer<RilevazioniFragment> self(this);
+    // The list may go while the count is deleted: the outcome is shown on the window.
+    WidgetViewContext context(window());
     std::optional<QString> failure;
     try {
         // Unless the synchroniser has meanwhile started sending it.
@@ -150,17 +152,16 @@ QCoro::Task<> RilevazioniFragment::deleteRilevazione(InvT count) {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!self)
-        co_return;
-    WidgetViewContext context(this);
     if (failure) {
         context.toastError(*failure);
         // The row slid away: the list shows again what is stored.
-        filtersChanged();
+        if (self)
+            filtersChanged();
         co_return;
     }
     context.toastSuccess(QStringLiteral("Rilevazione eliminata con successo"));
-    removeLoaded(count.id);
+    if (self)
+        removeLoaded(count.id);
 }
 
 void RilevazioniFragment::removeLoaded(qint64 id) {

@@ -17,6 +17,7 @@
 #include "widgets/AppIcons.h"
 #include "widgets/BackGuard.h"
 #include "widgets/DeleteSlidable.h"
+#include "widgets/PageHold.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -330,17 +331,32 @@ QCoro::Task<> VerificheDocDetails::swiped(QString guid) {
     std::optional<VerificheDocDetail> line = loadedLine(guid);
     if (!line)
         co_return;
-    if (line->stato == VerificheDocDetailStato::EXTRA) {
-        auto removing = line->remove();
-        co_await std::move(removing);
-        if (!self)
-            co_return;
+    const bool extra = line->stato == VerificheDocDetailStato::EXTRA;
+    std::optional<QString> failure;
+    try {
+        if (extra) {
+            auto removing = line->remove();
+            co_await std::move(removing);
+        } else {
+            auto marking = line->nonRilevato();
+            co_await std::move(marking);
+        }
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        // The row slid away: the list shows again what is stored.
+        filtersChanged();
+        WidgetViewContext context(this);
+        auto showing = context.errorDialog(*failure);
+        co_await std::move(showing);
+        co_return;
+    }
+    if (extra) {
         modelsBloc().removeWhere([&guid](const VerificheDocDetail& row) { return row.guid == guid; });
     } else {
-        auto marking = line->nonRilevato();
-        co_await std::move(marking);
-        if (!self)
-            co_return;
         const int index =
             modelsBloc().indexWhere([&guid](const VerificheDocDetail& row) { return row.guid == guid; });
         if (index >= 0)
@@ -415,6 +431,8 @@ QCoro::Task<> VerificheDocDetails::sendVerifica() {
     // What changed on the page stays on the verification, which is saved when the screen is left.
     if (!co_await std::move(confirming) || !self)
         co_return;
+    // The verification is being sent: the screen is not left until that has ended.
+    PageHold hold(this);
     WidgetViewContext context(this);
     bool sent = false;
     std::optional<QString> failure;
@@ -426,6 +444,7 @@ QCoro::Task<> VerificheDocDetails::sendVerifica() {
     }
     if (!self)
         co_return;
+    hold.release();
     if (failure)
         context.toastError(*failure);
     if (sent) {
@@ -454,6 +473,7 @@ QCoro::Task<> VerificheDocDetails::postReturn(bool removed) {
     const std::shared_ptr<VerificheDoc> verifica = m_verifica;
     std::optional<QString> failure;
     if (!removed) {
+        PageHold hold(this);
         try {
             auto saving = verifica->save();
             co_await std::move(saving);

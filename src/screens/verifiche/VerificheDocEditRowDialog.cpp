@@ -16,6 +16,7 @@
 #include "shell/OverlayRoute.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/NumericPad.h"
+#include "widgets/PageHold.h"
 #include "widgets/TextInputFilter.h"
 
 #include <QLabel>
@@ -255,6 +256,7 @@ QCoro::Task<> VerificheDocEditRowDialog::validateAndClose() {
 
 QCoro::Task<> VerificheDocEditRowDialog::recalcQuantitaLotti() {
     QPointer<VerificheDocEditRowDialog> self(this);
+    PageHold hold(this);
     const std::shared_ptr<VerificheDocDetail> line = m_line;
     auto summing = VerificheDocLotti::totalsDetail(line->guid);
     const QVariantMap totals = co_await std::move(summing);
@@ -279,6 +281,8 @@ QCoro::Task<> VerificheDocEditRowDialog::askClearLotti() {
                               QStringLiteral("Ok"), QStringLiteral("Conferma"));
     if (!co_await std::move(asking) || !self)
         co_return;
+    // The lots and the line's count change together: the editor is not left in between.
+    PageHold hold(this);
     // Only what was counted goes: the lots the server expects stay, counted 0.
     auto clearing = VerificheDocLotti::clearRilevati(line->guid);
     co_await std::move(clearing);
@@ -304,6 +308,7 @@ QCoro::Task<> VerificheDocEditRowDialog::generateSeriali(QString first, int coun
     if (first.isEmpty())
         co_return;
     QPointer<VerificheDocEditRowDialog> self(this);
+    PageHold hold(this);
     const std::shared_ptr<VerificheDocDetail> line = m_line;
     WidgetViewContext context(this);
     auto generating = VerificheDocLotti::generateSerialiTarvesi(*line, first, count, &context);

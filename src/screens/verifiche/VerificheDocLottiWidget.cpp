@@ -13,6 +13,7 @@
 #include "shell/WidgetViewContext.h"
 #include "widgets/CircularProgressIndicator.h"
 #include "widgets/DeleteSlidable.h"
+#include "widgets/PageHold.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -84,6 +85,7 @@ QCoro::Task<> VerificheDocLottiWidget::load(bool initial) {
         co_return;
     m_lotti = std::move(lotti);
     if (initial) {
+        PageHold hold(this);
         std::optional<QString> failure;
         try {
             auto adding = addOrEditFromBarcode(m_initialCode, m_initialScadenza);
@@ -93,6 +95,7 @@ QCoro::Task<> VerificheDocLottiWidget::load(bool initial) {
         }
         if (!self)
             co_return;
+        hold.release();
         m_initialCode.clear();
         m_initialScadenza.reset();
         if (failure)
@@ -114,6 +117,8 @@ void VerificheDocLottiWidget::onBarcodeScanned(const QString& code) {
 
 QCoro::Task<> VerificheDocLottiWidget::scanned(QString code) {
     QPointer<VerificheDocLottiWidget> self(this);
+    // The lot and the line's count change together: the editor is not left in between.
+    PageHold hold(this);
     std::optional<QString> failure;
     try {
         auto adding = addOrEditFromBarcode(code, std::nullopt);
@@ -121,6 +126,7 @@ QCoro::Task<> VerificheDocLottiWidget::scanned(QString code) {
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
+    hold.release();
     if (self && failure) {
         auto showing = showError(*failure);
         co_await std::move(showing);
@@ -139,7 +145,7 @@ QCoro::Task<> VerificheDocLottiWidget::addOrEditFromBarcode(QString code,
         co_return;
     QPointer<VerificheDocLottiWidget> self(this);
     if (VerificheDoc::checkArticoloInVerifica()) {
-        auto validating = validateLotto(code);
+        auto validating = validateLotto(code, m_line->guidVer);
         co_await std::move(validating);
         if (!self)
             co_return;
@@ -164,7 +170,7 @@ QCoro::Task<> VerificheDocLottiWidget::addOrEditFromBarcode(QString code,
     co_await std::move(saving);
 }
 
-QCoro::Task<> VerificheDocLottiWidget::validateLotto(QString code) {
+QCoro::Task<> VerificheDocLottiWidget::validateLotto(QString code, QString guidVer) {
     auto finding = Lotti::findArticolo(code);
     const std::optional<Articoli> articolo = co_await std::move(finding);
     if (!articolo) {
@@ -172,7 +178,7 @@ QCoro::Task<> VerificheDocLottiWidget::validateLotto(QString code) {
         throw UserMessage(QStringLiteral("Lotto non trovato: ") + code);
     }
     // The lot's article has to be in the verification, not necessarily on this line.
-    auto reading = VerificheDocDetail::findByArticolo(m_line->guidVer, articolo->codice);
+    auto reading = VerificheDocDetail::findByArticolo(guidVer, articolo->codice);
     const std::optional<VerificheDocDetail> line = co_await std::move(reading);
     if (!line) {
         Sounds::playNotFound();
@@ -201,10 +207,24 @@ QCoro::Task<> VerificheDocLottiWidget::removeLotto(QString guid) {
     std::optional<VerificheDocLotti> lotto = loadedLotto(guid);
     if (!lotto)
         co_return;
-    auto removing = lotto->remove();
-    co_await std::move(removing);
+    PageHold hold(this);
+    std::optional<QString> failure;
+    try {
+        auto removing = lotto->remove();
+        co_await std::move(removing);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
     if (!self)
         co_return;
+    if (failure) {
+        hold.release();
+        // The row slid away: the list shows again what is stored.
+        reloadList();
+        auto showing = showError(*failure);
+        co_await std::move(showing);
+        co_return;
+    }
     m_lotti.removeIf([&guid](const VerificheDocLotti& row) { return row.guid == guid; });
     auto announcing = lineTotalsChanged();
     co_await std::move(announcing);
@@ -240,6 +260,7 @@ QCoro::Task<> VerificheDocLottiWidget::tapQuantita(QString guid) {
     const std::optional<double> value = co_await std::move(asking);
     if (!self || !value)
         co_return;
+    PageHold hold(this);
     auto changing = lotto->changeQtaRilevata(m_lottoTipo, *value, true, &context);
     co_await std::move(changing);
     if (self)
@@ -257,6 +278,7 @@ QCoro::Task<> VerificheDocLottiWidget::tapScadenza(QString guid) {
     const std::optional<QDate> date = co_await std::move(asking);
     if (!self || !date)
         co_return;
+    PageHold hold(this);
     auto changing = lotto->changeScadenza(OVDateTime::local(date->year(), date->month(), date->day()));
     co_await std::move(changing);
     if (self)

@@ -42,7 +42,8 @@ private:
     void reloadList();
     QCoro::Task<> scanned(QString code);
     QCoro::Task<> addOrEditFromBarcode(QString code, std::optional<OVDateTime> scadenza);
-    QCoro::Task<> validateLotto(QString code);
+    // Refuses a code whose lot is unknown or whose article is not in the verification.
+    static QCoro::Task<> validateLotto(QString code, QString guidVer);
     QCoro::Task<> addOrEditItem(VerificheDocLotti lotto);
     QCoro::Task<> removeLotto(QString guid);
     // After a lot came or went: the line's totals again, the list redrawn, the change announced.

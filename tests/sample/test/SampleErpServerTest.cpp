@@ -20,6 +20,7 @@
 #include "session/BackgroundSyncronizer.h"
 #include "session/DatabaseUpdater.h"
 #include "session/ImagesCacheManager.h"
+#include "support/SampleErpProcess.h"
 #include "support/ScriptedViewContext.h"
 #include "support/TaskOutcome.h"
 #include "support/TestEnvironment.h"
@@ -40,47 +41,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The sample server as the run script starts it: its own process, writing the application's settings.
-class SampleErpProcess {
-public:
-    explicit SampleErpProcess(const QStringList& arguments) {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral(ORVANE_SAMPLE_ERP), arguments);
-        const QRegularExpression ready(QStringLiteral("PIN (\\d{4})"));
-        while (!ready.match(m_output).hasMatch() && m_process.waitForReadyRead(60000))
-            m_output += QString::fromUtf8(m_process.readAllStandardOutput());
-    }
-    ~SampleErpProcess() {
-        m_process.terminate();
-        m_process.waitForFinished(10000);
-    }
-    const QString& output() const { return m_output; }
-    QProcess& process() { return m_process; }
-
-    // A request of the test's own, as a device or a person would make it; gives the answer's body.
-    QByteArray call(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {}) {
-        const QRegularExpressionMatch port = QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(m_output);
-        EXPECT_TRUE(port.hasMatch()) << m_output.toStdString();
-        QNetworkRequest request(
-            QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port.captured(1), pathAndQuery)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkAccessManager manager;
-        std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
-        EXPECT_TRUE(processEventsUntil([&reply] { return reply->isFinished(); }, std::chrono::seconds(30)));
-        return reply->readAll();
-    }
-    QJsonObject state() { return QJsonDocument::fromJson(call("GET", "/_state")).object(); }
-
-private:
-    QProcess m_process;
-    QString m_output;
-};
-
 class SampleErpServerTest : public ::testing::Test {
 protected:
     SampleErpServerTest()
-        : sample({"--port", "0", "--seed", "7", "--articoli", "300", "--pin", "2468", "--settings",
-                  AppPaths::preferencesFile()}) {
+        : sample(ORVANE_SAMPLE_ERP, {"--port", "0", "--seed", "7", "--articoli", "300", "--pin", "2468",
+                                     "--settings", AppPaths::preferencesFile()}) {
         PrefManager::resetForTests();
         PrefManager::initialize();
     }
@@ -707,7 +672,7 @@ TEST_F(SampleErpServerTest, TheStateCountsEveryReceptionAndWhatTheCashInsLeftOpe
 
 TEST(SampleErpServerLogTest, WritesEachRequestBeforeAnswering) {
     const QString log = QDir(testRoot()).filePath("richieste.jsonl");
-    SampleErpProcess sample({"--articoli", "10", "--pin", "1357", "--log", log});
+    SampleErpProcess sample(ORVANE_SAMPLE_ERP, {"--articoli", "10", "--pin", "1357", "--log", log});
     const auto lines = [&log] {
         QFile file(log);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));

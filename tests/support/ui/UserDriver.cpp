@@ -1,12 +1,14 @@
 #include "support/ui/UserDriver.h"
 
 #include "support/TestEnvironment.h"
+#include "widgets/ShrinkToFitLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -100,6 +102,10 @@ bool shows(const QWidget* widget, const QString& text) {
     } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         if (label->text() == text || QTextDocumentFragment::fromHtml(label->text()).toPlainText() == text)
             return true;
+    } else if (const auto* fitted = qobject_cast<const ShrinkToFitLabel*>(widget)) {
+        // What it draws, which a text too long for its width is cut to.
+        if (fitted->shownText() == text)
+            return true;
     }
     return widget->toolTip() == text || widget->accessibleName() == text;
 }
@@ -112,7 +118,9 @@ bool reaches(QWidget* window, const QPoint& point, QWidget* widget) {
     while (taker->testAttribute(Qt::WA_TransparentForMouseEvents) && taker->parentWidget())
         taker = taker->parentWidget();
     QWidget* hit = window->childAt(point);
-    return hit && (hit == taker || taker->isAncestorOf(hit));
+    if (!hit)
+        return taker == window; // drawn by the window itself, as a menu's items are
+    return hit == taker || taker->isAncestorOf(hit);
 }
 
 // The active window first, then the other windows shown.
@@ -126,15 +134,23 @@ QList<QWidget*> windowsInFront() {
     return windows;
 }
 
-std::optional<Target> find(const std::function<bool(const QWidget*)>& matches, const QString& tabText) {
+std::optional<Target> find(const std::function<bool(const QWidget*)>& matches, const QString& itemText) {
     for (QWidget* window : windowsInFront()) {
-        for (QWidget* widget : window->findChildren<QWidget*>()) {
+        for (QWidget* widget : QList<QWidget*>{window} + window->findChildren<QWidget*>()) {
             if (!widget->isVisible())
                 continue;
-            if (auto* tabs = qobject_cast<QTabBar*>(widget); tabs && !tabText.isEmpty()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && !itemText.isEmpty()) {
+                for (QAction* action : menu->actions()) {
+                    const QPoint point = menu->mapTo(window, menu->actionGeometry(action).center());
+                    if (action->isVisible() && QString(action->text()).remove(QLatin1Char('&')) == itemText &&
+                        reaches(window, point, menu))
+                        return Target{menu, point};
+                }
+            }
+            if (auto* tabs = qobject_cast<QTabBar*>(widget); tabs && !itemText.isEmpty()) {
                 for (int i = 0; i < tabs->count(); ++i) {
                     const QPoint point = tabs->mapTo(window, tabs->tabRect(i).center());
-                    if (tabs->tabText(i) == tabText && reaches(window, point, tabs))
+                    if (tabs->tabText(i) == itemText && reaches(window, point, tabs))
                         return Target{tabs, point};
                 }
             }

@@ -29,9 +29,9 @@ public:
     // A scanner reading the code: its characters `perKey` apart, then its terminator after as long.
     static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return);
 
-    // The widget showing the text (a button's caption, a label, a tab, or the tool tip of an icon
-    // button) where a click on it would reach it: in the active window and not covered by anything drawn
-    // above it. Null when there is none.
+    // The widget showing the text (a button's caption, a label, a tab, an item of an open menu, or the
+    // tool tip of an icon button) where a click on it would reach it: in the active window and not covered by
+    // anything drawn above it. Null when there is none.
     static QWidget* visible(const QString& text);
     // The same for a widget that shows no text (an icon button), found by its object name.
     static QWidget* visibleNamed(const QString& objectName);
