@@ -1,14 +1,17 @@
-// Times the first and the last 50-row page of the article catalogue at 20 000 and 200 000 articles, each
-// page priced as the list shows it, beside two figures from the SQLite C API on the same database: the
-// statements the page ran, each prepared once and stepped bare with every column read (what the page
-// costs without this program around it), and a bare keyset SELECT of the same 50 codes, checked to give
-// the same codes. Usage: catalogue [work folder].
+// Times catalogue pages at 20 000 and 200 000 articles, each priced as the list shows it, on every road
+// the list takes: the whole list (scrolling forward; after a local change or a refresh the list goes on
+// after the same last row fetched), a category browsed and a search, each at its first, middle and last
+// page. Beside each page, from the SQLite C API on the same database: the statements the page ran, each
+// prepared once and stepped bare with every column read (what the page costs without this program around
+// it), and for the whole list a bare keyset SELECT of the same 50 codes, prepared once. Each page is checked
+// to give the codes of the same page asked by offset. The timings are interleaved, the best of 15 printed.
+// Usage: catalogue [work folder].
 
+#include "CatalogueCompany.h"
 #include "WorkFolder.h"
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/SqliteConnection.h"
-#include "data/SqliteTransaction.h"
 #include "models/Articoli.h"
 #include "support/CompanyDbFixture.h"
 #include "support/ParamsFixture.h"
@@ -17,7 +20,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -25,44 +30,32 @@
 namespace {
 constexpr int pageSize = 50;
 constexpr int rounds = 15;
+constexpr double target = 3;
 
-// Articles over 500 descriptions, so that many share one, each from one of 10 000 suppliers; a price in
-// the default list for each. The file is checkpointed as a company file mostly is: reads through a long
-// log are slower and would be measured instead of the page.
-void fill(SqliteConnection& db, int articles) {
-    auto transaction = db.beginTransaction();
-    transaction->execute(
-        "INSERT INTO CodiciIVA (codice, descrizione, percentuale) VALUES ('22', 'IVA 22', 22)");
-    transaction->execute("INSERT INTO Listini (codice, descrizione) VALUES ('L1', 'Listino')");
-    transaction->execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-        "INSERT INTO ClientiFornitori (fullKey, flagCF, codice, ragSociale) "
-        "SELECT printf('F%05d', i), 'F', printf('%05d', i), printf('Fornitore %d', i) FROM n");
-    transaction->execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-        "INSERT INTO Articoli (codice, descrizione, codiceIVA, enabled, inventario, fornitore) "
-        "SELECT printf('A%07d', i), printf('Articolo %03d', (i * 7919) % 500), '22', -1, 'S', "
-        "printf('%05d', 1 + i % 10000) FROM n",
-        {articles});
-    transaction->execute("INSERT INTO ListiniPrezzi (codiceArticolo, listino, prezzo) "
-                         "SELECT codice, 'L1', 9.5 FROM Articoli");
-    transaction->commit();
-    db.executeScript("ANALYZE; PRAGMA wal_checkpoint(TRUNCATE)");
-}
+// A prepared statement, finalized at the end.
+class Prepared {
+public:
+    Prepared(sqlite3* handle, const char* sql) { sqlite3_prepare_v2(handle, sql, -1, &m_statement, nullptr); }
+    ~Prepared() { sqlite3_finalize(m_statement); }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
 
-// The codes of a page the way the index gives them, after the given keys.
-QStringList bareKeyset(sqlite3* handle, const QString& descrizione, const QString& codice) {
-    const char* sql = "SELECT codice FROM Articoli WHERE enabled = -1 AND inventario = 'S' "
-                      "AND (descrizione, codice) > (?, ?) ORDER BY descrizione, codice LIMIT 50";
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr);
-    const QByteArray d = descrizione.toUtf8(), c = codice.toUtf8();
-    sqlite3_bind_text(statement, 1, d.constData(), int(d.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+    sqlite3_stmt* get() const { return m_statement; }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// The codes of a page of the whole list the way the index gives them, after the given keys, through a
+// statement prepared once.
+QStringList bareKeyset(const Prepared& statement, const QByteArray& descrizione, const QByteArray& codice) {
+    sqlite3_stmt* handle = statement.get();
+    sqlite3_reset(handle);
+    sqlite3_bind_text(handle, 1, descrizione.constData(), int(descrizione.size()), SQLITE_STATIC);
+    sqlite3_bind_text(handle, 2, codice.constData(), int(codice.size()), SQLITE_STATIC);
     QStringList codes;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        codes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
+    while (sqlite3_step(handle) == SQLITE_ROW)
+        codes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(handle, 0)));
     return codes;
 }
 
@@ -145,21 +138,38 @@ QStringList codes(const QList<Articoli>& articoli) {
     return list;
 }
 
-template <typename F> double bestMs(F&& work) {
-    double best = 1e18;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
+// Times each piece of work in turn, `rounds` times; the best time of each, in milliseconds.
+template <size_t N> std::array<double, N> bestMs(const std::array<std::function<void()>, N>& works) {
+    std::array<double, N> best;
+    best.fill(1e18);
+    for (int i = 0; i < rounds; ++i)
+        for (size_t w = 0; w < N; ++w) {
+            QElapsedTimer timer;
+            timer.start();
+            works[w]();
+            best[w] = std::min(best[w], double(timer.nsecsElapsed()) / 1e6);
+        }
     return best;
 }
 
-struct Page {
-    std::shared_ptr<const Articoli> after; // none for the first page
-    QString descrizione, codice;           // the bare query's keys: below every description for the first
+// A way through the catalogue: its search and filters, and the keys of its articles in its order.
+struct Road {
+    const char* name;
+    QString search;
+    QVariantMap filters;
+    const char* keys;
 };
+
+struct Key {
+    QString descrizione, codice;
+};
+
+QList<Key> keysOf(SqliteConnection& db, const char* sql) {
+    QList<Key> keys;
+    for (const QVariantMap& row : db.select(QString::fromLatin1(sql)))
+        keys << Key{row.value("descrizione").toString(), row.value("codice").toString()};
+    return keys;
+}
 
 bool measure(int articles) {
     CompanyDbFixture company(QStringLiteral("catalogue %1").arg(articles));
@@ -167,59 +177,99 @@ bool measure(int articles) {
     params.insertRow(QString(), {{"magazzinoDef", "M1"}, {"listinoDef", "L1"}});
     if (!waitForTask(Params::openParams()))
         return false;
-    fill(company.db(), articles);
-    const QVariantMap filters = {{"inventario_M", true}, {"listinoRif", "L1"}};
+    fillCatalogue(company.db(), articles);
+    const QVariantMap list = {{"inventario_M", true}, {"listinoRif", "L1"}};
+    QVariantMap category = list;
+    category.insert("categoria", "C1");
+    const Road roads[] = {
+        {"whole list", "", list,
+         "SELECT descrizione, codice FROM Articoli WHERE enabled = -1 AND inventario = 'S' "
+         "ORDER BY descrizione, codice"},
+        {"category", "", category,
+         "SELECT A.descrizione, A.codice FROM Articoli A INNER JOIN CategorieLink L ON L.codiceArt = "
+         "A.codice "
+         "AND L.codiceCat = 'C1' WHERE A.enabled = -1 AND A.inventario = 'S' ORDER BY A.descrizione, "
+         "A.codice"},
+        {"search", "Articolo 1", list,
+         "SELECT descrizione, codice FROM Articoli WHERE enabled = -1 AND inventario = 'S' AND "
+         "descrizione LIKE '%Articolo%' AND descrizione LIKE '%1%' ORDER BY descrizione, codice"},
+    };
     sqlite3* handle = company.db().statementHandle();
-
-    // The last page begins after the row just before it, taken from the bare query's order.
-    const auto last = company.db().selectFirst(
-        "SELECT descrizione, codice FROM Articoli ORDER BY descrizione DESC, codice DESC LIMIT 1 OFFSET ?",
-        {pageSize});
-    const QList<Articoli> before =
-        waitForTask(Articoli::findModels("", {}, last->value("codice").toString(), -1, -1));
-    const Page pages[] = {{nullptr, "", ""},
-                          {std::make_shared<const Articoli>(before.first()),
-                           last->value("descrizione").toString(), last->value("codice").toString()}};
-    bool same = true;
-    for (const Page& page : pages) {
-        const auto load = [&] {
-            return codes(
-                waitForTask(Articoli::findModels("", filters, {}, pageSize, -1, nullptr, page.after)));
+    const Prepared keyset(handle, "SELECT codice FROM Articoli WHERE enabled = -1 AND inventario = 'S' "
+                                  "AND (descrizione, codice) > (?, ?) ORDER BY descrizione, codice LIMIT 50");
+    bool met = true;
+    for (const Road& road : roads) {
+        const QList<Key> keys = keysOf(company.db(), road.keys);
+        const auto find = [&road](int limit, int offset, std::shared_ptr<const Articoli> after) {
+            return waitForTask(Articoli::findModels(road.search, road.filters, {}, limit, offset, nullptr,
+                                                    std::move(after)));
         };
-        QStringList catalogue;
-        const double pageMs = bestMs([&] { catalogue = load(); });
-        std::vector<std::string> ran;
-        {
-            const StatementLog log(handle);
-            load();
-            ran = log.statements();
+        // The browsing rows come before the articles.
+        const QList<Articoli> first = find(pageSize, -1, nullptr);
+        const auto browsing = std::count_if(first.cbegin(), first.cend(), [](const Articoli& row) {
+            return row.elementTypeForList() != QLatin1String("A");
+        });
+        const struct {
+            const char* name;
+            int before; // the article the page begins after, -1 for none
+        } pages[] = {
+            {"first", -1}, {"middle", int(keys.size()) / 2 - 1}, {"last", int(keys.size()) - pageSize - 1}};
+        for (const auto& page : pages) {
+            std::shared_ptr<const Articoli> after;
+            if (page.before >= 0) {
+                auto row = std::make_shared<Articoli>(keys.at(page.before).codice);
+                row->descrizione = keys.at(page.before).descrizione;
+                after = std::move(row);
+            }
+            const QStringList byOffset =
+                codes(find(pageSize, page.before < 0 ? 0 : int(browsing) + page.before + 1, nullptr));
+            std::vector<std::string> ran;
+            QStringList catalogue;
+            {
+                const StatementLog log(handle);
+                catalogue = codes(find(pageSize, -1, after));
+                ran = log.statements();
+            }
+            const BareStatements statements(handle, ran);
+            const QByteArray descrizione = page.before < 0 ? QByteArray() : after->descrizione.toUtf8();
+            const QByteArray codice = page.before < 0 ? QByteArray() : after->codice.toUtf8();
+            const bool wholeList = road.filters.size() == list.size() && road.search.isEmpty();
+            QStringList bare;
+            const auto best = bestMs<3>({[&] { find(pageSize, -1, after); }, [&] { statements.run(); },
+                                         [&] {
+                                             if (wholeList)
+                                                 bare = bareKeyset(keyset, descrizione, codice);
+                                         }});
+            const bool same =
+                catalogue == byOffset && catalogue.size() == pageSize && (!wholeList || catalogue == bare);
+            const double ratio = best[0] / best[1];
+            met = met && same && (articles < 200000 || ratio <= target);
+            say(QStringLiteral("%1 articles, %2, %3 page: catalogue %4 ms; its %5 statements bare %6 ms "
+                               "(%7x, target <= %8%9)%10%11")
+                    .arg(articles)
+                    .arg(road.name, page.name)
+                    .arg(best[0], 0, 'f', 2)
+                    .arg(statements.size())
+                    .arg(best[1], 0, 'f', 3)
+                    .arg(ratio, 0, 'f', 1)
+                    .arg(target, 0, 'f', 0)
+                    .arg(ratio <= target ? QStringLiteral(": met") : QString())
+                    .arg(wholeList ? QStringLiteral("; bare keyset SELECT of the codes %1 ms (%2x)")
+                                         .arg(best[2], 0, 'f', 3)
+                                         .arg(best[0] / best[2], 0, 'f', 1)
+                                   : QString())
+                    .arg(same ? QString() : QStringLiteral(" -- NOT THE CODES OF THE PAGE BY OFFSET")));
         }
-        const BareStatements statements(handle, ran);
-        const double statementsMs = bestMs([&] { statements.run(); });
-        QStringList bare;
-        const double bareMs = bestMs([&] { bare = bareKeyset(handle, page.descrizione, page.codice); });
-        same = same && catalogue == bare && catalogue.size() == pageSize;
-        say(QStringLiteral("%1 articles, %2 page: catalogue %3 ms; its %4 statements bare %5 ms (%6x); "
-                           "bare keyset SELECT of the codes %7 ms (%8x)%9")
-                .arg(articles)
-                .arg(page.after ? "last" : "first")
-                .arg(pageMs, 0, 'f', 2)
-                .arg(statements.size())
-                .arg(statementsMs, 0, 'f', 3)
-                .arg(pageMs / statementsMs, 0, 'f', 1)
-                .arg(bareMs, 0, 'f', 3)
-                .arg(pageMs / bareMs, 0, 'f', 1)
-                .arg(catalogue == bare ? "" : " -- DIFFERENT CODES"));
     }
-    return same;
+    return met;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const WorkFolder folder(argc, argv);
-    bool same = true;
+    bool met = true;
     for (const int articles : {20000, 200000})
-        same = measure(articles) && same;
-    return same ? 0 : 1;
+        met = measure(articles) && met;
+    return met ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // Times the upload by the background synchroniser to the fake ERP server on the loopback: 1 000 queued
 // documents of two rows each in one pass, then 1 000 queued cash-ins in another; prints the records per
-// second of each. Usage: sync [records] (default 1000).
+// second of each, with the company database on disk and then in memory (a tmpfs folder), in one run, and
+// the ratio of the two. Usage: sync [records] (default 1000).
 
+#include "WorkFolder.h"
 #include "core/AppEvents.h"
 #include "core/AppPaths.h"
 #include "core/EventBus.h"
@@ -17,14 +19,9 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cstdio>
+#include <optional>
 
 namespace {
-void say(const QString& text) {
-    std::fprintf(stdout, "%s\n", qPrintable(text));
-    std::fflush(stdout);
-}
-
 void execute(const char* sql, const QVariantList& values = {}) {
     OVMDatabase::dbEx()->execute(QString::fromLatin1(sql), values);
 }
@@ -59,8 +56,9 @@ int waiting(const QString& table) {
         ->toInt();
 }
 
-// Queues the records, runs one pass and reports; whether every record was sent.
-bool timePass(const QString& what, const QString& table, void (*queue)(int), int count) {
+// Queues the records, runs one pass and reports; the records per second, 0 unless every record was sent.
+double timePass(const QString& where, const QString& what, const QString& table, void (*queue)(int),
+                int count) {
     queue(count);
     // A plain event loop, as the application runs: polling with sleeps would slow the upload it measures.
     QEventLoop loop;
@@ -73,37 +71,68 @@ bool timePass(const QString& what, const QString& table, void (*queue)(int), int
     loop.exec();
     const double elapsed = double(timer.nsecsElapsed()) / 1e9;
     const int sent = count - waiting(table);
-    say(QStringLiteral("Uploaded %1 of %2 %3 in %4 s: %5 records per second")
+    const double rate = double(sent) / elapsed;
+    say(QStringLiteral("%1: uploaded %2 of %3 %4 in %5 s: %6 records per second")
+            .arg(where)
             .arg(sent)
             .arg(count)
             .arg(what)
             .arg(elapsed, 0, 'f', 3)
-            .arg(double(sent) / elapsed, 0, 'f', 1));
-    return sent == count;
+            .arg(rate, 0, 'f', 1));
+    return sent == count ? rate : 0;
+}
+
+struct Rates {
+    double documents = 0;
+    double cashIns = 0;
+};
+
+// Both passes with the company database in the folder; none when the synchroniser did not start.
+std::optional<Rates> upload(const QString& where, const QString& folder, int count) {
+    AppPaths::setRootForTests(folder);
+    OVMDatabase::initDb(QStringLiteral("bench"));
+    OVMDatabase::open(QStringLiteral("bench"));
+    FakeErpServer server;
+    ErpTestCompany company(server);
+    BackgroundSyncronizer::start();
+    std::optional<Rates> rates;
+    if (processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); })) {
+        rates =
+            Rates{timePass(where, QStringLiteral("documents"), QStringLiteral("DocT"), queueDocuments, count),
+                  timePass(where, QStringLiteral("cash-ins"), QStringLiteral("IncassiPagamenti"),
+                           queueCashIns, count)};
+    }
+    BackgroundSyncronizer::stop();
+    OVMDatabase::close();
+    return rates;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    QTemporaryDir temporary;
-    AppPaths::setRootForTests(temporary.path());
-    OVMDatabase::initDb(QStringLiteral("bench"));
-    OVMDatabase::open(QStringLiteral("bench"));
-
-    FakeErpServer server;
-    ErpTestCompany company(server);
-    BackgroundSyncronizer::start();
-    if (!processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); })) {
+    QTemporaryDir disk;
+    QTemporaryDir memory(QStringLiteral("/dev/shm/orvane-sync-XXXXXX"));
+    if (!disk.isValid() || !memory.isValid()) {
+        say(QStringLiteral("Failed: no folder on disk or in memory"));
+        return 1;
+    }
+    const auto onDisk = upload(QStringLiteral("On disk"), disk.path(), count);
+    const auto inMemory = upload(QStringLiteral("In memory"), memory.path(), count);
+    if (!onDisk || !inMemory) {
         say(QStringLiteral("Failed: the synchroniser did not start"));
         return 1;
     }
-
-    const bool documents =
-        timePass(QStringLiteral("documents"), QStringLiteral("DocT"), queueDocuments, count);
-    const bool cashIns =
-        timePass(QStringLiteral("cash-ins"), QStringLiteral("IncassiPagamenti"), queueCashIns, count);
-    BackgroundSyncronizer::stop();
-    OVMDatabase::close();
-    return documents && cashIns ? 0 : 1;
+    const auto compare = [](const QString& what, double disk, double memory) {
+        say(QStringLiteral("%1: %2 records per second on disk, %3 in memory (disk at %4 of memory)")
+                .arg(what)
+                .arg(disk, 0, 'f', 1)
+                .arg(memory, 0, 'f', 1)
+                .arg(memory > 0 ? disk / memory : 0, 0, 'f', 2));
+    };
+    compare(QStringLiteral("Documents"), onDisk->documents, inMemory->documents);
+    compare(QStringLiteral("Cash-ins"), onDisk->cashIns, inMemory->cashIns);
+    const bool allSent =
+        onDisk->documents > 0 && onDisk->cashIns > 0 && inMemory->documents > 0 && inMemory->cashIns > 0;
+    return allSent ? 0 : 1;
 }

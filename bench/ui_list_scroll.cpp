@@ -1,62 +1,14 @@
 // Scrolling a list frame of 50 000 rows: the time of one page of scrolling, and the resident memory
 // before and after the whole list has been scrolled through.
-#include "shell/BaseFragmentStateList.h"
+#include "PlainLabelList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QLabel>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int rowCount = 50000;
-
-struct BenchRow {
-    int n = 0;
-    bool operator==(const BenchRow&) const = default;
-};
-
-QCoro::Task<QList<BenchRow>> readAll(QString, QVariantMap, int, int) {
-    QList<BenchRow> rows;
-    rows.reserve(rowCount);
-    for (int n = 0; n < rowCount; ++n)
-        rows.append(BenchRow{n});
-    co_return rows;
-}
-
-class BenchList : public BaseFragmentStateList<BenchRow> {
-public:
-    BenchList() : BaseFragmentStateList<BenchRow>(BaseListFragment{}) {}
-
-protected:
-    std::unique_ptr<ListModelBloc<BenchRow>> createModelsBloc() override {
-        return std::make_unique<ListModelBloc<BenchRow>>(&readAll, QVariantMap(), true);
-    }
-    QWidget* buildItem(const BenchRow& item) override {
-        auto* row = new QLabel(QStringLiteral("Riga %1").arg(item.n));
-        row->setFixedHeight(40);
-        return row;
-    }
-};
-
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-// What one pass of the event loop does: events, then the cells dropped during it are deleted.
-void onePass() {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void waitLoaded(BenchList& list) {
+void waitLoaded(PlainLabelList& list) {
     QElapsedTimer clock;
     clock.start();
     while (!list.modelsBloc().state().isLoaded() && clock.elapsed() < 10000)
@@ -67,7 +19,7 @@ void waitLoaded(BenchList& list) {
 // One page down per iteration, wrapping at the end; the frame is painted each time.
 void BM_ScrollOnePage(benchmark::State& state) {
     QWidget window;
-    auto* list = new BenchList;
+    auto* list = new PlainLabelList(BaseListFragment{}, 40);
     list->setParent(&window);
     list->resize(400, 720);
     window.resize(400, 720);

@@ -10,15 +10,16 @@
 
 // The paged list of one kind of record behind a list screen. The query gives at most `limit` rows (all
 // with -1) after the first `offset` rows, applying the search text and the filters the model knows;
-// it throws on failure. A keyset query also gets the last row of the previous page while the loaded rows
-// are exactly those fetched, so that it may seek past that row instead of counting `offset` rows.
+// it throws on failure. A keyset query also gets the last row the query gave, so that it may seek past
+// that row instead of counting `offset` rows; rows inserted, replaced, sorted or removed here since do not
+// move it, as the query's own order goes on from there.
 template <typename T> class ListModelBloc : public ListModelBlocBase {
 public:
     using State = ListModelState<T>;
     using Items = typename State::Items;
     using Query = std::function<QCoro::Task<QList<T>>(QString searchText, QVariantMap additiveFilters,
                                                       int limit, int offset)>;
-    // `after` is null for the first page, or when rows were changed locally since they were fetched.
+    // `after` is null for the first page.
     using KeysetQuery =
         std::function<QCoro::Task<QList<T>>(QString searchText, QVariantMap additiveFilters, int limit,
                                             int offset, std::shared_ptr<const T> after)>;
@@ -46,7 +47,6 @@ public:
         if (!m_state.isLoaded())
             return;
         auto item = std::make_shared<T>(std::move(row));
-        m_lastFetched.reset();
         if (index == -1)
             m_state.items().append(std::move(item));
         else
@@ -59,12 +59,10 @@ public:
         if (!m_state.isLoaded())
             return;
         m_state.items()[index] = std::make_shared<T>(std::move(row));
-        m_lastFetched.reset();
     }
 
     // Only while loaded: a stable sort of the rows; no redraw is asked.
     void sortItems(const std::function<bool(const T&, const T&)>& less) {
-        m_lastFetched.reset();
         if (m_state.isLoaded())
             std::stable_sort(
                 m_state.items().begin(), m_state.items().end(),
@@ -72,7 +70,6 @@ public:
     }
 
     void removeWhere(const std::function<bool(const T&)>& test) {
-        m_lastFetched.reset();
         if (m_state.isLoaded())
             m_state.items().removeIf([&test](const std::shared_ptr<T>& item) { return test(*item); });
     }
@@ -108,7 +105,10 @@ protected:
         }
     }
 
-    void handleReset() override { announce(State::uninitialized()); }
+    void handleReset() override {
+        m_lastFetched.reset();
+        announce(State::uninitialized());
+    }
 
     void handleItemInserted() override {
         if (m_state.isLoaded())
@@ -161,6 +161,6 @@ private:
 
     KeysetQuery m_query;
     State m_state = State::uninitialized();
-    // The last row fetched, while the loaded rows are exactly the fetched ones.
+    // The last row the query gave since the first page.
     std::shared_ptr<const T> m_lastFetched;
 };

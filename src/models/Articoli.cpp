@@ -723,29 +723,60 @@ QCoro::Task<> Articoli::prepareFound(ContestoPrezzo contesto, DbExecutor* execut
     }
 }
 
+namespace {
+// The browsing rows of the page: those after `after`, else those after the first `offset` rows, whose
+// count then leaves the articles' share of the offset.
+QList<Articoli> browsingPage(const QList<Articoli>& rows, const Articoli* after, int limit, int& offset) {
+    qsizetype from = std::max(offset, 0);
+    if (after) {
+        // Such rows are few, and not told apart by a sort key: the row itself is sought.
+        const auto found = std::find_if(rows.cbegin(), rows.cend(), [after](const Articoli& row) {
+            return row.codice == after->codice && row.descrizione == after->descrizione;
+        });
+        from = found == rows.cend() ? rows.size() : found - rows.cbegin() + 1;
+    } else if (offset > 0) {
+        offset = int(std::max<qsizetype>(0, offset - rows.size()));
+    }
+    return rows.mid(std::min(from, rows.size()), limit);
+}
+} // namespace
+
+void Articoli::readRows(DbExecutor& db, const SqlFragment& sql, const QString& limits,
+                        QList<Articoli>& into) {
+    // The articles come straight from the row: a map per row would only be read once and dropped.
+    std::optional<SqliteRowValues> row;
+    db.selectEach(sql.text() + limits, sql.values(), [&into, &row](const SqliteStatement& statement) {
+        if (!row)
+            row.emplace(statement);
+        into << fromValues(JsonExtension(*row));
+    });
+}
+
 QCoro::Task<QList<Articoli>> Articoli::findModels(QString searchText, QVariantMap additiveFilters,
                                                   QString codice, int limit, int offset, DbExecutor* tx,
                                                   std::shared_ptr<const Articoli> after) {
     DbExecutor& db = LookupQueries::executor(tx);
     auto reading = ArticoliHelper::contesto(additiveFilters, db);
     const ContestoPrezzo contesto = co_await std::move(reading);
-    // A deep offset makes SQLite read and drop every row before it; the last row's keys seek there.
+    // A deep offset makes SQLite build and drop every row before it; the last row's keys seek there. The
+    // browsing rows all come before the articles, so a page after one of them begins with the first article.
     std::optional<ArticoliHelper::After> keys;
-    if (after && !ArticoliHelper::mayBrowse(searchText, additiveFilters, codice)) {
+    const bool afterArticolo = after && after->elementTypeForList() == QLatin1String("A");
+    if (afterArticolo)
         keys = ArticoliHelper::After{after->descrizione, after->codice};
-        offset = -1;
-    }
     auto building = ArticoliHelper::makeQuery(searchText, contesto, additiveFilters, codice, db, keys);
-    const SqlFragment sql = co_await std::move(building);
-    // The articles come straight from the row: a map per row would only be read once and dropped.
+    const ArticoliHelper::Query query = co_await std::move(building);
     QList<Articoli> articoli;
-    std::optional<SqliteRowValues> values;
-    db.selectEach(sql.text() + buildLimitOffset(limit, offset), sql.values(),
-                  [&articoli, &values](const SqliteStatement& row) {
-                      if (!values)
-                          values.emplace(row);
-                      articoli << fromValues(JsonExtension(*values));
-                  });
+    if (query.browsing && !afterArticolo) {
+        QList<Articoli> browsing;
+        readRows(db, *query.browsing, QString(), browsing);
+        articoli = browsingPage(browsing, after.get(), limit, offset);
+    }
+    if (after)
+        offset = -1;
+    const int rest = limit == -1 ? -1 : limit - int(articoli.size());
+    if (rest != 0)
+        readRows(db, query.articoli, buildLimitOffset(rest, offset), articoli);
     auto pricing = CataloguePagePricing::prepare(std::move(articoli), contesto, db);
     co_return co_await std::move(pricing);
 }

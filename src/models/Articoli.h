@@ -149,7 +149,7 @@ public:
     // The catalogue: a page of the articles for the search text, or the one with the code, narrowed by the
     // filters (keys in ArticoliHelper), browsing rows included, each priced and marked against the
     // filters' document. Runs in `tx`, else on the open company database. With `after`, a row of the
-    // previous page, and no browsing rows possible, the page begins after that row instead of `offset`.
+    // previous page, the page begins after that row instead of `offset`.
     static QCoro::Task<QList<Articoli>> findModels(QString searchText, QVariantMap additiveFilters = {},
                                                    QString codice = QString(), int limit = -1,
                                                    int offset = -1, DbExecutor* tx = nullptr,
@@ -255,6 +255,9 @@ private:
 
     // The database row (with the joined values unless `forApi`), from a map or a row read in place.
     static Articoli fromValues(const JsonExtension& json, bool forApi = false, bool forClone = false);
+    // Appends the rows of the statement, with the LIMIT clause given, as read by the article query.
+    static void readRows(DbExecutor& db, const SqlFragment& sql, const QString& limits,
+                         QList<Articoli>& into);
     void read(const JsonExtension& json, bool forApi, bool forClone);
     void readRow(const JsonExtension& json, bool forApi, bool forClone);
     void readJoined(const JsonExtension& json);

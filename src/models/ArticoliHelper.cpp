@@ -203,11 +203,16 @@ QCoro::Task<Browsing> browsingOf(QString search, QVariantMap filters, QString co
     co_return browsing;
 }
 
-SqlFragment browsingJoin(const Browsing& browsing) {
+// The articles of what is browsed. A condition on the article alone rather than a join, so that SQLite
+// tests it on each article as the description index gives them: joined, it would read every article of a
+// large category with all its columns and sort them for each page.
+SqlFragment browsingCondition(const Browsing& browsing) {
     if (browsing.senzaCategoria)
-        return SqlFragment(" INNER JOIN CategorieLinkEmpty CLE ON CLE.codiceArt = A.codice");
+        return SqlFragment(
+            " AND EXISTS (SELECT 1 FROM CategorieLinkEmpty CLE WHERE CLE.codiceArt = A.codice)");
     if (browsing.categoria)
-        return SqlFragment(" INNER JOIN CategorieLink CLB ON CLB.codiceArt = A.codice AND CLB.codiceCat = ?",
+        return SqlFragment(" AND EXISTS (SELECT 1 FROM CategorieLink CLB WHERE CLB.codiceArt = A.codice AND "
+                           "CLB.codiceCat = ?)",
                            {browsing.categoria->codice});
     return SqlFragment();
 }
@@ -230,9 +235,10 @@ public:
              << ArticoliSelect::Column{QStringLiteral("inventario"), SqlFragment("'T'")}
              << ArticoliSelect::Column{QStringLiteral("lottoTipo"), SqlFragment("'N'")}
              << ArticoliSelect::Column{QStringLiteral("tipoArt"), SqlFragment("'N'")};
-        SqlFragment sql(" UNION ALL SELECT ");
+        SqlFragment sql("SELECT ");
         for (int i = 0; i < m_columns.size(); ++i)
-            sql += SqlFragment(i == 0 ? "" : ", ") + valueFor(m_columns.at(i).name, more);
+            sql += SqlFragment(i == 0 ? "" : ", ") + valueFor(m_columns.at(i).name, more) +
+                   SqlFragment(QStringLiteral(" AS ") + m_columns.at(i).name);
         return sql;
     }
 
@@ -247,8 +253,9 @@ private:
     QList<ArticoliSelect::Column> m_columns;
 };
 
+// The browsing rows in their order: the back row, the headings and the sub-categories.
 QCoro::Task<SqlFragment> categoryRows(Browsing browsing, SyntheticRow row, DbExecutor& executor) {
-    SqlFragment sql;
+    QList<SqlFragment> selects;
     if (browsing.categoria) {
         const Categorie& categoria = *browsing.categoria;
         QString back = QStringLiteral("Elenco categorie");
@@ -257,27 +264,30 @@ QCoro::Task<SqlFragment> categoryRows(Browsing browsing, SyntheticRow row, DbExe
             const auto parent = co_await std::move(lookup);
             back = parent ? StringUtils::ifEmpty(parent->descrizione) : QStringLiteral("");
         }
-        sql += row.select(QStringLiteral("A"), SqlFragment("'@BACK'"), SqlFragment::param(back));
+        selects << row.select(QStringLiteral("A"), SqlFragment("'@BACK'"), SqlFragment::param(back));
         auto children = categoria.haveChild();
         if (co_await std::move(children))
-            sql +=
-                row.select(QStringLiteral("B"), SqlFragment("'@HEAD'"),
-                           SqlFragment::param(QStringLiteral("Categorie di: ") + descrizioneOf(categoria)));
+            selects << row.select(
+                QStringLiteral("B"), SqlFragment("'@HEAD'"),
+                SqlFragment::param(QStringLiteral("Categorie di: ") + descrizioneOf(categoria)));
     }
     const SqlFragment parent = browsing.categoria ? SqlFragment("C.parent = ?", {browsing.categoria->codice})
                                                   : SqlFragment("C.parent IS NULL");
-    sql += row.select(QStringLiteral("C"), SqlFragment("'@C' || C.codice"),
-                      SqlFragment("IFNULL(C.descrizione, ?)", {nessunaCategoria}),
-                      {{QStringLiteral("haveImages"), SqlFragment("C.haveImages")},
-                       {QStringLiteral("imageId"),
-                        SqlFragment("IFNULL((SELECT IM.id FROM Images IM WHERE IM.classe = 'CAT' AND "
-                                    "IM.chiave = C.codice LIMIT 1), 0)")}}) +
-           SqlFragment(" FROM Categorie C WHERE ") + parent;
+    selects << row.select(QStringLiteral("C"), SqlFragment("'@C' || C.codice"),
+                          SqlFragment("IFNULL(C.descrizione, ?)", {nessunaCategoria}),
+                          {{QStringLiteral("haveImages"), SqlFragment("C.haveImages")},
+                           {QStringLiteral("imageId"),
+                            SqlFragment("IFNULL((SELECT IM.id FROM Images IM WHERE IM.classe = 'CAT' AND "
+                                        "IM.chiave = C.codice LIMIT 1), 0)")}}) +
+                   SqlFragment(" FROM Categorie C WHERE ") + parent;
     const QString heading = browsing.categoria
                                 ? QStringLiteral("Articoli di: ") + descrizioneOf(*browsing.categoria)
                                 : QStringLiteral("Articoli Senza Categoria");
-    sql += row.select(QStringLiteral("W"), SqlFragment("'@HEAD'"), SqlFragment::param(heading));
-    co_return sql;
+    selects << row.select(QStringLiteral("W"), SqlFragment("'@HEAD'"), SqlFragment::param(heading));
+    SqlFragment sql;
+    for (const SqlFragment& select : selects)
+        sql += (sql.isBlank() ? SqlFragment() : SqlFragment(" UNION ALL ")) + select;
+    co_return sql + SqlFragment(" ORDER BY 1, 3, 2");
 }
 
 // Rows come by description, NULL first, then code; the row values let the index seek straight there.
@@ -291,11 +301,6 @@ const ClientiFornitori* partyOf(const ContestoPrezzo& contesto) {
     return contesto.clienteFornitore ? &*contesto.clienteFornitore : nullptr;
 }
 } // namespace
-
-bool ArticoliHelper::mayBrowse(const QString& search, const QVariantMap& filters, const QString& codice) {
-    return StringUtils::isEmpty(search) &&
-           (flag(filters, "categoria_NULL") || (StringUtils::isEmpty(codice) && has(filters, "categoria")));
-}
 
 bool ArticoliHelper::isOfferta(const QVariantMap& filters, const ClientiFornitori* clienteFornitore) {
     return has(filters, "offerta") || (clienteFornitore && clienteFornitore->isClientePellavo());
@@ -337,24 +342,25 @@ SqlFragment ArticoliHelper::buildWhere(const QString& search, const QVariantMap&
            StringUtils::conAND(filterConditions(search, filters, clienteFornitore, *params), *price);
 }
 
-QCoro::Task<SqlFragment> ArticoliHelper::makeQuery(QString search, ContestoPrezzo contesto,
-                                                   QVariantMap filters, QString codice, DbExecutor& executor,
-                                                   std::optional<After> after) {
+QCoro::Task<ArticoliHelper::Query> ArticoliHelper::makeQuery(QString search, ContestoPrezzo contesto,
+                                                             QVariantMap filters, QString codice,
+                                                             DbExecutor& executor,
+                                                             std::optional<After> after) {
     const ClientiFornitori* party = partyOf(contesto);
     const bool offerta = isOfferta(filters, party);
     auto browsingTask = browsingOf(search, filters, codice, executor);
     const Browsing browsing = co_await std::move(browsingTask);
-    SqlFragment sql = ArticoliSelect::columns(contesto, offerta, findBarcodes(search, codice)) +
-                      ArticoliSelect::from(contesto, offerta) + browsingJoin(browsing) +
-                      buildWhere(search, filters, party, codice);
-    if (!browsing.active()) {
-        // Every row's sort key is "Z": description and code alone give the order.
-        if (after)
-            sql += SqlFragment(" AND ") + following(*after);
-        co_return sql + SqlFragment(" ORDER BY A.descrizione, A.codice");
+    Query query;
+    query.articoli = ArticoliSelect::columns(contesto, offerta, findBarcodes(search, codice)) +
+                     ArticoliSelect::from(contesto, offerta) + buildWhere(search, filters, party, codice) +
+                     browsingCondition(browsing);
+    if (after)
+        query.articoli += SqlFragment(" AND ") + following(*after);
+    query.articoli += SqlFragment(" ORDER BY A.descrizione, A.codice");
+    if (browsing.active()) {
+        SyntheticRow row(ArticoliSelect::columnList(contesto, offerta));
+        auto rows = categoryRows(browsing, std::move(row), executor);
+        query.browsing = co_await std::move(rows);
     }
-    SyntheticRow row(ArticoliSelect::columnList(contesto, offerta));
-    auto rows = categoryRows(browsing, std::move(row), executor);
-    sql += co_await std::move(rows);
-    co_return sql + SqlFragment(" ORDER BY 1, 3, 2");
+    co_return query;
 }

@@ -34,15 +34,17 @@ public:
         QString codice;
     };
 
-    // Whether the query may add browsing rows; only without them can a page begin after a row's keys.
-    static bool mayBrowse(const QString& search, const QVariantMap& filters, const QString& codice);
-
-    // The whole query without LIMIT, ordered by sort key, description and code; with `after` (never while
-    // browsing) only the rows that follow that article. Without browsing rows the order is written on the
-    // article's columns, so that the index on description and code serves it.
-    static QCoro::Task<SqlFragment> makeQuery(QString search, ContestoPrezzo contesto, QVariantMap filters,
-                                              QString codice, DbExecutor& executor,
-                                              std::optional<After> after = std::nullopt);
+    // The page's statements, without LIMIT: the article rows by description and code, written on the
+    // article's columns so that the index on description and code serves them, with `after` only those that
+    // follow that article; while a category (or the articles without one) is browsed, also the browsing
+    // rows, which come before every article, in their own order.
+    struct Query {
+        SqlFragment articoli;
+        std::optional<SqlFragment> browsing;
+    };
+    static QCoro::Task<Query> makeQuery(QString search, ContestoPrezzo contesto, QVariantMap filters,
+                                        QString codice, DbExecutor& executor,
+                                        std::optional<After> after = std::nullopt);
     // " WHERE " and the conditions.
     static SqlFragment buildWhere(const QString& search, const QVariantMap& filters,
                                   const ClientiFornitori* clienteFornitore, const QString& codice);

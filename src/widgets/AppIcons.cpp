@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <cmath>
 
 namespace {
@@ -225,7 +226,18 @@ QPixmap AppIcons::drawOnGrid(int size, const std::function<void(QPainter&)>& pai
 }
 
 QPixmap AppIcons::pixmap(Icon icon, int size, const QColor& color) {
-    return drawOnGrid(size, [icon, &color](QPainter& p) { drawIcon(p, icon, color); });
+    // List rows ask for the same few icons over and over: each is drawn once.
+    const QString key = QStringLiteral("AppIcons:%1:%2:%3:%4")
+                            .arg(int(icon))
+                            .arg(size)
+                            .arg(color.rgba())
+                            .arg(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    cached = drawOnGrid(size, [icon, &color](QPainter& p) { drawIcon(p, icon, color); });
+    QPixmapCache::insert(key, cached);
+    return cached;
 }
 
 void AppIcons::drawIcon(QPainter& p, Icon icon, const QColor& color) {

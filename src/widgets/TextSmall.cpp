@@ -6,5 +6,8 @@ TextSmall::TextSmall(const std::optional<QString>& text, const QColor& color, QW
     QFont f = font();
     f.setPixelSize(12);
     setFont(f);
-    setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    // Through the palette: list rows hold several of these, and a style sheet each makes their polish dear.
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
 }

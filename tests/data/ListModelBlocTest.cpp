@@ -290,21 +290,46 @@ TEST_F(ListModelBlocTest, ListDestroyedWhileFetchingIsLeftAlone) {
     EXPECT_TRUE(announced.isEmpty());
 }
 
-TEST_F(ListModelBlocTest, AKeysetQueryContinuesAfterTheLastFetchedRowUntilRowsAreEditedLocally) {
-    QStringList afters;
+// The rows after the given one, as a keyset query gives them: the offset is not used.
+QCoro::Task<QList<Riga>> runKeyset(FakeQuery* query, int limit, int offset,
+                                   std::shared_ptr<const Riga> after) {
+    query->calls << QStringLiteral("|%1|%2|%3").arg(limit).arg(offset).arg(after ? after->n : -1);
+    QList<Riga> rows;
+    for (int n = after ? after->n + 1 : 1; n <= query->count && rows.size() < limit; ++n)
+        rows.append(Riga{n});
+    co_return rows;
+}
+
+TEST_F(ListModelBlocTest, AKeysetQueryContinuesAfterTheLastFetchedRowWhateverWasChangedLocally) {
     ListModelBloc<Riga> bloc(ListModelBloc<Riga>::KeysetQuery(
-        [&](QString search, QVariantMap, int limit, int offset, std::shared_ptr<const Riga> after) {
-            afters << (after ? QString::number(after->n) : QStringLiteral("none"));
-            return runQuery(&query, std::move(search), limit, offset);
+        [&](QString, QVariantMap, int limit, int offset, std::shared_ptr<const Riga> after) {
+            return runKeyset(&query, limit, offset, std::move(after));
         }));
-    query.count = 200;
+    query.count = 260;
+    const auto lastLoaded = [&bloc] {
+        return bloc.items().last()->n;
+    };
 
     load(bloc);
     scroll(bloc);
     bloc.insert(Riga{0}, 0);
     scroll(bloc);
+    EXPECT_EQ(lastLoaded(), 150) << "after an insert";
+    bloc.replace(0, Riga{-1});
     scroll(bloc);
+    EXPECT_EQ(lastLoaded(), 200) << "after a replace";
+    bloc.sortItems([](const Riga& a, const Riga& b) { return a.n > b.n; });
+    scroll(bloc);
+    EXPECT_EQ(lastLoaded(), 250) << "after a sort";
+    bloc.removeWhere([](const Riga& row) { return row.n > 240; });
+    scroll(bloc);
+    EXPECT_EQ(lastLoaded(), 260) << "after a removal";
+    bloc.filtersChanged();
+    ASSERT_TRUE(processEventsUntil([&] { return bloc.state().isLoaded(); }));
+    scroll(bloc);
+    EXPECT_EQ(lastLoaded(), 100) << "after a refresh";
 
-    EXPECT_EQ(afters, (QStringList{"none", "50", "none", "151"}));
-    EXPECT_EQ(query.calls, (QStringList{"|50|0", "|50|50", "|50|101", "|50|151"})) << "offsets still given";
+    EXPECT_EQ(query.calls, (QStringList{"|50|0|-1", "|50|50|50", "|50|101|100", "|50|151|150", "|50|201|200",
+                                        "|50|241|250", "|50|0|-1", "|50|50|50"}))
+        << "each page after the last row fetched, the offsets still given";
 }

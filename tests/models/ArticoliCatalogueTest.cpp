@@ -43,7 +43,29 @@ template <typename T> QVariant lookup(const QString& codice) {
     return QVariant::fromValue(record);
 }
 
-class ArticoliCatalogueTest : public ArticoliFixture {
+// The catalogue paged by keys or by offset.
+class CataloguePagingFixture : public ArticoliFixture {
+protected:
+    // The whole list, each page of `limit` rows asked after the last row of the one before.
+    static QStringList byKeys(const QVariantMap& filters, const QString& search, int limit) {
+        QStringList all;
+        std::shared_ptr<const Articoli> after;
+        for (;;) {
+            const QList<Articoli> page = waitForTask(
+                Articoli::findModels(search, filters, QString(), limit, all.size(), nullptr, after));
+            all << codes(page);
+            if (page.size() < limit)
+                return all;
+            after = std::make_shared<const Articoli>(page.last());
+        }
+    }
+
+    static QStringList byOffset(const QVariantMap& filters, const QString& search, int limit, int offset) {
+        return codes(waitForTask(Articoli::findModels(search, filters, QString(), limit, offset)));
+    }
+};
+
+class ArticoliCatalogueTest : public CataloguePagingFixture {
 protected:
     void SetUp() override {
         addIva("22", 22);
@@ -411,6 +433,24 @@ TEST_F(ArticoliBrowsingTest, WithoutCategoryListsTopCategoriesAndUnlinkedArticle
     EXPECT_EQ(rows.at(0).imageId, 0);
 }
 
+TEST_F(ArticoliBrowsingTest, BrowsingPagesGoOnAfterTheLastRowWhetherABrowsingRowOrAnArticle) {
+    for (const char* articolo : {"00030", "00021", "00022"})
+        link(articolo, "CAT1");
+    const QStringList all = {"@BACK", "@HEAD", "@CCAT3", "@CCAT2", "@HEAD",
+                             "00022", "00002", "00030",  "00021"};
+    const QVariantMap filters = merci({{"categoria", "CAT1"}});
+
+    ASSERT_EQ(list(filters), all);
+    for (const int limit : {1, 2, 4, 5, 6}) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(byKeys(filters, "", limit), all);
+    }
+    for (int offset = 0; offset < all.size(); ++offset)
+        EXPECT_EQ(byOffset(filters, "", 2, offset), all.mid(offset, 2)) << offset;
+    EXPECT_EQ(byKeys(merci({{"categoria_NULL", true}}), "", 2),
+              QStringList({"@CCAT1", "@CCAT4", "@HEAD", "00020"}));
+}
+
 TEST_F(ArticoliBrowsingTest, SearchOrCodeEndsBrowsing) {
     EXPECT_EQ(list(merci({{"categoria", "CAT1"}}), "penna"), QStringList({"00001"}));
     EXPECT_EQ(list(merci({{"categoria", "NOPE"}})), allGoods);
@@ -424,7 +464,7 @@ TEST_F(ArticoliBrowsingTest, InventoryOfABrowsedCategoryLeavesOutItsBrowsingRows
 
 namespace {
 // Articles whose descriptions repeat (NULL and empty ones too), codes out of description order.
-class ArticoliPagingTest : public ArticoliFixture {
+class ArticoliPagingTest : public CataloguePagingFixture {
 protected:
     void SetUp() override {
         addIva("22", 22);
@@ -434,24 +474,6 @@ protected:
             addArticolo(QStringLiteral("%1").arg((i * 17) % 40, 5, 10, QLatin1Char('0')),
                         {{"descrizione", descrizioni.at(i % descrizioni.size())}, {"inventario", "S"}});
         loadParamsWithRights({}, {{"magazzinoDef", "M1"}});
-    }
-
-    QStringList byOffset(const QVariantMap& filters, const QString& search, int limit, int offset) {
-        return codes(waitForTask(Articoli::findModels(search, filters, QString(), limit, offset)));
-    }
-
-    // Every page asked after the last row of the one before.
-    QStringList byKeys(const QVariantMap& filters, const QString& search, int limit) {
-        QStringList all;
-        std::shared_ptr<const Articoli> after;
-        for (;;) {
-            const QList<Articoli> page = waitForTask(
-                Articoli::findModels(search, filters, QString(), limit, all.size(), nullptr, after));
-            all << codes(page);
-            if (page.size() < limit)
-                return all;
-            after = std::make_shared<const Articoli>(page.last());
-        }
     }
 };
 } // namespace
@@ -477,19 +499,36 @@ TEST_F(ArticoliPagingTest, PagesAfterTheLastRowGiveTheRowsOfTheOffsetQuery) {
 }
 
 TEST_F(ArticoliPagingTest, TheCatalogueOrderComesFromTheDescriptionIndex) {
+    company.insert("Categorie", {{"codice", "CAT1"}, {"descrizione", "Viteria"}});
+    for (const char* articolo : {"00001", "00002", "00003"})
+        company.insert("CategorieLink", {{"codiceArt", articolo}, {"codiceCat", "CAT1"}, {"defaultCat", -1}});
     ContestoPrezzo contesto;
     contesto.data = marzo15();
-    const SqlFragment sql =
-        waitForTask(ArticoliHelper::makeQuery("", contesto, {{"inventario_M", true}}, "",
-                                              *OVMDatabase::dbEx(), ArticoliHelper::After{"Dado", "00010"}));
+    const struct {
+        const char* name;
+        QVariantMap filters;
+        std::optional<ArticoliHelper::After> after;
+    } cases[] = {
+        {"a page after a row", {{"inventario_M", true}}, ArticoliHelper::After{"Dado", "00010"}},
+        {"a category's first page", {{"inventario_M", true}, {"categoria", "CAT1"}}, std::nullopt},
+        {"a category's page after a row",
+         {{"inventario_M", true}, {"categoria", "CAT1"}},
+         ArticoliHelper::After{"Dado", "00010"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SqlFragment sql =
+            waitForTask(ArticoliHelper::makeQuery("", contesto, c.filters, "", *OVMDatabase::dbEx(), c.after))
+                .articoli;
 
-    QStringList plan;
-    for (const QVariantMap& step :
-         OVMDatabase::dbEx()->select("EXPLAIN QUERY PLAN " + sql.text(), sql.values()))
-        plan << step.value("detail").toString();
+        QStringList plan;
+        for (const QVariantMap& step :
+             OVMDatabase::dbEx()->select("EXPLAIN QUERY PLAN " + sql.text() + " LIMIT 50", sql.values()))
+            plan << step.value("detail").toString();
 
-    EXPECT_TRUE(plan.join('\n').contains("USING INDEX Articoli_Descrizione"))
-        << plan.join('\n').toStdString();
-    EXPECT_FALSE(plan.join('\n').contains("ORDER BY")) << "no sort of the matching rows";
-    EXPECT_FALSE(plan.join('\n').contains("AUTOMATIC")) << "no index built for each page";
+        EXPECT_TRUE(plan.join('\n').contains("USING INDEX Articoli_Descrizione"))
+            << plan.join('\n').toStdString();
+        EXPECT_FALSE(plan.join('\n').contains("ORDER BY")) << "no sort of the matching rows";
+        EXPECT_FALSE(plan.join('\n').contains("AUTOMATIC")) << "no index built for each page";
+    }
 }

@@ -91,14 +91,19 @@ QWidget* ArticoliListItem::buildSaldi(const Articoli& a) {
     QFont f = figures->font();
     f.setPixelSize(12);
     figures->setFont(f);
-    figures->setStyleSheet(QStringLiteral("color: %1;").arg(grey700.name()));
+    // Colours through the palette: a style sheet on each row would make the row's polish many times dearer.
+    QPalette palette = figures->palette();
+    palette.setColor(QPalette::WindowText, grey700);
+    figures->setPalette(palette);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(15);
     scroll->setWidget(figures);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    // Transparent: the scroll area fills its figures' background once it holds them.
+    scroll->viewport()->setAutoFillBackground(false);
+    figures->setAutoFillBackground(false);
     row->addWidget(scroll, 1);
     return line;
 }

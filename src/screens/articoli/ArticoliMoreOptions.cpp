@@ -9,6 +9,7 @@
 #include "widgets/MaterialColors.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 
 namespace {
@@ -24,9 +25,19 @@ ArticoliMoreOptions::ArticoliMoreOptions(Articoli articolo, QWidget* parent)
     setFixedSize(38, 30);
     setAutoRaise(true);
     setText(QStringLiteral("⋮"));
-    setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 20px; border: none; }")
-                      .arg(MaterialColors::grey600.name()));
+    QFont large = font();
+    large.setPixelSize(20);
+    setFont(large);
     connect(this, &QToolButton::clicked, this, &ArticoliMoreOptions::openMenu);
+}
+
+// The bare glyph, with no button frame in any state; painted here rather than through a style sheet, which
+// would make every catalogue row's polish many times dearer.
+void ArticoliMoreOptions::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(MaterialColors::grey600);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
 bool ArticoliMoreOptions::isShown() {

@@ -25,6 +25,9 @@ public:
     // Runs an entry's action to its end.
     QCoro::Task<> run(QString entry);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void openMenu();
 
