@@ -212,8 +212,9 @@ protected:
     // Goes to another area: from the home grid, else through the main drawer.
     static void goTo(const QString& area) {
         processEventsFor(reaction);
-        if (UserDriver::visible(QStringLiteral("Menu")))
+        if (UserDriver::visible(QStringLiteral("Menu"))) {
             ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Menu")));
+        }
         ASSERT_NO_FATAL_FAILURE(tap(area));
     }
 

@@ -174,12 +174,15 @@ TEST_F(CompanySelectPageTest, RemovalAsksAndDeletesOnlyThatCompanysFiles) {
         QStringLiteral("Confermi la cancellazione definitiva dell'azienda?")));
     EXPECT_EQ(DialogDriver::captions(question), (QStringList{"CHIUDI", "SONO SICURO"}));
     DialogDriver::clickButton(question, QStringLiteral("CHIUDI"));
-    processEventsFor(50ms);
+    // The next swipe must not meet the first question still closing.
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; }));
     EXPECT_EQ(PrefManager::fetchCompanies().size(), 3);
     EXPECT_TRUE(databaseFiles().contains(QStringLiteral("alfa.sqlite")));
 
     swipeAndChoose(row(0), QStringLiteral("Elimina"));
-    DialogDriver::clickButton(dialogShown<AlertDialog>(), QStringLiteral("SONO SICURO"));
+    auto* sure = dialogShown<AlertDialog>();
+    ASSERT_NE(sure, nullptr);
+    DialogDriver::clickButton(sure, QStringLiteral("SONO SICURO"));
     ASSERT_TRUE(processEventsUntil([&] { return list()->rows().size() == 2; }));
     EXPECT_EQ(rowTexts(), (QStringList{"Alfa 2/@127.0.0.1:9", "Alfabeto/@127.0.0.1:9"}));
     EXPECT_EQ(databaseFiles(), (QStringList{"alfa 2.sqlite", "alfabeto.sqlite"}));
