@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 SearchTitleWidget::SearchTitleWidget(const QString& initialText, CloseAction onClose, ChangeAction onChange,
@@ -40,8 +39,9 @@ void SearchTitleWidget::showEvent(QShowEvent* event) {
     if (!m_autofocus)
         return;
     m_autofocus = false;
-    // After the show has been laid out, so that the focus lands in a visible field.
-    QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+    // The field is shown by now: it takes the keys at once, so that the first key typed right after the
+    // tap that opened it is not lost.
+    m_field->setFocus(Qt::OtherFocusReason);
 }
 
 bool SearchTitleWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -32,15 +32,13 @@ protected:
         return field && field->objectName() == QLatin1String("searchField") ? field : nullptr;
     }
 
-    // Opens the search with its icon and types "bullone", the first letters quickly and the rest at a
-    // person's pace; the list ends filtered to `match`. Then moves the caret back and types there.
+    // Opens the search with its icon and types "bullone" at once, the first letters quickly and the rest
+    // at a person's pace; the list ends filtered to `match`. Then moves the caret back and types there.
     template <typename Row> void typeBullone(const std::function<QString(Row*)>& name, const QString& match) {
         QWidget* icon = nullptr;
         ASSERT_TRUE(processEventsUntil(
             [&] { return (icon = UserDriver::visibleNamed(QStringLiteral("searchAction"))); }));
         UserDriver::click(icon);
-        ASSERT_TRUE(processEventsUntil([] { return focusedSearch() != nullptr; }));
-
         UserDriver::type(QStringLiteral("bul"), 20ms);
         UserDriver::type(QStringLiteral("lone"));
         QLineEdit* field = focusedSearch();
