@@ -15,9 +15,12 @@ template <typename Editor> Editor* waitForEditorPage() {
     return shown;
 }
 
-// Types the quantity on the keyboard, confirms it with Return and waits until the editor has gone.
+// Types the quantity on the keyboard, confirms it with Return and waits until the editor has gone;
+// the person then aims the scanner at the next code from the list they see.
 template <typename Editor> bool typeAndConfirm(const QString& quantita) {
     UserDriver::type(quantita);
     UserDriver::press(Qt::Key_Return);
-    return processEventsUntil([] { return DialogDriver::visible<Editor>() == nullptr; });
+    const bool gone = processEventsUntil([] { return DialogDriver::visible<Editor>() == nullptr; });
+    processEventsFor(UserDriver::aimPause);
+    return gone;
 }
