@@ -193,6 +193,7 @@ struct Run {
     int waits = 0;
     // The waits passed through, in order: the dialogs by class, then server, print and database waits.
     QStringList passed;
+    QList<ActionWaits::Kind> kinds;
     bool left = false; // the page went when it was left
 };
 
@@ -286,6 +287,7 @@ Run runOnce(const PageAction& action, const std::shared_ptr<SqliteConnection>& d
                 run.left = !page;
             }
             run.passed << describe(*wait);
+            run.kinds << wait->kind;
             waits.release(*wait, action.answer);
             if (++run.waits > mostWaits) {
                 ADD_FAILURE() << "The action keeps waiting";
@@ -308,6 +310,12 @@ void closeAtEveryWait(const PageAction& action, std::shared_ptr<SqliteConnection
     ASSERT_NE(whole.after, whole.before) << "The action changed nothing: " << whole.after.toStdString()
                                          << "\nwaits: " << whole.passed.join(' ').toStdString();
     ASSERT_GT(whole.waits, 0);
+    qsizetype next = 0;
+    for (const ActionWaits::Kind kind : whole.kinds)
+        if (next < action.reaches.size() && kind == action.reaches.at(next))
+            ++next;
+    ASSERT_EQ(next, action.reaches.size())
+        << "The action did not reach all its waits: " << whole.passed.join(' ').toStdString();
     for (int at = 0; at < whole.waits; ++at) {
         SCOPED_TRACE("left at wait " + std::to_string(at) + ": " + whole.passed.value(at).toStdString());
         snapshot.restore();

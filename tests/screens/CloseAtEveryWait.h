@@ -105,6 +105,9 @@ struct PageAction {
     std::function<QWidget*(QWidget* page)> backControl;
     // Puts the peers back as they were before the action; the database is put back by the test.
     std::function<void()> reset;
+    // The waits the whole action passes through, in this order (others may come between): a run that
+    // misses one never reached that part of the action, and fails.
+    QList<ActionWaits::Kind> reaches;
 };
 
 // Runs the action once to its end, then again once per wait it passed through, leaving its page at that

@@ -1,6 +1,8 @@
 #include "CloseAtEveryWait.h"
 #include "DialogDriver.h"
 #include "DocumentiFixture.h"
+#include "InfoCells.h"
+#include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/PrefManager.h"
 #include "data/OVMDatabase.h"
@@ -8,6 +10,10 @@
 #include "models/InvT.h"
 #include "models/Scadenze.h"
 #include "models/VerificheDoc.h"
+#include "screens/articoli/ArticoliDetails.h"
+#include "screens/articoli/ArticoliImmaginiFragment.h"
+#include "screens/clienti/ClientiFornitoriDetails.h"
+#include "screens/clienti/ClientiScreens.h"
 #include "screens/documenti/DocumentiFragment.h"
 #include "screens/documenti/DocumentiListItem.h"
 #include "screens/etichette/EtichetteFragment.h"
@@ -17,19 +23,43 @@
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "screens/incassi/IncassiScreens.h"
 #include "screens/rilevazioni/RilevazioniScreens.h"
+#include "screens/verifiche/VerificheDocFragment.h"
+#include "screens/verifiche/VerificheDocListItem.h"
 #include "screens/verifiche/VerificheScreens.h"
+#include "session/ImagesCacheManager.h"
 #include "shell/DetailPage.h"
 #include "shell/FullScreenDialogPage.h"
+#include "shell/ScaffoldBloc.h"
+#include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
+#include "widgets/DialogTextField.h"
+#include "widgets/FieldDialog.h"
+#include "widgets/ImagePicker.h"
 
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 using namespace std::chrono_literals;
 using Tab = DocumentiDetails::Tab;
+using Kind = ActionWaits::Kind;
 
 namespace {
+// The gallery hands out the one picture the test made, as a person picking it would.
+class OnePicture : public ImagePicker {
+public:
+    explicit OnePicture(QString path) : m_path(std::move(path)) {}
+    QCoro::Task<std::optional<QString>> pickImage(QWidget*) override { co_return m_path; }
+
+private:
+    QString m_path;
+};
+
 class CloseAtEveryWaitTest;
 
 // An action of the table: its name, and how the fixture stores what it works on and describes it.
@@ -39,7 +69,8 @@ struct TableRow {
 };
 
 // Every action that stores, sends or prints, its page left at each of its waits, over one company with
-// documents, a stock count, a goods verification, an open item and labels.
+// documents, a stock count, goods verifications (one stored, one offered by the server), an open item,
+// parties, articles with their stock and labels.
 class CloseAtEveryWaitTest : public DocumentiFixture, public ::testing::WithParamInterface<TableRow> {
 public:
     void SetUp() override {
@@ -49,20 +80,34 @@ public:
         RilevazioniScreens::registerAll();
         VerificheScreens::registerAll();
         Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
-        loadParamsWithRights({{"incassi", true}}, {{"sede", "S1"},
-                                                   {"puntoCassa", "P1"},
-                                                   {"postazione", 3},
-                                                   {"utente", 7},
-                                                   {"listinoDef", "L1"},
-                                                   {"magazzinoDef", "M1"},
-                                                   {"cassa1", "CON"},
-                                                   {"cassa1Name", "Contanti"}});
         window.resize(400, 700);
         window.show();
     }
 
+    void loadSetUpParams() override {
+        loadParamsWithRights({{"incassi", true},
+                              {"clienti", 2},
+                              {"articoli", true},
+                              {"articoli_edit", true},
+                              {"articoli_preordini", true},
+                              {"articoli_rettifiche", true},
+                              {"articoli_showsaldi", 1},
+                              {"verifiche_doc", true}},
+                             {{"sede", "S1"},
+                              {"puntoCassa", "P1"},
+                              {"postazione", 3},
+                              {"utente", 7},
+                              {"listinoDef", "L1"},
+                              {"magazzinoDef", "M1"},
+                              {"cassa1", "CON"},
+                              {"cassa1Name", "Contanti"}});
+    }
+
     ~CloseAtEveryWaitTest() override {
         window.tearDown();
+        ImagePicker::install(nullptr);
+        if (ImagesCacheManager::current())
+            ImagesCacheManager::finalize();
         PrefManager::changePrinter(PrinterType::NONE);
         PrefManager::changePrinterLabelArticoli(PrinterLabelArticoliType::none);
         Clock::setNowForTests(std::nullopt);
@@ -148,7 +193,8 @@ public:
                             id] { return table(QStringLiteral("SELECT * FROM DocT WHERE id = %1").arg(id)); },
                 .leave = {},
                 .backControl = &detailBack,
-                .reset = {}};
+                .reset = {},
+                .reaches = {Kind::Dialog, Kind::Database, Kind::Print}};
     }
 
     PageAction documentDelete() {
@@ -166,7 +212,8 @@ public:
                     [this, id] { return table(QStringLiteral("SELECT id FROM DocT WHERE id = %1").arg(id)); },
                 .leave = [this](QWidget* list) { leaveDrawerPage(list); },
                 .backControl = {},
-                .reset = {}};
+                .reset = {},
+                .reaches = {Kind::Dialog}};
     }
 
     PageAction countSend() {
@@ -195,7 +242,8 @@ public:
                             id] { return table(QStringLiteral("SELECT * FROM InvT WHERE id = %1").arg(id)); },
                 .leave = {},
                 .backControl = &detailBack,
-                .reset = {}};
+                .reset = {},
+                .reaches = {Kind::Database}};
     }
 
     PageAction verificationConfirm() {
@@ -231,7 +279,9 @@ public:
                 .reset =
                     [this] {
                         server.verificheConfirmed.clear();
-                    }};
+                        server.verificheSentAt = QStringLiteral("2024-03-20T16:45:10");
+                    },
+                .reaches = {Kind::Dialog, Kind::Database, Kind::Dialog, Kind::Server, Kind::Database}};
     }
 
     PageAction cashIn() {
@@ -285,7 +335,8 @@ public:
             .leave = {},
             .backControl =
                 [](QWidget* page) { return page->findChild<QWidget*>(QStringLiteral("closeButton")); },
-            .reset = {}};
+            .reset = {},
+            .reaches = {Kind::Dialog, Kind::Database, Kind::Print}};
     }
 
     PageAction labelPrint() {
@@ -306,7 +357,205 @@ public:
                     },
                 .leave = [this](QWidget* list) { leaveDrawerPage(list); },
                 .backControl = {},
-                .reset = {}};
+                .reset = {},
+                .reaches = {Kind::Dialog, Kind::Server, Kind::Database}};
+    }
+
+    // Types the text over the whole content of the field dialog the tap opened, and confirms it.
+    static void answerField(QWidget* tapped, const QString& text) {
+        ASSERT_NE(tapped, nullptr);
+        QTest::mouseClick(tapped, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<FieldDialog>() != nullptr; }));
+        FieldDialog* dialog = DialogDriver::visible<FieldDialog>();
+        processEventsFor(200ms);
+        dialog->field()->lineEdit()->selectAll();
+        QTest::keyClick(dialog->field()->lineEdit(), Qt::Key_Delete);
+        DialogDriver::type(dialog, text);
+        DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<FieldDialog>() == nullptr; }));
+        processEventsFor(200ms);
+    }
+
+    // Taps the edit action of the detail's card and waits until the card edits.
+    template <typename D> static void startEditing() {
+        tapAction(QStringLiteral("modificaAction"));
+        ASSERT_TRUE(processEventsUntil([] { return ScreenWindow::detail<D>()->editing(); }));
+        processEventsFor(300ms);
+    }
+
+    PageAction partySave() {
+        // What the card asks of a party before it sends it: a payment it finds.
+        company.insert("Pagamenti", {{"codice", "RB"}, {"descrizione", "Ricevuta bancaria"}});
+        company.db().execute("UPDATE ClientiFornitori SET pagamento = 'RB' WHERE fullKey = 'C00001'");
+        return {.name = QStringLiteral("party save"),
+                .open =
+                    [this] {
+                        const auto party =
+                            waitForTask(ClientiFornitori::findByFullKey(QStringLiteral("C00001")));
+                        DetailPage* page = pushDetail(ClientiScreens::detailKind,
+                                                      std::make_shared<ClientiFornitori>(*party));
+                        startEditing<ClientiFornitoriDetails>();
+                        answerField(InfoCells::cell(page, QStringLiteral("Telefono")),
+                                    QStringLiteral("051 1234"));
+                        return page;
+                    },
+                .start = [](QWidget*) { tapAction(QStringLiteral("confermaAction")); },
+                .answer = &goOn,
+                .outcome =
+                    [this] {
+                        return table(QStringLiteral("SELECT telefono FROM ClientiFornitori WHERE fullKey = "
+                                                    "'C00001'")) +
+                               '\n' + requests();
+                    },
+                .leave = {},
+                .backControl = &detailBack,
+                .reset = {},
+                .reaches = {Kind::Server, Kind::Database}};
+    }
+
+    // The detail of the article 00001, its card shown.
+    DetailPage* openArticolo() {
+        const auto found = waitForTask(Articoli::findByCodice(QStringLiteral("00001")));
+        return pushDetail(ArticoliDetails::detailKind, found.value_or(Articoli()));
+    }
+
+    PageAction articleSave() {
+        // What the card asks of an article before it sends it.
+        company.db().execute("UPDATE Articoli SET unitaMisura = 'PZ' WHERE codice = '00001'");
+        return {
+            .name = QStringLiteral("article save"),
+            .open =
+                [this] {
+                    DetailPage* page = openArticolo();
+                    startEditing<ArticoliDetails>();
+                    answerField(InfoCells::cell(page, QStringLiteral("Descrizione")),
+                                QStringLiteral("Penna nera"));
+                    return page;
+                },
+            .start = [](QWidget*) { tapAction(QStringLiteral("confermaAction")); },
+            .answer = &goOn,
+            .outcome =
+                [this] {
+                    return table(QStringLiteral("SELECT descrizione FROM Articoli WHERE codice = '00001'")) +
+                           '\n' + requests();
+                },
+            .leave = {},
+            .backControl = &detailBack,
+            .reset = {},
+            .reaches = {Kind::Server, Kind::Database}};
+    }
+
+    PageAction imageUpload() {
+        ImagesCacheManager::initialize();
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = QDir(AppPaths::tempDir()).filePath(QStringLiteral("foto.png"));
+        image.save(path, "PNG");
+        ImagePicker::install(std::make_shared<OnePicture>(path));
+        return {
+            .name = QStringLiteral("image upload"),
+            .open =
+                [this] {
+                    DetailPage* page = openArticolo();
+                    UserDriver::click(QStringLiteral("Immagini"));
+                    processEventsUntil([] {
+                        auto* images = ScreenWindow::detail<ArticoliImmaginiFragment>();
+                        return images && !images->isWaiting() && images->cameraFab();
+                    });
+                    processEventsFor(300ms);
+                    return page;
+                },
+            .start = [](QWidget*) { UserDriver::click(QStringLiteral("Aggiungi immagine")); },
+            .answer = &goOn,
+            .outcome =
+                [this] {
+                    return table(QStringLiteral("SELECT haveImages FROM Articoli WHERE codice = '00001'")) +
+                           '\n' + table(QStringLiteral("SELECT id, chiave FROM Images")) + '\n' + requests();
+                },
+            .leave = {},
+            .backControl = &detailBack,
+            .reset = [this] { server.nextImageId = 1; },
+            .reaches = {Kind::Server, Kind::Database}};
+    }
+
+    // An action started from a tap on a figure of the article's stock, answered with the typed quantity.
+    PageAction fromArticleStock(const QString& name, const QString& cell, const QString& rows) {
+        addParty("F00042", {{"ragSociale", "Bulloneria Nord"}, {"enabled", -1}, {"locked", 0}});
+        company.db().execute("UPDATE Articoli SET fornitore = '00042' WHERE codice = '00001'");
+        company.insert("SaldiMag", {{"articolo", "00001"}, {"magazzino", "M1"}, {"esistenza", 4}});
+        return {.name = name,
+                .open = [this] { return openArticolo(); },
+                .start = [cell](QWidget* page) { ASSERT_TRUE(InfoCells::tap(page, cell)); },
+                .answer =
+                    [](QWidget* dialog) {
+                        if (qobject_cast<FullScreenDialogPage*>(dialog))
+                            UserDriver::type(QStringLiteral("7"));
+                        goOn(dialog);
+                    },
+                .outcome =
+                    [this, rows] {
+                        QStringList esistenze;
+                        for (auto it = server.esistenze.cbegin(); it != server.esistenze.cend(); ++it)
+                            esistenze << it.key() + '=' + QString::number(it.value());
+                        return table(QStringLiteral("SELECT * FROM ") + rows) + '\n' + requests() + '\n' +
+                               esistenze.join(' ');
+                    },
+                .leave = {},
+                .backControl = &detailBack,
+                .reset = [this] { server.esistenze.clear(); },
+                .reaches = {Kind::Dialog, Kind::Server, Kind::Database}};
+    }
+
+    PageAction preOrder() {
+        return fromArticleStock(QStringLiteral("pre-order"), QStringLiteral("In PreOrdine"),
+                                QStringLiteral("PreOrdini"));
+    }
+
+    PageAction stockAdjustment() {
+        return fromArticleStock(QStringLiteral("stock adjustment"), QStringLiteral("Esistenza"),
+                                QStringLiteral("SaldiMag"));
+    }
+
+    PageAction verificationTake() {
+        const QJsonObject header{{"guid", "G1"},
+                                 {"stato", "N"},
+                                 {"tipoDoc", "DT"},
+                                 {"tipoDocDescr", "Documento di trasporto"},
+                                 {"dataDoc", "2024-03-15T00:00:00Z"},
+                                 {"numeroDoc", 12},
+                                 {"ragSociale", "Bianchi Spa"},
+                                 {"serialeDoc", "S-G1"}};
+        const QJsonArray detail{QJsonObject{{"guid", "G1-D1"}, {"articolo", "00001"}, {"quantita", 2}}};
+        server.verifiche.insert("G1", {{"verifica", header}, {"detail", detail}, {"lotti", QJsonArray()}});
+        return {.name = QStringLiteral("verification take"),
+                // The sheet of the verifications to take, opened from the list's add button.
+                .open =
+                    [this] {
+                        auto* list = showInDrawer(new VerificheDocFragment(window.listView()));
+                        QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("fab")), Qt::LeftButton);
+                        processEventsUntil(
+                            [] { return DialogDriver::visible<VerificheDocListItem>() != nullptr; });
+                        processEventsFor(500ms);
+                        return DialogDriver::visible<SelectPage>();
+                    },
+                .start =
+                    [](QWidget* sheet) {
+                        QTest::mouseClick(sheet->findChild<VerificheDocListItem*>(), Qt::LeftButton);
+                    },
+                .answer = &goOn,
+                .outcome =
+                    [this] {
+                        return table(QStringLiteral("SELECT guid, stato FROM VerificheDoc")) + '\n' +
+                               table(QStringLiteral("SELECT guid FROM VerificheDocDetail")) + '\n' +
+                               requests();
+                    },
+                .leave = {},
+                .backControl = [](QWidget* sheet) -> QWidget* {
+                    auto* page = qobject_cast<SelectPage*>(sheet);
+                    return page ? page->scaffoldBloc().provider().leftIcon.data() : nullptr;
+                },
+                .reset = [this] { server.verificheTaken.clear(); },
+                .reaches = {Kind::Dialog, Kind::Server, Kind::Database, Kind::Server}};
     }
 };
 } // namespace
@@ -323,5 +572,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TableRow{"CountSend", &CloseAtEveryWaitTest::countSend},
                       TableRow{"VerificationConfirm", &CloseAtEveryWaitTest::verificationConfirm},
                       TableRow{"CashIn", &CloseAtEveryWaitTest::cashIn},
-                      TableRow{"LabelPrint", &CloseAtEveryWaitTest::labelPrint}),
+                      TableRow{"LabelPrint", &CloseAtEveryWaitTest::labelPrint},
+                      TableRow{"PartySave", &CloseAtEveryWaitTest::partySave},
+                      TableRow{"ArticleSave", &CloseAtEveryWaitTest::articleSave},
+                      TableRow{"ImageUpload", &CloseAtEveryWaitTest::imageUpload},
+                      TableRow{"PreOrder", &CloseAtEveryWaitTest::preOrder},
+                      TableRow{"StockAdjustment", &CloseAtEveryWaitTest::stockAdjustment},
+                      TableRow{"VerificationTake", &CloseAtEveryWaitTest::verificationTake}),
     [](const ::testing::TestParamInfo<TableRow>& info) { return std::string(info.param.name); });

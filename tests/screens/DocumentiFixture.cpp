@@ -54,7 +54,7 @@ QList<DocR>& DocumentiFixture::editorCalls() {
 }
 
 void DocumentiFixture::SetUp() {
-    loadDocParams();
+    loadSetUpParams();
     addIva("22", 22);
     addListino("L1", "Listino 1");
     addArticolo("00001", {{"descrizione", "Penna blu"}, {"inventario", "S"}});

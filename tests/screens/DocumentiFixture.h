@@ -27,6 +27,9 @@ protected:
 
     // This device's parameters with the given rights, loaded as the current ones.
     void loadDocParams(const QVariantMap& rights = {});
+    // The parameters SetUp loads, by default those of loadDocParams(). A fixture that needs others
+    // loads them here: loading them again after SetUp closes the company, and with it the ERP client.
+    virtual void loadSetUpParams() { loadDocParams(); }
     // A header of the type for the customer C00001, stored (confirmed when queued or sent).
     DocT storedDoc(const QString& tipoDoc = QStringLiteral("FT"), qint64 flagInviato = 0);
     // A row of the document, stored with its totals; the header is stored again.

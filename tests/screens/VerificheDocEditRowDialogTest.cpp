@@ -176,7 +176,11 @@ TEST_F(VerificheDocEditRowDialogTest, AScannedLotAndTheLinesCountChangeTogetherW
     const PageAction scan{
         .name = QStringLiteral("lot scan"),
         .open = [this] { return edit("L2"); },
-        .start = [](QWidget*) { eventbus().fire(BarcodeScannedEvent(QStringLiteral("LOT-A"))); },
+        .start =
+            [this](QWidget*) {
+                QApplication::setActiveWindow(&window);
+                UserDriver::scan(QStringLiteral("LOT-A"), 20ms);
+            },
         .answer =
             [](QWidget* dialog) { DialogDriver::clickButton(dialog, DialogDriver::captions(dialog).last()); },
         .outcome =
@@ -187,7 +191,8 @@ TEST_F(VerificheDocEditRowDialogTest, AScannedLotAndTheLinesCountChangeTogetherW
             },
         .leave = {},
         .backControl = [](QWidget*) -> QWidget* { return editor() ? editor()->closeButton() : nullptr; },
-        .reset = {}};
+        .reset = {},
+        .reaches = {ActionWaits::Kind::Database}};
     closeAtEveryWait(scan, OVMDatabase::dbEx(), {&server}, &window);
 }
 
