@@ -120,20 +120,6 @@ protected:
         return button && button->isVisible() ? button : nullptr;
     }
 
-    // Answers the text dialog opened by the tap with the text.
-    static void answerText(QWidget* tapped, const QString& text) {
-        ASSERT_NE(tapped, nullptr);
-        QTest::mouseClick(tapped, Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<FieldDialog>() != nullptr; }));
-        FieldDialog* dialog = DialogDriver::visible<FieldDialog>();
-        processEventsFor(200ms);
-        dialog->field()->lineEdit()->selectAll();
-        QTest::keyClick(dialog->field()->lineEdit(), Qt::Key_Delete);
-        DialogDriver::type(dialog, text);
-        DialogDriver::clickButton(dialog, QStringLiteral("OK"));
-        processEventsFor(300ms);
-    }
-
     int toastCount(const QString& text, ViewContext::ToastKind kind) const {
         int count = 0;
         for (Toast* toast : toastHost->toasts())
@@ -302,7 +288,7 @@ TEST_F(ArticoliDetailsTest, TheConfirmationRefusesAnArticleWithoutDescriptionVat
 TEST_F(ArticoliDetailsTest, ANewArticleWhoseDefaultVatIsUnknownIsRefusedForItsVat) {
     loadParamsWithRights(editRights(), {{"articoliIVADef", "99"}});
     open(created());
-    answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Gomma"));
+    InfoCells::answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Gomma"));
     EXPECT_EQ(value(QStringLiteral("Descrizione")), QStringLiteral("Gomma"));
     confirm();
     EXPECT_TRUE(toastShown(QStringLiteral("IVA non specificata"), ViewContext::ToastKind::Plain));
@@ -326,7 +312,7 @@ TEST_F(ArticoliDetailsTest, BackWhileEditingDropsTheChangesAndASecondBackClosesW
     startEditing();
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("confermaAction")});
     EXPECT_EQ(screen->navigationBar()->parentWidget()->maximumHeight(), 0);
-    answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
+    InfoCells::answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
     EXPECT_EQ(value(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
     EXPECT_EQ(screen->screenArticolo()->descrizione, QStringLiteral("Penna blu"));
 
@@ -351,7 +337,7 @@ TEST_F(ArticoliDetailsTest, AnEditWithoutPriceChangesIsSentWithoutPriceListsAndA
         });
     ArticoliDetails* screen = open(stored("00001"));
     startEditing();
-    answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
+    InfoCells::answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
     confirm();
     ASSERT_TRUE(
         toastShown(QStringLiteral("Articolo aggiornato con successo"), ViewContext::ToastKind::Success));
@@ -376,7 +362,7 @@ TEST_F(ArticoliDetailsTest, ARefusedSendKeepsEditingWithTheTypedValues) {
                  [](const FakeErpServer::Request&) { return FakeErpServer::refused("Articolo bloccato"); });
     ArticoliDetails* screen = open(stored("00001"));
     startEditing();
-    answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
+    InfoCells::answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
     confirm();
     ASSERT_TRUE(toastShown(QStringLiteral("Articolo bloccato"), ViewContext::ToastKind::Error));
     EXPECT_TRUE(screen->editing());
@@ -410,7 +396,7 @@ TEST_F(ArticoliDetailsTest, AddingABarcodeChecksItsLengthAndWhoseItIs) {
         SCOPED_TRACE(c.typed);
         const auto kind = c.error ? ViewContext::ToastKind::Error : ViewContext::ToastKind::Plain;
         const int before = toastCount(QString::fromUtf8(c.refusal), kind);
-        answerText(addBarcodeButton(), QString::fromUtf8(c.typed));
+        InfoCells::answerText(addBarcodeButton(), QString::fromUtf8(c.typed));
         if (*c.refusal) {
             EXPECT_TRUE(toastShown(QString::fromUtf8(c.refusal), kind, before));
         }
@@ -502,7 +488,7 @@ TEST_F(ArticoliDetailsTest, TheQuantityBlockCreatesTheArticleOfItsBarcodeThrough
     processEventsFor(300ms);
     EXPECT_TRUE(details()->returnModel());
     EXPECT_EQ(value(QStringLiteral("Barcode")), QStringLiteral("8009999"));
-    answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Gomma"));
+    InfoCells::answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Gomma"));
     confirm();
     ASSERT_TRUE(processEventsUntil([] { return details() == nullptr; }));
     processEventsFor(200ms);
@@ -581,7 +567,7 @@ TEST_F(ArticoliDetailsTest, APriceTypedGrossIsSentNetWithOnlyTheChangedListAndSt
     // The next editing starts with no list changed.
     startEditing();
     EXPECT_FALSE(screen->modifiedListini());
-    answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
+    InfoCells::answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
     confirm();
     ASSERT_TRUE(processEventsUntil([&] { return sentBodies().size() == 3; }));
     EXPECT_FALSE(sentBodies().last().contains("_listini"));
@@ -609,7 +595,7 @@ TEST_F(ArticoliDetailsTest, APriceLeftAsItWasIsNeitherSentNorStored) {
         showListini();
         for (const QString& typed : c.typed)
             editPrezzo(QString::fromLatin1(c.listino), c.lordo, typed);
-        answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna ") + c.name);
+        InfoCells::answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna ") + c.name);
         const qsizetype before = sentBodies().size();
         confirm();
         ASSERT_TRUE(

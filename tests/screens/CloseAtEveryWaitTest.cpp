@@ -34,14 +34,11 @@
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "support/ui/UserDriver.h"
-#include "widgets/DialogTextField.h"
-#include "widgets/FieldDialog.h"
 #include "widgets/ImagePicker.h"
 
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -361,21 +358,6 @@ public:
                 .reaches = {Kind::Dialog, Kind::Server, Kind::Database}};
     }
 
-    // Types the text over the whole content of the field dialog the tap opened, and confirms it.
-    static void answerField(QWidget* tapped, const QString& text) {
-        ASSERT_NE(tapped, nullptr);
-        QTest::mouseClick(tapped, Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<FieldDialog>() != nullptr; }));
-        FieldDialog* dialog = DialogDriver::visible<FieldDialog>();
-        processEventsFor(200ms);
-        dialog->field()->lineEdit()->selectAll();
-        QTest::keyClick(dialog->field()->lineEdit(), Qt::Key_Delete);
-        DialogDriver::type(dialog, text);
-        DialogDriver::clickButton(dialog, QStringLiteral("OK"));
-        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<FieldDialog>() == nullptr; }));
-        processEventsFor(200ms);
-    }
-
     // Taps the edit action of the detail's card and waits until the card edits.
     template <typename D> static void startEditing() {
         tapAction(QStringLiteral("modificaAction"));
@@ -395,8 +377,8 @@ public:
                         DetailPage* page = pushDetail(ClientiScreens::detailKind,
                                                       std::make_shared<ClientiFornitori>(*party));
                         startEditing<ClientiFornitoriDetails>();
-                        answerField(InfoCells::cell(page, QStringLiteral("Telefono")),
-                                    QStringLiteral("051 1234"));
+                        InfoCells::answerText(InfoCells::cell(page, QStringLiteral("Telefono")),
+                                              QStringLiteral("051 1234"));
                         return page;
                     },
                 .start = [](QWidget*) { tapAction(QStringLiteral("confermaAction")); },
@@ -428,8 +410,8 @@ public:
                 [this] {
                     DetailPage* page = openArticolo();
                     startEditing<ArticoliDetails>();
-                    answerField(InfoCells::cell(page, QStringLiteral("Descrizione")),
-                                QStringLiteral("Penna nera"));
+                    InfoCells::answerText(InfoCells::cell(page, QStringLiteral("Descrizione")),
+                                          QStringLiteral("Penna nera"));
                     return page;
                 },
             .start = [](QWidget*) { tapAction(QStringLiteral("confermaAction")); },

@@ -1,11 +1,19 @@
 #include "InfoCells.h"
 
+#include "DialogDriver.h"
+#include "support/TestEnvironment.h"
+#include "widgets/DialogTextField.h"
+#include "widgets/FieldDialog.h"
 #include "widgets/InkWell.h"
 #include "widgets/ShrinkToFitLabel.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 QList<InkWell*> visibleCells(const QWidget* root) {
@@ -64,4 +72,17 @@ bool InfoCells::tap(const QWidget* root, const QString& title) {
         return false;
     QTest::mouseClick(found, Qt::LeftButton);
     return true;
+}
+
+void InfoCells::answerText(QWidget* tapped, const QString& text) {
+    ASSERT_NE(tapped, nullptr);
+    QTest::mouseClick(tapped, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<FieldDialog>() != nullptr; }));
+    FieldDialog* dialog = DialogDriver::visible<FieldDialog>();
+    processEventsFor(200ms);
+    dialog->field()->lineEdit()->selectAll();
+    QTest::keyClick(dialog->field()->lineEdit(), Qt::Key_Delete);
+    DialogDriver::type(dialog, text);
+    DialogDriver::clickButton(dialog, QStringLiteral("OK"));
+    processEventsFor(300ms);
 }

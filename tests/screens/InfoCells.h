@@ -18,4 +18,7 @@ public:
     static QStringList titles(const QWidget* root);
     // Clicks the cell; false without it.
     static bool tap(const QWidget* root, const QString& title);
+    // Taps the widget (a cell, a button) and answers the text dialog it opens with the text, typed over
+    // what the field held.
+    static void answerText(QWidget* tapped, const QString& text);
 };
