@@ -28,6 +28,19 @@ QProcessEnvironment converterEnvironment() {
 #endif
     return environment;
 }
+
+// The process's own state signal carries a private tag that an awaiter, whose call is queued with the
+// signal's real arguments only, would receive as a null reference: the change is passed on without it.
+class StateRelay : public QObject {
+    Q_OBJECT
+public:
+    explicit StateRelay(const QProcess& process) {
+        connect(&process, &QProcess::stateChanged, this, &StateRelay::changed);
+    }
+
+Q_SIGNALS:
+    void changed(QProcess::ProcessState state);
+};
 } // namespace
 
 QString WkHtmlToPdf::program() {
@@ -44,10 +57,11 @@ QCoro::Task<> WkHtmlToPdf::convert(QString htmlPath, QString pdfPath) {
     // The page is ours, but its texts come from records: no scripts, and no other local file.
     const QStringList arguments = {QStringLiteral("-q"), QStringLiteral("--disable-javascript"),
                                    QStringLiteral("--disable-local-file-access"), htmlPath, pdfPath};
+    StateRelay relay(process);
     process.start(converter, arguments);
     // Awaiting "started" alone would sit out its whole time-out when the program cannot be run.
     while (process.state() == QProcess::Starting) {
-        auto changing = qCoro(&process, &QProcess::stateChanged, startTimeout);
+        auto changing = qCoro(&relay, &StateRelay::changed, startTimeout);
         if (!co_await std::move(changing))
             break;
     }
@@ -67,3 +81,5 @@ QCoro::Task<> WkHtmlToPdf::convert(QString htmlPath, QString pdfPath) {
         throw std::runtime_error("wkhtmltopdf did not finish");
     }
 }
+
+#include "WkHtmlToPdf.moc"

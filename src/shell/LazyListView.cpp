@@ -25,6 +25,15 @@ int LazyListView::columns() const {
     return std::max(1, m_columns ? m_columns(width()) : 2);
 }
 
+void LazyListView::setCellBinder(CellBinder binder) {
+    m_binder = std::move(binder);
+    if (m_binder)
+        return;
+    for (QWidget* cell : std::as_const(m_spare))
+        cell->deleteLater();
+    m_spare.clear();
+}
+
 void LazyListView::setCount(int count) {
     if (count == m_count) {
         relayout();
@@ -43,8 +52,7 @@ void LazyListView::setCount(int count) {
 void LazyListView::invalidateFrom(int index) {
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         if (it.key() >= index) {
-            it.value()->hide();
-            it.value()->deleteLater();
+            release(it.value());
             it = m_cells.erase(it);
         } else {
             ++it;
@@ -122,8 +130,11 @@ qint64 LazyListView::contentHeight() const {
 }
 
 QWidget* LazyListView::buildCell(int index) {
-    QWidget* cell = m_builder(index);
-    cell->setParent(viewport());
+    QWidget* cell = takeSpare(index);
+    if (!cell) {
+        cell = m_builder(index);
+        cell->setParent(viewport());
+    }
     m_cells.insert(index, cell);
     // Polished before it is measured: the style sheets size it, and its labels turn plain text
     // (PlainTextLabels) before any text of a record is laid out.
@@ -131,6 +142,31 @@ QWidget* LazyListView::buildCell(int index) {
     measure(index, cell);
     cell->show();
     return cell;
+}
+
+QWidget* LazyListView::takeSpare(int index) {
+    for (int i = m_spare.size() - 1; i >= 0; --i) {
+        QWidget* cell = m_spare.at(i);
+        if (m_binder(cell, index)) {
+            m_spare.remove(i);
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+void LazyListView::release(QWidget* cell) {
+    cell->hide();
+    if (m_binder)
+        m_spare.append(cell);
+    else
+        cell->deleteLater();
+}
+
+void LazyListView::trimSpares() {
+    const qsizetype keep = std::max<qsizetype>(minSpareCells, m_cells.size());
+    while (m_spare.size() > keep)
+        m_spare.takeFirst()->deleteLater();
 }
 
 void LazyListView::measure(int index, QWidget* cell) {
@@ -206,8 +242,7 @@ void LazyListView::relayout() {
         const int to = std::min(m_count, last * c);
         for (auto it = m_cells.begin(); it != m_cells.end();) {
             if (it.key() < from || it.key() >= to) {
-                it.value()->hide();
-                it.value()->deleteLater();
+                release(it.value());
                 it = m_cells.erase(it);
             } else {
                 ++it;
@@ -221,14 +256,13 @@ void LazyListView::relayout() {
         if (!m_topsDirty || wasDirty == m_topsDirty)
             break;
     }
+    trimSpares();
     m_laying = false;
 }
 
 void LazyListView::dropAll() {
-    for (QWidget* cell : std::as_const(m_cells)) {
-        cell->hide();
-        cell->deleteLater();
-    }
+    for (QWidget* cell : std::as_const(m_cells))
+        release(cell);
     m_cells.clear();
 }
 

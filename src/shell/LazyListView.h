@@ -9,14 +9,18 @@
 #include <functional>
 
 // A scrolling column of cells that builds only the cells in view and drops them once they leave it,
-// so that its cost does not grow with the number of cells. Three arrangements: a list (each cell as
-// tall as it asks), a grid (a number of columns for the view's width, cells `gridAspect` times as tall
-// as wide unless told otherwise) and pages (one cell per viewport height, scrolled a page at a time).
+// so that its cost does not grow with the number of cells. With a binder, cells that leave the view
+// wait in a small spare pool and are bound to the next index that comes into view instead of built anew.
+// Three arrangements: a list (each cell as tall as it asks), a grid (a number of columns for the view's
+// width, cells `gridAspect` times as tall as wide unless told otherwise) and pages (one cell per viewport
+// height, scrolled a page at a time).
 class LazyListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     enum class Mode { List, Grid, Pages };
     using CellBuilder = std::function<QWidget*(int index)>;
+    // Shows the cell of another index in a spare cell; false when that cell cannot show it.
+    using CellBinder = std::function<bool(QWidget* cell, int index)>;
     // The columns of the grid for the width it has.
     using ColumnCount = std::function<int(int width)>;
 
@@ -24,6 +28,8 @@ public:
     static constexpr int estimatedCellHeight = 48;
     // Time without movement after which a user's scroll counts as stopped.
     static constexpr int idleMs = 150;
+    // Spare cells kept beyond those in view: enough for a screenful scrolled at once.
+    static constexpr int minSpareCells = 8;
 
     LazyListView(Mode mode, CellBuilder builder, QWidget* parent = nullptr);
 
@@ -31,6 +37,8 @@ public:
     void setColumnCount(ColumnCount columns) { m_columns = std::move(columns); }
     // How many times as tall as wide the grid's cells are.
     void setGridAspect(double aspect) { m_gridAspect = aspect; }
+    // Without a binder the spare cells go and cells out of view are deleted.
+    void setCellBinder(CellBinder binder);
     int columns() const;
 
     int count() const { return m_count; }
@@ -45,6 +53,8 @@ public:
 
     // The cells built now, by index.
     const QHash<int, QWidget*>& builtCells() const { return m_cells; }
+    // The cells out of view waiting to be bound again.
+    const QVector<QWidget*>& spareCells() const { return m_spare; }
     int scrollPixels() const;
     double maxScrollExtent() const;
     void scrollToPixels(int pixels);
@@ -67,16 +77,22 @@ private:
     void relayout();
     void place(int index, QWidget* cell);
     QWidget* buildCell(int index);
+    QWidget* takeSpare(int index);
+    // A cell out of view: kept as a spare when cells are bound again, otherwise deleted.
+    void release(QWidget* cell);
+    void trimSpares();
     void measure(int index, QWidget* cell);
     void dropAll();
     void notify(ScrollNotification::Kind kind, ScrollNotification::Direction direction);
 
     Mode m_mode;
     CellBuilder m_builder;
+    CellBinder m_binder;
     ColumnCount m_columns;
     double m_gridAspect = gridAspect;
     int m_count = 0;
     QHash<int, QWidget*> m_cells;
+    QVector<QWidget*> m_spare;
     // List mode: measured heights (-1 until a cell has been built) and their running tops.
     QVector<int> m_heights;
     mutable QVector<qint64> m_tops;

@@ -1,8 +1,11 @@
 #include "shell/OverlayRoute.h"
 
+#include "widgets/BarcodeScanRouter.h"
 #include "widgets/PageHold.h"
+#include "widgets/PageLeaving.h"
 #include "widgets/TopRoundedClipper.h"
 
+#include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,8 +15,8 @@
 #include <QVariantAnimation>
 
 OverlayRoute::OverlayRoute(QWidget* window, std::unique_ptr<QWidget> page, Kind kind)
-    : QWidget(window), m_kind(kind), m_page(page.release()), m_below(window->grab()),
-      m_animation(new QVariantAnimation(this)) {
+    : QWidget(window), m_kind(kind), m_page(page.release()), m_focusBelow(QApplication::focusWidget()),
+      m_below(window->grab()), m_animation(new QVariantAnimation(this)) {
     setObjectName(kind == Kind::Sheet ? QStringLiteral("sheetRoute") : QStringLiteral("pageRoute"));
     m_page->setParent(this);
     setGeometry(window->rect());
@@ -26,11 +29,8 @@ OverlayRoute::OverlayRoute(QWidget* window, std::unique_ptr<QWidget> page, Kind 
         update();
     });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
-        if (!m_closing)
-            return;
-        hide();
-        Q_EMIT finished();
-        deleteLater();
+        if (m_closing)
+            leave();
     });
     place();
     show();
@@ -44,6 +44,8 @@ QCoro::Task<std::any> OverlayRoute::push(QWidget* context, std::unique_ptr<QWidg
     QWidget* window = context ? context->window() : nullptr;
     if (!window)
         co_return std::any();
+    // The new route lies over what is really below.
+    leaveClosedRoutes(window);
     QPointer<OverlayRoute> route = new OverlayRoute(window, std::move(page), kind);
     co_await qCoro(route.data(), &OverlayRoute::finished);
     std::any result = route ? route->m_result : std::any();
@@ -66,7 +68,34 @@ void OverlayRoute::close(std::any result) {
         return;
     m_closing = true;
     m_result = std::move(result);
+    PageLeaving::mark(this);
+    giveFocusBack();
     animateTo(0);
+    Q_EMIT finished();
+}
+
+void OverlayRoute::leaveClosedRoutes(QWidget* window) {
+    for (auto* route : window->findChildren<OverlayRoute*>(Qt::FindDirectChildrenOnly)) {
+        if (route->m_closing) {
+            route->m_animation->stop();
+            route->leave();
+        }
+    }
+}
+
+void OverlayRoute::giveFocusBack() {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return;
+    if (m_focusBelow && BarcodeScanRouter::isInFront(m_focusBelow))
+        m_focusBelow->setFocus(Qt::OtherFocusReason);
+    else
+        focused->clearFocus();
+}
+
+void OverlayRoute::leave() {
+    hide();
+    deleteLater();
 }
 
 void OverlayRoute::animateTo(double end) {

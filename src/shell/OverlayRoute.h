@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <any>
 #include <memory>
@@ -12,6 +13,9 @@ class QVariantAnimation;
 // closed with. A sheet slides up in 300 ms, leaving a strip of the page below at the top, which
 // recedes and dims; a tap on that strip (or Escape) dismisses the sheet without a value. A full page
 // slides in from the right and covers the window.
+//
+// A route that is closed is out of the way at once, though it still slides away: it completes with its
+// value, takes no more taps, keys or scans, and gives the keyboard focus back to the page below.
 class OverlayRoute : public QWidget {
     Q_OBJECT
 public:
@@ -22,7 +26,8 @@ public:
     static constexpr int cornerRadius = 16;
     static constexpr double recededScale = 0.92;
 
-    // Shows the page and completes once it has been closed; an empty value for a dismissed page.
+    // Shows the page and completes as soon as it is closed, while it slides away; an empty value for a
+    // dismissed page.
     static QCoro::Task<std::any> push(QWidget* context, std::unique_ptr<QWidget> page, Kind kind);
     // Closes the nearest route that holds `from` with the value; false when `from` is in none.
     static bool pop(QWidget* from, std::any result = {});
@@ -32,6 +37,7 @@ public:
     void close(std::any result);
 
 Q_SIGNALS:
+    // Closed with its value.
     void finished();
 
 protected:
@@ -42,11 +48,16 @@ protected:
 
 private:
     OverlayRoute(QWidget* window, std::unique_ptr<QWidget> page, Kind kind);
+    // Routes of the window still sliding away go at once.
+    static void leaveClosedRoutes(QWidget* window);
+    void giveFocusBack();
+    void leave();
     void animateTo(double end);
     void place();
 
     Kind m_kind;
     QWidget* m_page;
+    QPointer<QWidget> m_focusBelow;
     QPixmap m_below;
     double m_progress = 0;
     bool m_closing = false;

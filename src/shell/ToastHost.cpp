@@ -67,8 +67,9 @@ void ToastHost::dismissAll() {
 
 std::vector<Toast*> ToastHost::toasts() const {
     std::vector<Toast*> showing;
-    for (const auto& toast : m_toasts) {
-        if (toast)
+    for (const auto& each : m_toasts) {
+        // One being destroyed is a toast no more and is left out.
+        if (auto* toast = qobject_cast<Toast*>(each.data()))
             showing.push_back(toast);
     }
     return showing;
@@ -90,7 +91,7 @@ bool ToastHost::eventFilter(QObject* watched, QEvent* event) {
 void ToastHost::forget(QObject* toast) {
     // A widget announces its destruction while pointers to it are still set.
     std::erase_if(m_toasts,
-                  [toast](const QPointer<Toast>& each) { return each.isNull() || each.data() == toast; });
+                  [toast](const QPointer<QObject>& each) { return each.isNull() || each == toast; });
     relayout();
 }
 

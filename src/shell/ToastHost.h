@@ -46,5 +46,6 @@ private:
     void raiseToasts();
 
     QWidget* m_window;
-    std::vector<QPointer<Toast>> m_toasts;
+    // Kept as plain objects: a toast announces its destruction when it is no longer a Toast.
+    std::vector<QPointer<QObject>> m_toasts;
 };

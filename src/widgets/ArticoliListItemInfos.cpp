@@ -13,16 +13,18 @@ constexpr int sectionGap = 10;
 constexpr int iconGap = 2;
 constexpr int iconSize = 12;
 
-void addSection(QHBoxLayout* row, AppIcons::Icon icon, const QString& text) {
+TextSmall* addSection(QHBoxLayout* row, AppIcons::Icon icon, const QString& text) {
     if (text.isEmpty())
-        return;
+        return nullptr;
     auto* host = row->parentWidget();
     row->addSpacing(sectionGap);
     auto* iconLabel = new QLabel(host);
     iconLabel->setPixmap(AppIcons::pixmap(icon, iconSize, MaterialColors::grey600));
     row->addWidget(iconLabel);
     row->addSpacing(iconGap);
-    row->addWidget(new TextSmall(text, MaterialColors::grey600, host));
+    auto* label = new TextSmall(text, MaterialColors::grey600, host);
+    row->addWidget(label);
+    return label;
 }
 } // namespace
 
@@ -37,18 +39,38 @@ ArticoliListItemInfos::ArticoliListItemInfos(const std::optional<QString>& codic
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
+    buildLine(codice, codStrutturato, barcode);
+}
 
+void ArticoliListItemInfos::buildLine(const std::optional<QString>& codice, const QString& codStrutturato,
+                                      const QString& barcode) {
     auto* line = new QWidget(this);
     line->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new TextSmall(codice, MaterialColors::grey600, line));
-    addSection(row, AppIcons::Icon::Label, codStrutturato);
-    addSection(row, AppIcons::Icon::Barcode, barcode);
+    m_codice = new TextSmall(codice, MaterialColors::grey600, line);
+    row->addWidget(m_codice);
+    m_codStrutturato = addSection(row, AppIcons::Icon::Label, codStrutturato);
+    m_barcode = addSection(row, AppIcons::Icon::Barcode, barcode);
     row->addStretch();
     setWidget(line);
     setFixedHeight(line->sizeHint().height());
+}
+
+void ArticoliListItemInfos::setCodes(const std::optional<QString>& codice, const QString& codStrutturato,
+                                     const QString& barcode) {
+    // The same sections only change their texts; others make the line again.
+    if ((m_codStrutturato != nullptr) != !codStrutturato.isEmpty() ||
+        (m_barcode != nullptr) != !barcode.isEmpty()) {
+        buildLine(codice, codStrutturato, barcode);
+        return;
+    }
+    m_codice->setText(codice.value_or(QString()));
+    if (m_codStrutturato)
+        m_codStrutturato->setText(codStrutturato);
+    if (m_barcode)
+        m_barcode->setText(barcode);
 }
 
 QStringList ArticoliListItemInfos::texts() const {

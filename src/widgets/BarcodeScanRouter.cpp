@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "widgets/PageLeaving.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -77,6 +78,10 @@ bool BarcodeScanRouter::isInFront(const QWidget* widget) {
     if (!widget || !widget->isVisible())
         return false;
     for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        // A page sliding away once closed is out of the front at once; it takes no taps, so it covers
+        // nothing either.
+        if (PageLeaving::isMarked(w))
+            return false;
         const QObjectList& siblings = w->parentWidget()->children();
         for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
             const auto* above = qobject_cast<const QWidget*>(siblings.at(i));

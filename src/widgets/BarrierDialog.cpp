@@ -59,11 +59,16 @@ BarrierDialog::BarrierDialog(QWidget* context)
             [this](const QVariant& value) { setOpacity(value.toReal()); });
     // Once opaque the card is drawn directly again.
     connect(m_fadeIn, &QVariantAnimation::finished, this, [this] { m_card->setGraphicsEffect(nullptr); });
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this,
+                              [this](QWidget*, QWidget* now) { keepFocusInside(now); });
     if (!isWindow())
         parentWidget()->installEventFilter(this);
     m_card->installEventFilter(this);
+}
+
+BarrierDialog::~BarrierDialog() {
+    // The focus moves while the children go, and by then this is no longer a dialog.
+    disconnect(m_focusFollower);
 }
 
 QCoro::Task<int> BarrierDialog::run() {

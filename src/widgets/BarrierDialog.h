@@ -23,6 +23,7 @@ public:
     static constexpr int transitionMs = 150;
 
     explicit BarrierDialog(QWidget* context);
+    ~BarrierDialog() override;
 
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     void setClosable(bool closable) { m_closable = closable; }
@@ -85,4 +86,5 @@ private:
     bool m_closable = true;
     int m_cardWidth = 0;
     bool m_pressedOutside = false;
+    QMetaObject::Connection m_focusFollower;
 };

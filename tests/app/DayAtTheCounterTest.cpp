@@ -229,15 +229,16 @@ protected:
         UserDriver::type(QStringLiteral("Scaffale C-07"));
         UserDriver::press(Qt::Key_Return);
         ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Nuova rilevazione")));
+        processEventsFor(reaction);
         for (const auto& [code, quantity] :
              {std::pair{"8012345000265", "5"}, {"8112345000019", "2"}, {"8012345000753", "4"}}) {
             SCOPED_TRACE(code);
-            ASSERT_NO_FATAL_FAILURE(scan(QString::fromLatin1(code)));
+            // The scanner stays in hand: each code follows the Return that confirmed the last quantity.
+            UserDriver::scan(QString::fromLatin1(code), scannerPace);
             ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Digita la quantità")));
             processEventsFor(reaction);
             UserDriver::type(QString::fromLatin1(quantity));
             UserDriver::press(Qt::Key_Return);
-            ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Digita la quantità")));
         }
         ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("3 rilevazioni")));
         ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("sendAction")));

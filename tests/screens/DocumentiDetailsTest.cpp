@@ -155,7 +155,7 @@ TEST_F(DocumentiDetailsTest, QueuedSendingAndSentDocumentsOpenReadOnly) {
 
         QTest::mouseClick(rowItems().first(), Qt::LeftButton);
         // A row that cannot be deleted leaves the sideways drag to the pages.
-        swipe(window.findChildren<DeleteSlidable*>().first());
+        swipe(visibleRows<DeleteSlidable>().first());
         EXPECT_EQ(details()->currentIndex(), 1);
         chooseTab(Tab::dettaglio);
         eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));

@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 #include "DocumentiFixture.h"
+#include "EditorPages.h"
 #include "screens/articoli/ArticoliListItem.h"
 #include "screens/clienti/ClientiFornitoriListItem.h"
 #include "screens/documenti/DocumentRowsListItem.h"
@@ -95,15 +96,10 @@ TEST_F(DocumentiRoadTest, TheArticlesTabHearsTheScannerAgainOnceTheRowEditorIsCo
     open(newEmptyDoc());
     for (int scan = 1; scan <= 2; ++scan) {
         SCOPED_TRACE(scan);
-        UserDriver::scan(QStringLiteral("8001234567890"), 20ms);
-        DocumentiEditRowPagesDialog* editor = nullptr;
-        ASSERT_TRUE(processEventsUntil([&editor] {
-            editor = DialogDriver::visible<DocumentiEditRowPagesDialog>();
-            return editor && !editor->loading();
-        }));
-        ASSERT_NE(UserDriver::waitUntilVisible(QStringLiteral("CONFERMA")), nullptr);
+        scanNext(QStringLiteral("8001234567890"));
+        ASSERT_NE(waitForEditorPage<DocumentiEditRowPagesDialog>(), nullptr);
         UserDriver::click(QStringLiteral("CONFERMA"));
-        ASSERT_TRUE(processEventsUntil([] { return !DialogDriver::visible<DocumentiEditRowPagesDialog>(); }));
-        ASSERT_TRUE(processEventsUntil([this, scan] { return storedRows(details()->doc()->id) == scan; }));
+        processEventsFor(scannerInHand);
     }
+    EXPECT_TRUE(processEventsUntil([this] { return storedRows(details()->doc()->id) == 2; }));
 }

@@ -326,9 +326,9 @@ TEST_F(EtichetteFragmentTest, TheListHearsTheScannerAgainOnceTheEditorIsConfirme
     open();
     for (const QString& quantita : {QStringLiteral("3"), QStringLiteral("2")}) {
         SCOPED_TRACE(quantita.toStdString());
-        UserDriver::scan(QStringLiteral("8001234"), 20ms);
+        scanNext(QStringLiteral("8001234"));
         ASSERT_NE(waitForEditorPage<EtichetteEditRowDialog>(), nullptr);
-        ASSERT_TRUE(typeAndConfirm<EtichetteEditRowDialog>(quantita));
+        typeAndConfirm(quantita);
     }
     EXPECT_TRUE(processEventsUntil([this] { return stored().size() == 2; }));
     QList<double> quantities;

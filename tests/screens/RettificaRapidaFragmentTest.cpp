@@ -142,9 +142,9 @@ TEST_F(RettificaRapidaFragmentTest, TheListHearsTheScannerAgainOnceTheEditorIsCo
     window.showDrawerButton();
     for (const QString& code : {QStringLiteral("000777"), QStringLiteral("4567")}) {
         SCOPED_TRACE(code.toStdString());
-        UserDriver::scan(code, 20ms);
+        scanNext(code);
         ASSERT_NE(waitForEditorPage<RettificaRapidaEditRowDialog>(), nullptr);
-        ASSERT_TRUE(typeAndConfirm<RettificaRapidaEditRowDialog>(QStringLiteral("5")));
+        typeAndConfirm(QStringLiteral("5"));
     }
     EXPECT_TRUE(processEventsUntil([this] { return rows().size() == 2; }));
     EXPECT_EQ(adjustedCodes(), (QStringList{"00123", "00777"}));

@@ -111,7 +111,8 @@ TEST_F(RilevazioniDetailsTest, WithoutQuickModeTheEditorSetsTheQuantityAndCancel
     ASSERT_TRUE(processEventsUntil([] { return !details()->busy(); }));
     EXPECT_FALSE(details()->changed());
     EXPECT_EQ(company.count("InvT"), 0);
-    EXPECT_EQ(DialogDriver::visible<RilevazioniEditRowDialog>(), nullptr);
+    EXPECT_TRUE(
+        processEventsUntil([] { return DialogDriver::visible<RilevazioniEditRowDialog>() == nullptr; }));
 
     eventbus().fire(BarcodeScannedEvent("8000000000013"));
     dialog = editor();
@@ -127,14 +128,13 @@ TEST_F(RilevazioniDetailsTest, TheCountHearsTheScannerAgainOnceTheEditorIsConfir
     window.showDrawerButton();
     QApplication::setActiveWindow(&window);
     auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
-    UserDriver::scan(QStringLiteral("8000000000013"), 20ms);
+    scanNext(QStringLiteral("8000000000013"));
     ASSERT_NE(waitForEditorPage<RilevazioniEditRowDialog>(), nullptr);
-    ASSERT_TRUE(typeAndConfirm<RilevazioniEditRowDialog>(QStringLiteral("4")));
-    ASSERT_TRUE(processEventsUntil([] { return !details()->busy(); }));
+    typeAndConfirm(QStringLiteral("4"));
 
-    UserDriver::scan(QStringLiteral("8000000000006"), 20ms);
+    scanNext(QStringLiteral("8000000000006"));
     ASSERT_NE(waitForEditorPage<RilevazioniEditRowDialog>(), nullptr);
-    ASSERT_TRUE(typeAndConfirm<RilevazioniEditRowDialog>(QStringLiteral("2")));
+    typeAndConfirm(QStringLiteral("2"));
     EXPECT_TRUE(processEventsUntil([] { return detailRows().size() == 2; }));
     EXPECT_EQ(detailRows(), (QStringList{"8000000000006=12", "8000000000013=4"}));
 }

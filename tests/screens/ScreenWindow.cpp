@@ -6,6 +6,7 @@
 #include "shell/ScaffoldBloc.h"
 #include "shell/Toast.h"
 #include "shell/ToastHost.h"
+#include "widgets/PageLeaving.h"
 
 #include <QApplication>
 #include <QTest>
@@ -78,8 +79,15 @@ QStringList ScreenWindow::toasts() const {
 }
 
 DetailPage* ScreenWindow::detailPage() {
+    // A page that was left may still slide away: it is not the one shown any more.
+    const auto leaving = [](const QWidget* page) {
+        for (const QWidget* w = page; w; w = w->parentWidget())
+            if (PageLeaving::isMarked(w))
+                return true;
+        return false;
+    };
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* page = qobject_cast<DetailPage*>(widget); page && page->isVisible())
+        if (auto* page = qobject_cast<DetailPage*>(widget); page && page->isVisible() && !leaving(page))
             return page;
     return nullptr;
 }

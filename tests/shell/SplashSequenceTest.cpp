@@ -13,19 +13,26 @@
 #include <QCoro/QCoroSignal>
 #include <QSettings>
 #include <QSysInfo>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 
 namespace {
+// What a step waits on until the test opens it. Its signal carries no private tag, which an awaited
+// signal would receive as a null reference.
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
 // A step that waits until the test opens the gate, and one that records that it ran.
-QTimer* gate = nullptr;
+Gate* gate = nullptr;
 QStringList ran;
 
 QCoro::Task<> waitForGate(QWidget&) {
     ran << QStringLiteral("gate");
-    co_await qCoro(gate, &QTimer::timeout);
+    co_await qCoro(gate, &Gate::opened);
 }
 
 QCoro::Task<> recordLast(QWidget&) {
@@ -56,8 +63,7 @@ protected:
     void SetUp() override {
         globals().resetForTests();
         ran.clear();
-        gate = new QTimer();
-        gate->setSingleShot(true);
+        gate = new Gate();
     }
     void TearDown() override {
         delete gate;
@@ -137,7 +143,7 @@ TEST_F(SplashSequenceTest, LaterStepsRunInOrderAndAreAwaitedBeforeTheCompanyPage
     EXPECT_EQ(app.currentRoute(), QStringLiteral("/splash"));
     EXPECT_FALSE(globals().computerName.isEmpty()); // the standard steps ran first
 
-    gate->start(0);
+    Q_EMIT gate->opened();
     ASSERT_TRUE(onCompanyPage(app));
     EXPECT_EQ(ran, (QStringList{"gate", "last"}));
     EXPECT_EQ(app.depth(), 1);
@@ -148,7 +154,7 @@ TEST_F(SplashSequenceTest, StopsWhenTheSplashScreenIsGone) {
     EXPECT_TRUE(processEventsUntil([] { return ran == QStringList{"gate"}; }));
     QCoro::waitFor(app.replaceAllNamed(QStringLiteral("/home")));
 
-    gate->start(0);
+    Q_EMIT gate->opened();
     processEventsFor(300ms);
     EXPECT_EQ(app.currentRoute(), QStringLiteral("/home"));
     EXPECT_EQ(ran, QStringList{"gate"});
@@ -174,3 +180,5 @@ TEST_F(SplashSequenceTest, SplashIsBlueGreyWithACentredAccentProgressIndicator) 
             accentDrawn = accentDrawn || picture.pixelColor(x, y) == AppColors::accent;
     EXPECT_TRUE(accentDrawn);
 }
+
+#include "SplashSequenceTest.moc"

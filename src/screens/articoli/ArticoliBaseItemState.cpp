@@ -59,6 +59,17 @@ void ArticoliBaseItemState::redraw() {
     m_body->setAttribute(Qt::WA_TranslucentBackground);
     m_layout->addWidget(m_body);
     buildContent(m_body);
+    // An item already polished does not polish a new body until it is shown, and is measured before.
+    if (testAttribute(Qt::WA_WState_Polished))
+        m_body->ensurePolished();
+}
+
+void ArticoliBaseItemState::rebind(Articoli articolo, bool lordo) {
+    m_articolo = std::move(articolo);
+    m_lordo = lordo;
+    ++m_binding;
+    if (!updateContent())
+        redraw();
 }
 
 void ArticoliBaseItemState::placeRibbon(QWidget* body, SlantRibbon::Corner corner) {
@@ -97,6 +108,7 @@ QCoro::Task<> ArticoliBaseItemState::zoomImage() {
 
 QCoro::Task<> ArticoliBaseItemState::refresh() {
     QPointer<ArticoliBaseItemState> self(this);
+    const quint64 binding = m_binding;
     // A copy, so that what is shown stays whole until every step has finished.
     auto articolo = std::make_shared<Articoli>(m_articolo);
     std::optional<DocRif> doc;
@@ -124,7 +136,7 @@ QCoro::Task<> ArticoliBaseItemState::refresh() {
         qWarning("Refreshing article %s: %s", qPrintable(articolo->codice), e.what());
         failed = true;
     }
-    if (!self || failed)
+    if (!self || failed || m_binding != binding)
         co_return;
     m_articolo = *articolo;
     redraw();

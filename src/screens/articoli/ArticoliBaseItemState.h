@@ -35,6 +35,10 @@ public:
     QString prezzoOriginale() const;
 
     void redraw();
+    // Shows another article in this item (a row scrolled into another place): the content is updated
+    // in place where it has the same parts, built again otherwise. A refresh still running for the
+    // previous article is dropped.
+    void rebind(Articoli articolo, bool lordo);
     QCoro::Task<> goToDetail();
     QCoro::Task<> zoomImage();
 
@@ -44,6 +48,9 @@ Q_SIGNALS:
 
 protected:
     virtual void buildContent(QWidget* body) = 0;
+    // Updates the content built for the previous article to show the current one; false when the two
+    // need different parts, so that the content is built again.
+    virtual bool updateContent() { return false; }
     bool lordo() const { return m_lordo; }
     void placeRibbon(QWidget* body, SlantRibbon::Corner corner);
     void resizeEvent(QResizeEvent* event) override;
@@ -58,5 +65,7 @@ private:
     OnTap m_onTap;
     QVBoxLayout* m_layout;
     QWidget* m_body = nullptr;
+    // Counts the articles bound to this item, so that a refresh can tell its article was replaced.
+    quint64 m_binding = 0;
     EventSubscription m_changed;
 };

@@ -29,6 +29,14 @@ QString figure(const QString& caption, const QString& value) {
            QStringLiteral("</span>");
 }
 
+QString figures(const Articoli& a) {
+    return figure(QStringLiteral("E: "), a.formattedEsistenza()) +
+           figure(QStringLiteral("&nbsp;&nbsp;I: "), a.formattedImpegnato()) +
+           figure(QStringLiteral("&nbsp;&nbsp;C: "), a.formattedDispContabile()) +
+           figure(QStringLiteral("&nbsp;&nbsp;O: "), a.formattedOrdinato()) +
+           figure(QStringLiteral("&nbsp;&nbsp;D: "), a.formattedDisponibilita());
+}
+
 // Swallows the press so that the row does not take the image's tap as its own.
 class ImageTapArea : public QWidget {
 public:
@@ -57,6 +65,20 @@ ArticoliListItem::ArticoliListItem(Articoli articolo, bool lordo, std::shared_pt
     redraw();
 }
 
+ArticoliListItem::Shape ArticoliListItem::shapeOf(const Articoli& a) const {
+    Shape shape;
+    shape.image = a.haveImages;
+    shape.options = !isInDoc() && ArticoliMoreOptions::isShown();
+    shape.saldi = !ArticoliSaldiWidget::hideSaldi();
+    shape.preOrdine = Params::canPreOrdini() && a.isInPreOrdine();
+    shape.shortSaldi = ArticoliSaldiWidget::showShortSaldi();
+    shape.offerta = a.inOfferta();
+    shape.inDocumento = a.existInDoc;
+    shape.purchasedBefore = a.purchasedBefore;
+    shape.ribbon = ribbon(a, isClientePellavo(), false);
+    return shape;
+}
+
 bool ArticoliListItem::haveBottomRightSlant() const {
     return ribbon(articolo(), isClientePellavo(), false).has_value();
 }
@@ -81,11 +103,7 @@ QWidget* ArticoliListItem::buildSaldi(const Articoli& a) {
         row->addStretch(1);
         return line;
     }
-    auto* figures = new QLabel(figure(QStringLiteral("E: "), a.formattedEsistenza()) +
-                               figure(QStringLiteral("&nbsp;&nbsp;I: "), a.formattedImpegnato()) +
-                               figure(QStringLiteral("&nbsp;&nbsp;C: "), a.formattedDispContabile()) +
-                               figure(QStringLiteral("&nbsp;&nbsp;O: "), a.formattedOrdinato()) +
-                               figure(QStringLiteral("&nbsp;&nbsp;D: "), a.formattedDisponibilita()));
+    auto* figures = new QLabel(::figures(a));
     figures->setObjectName(QStringLiteral("saldiFigures"));
     figures->setTextFormat(Qt::RichText);
     QFont f = figures->font();
@@ -108,8 +126,17 @@ QWidget* ArticoliListItem::buildSaldi(const Articoli& a) {
     return line;
 }
 
+QWidget* ArticoliListItem::buildImage(const Articoli& a) {
+    QWidget* image = a.haveImages ? new ArticoliCachedImage(a.imageMain(), ArticoliCachedImage::Fit::Cover,
+                                                            ArticoliCachedImage::Failure::Icon, true)
+                                  : ArticoliCachedImage::buildIcon();
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return image;
+}
+
 void ArticoliListItem::buildContent(QWidget* body) {
     const Articoli& a = articolo();
+    m_shape = shapeOf(a);
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -120,56 +147,56 @@ void ArticoliListItem::buildContent(QWidget* body) {
             self->zoomImage();
     });
     imageArea->setFixedSize(imageSize + 12, imageSize + 12);
-    auto* imageLayout = new QVBoxLayout(imageArea);
-    imageLayout->setContentsMargins(6, 6, 6, 6);
-    QWidget* image = a.haveImages ? new ArticoliCachedImage(a.imageMain(), ArticoliCachedImage::Fit::Cover,
-                                                            ArticoliCachedImage::Failure::Icon, true)
-                                  : ArticoliCachedImage::buildIcon();
-    image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    imageLayout->addWidget(image);
+    m_imageLayout = new QVBoxLayout(imageArea);
+    m_imageLayout->setContentsMargins(6, 6, 6, 6);
+    m_image = buildImage(a);
+    m_imageLayout->addWidget(m_image);
     row->addWidget(imageArea, 0, Qt::AlignVCenter);
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 4, 0, 4);
     right->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
-    auto* title = new ShrinkToFitLabel(a.descrizioneEx(), 16, 12);
-    title->setObjectName(QStringLiteral("descrizione"));
-    title->setMaxLines(2);
-    QFont tf = title->font();
+    m_title = new ShrinkToFitLabel(a.descrizioneEx(), 16, 12);
+    m_title->setObjectName(QStringLiteral("descrizione"));
+    m_title->setMaxLines(2);
+    QFont tf = m_title->font();
     tf.setWeight(QFont::Medium);
-    title->setFont(tf);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    titleRow->addWidget(title, 1);
-    if (!isInDoc() && ArticoliMoreOptions::isShown())
-        titleRow->addWidget(new ArticoliMoreOptions(a), 0, Qt::AlignTop);
+    m_title->setFont(tf);
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    titleRow->addWidget(m_title, 1);
+    m_options = m_shape.options ? new ArticoliMoreOptions(a) : nullptr;
+    if (m_options)
+        titleRow->addWidget(m_options, 0, Qt::AlignTop);
     else
         titleRow->addSpacing(4);
     right->addLayout(titleRow);
 
     // The codes take the whole width, beside the price column a narrow window would cut the barcode.
-    auto* codes = new ArticoliListItemInfos(a.codice, a.codStrutturato, a.barcodeDef);
-    codes->setAttribute(Qt::WA_TransparentForMouseEvents);
-    right->addWidget(codes);
+    m_codes = new ArticoliListItemInfos(a.codice, a.codStrutturato, a.barcodeDef);
+    m_codes->setAttribute(Qt::WA_TransparentForMouseEvents);
+    right->addWidget(m_codes);
     auto* lower = new QHBoxLayout;
-    auto* infos = new QVBoxLayout;
-    infos->setSpacing(2);
-    infos->addStretch(1);
-    if (QWidget* saldi = buildSaldi(a))
-        infos->addWidget(saldi);
-    lower->addLayout(infos, 1);
+    m_infos = new QVBoxLayout;
+    m_infos->setSpacing(2);
+    m_infos->addStretch(1);
+    m_saldi = buildSaldi(a);
+    m_figures = m_saldi ? m_saldi->findChild<QLabel*>(QStringLiteral("saldiFigures")) : nullptr;
+    if (m_saldi)
+        m_infos->addWidget(m_saldi);
+    lower->addLayout(m_infos, 1);
     auto* prices = new QVBoxLayout;
     prices->setSpacing(0);
     // The ribbon's band crosses the whole corner square: the price keeps clear of all of it.
-    prices->setContentsMargins(0, 0, haveBottomRightSlant() ? SlantRibbon::side : 0, 0);
-    if (a.inOfferta()) {
-        auto* original = new TextPrezzo(prezzoOriginale(), grey700, 10);
-        original->setObjectName(QStringLiteral("prezzoOriginale"));
-        prices->addWidget(original);
+    prices->setContentsMargins(0, 0, m_shape.ribbon ? SlantRibbon::side : 0, 0);
+    m_original = m_shape.offerta ? new TextPrezzo(prezzoOriginale(), grey700, 10) : nullptr;
+    if (m_original) {
+        m_original->setObjectName(QStringLiteral("prezzoOriginale"));
+        prices->addWidget(m_original);
     }
-    auto* price = new TextPrezzo(prezzo(), prezzoColor(a), 18);
-    price->setObjectName(QStringLiteral("prezzo"));
-    prices->addWidget(price);
+    m_price = new TextPrezzo(prezzo(), prezzoColor(a), 18);
+    m_price->setObjectName(QStringLiteral("prezzo"));
+    prices->addWidget(m_price);
     auto* priceBox = new QWidget;
     priceBox->setFixedWidth(priceColumnWidth);
     priceBox->setLayout(prices);
@@ -178,9 +205,42 @@ void ArticoliListItem::buildContent(QWidget* body) {
     right->addLayout(lower);
     row->addLayout(right, 1);
 
-    if (a.existInDoc)
+    if (m_shape.inDocumento)
         (new SlantArticoloInDocumento(body))->move(0, 0);
-    if (a.purchasedBefore)
+    if (m_shape.purchasedBefore)
         new SlantArticoloPurchasedBefore(body);
     placeRibbon(body, SlantRibbon::Corner::BottomRight);
+}
+
+bool ArticoliListItem::updateContent() {
+    const Articoli& a = articolo();
+    if (!m_title || shapeOf(a) != m_shape)
+        return false;
+    if (m_shape.image) {
+        m_imageLayout->removeWidget(m_image);
+        m_image->hide();
+        m_image->deleteLater();
+        m_image = buildImage(a);
+        m_imageLayout->addWidget(m_image);
+    }
+    m_title->setText(a.descrizioneEx());
+    if (m_options)
+        m_options->setArticolo(a);
+    m_codes->setCodes(a.codice, a.codStrutturato, a.barcodeDef);
+    if (m_figures) {
+        m_figures->setText(figures(a));
+        m_figures->adjustSize();
+    } else if (m_saldi) {
+        // The badges are small painted widgets: built again rather than given setters of their own.
+        m_infos->removeWidget(m_saldi);
+        m_saldi->hide();
+        m_saldi->deleteLater();
+        m_saldi = buildSaldi(a);
+        m_infos->addWidget(m_saldi);
+    }
+    if (m_original)
+        m_original->setText(prezzoOriginale());
+    m_price->setText(prezzo());
+    m_price->setColor(prezzoColor(a));
+    return true;
 }

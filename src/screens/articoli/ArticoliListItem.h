@@ -2,6 +2,13 @@
 
 #include "screens/articoli/ArticoliBaseItemState.h"
 
+class ArticoliListItemInfos;
+class ArticoliMoreOptions;
+class QLabel;
+class QVBoxLayout;
+class ShrinkToFitLabel;
+class TextPrezzo;
+
 // The compact catalogue row: image, description, codes and stock line, prices, corner markers, the
 // bottom-right ribbon and, outside documents, the more-options menu.
 class ArticoliListItem : public ArticoliBaseItemState {
@@ -20,4 +27,35 @@ public:
 
 protected:
     void buildContent(QWidget* body) override;
+    bool updateContent() override;
+
+private:
+    // What decides the row's parts (not their texts): rows of the same shape differ only in texts,
+    // prices and picture.
+    struct Shape {
+        bool image = false;
+        bool options = false;
+        bool saldi = false;
+        bool preOrdine = false;
+        bool shortSaldi = false;
+        bool offerta = false;
+        bool inDocumento = false;
+        bool purchasedBefore = false;
+        std::optional<SlantRibbon> ribbon;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shapeOf(const Articoli& articolo) const;
+    QWidget* buildImage(const Articoli& articolo);
+
+    Shape m_shape;
+    QVBoxLayout* m_imageLayout = nullptr;
+    QWidget* m_image = nullptr;
+    ShrinkToFitLabel* m_title = nullptr;
+    ArticoliMoreOptions* m_options = nullptr;
+    ArticoliListItemInfos* m_codes = nullptr;
+    QVBoxLayout* m_infos = nullptr;
+    QWidget* m_saldi = nullptr;
+    QLabel* m_figures = nullptr;
+    TextPrezzo* m_original = nullptr;
+    TextPrezzo* m_price = nullptr;
 };

@@ -18,6 +18,8 @@ public:
 
     explicit ArticoliMoreOptions(Articoli articolo, QWidget* parent = nullptr);
 
+    // The article whose actions the menu offers (a catalogue row bound to another article).
+    void setArticolo(Articoli articolo) { m_articolo = std::move(articolo); }
     // Whether the button shows at all.
     static bool isShown();
     // The entries of the article's menu, in order.

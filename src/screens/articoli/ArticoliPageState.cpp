@@ -225,6 +225,24 @@ QWidget* ArticoliPageState::buildItem(const Articoli& item) {
     return keptCurrent(new ArticoliListItem(item, lordo(), m_docT, onTap()));
 }
 
+QWidget* ArticoliPageState::buildList(const Items& items, bool hasReachedMax) {
+    QWidget* list = BaseFragmentStateList<Articoli>::buildList(items, hasReachedMax);
+    layoutView()->setCellBinder([this](QWidget* cell, int index) { return bindRow(cell, index); });
+    return list;
+}
+
+bool ArticoliPageState::bindRow(QWidget* cell, int index) {
+    auto* row = qobject_cast<ArticoliListItem*>(cell);
+    // Browsing rows (categories, headers) and the bottom loader are built as they are.
+    if (!row || index >= shownItems().size())
+        return false;
+    const Articoli& articolo = *shownItems().at(index);
+    if (articolo.elementTypeForList() != QLatin1String("A"))
+        return false;
+    row->rebind(articolo, lordo());
+    return true;
+}
+
 QWidget* ArticoliPageState::buildCardItem(const Articoli& item) {
     return keptCurrent(new ArticoliCardItem(item, lordo(), m_docT, onTap()));
 }

@@ -58,6 +58,8 @@ protected:
 
     std::unique_ptr<ListModelBloc<Articoli>> createModelsBloc() override;
     QWidget* buildItem(const Articoli& item) override;
+    // The list, whose article rows that scroll out of view show the articles coming into it.
+    QWidget* buildList(const Items& items, bool hasReachedMax) override;
     QWidget* buildCardItem(const Articoli& item) override;
     QWidget* buildSingleItem(const Articoli& item) override;
     void initEventBus() override;
@@ -72,6 +74,7 @@ private:
     // An item that refreshed itself writes the article back into the loaded rows, so items built
     // again (a resize, another layout) show it as it is now.
     QWidget* keptCurrent(ArticoliBaseItemState* item);
+    bool bindRow(QWidget* cell, int index);
 
     int m_page;
     std::shared_ptr<DocT> m_docT;

@@ -63,9 +63,9 @@ bool RawBarcodeScan::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RawBarcodeScan::focusChanged(QWidget* old, QWidget* now) {
-    // The focus goes nowhere, or away from a widget that was just hidden: what held it has closed. The
-    // widget that Qt moves it to next is a chance one.
-    const bool closed = !now || (old && !old->isVisible());
+    // The focus goes nowhere, or away from a widget that was just hidden or is on its way out (a page
+    // sliding away): what held it has closed. The widget it goes to next is a chance one.
+    const bool closed = !now || (old && (!old->isVisible() || !BarcodeScanRouter::isInFront(old)));
     if (closed && !(now && listens(now)))
         QMetaObject::invokeMethod(this, &RawBarcodeScan::takeFocusBack, Qt::QueuedConnection);
 }

@@ -30,6 +30,11 @@ VerificheDocDetails::VerificheDocDetails(BaseListFragment view, std::shared_ptr<
     setObjectName(QStringLiteral("verificheDocDetails"));
 }
 
+VerificheDocDetails::~VerificheDocDetails() {
+    // The scan field loses the focus while the children go, and by then this is no longer the page.
+    disconnect(m_focusFollower);
+}
+
 bool VerificheDocDetails::editable() const {
     return m_verifica->stato == VerificheDocStato::IN_VERIFICA;
 }
@@ -161,7 +166,8 @@ QWidget* VerificheDocDetails::buildHasData() {
                     self->onFindValueChanged(text);
             });
         column->addWidget(m_scanBar);
-        connect(qApp, &QApplication::focusChanged, this, [this] { updateOverlay(); });
+        if (!m_focusFollower)
+            m_focusFollower = connect(qApp, &QApplication::focusChanged, this, [this] { updateOverlay(); });
     }
     // Back from anywhere in the screen, the scan bar included, goes through the screen's own leave.
     QPointer<VerificheDocDetails> self(this);

@@ -24,6 +24,7 @@ public:
 
     VerificheDocDetails(BaseListFragment view, std::shared_ptr<VerificheDoc> verifica,
                         QWidget* parent = nullptr);
+    ~VerificheDocDetails() override;
 
     const VerificheDoc& verifica() const { return *m_verifica; }
     // Counted and sent only while IN_VERIFICA; read-only otherwise.
@@ -83,4 +84,5 @@ private:
     QPointer<RawBarcodeScan> m_capture;
     QPointer<BarcodeSearchTextField> m_scanBar;
     EventSubscription m_changedVerifica;
+    QMetaObject::Connection m_focusFollower;
 };

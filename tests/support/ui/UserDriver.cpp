@@ -182,8 +182,8 @@ void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     keyAt(runStart(personPace), key, ascii ? QString(QChar::fromLatin1(ascii)) : QString(), modifiers);
 }
 
-void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator) {
-    const qint64 start = runStart(aimPause);
+void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, Pace aim) {
+    const qint64 start = runStart(aim);
     for (qsizetype i = 0; i < code.size(); ++i)
         typeChar(start + i * perKey.count(), code.at(i));
     const qint64 end = start + code.size() * perKey.count();

@@ -26,8 +26,10 @@ public:
     static void type(const QString& text, Pace perKey = personPace);
     // Presses and releases one key (Return, Escape, Backspace, the arrows...) at a person's pace.
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // A scanner reading the code: its characters `perKey` apart, then its terminator after as long.
-    static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return);
+    // A scanner reading the code: its first character `aim` after the last key typed, the others `perKey`
+    // apart, then its terminator after as long.
+    static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return,
+                     Pace aim = aimPause);
 
     // The widget showing the text (a button's caption, a label, a tab, an item of an open menu, or the
     // tool tip of an icon button) where a click on it would reach it: in the active window and not covered by

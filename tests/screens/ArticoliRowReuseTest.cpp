@@ -1,0 +1,234 @@
+#include "ScanScreensFixture.h"
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
+#include "models/DocT.h"
+#include "screens/articoli/ArticoliFragment.h"
+#include "screens/articoli/ArticoliListItem.h"
+#include "screens/articoli/ArticoliMoreOptions.h"
+#include "shell/Scaffold.h"
+#include "support/TestEnvironment.h"
+#include "widgets/ArticoliListItemInfos.h"
+#include "widgets/ShrinkToFitLabel.h"
+#include "widgets/TextPrezzo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr int articles = 130;
+
+QString codice(int n) {
+    return QStringLiteral("A%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+// What a catalogue row shows.
+struct Shown {
+    QString codice;
+    QString title;
+    QStringList codes;
+    QString figures;
+    QString price;
+    QColor priceColor;
+    int height = 0;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* out) {
+    *out << qPrintable(s.codice + " | " + s.title + " | " + s.codes.join(',') + " | " + s.price) << " | "
+         << s.height;
+}
+
+// The shown one of the row's parts (a part replaced waits hidden for its deletion).
+template <typename W> W* part(QWidget* row, const QString& name = QString()) {
+    for (W* widget : row->findChildren<W*>(name))
+        if (widget->isVisibleTo(row))
+            return widget;
+    return nullptr;
+}
+
+Shown shownIn(ArticoliListItem* row) {
+    Shown shown;
+    shown.codice = row->articolo().codice;
+    shown.title = part<ShrinkToFitLabel>(row, "descrizione")->text();
+    shown.codes = part<ArticoliListItemInfos>(row)->texts();
+    if (auto* figures = part<QLabel>(row, "saldiFigures"))
+        shown.figures = figures->text();
+    auto* price = part<TextPrezzo>(row, "prezzo");
+    shown.price = price->text();
+    shown.priceColor = price->palette().color(QPalette::WindowText);
+    shown.height = row->height();
+    return shown;
+}
+
+class ArticoliRowReuseTest : public ScanScreensFixture {
+protected:
+    void SetUp() override {
+        // Sizes and colours on: the rows carry their options button, whose menu depends on the article.
+        loadParamsWithRights({}, {{"magazzinoDef", "M1"},
+                                  {"listinoDef", "L1"},
+                                  {"gestioneTaglieColori", -1},
+                                  {"gestioneTaglieColoriAdv", -1}});
+        addIva("22", 22);
+        addListino("L1", "Listino");
+        for (int n = 1; n <= articles; ++n) {
+            QVariantMap columns{
+                {"descrizione", QStringLiteral("Articolo %1").arg(n, 3, 10, QLatin1Char('0'))},
+                {"inventario", "S"}};
+            if (n % 4 == 0) {
+                columns.insert("taglia", "M");
+                columns.insert("colore", "Blu");
+            }
+            if (n % 5 == 0)
+                columns.insert("codStrutturato", QStringLiteral("S-%1").arg(n));
+            addArticolo(codice(n), columns);
+            addPrezzo(codice(n), "L1", n + 0.25);
+        }
+    }
+
+    ArticoliFragment* showCatalogue(std::shared_ptr<DocT> doc = nullptr) {
+        auto* catalogue =
+            doc ? new ArticoliFragment(
+                      drawerView(), doc, [this](const Articoli& a) { tapped << a.codice; }, scaffold)
+                : new ArticoliFragment(drawerView(), scaffold);
+        scaffold->setBody(catalogue);
+        window.resize(400, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        processEventsUntil([catalogue] { return catalogue->activePage()->modelsBloc().state().isLoaded(); });
+        processEventsFor(50ms);
+        return catalogue;
+    }
+
+    // The wheel turned a notch at a time until the list stops, every page the list asks for read on the way.
+    static void wheel(LazyListView* view, bool down) {
+        QScrollBar* bar = view->verticalScrollBar();
+        for (int still = 0; still < 20;) {
+            const QPointF at(view->viewport()->width() / 2.0, 20);
+            QWheelEvent event(at, view->viewport()->mapToGlobal(at), {}, {0, down ? -120 : 120}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            const int before = bar->value();
+            QApplication::sendEvent(view->viewport(), &event);
+            processEventsFor(5ms);
+            still = bar->value() == before ? still + 1 : 0;
+        }
+    }
+
+    // The rows shown match the articles' own values: the title from the description (with size and
+    // colour), the codes, and every other text, price and height as a row built new for the article.
+    void expectRowsShowTheirArticles() {
+        QList<ArticoliListItem*> rows = visibleRows<ArticoliListItem>();
+        ASSERT_FALSE(rows.isEmpty());
+        for (ArticoliListItem* row : rows) {
+            const Shown shown = shownIn(row);
+            const int n = shown.codice.mid(1).toInt();
+            QString title = QStringLiteral("Articolo %1").arg(n, 3, 10, QLatin1Char('0'));
+            if (n % 4 == 0)
+                title += " M Blu";
+            QStringList codes{codice(n)};
+            if (n % 5 == 0)
+                codes << QStringLiteral("S-%1").arg(n);
+            EXPECT_EQ(shown.title, title);
+            EXPECT_EQ(shown.codes, codes) << n;
+
+            auto* fresh = new ArticoliListItem(row->articolo(), false, nullptr, {}, row->parentWidget());
+            fresh->setGeometry(row->geometry());
+            fresh->show();
+            Shown expected = shownIn(fresh);
+            expected.height = shown.height;
+            EXPECT_EQ(shown, expected);
+            delete fresh;
+        }
+    }
+
+    QStringList tapped;
+};
+} // namespace
+
+TEST_F(ArticoliRowReuseTest, RowsScrolledFarAndBackShowTheirOwnArticlesAtTheSameHeights) {
+    ArticoliFragment* catalogue = showCatalogue();
+    LazyListView* view = catalogue->activePage()->layoutView();
+    ASSERT_NE(view, nullptr);
+    QList<ArticoliListItem*> firstRows = visibleRows<ArticoliListItem>();
+    QList<Shown> firstScreen;
+    QList<QPointer<ArticoliListItem>> firstWidgets;
+    for (ArticoliListItem* row : firstRows) {
+        firstScreen << shownIn(row);
+        firstWidgets << row;
+    }
+    ASSERT_EQ(firstScreen.first().codice, codice(1));
+    expectRowsShowTheirArticles();
+
+    wheel(view, true);
+    ASSERT_EQ(catalogue->activePage()->modelsBloc().itemsCount(), articles);
+    EXPECT_EQ(visibleRows<ArticoliListItem>().last()->articolo().codice, codice(articles));
+    expectRowsShowTheirArticles();
+    // The rows at the end are the first screen's, shown again: they were bound, not built.
+    int reused = 0;
+    for (ArticoliListItem* row : visibleRows<ArticoliListItem>())
+        reused += firstWidgets.contains(row);
+    EXPECT_GT(reused, 0);
+
+    // A refresh of an article still running when its row moves on does not bring that article back.
+    ArticoliListItem* last = visibleRows<ArticoliListItem>().last();
+    eventbus().fire(ChangedArticoloEvent(last->articolo().codice));
+    wheel(view, false);
+    processEventsFor(200ms);
+    expectRowsShowTheirArticles();
+
+    QList<Shown> again;
+    for (ArticoliListItem* row : visibleRows<ArticoliListItem>())
+        again << shownIn(row);
+    // The first screen may have held rows below the view built before any height was known.
+    ASSERT_GE(again.size(), 5);
+    EXPECT_EQ(again, firstScreen.mid(0, again.size()));
+}
+
+TEST_F(ArticoliRowReuseTest, ATapAndTheOptionsOfABoundRowReachItsOwnArticle) {
+    ArticoliFragment* catalogue = showCatalogue();
+    wheel(catalogue->activePage()->layoutView(), true);
+    // Options: the sizes-and-colours entry only for the articles that have them.
+    for (ArticoliListItem* row : visibleRows<ArticoliListItem>()) {
+        auto* options = part<ArticoliMoreOptions>(row);
+        ASSERT_NE(options, nullptr);
+        QTest::mouseClick(options, Qt::LeftButton);
+        auto* menu = options->findChild<QMenu*>("moreOptionsMenu");
+        ASSERT_NE(menu, nullptr);
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries << action->text();
+        const bool sized = row->articolo().codice.mid(1).toInt() % 4 == 0;
+        EXPECT_EQ(entries, sized ? QStringList{ArticoliMoreOptions::taglieColori} : QStringList{})
+            << qPrintable(row->articolo().codice);
+        menu->close();
+        processEventsFor(1ms);
+    }
+    scaffold->setBody(nullptr);
+    BaseState::tearDownTree(catalogue);
+    delete catalogue;
+
+    // Taps, in a document: each row gives the article whose description it shows.
+    catalogue = showCatalogue(std::make_shared<DocT>());
+    LazyListView* view = catalogue->activePage()->layoutView();
+    wheel(view, true);
+    wheel(view, false);
+    wheel(view, true);
+    const QList<ArticoliListItem*> rows = visibleRows<ArticoliListItem>();
+    ASSERT_GE(rows.size(), 3);
+    QStringList expected;
+    for (ArticoliListItem* row : rows) {
+        const QRect inView = row->visibleRegion().boundingRect();
+        if (inView.height() < 20)
+            continue;
+        const QString title = part<ShrinkToFitLabel>(row, "descrizione")->text();
+        expected << codice(title.mid(9, 3).toInt());
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, inView.center().y()));
+        processEventsFor(1ms);
+    }
+    EXPECT_EQ(tapped, expected);
+}
