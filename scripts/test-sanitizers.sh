@@ -11,6 +11,8 @@ bash scripts/setup.sh
 export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_COMPRESS=1
+# No debug information is written, so objects do not depend on the build folder and may be shared.
+export CCACHE_NOHASHDIR=1
 export QT_QPA_PLATFORM=offscreen
 # Leaks are not checked: Qt keeps allocations of its own to the end of the process, and an awaited
 # dialog or reply whose object went never resumes its coroutine, whose frame then stays allocated.

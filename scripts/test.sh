@@ -12,6 +12,8 @@ bash scripts/check-layers.sh
 export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_COMPRESS=1
+# Without debug information objects do not depend on the build folder and may be shared between folders.
+if [[ "${ORVANE_DEBUG_INFO:-OFF}" == OFF ]]; then export CCACHE_NOHASHDIR=1; fi
 export QT_QPA_PLATFORM=offscreen
 
 build="${BUILD_DIR:-$root/build}"
