@@ -34,6 +34,7 @@
 #include "widgets/DialogsCommon.h"
 #include "widgets/InkWell.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -137,6 +138,13 @@ QWidget* OVMDrawerFilters::buildHeader() {
 }
 
 void OVMDrawerFilters::redraw() {
+    // The rows are built anew. The keyboard focus of a row that goes would pass to the page behind, and
+    // back would no longer close the drawer: it stays on the drawer, and on the new row's own control.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusInRows = focused && m_rows->parentWidget()->isAncestorOf(focused);
+    const QString focusedName = focusInRows ? focused->objectName() : QString();
+    if (focusInRows)
+        setFocus(Qt::OtherFocusReason);
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -145,16 +153,25 @@ void OVMDrawerFilters::redraw() {
         delete item;
     }
     bool first = true;
+    QList<QWidget*> built;
     for (const auto& item : std::as_const(m_items)) {
         QWidget* row = buildRow(*item);
         if (!row)
             continue;
+        built << row;
         if (!first)
             m_rows->addWidget(divider());
         first = false;
         m_rows->addWidget(row);
     }
     m_rows->addStretch(1);
+    if (focusedName.isEmpty())
+        return;
+    for (QWidget* row : std::as_const(built))
+        if (auto* control = row->findChild<QWidget*>(focusedName)) {
+            row->show();
+            control->setFocus(Qt::OtherFocusReason);
+        }
 }
 
 QWidget* OVMDrawerFilters::buildRow(const OVMDrawerFiltersItem& item) {
