@@ -29,6 +29,8 @@ OverlayRoute::OverlayRoute(QWidget* window, std::unique_ptr<QWidget> page, Kind 
         if (!m_closing)
             return;
         hide();
+        if (m_focusBefore && m_focusBefore->isVisible())
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
         Q_EMIT finished();
         deleteLater();
     });
@@ -36,6 +38,7 @@ OverlayRoute::OverlayRoute(QWidget* window, std::unique_ptr<QWidget> page, Kind 
     show();
     raise();
     m_page->show();
+    m_focusBefore = window->focusWidget();
     m_page->setFocus();
     animateTo(1);
 }

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <any>
 #include <memory>
@@ -47,6 +48,8 @@ private:
 
     Kind m_kind;
     QWidget* m_page;
+    // Where the keys went before the page came; they go there again once it has gone.
+    QPointer<QWidget> m_focusBefore;
     QPixmap m_below;
     double m_progress = 0;
     bool m_closing = false;

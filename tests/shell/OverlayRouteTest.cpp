@@ -2,7 +2,9 @@
 #include "DialogDriver.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -39,3 +41,24 @@ TEST_P(OverlayRouteTest, APressOnThePageItselfLeavesItOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OverlayRouteTest,
                          ::testing::Values(OverlayRoute::Kind::Sheet, OverlayRoute::Kind::Page));
+
+TEST(OverlayRouteFocusTest, TheKeysGoBackWhereTheyWentOnceThePageHasGone) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* first = new QLineEdit;
+    auto* second = new QLineEdit;
+    column->addWidget(first);
+    column->addWidget(second);
+    window.resize(400, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    second->setFocus();
+    auto page = std::make_unique<QLineEdit>();
+    QLineEdit* field = page.get();
+    const auto result = launch(OverlayRoute::push(&window, std::move(page), OverlayRoute::Kind::Page));
+    processEventsFor(350ms);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    EXPECT_EQ(QApplication::focusWidget(), second);
+}
