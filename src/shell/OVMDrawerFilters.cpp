@@ -8,9 +8,11 @@
 #include "models/Banche.h"
 #include "models/Categorie.h"
 #include "models/CategorieCF.h"
+#include "models/ClientiFornitori.h"
 #include "models/CodiciIVA.h"
 #include "models/Colori.h"
 #include "models/Comuni.h"
+#include "models/DestDiverse.h"
 #include "models/FasceScontoCF.h"
 #include "models/Listini.h"
 #include "models/Lotti.h"
@@ -34,6 +36,7 @@
 #include "widgets/DialogsCommon.h"
 #include "widgets/InkWell.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -44,17 +47,44 @@
 #include <cmath>
 
 namespace {
-template <typename... Records> std::optional<QString> textOf(const std::any& record) {
-    std::optional<QString> text;
-    (
-        [&] {
-            if (!text)
-                if (const auto* typed = std::any_cast<Records>(&record))
-                    text = typed->toString();
-        }(),
-        ...);
-    return text;
-}
+// The records the select rows pick. A pick is kept in the filter map as a QVariant of its own class, as
+// the list queries read it.
+template <typename... Records> struct PickedRecords {
+    static QVariant variantOf(const std::any& record) {
+        QVariant value;
+        (
+            [&] {
+                if (const auto* typed = std::any_cast<Records>(&record); typed && !value.isValid())
+                    value = QVariant::fromValue(*typed);
+            }(),
+            ...);
+        return value;
+    }
+
+    static std::optional<QString> textOf(const QVariant& value) {
+        std::optional<QString> text;
+        (
+            [&] {
+                if (!text && value.metaType() == QMetaType::fromType<Records>())
+                    text = textOfRecord(value.value<Records>());
+            }(),
+            ...);
+        return text;
+    }
+
+private:
+    template <typename T> static QString textOfRecord(const T& record) {
+        if constexpr (requires { record.toString(); })
+            return record.toString();
+        else
+            return record.descrizione;
+    }
+};
+
+using Pickable =
+    PickedRecords<Marche, PosizioniArt, ClientiFornitori, DestDiverse, Pagamenti, CodiciIVA, Listini,
+                  CategorieCF, ZoneCF, Banche, FasceScontoCF, Magazzini, Taglie, Colori, Stagioni,
+                  AspEsteriori, Vettori, Categorie, Lotti, Comuni, Progressivi, Reports>;
 
 QLabel* label(const QString& text, int pixelSize, const QColor& color) {
     auto* result = new QLabel(text);
@@ -97,15 +127,8 @@ OVMDrawerFilters::OVMDrawerFilters(BaseFragmentStateListBase& state,
 }
 
 QString OVMDrawerFilters::valueText(const QVariant& value) {
-    if (value.metaType() == QMetaType::fromType<std::any>()) {
-        const auto record = value.value<std::any>();
-        if (const auto* report = std::any_cast<Reports>(&record))
-            return report->descrizione;
-        return textOf<Marche, PosizioniArt, Pagamenti, CodiciIVA, Listini, CategorieCF, ZoneCF, Banche,
-                      FasceScontoCF, Magazzini, Taglie, Colori, Stagioni, AspEsteriori, Vettori, Categorie,
-                      Lotti, Comuni, Progressivi>(record)
-            .value_or(QString());
-    }
+    if (const std::optional<QString> text = Pickable::textOf(value))
+        return *text;
     if (value.metaType() == QMetaType::fromType<QDateTime>())
         return DecimalsManager::fmtDateTimeEx(OVDateTime::fromQDateTime(value.toDateTime()));
     if (value.metaType() == QMetaType::fromType<double>() || value.metaType() == QMetaType::fromType<int>() ||
@@ -137,6 +160,13 @@ QWidget* OVMDrawerFilters::buildHeader() {
 }
 
 void OVMDrawerFilters::redraw() {
+    // The rows are built anew. The keyboard focus of a row that goes would pass to the page behind, and
+    // back would no longer close the drawer: it stays on the drawer, and on the new row's own control.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusInRows = focused && m_rows->parentWidget()->isAncestorOf(focused);
+    const QString focusedName = focusInRows ? focused->objectName() : QString();
+    if (focusInRows)
+        setFocus(Qt::OtherFocusReason);
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -145,16 +175,25 @@ void OVMDrawerFilters::redraw() {
         delete item;
     }
     bool first = true;
+    QList<QWidget*> built;
     for (const auto& item : std::as_const(m_items)) {
         QWidget* row = buildRow(*item);
         if (!row)
             continue;
+        built << row;
         if (!first)
             m_rows->addWidget(divider());
         first = false;
         m_rows->addWidget(row);
     }
     m_rows->addStretch(1);
+    if (focusedName.isEmpty())
+        return;
+    for (QWidget* row : std::as_const(built))
+        if (auto* control = row->findChild<QWidget*>(focusedName)) {
+            row->show();
+            control->setFocus(Qt::OtherFocusReason);
+        }
 }
 
 QWidget* OVMDrawerFilters::buildRow(const OVMDrawerFiltersItem& item) {
@@ -266,8 +305,10 @@ QCoro::Task<> OVMDrawerFilters::pick(OVMDrawerFiltersSelectItem item) {
     QPointer<OVMDrawerFilters> self(this);
     auto selection = SelectPage::push(this, item.selectionType, item.filters, true);
     const std::any record = co_await std::move(selection);
-    if (self && record.has_value())
-        store(key, QVariant::fromValue(record));
+    if (!self)
+        co_return;
+    if (const QVariant picked = Pickable::variantOf(record); picked.isValid())
+        store(key, picked);
 }
 
 QCoro::Task<> OVMDrawerFilters::enterValue(OVMDrawerFiltersValueItem item) {

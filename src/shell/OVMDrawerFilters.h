@@ -13,7 +13,7 @@ struct OVMDrawerFiltersValueItem;
 
 // The filters drawer of a list: one row per filter item, each editing the list's own filter map in
 // place and then reloading the list from its first page. A picked record is kept in the map as a
-// std::any of its record class.
+// QVariant of its own record class.
 class OVMDrawerFilters : public QWidget {
     Q_OBJECT
 public:

@@ -14,16 +14,33 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace std::chrono_literals;
 
 namespace {
+// The system's PDF viewer: a file handed to it is only noted.
+class PdfViewer : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
 // A day's work of a person at the counter, through the application's whole window, against the sample
 // ERP server's own process. The figures checked on the server were worked out by hand from the sample
 // company of seed 1 (tests/sample/SampleCompanyGenerator.cpp).
@@ -34,8 +51,10 @@ protected:
                  {"--port", "0", "--seed", "1", "--pin", "1234", "--settings", AppPaths::preferencesFile()}) {
         DeploymentSettings::reload();
         AppStartup::install();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
     }
     ~DayAtTheCounterTest() override {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         window.reset();
         Params::close();
         OVMDatabase::resetForTests();
@@ -389,6 +408,100 @@ protected:
         EXPECT_EQ(party["pagamento"].toString(), "RB6090");
     }
 
+    // Turns a switch of the list's filter drawer on or off (it has no text: it sits beside its title).
+    static void flip(const QString& key) {
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("switch:") + key));
+    }
+    // Opens the list's filter drawer, turns the switches of `off` off and those of `on` on, and closes it.
+    static void filterList(const QStringList& off, const QStringList& on) {
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("filterAction")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Filtri aggiuntivi")));
+        for (const QStringList& keys : {off, on})
+            for (const QString& key : keys)
+                ASSERT_NO_FATAL_FAILURE(flip(key));
+        processEventsFor(reaction);
+        UserDriver::press(Qt::Key_Escape);
+        ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Filtri aggiuntivi")));
+    }
+
+    // The text of a printout made as a PDF in the application's temporary folder, once the print has
+    // ended; its lines as the page lays them out, blanks between columns made single.
+    QStringList printedLines(const QString& kind) {
+        const QString pdf = QDir(AppPaths::tempDir()).filePath(QStringLiteral("print_%1.pdf").arg(kind));
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return QFileInfo::exists(pdf) && !UserDriver::visible(QStringLiteral("Stampa in corso")); },
+            120s))
+            << "no PDF " << pdf.toStdString() << "; shown: " << shown();
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        EXPECT_TRUE(file.read(5).startsWith("%PDF-")) << "not a PDF";
+        // Where the system has a viewer, the PDF is handed to it.
+        for (const QUrl& url : std::as_const(viewer.opened))
+            EXPECT_EQ(url, QUrl::fromLocalFile(pdf));
+        viewer.opened.clear();
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(60000)) << "pdftotext did not end";
+        QStringList lines;
+        for (const QString& line :
+             QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (const QString simple = line.simplified(); !simple.isEmpty())
+                lines << simple;
+        return lines;
+    }
+    // Whether one line of the printout holds all the texts, in this order.
+    static bool printedInOrder(const QStringList& lines, const QStringList& texts) {
+        QStringList pattern;
+        for (const QString& text : texts)
+            pattern << QRegularExpression::escape(text);
+        const QRegularExpression line(pattern.join(QStringLiteral(".*")));
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const QString& printed) { return line.match(printed).hasMatch(); });
+    }
+
+    // The main printer set to PDF once on the settings page; the invoice, sent and so out of the
+    // documents shown at first, found again with the "Inviati" filter and printed from its RIEPILOGO
+    // page.
+    void printInvoice() {
+        // From the customer's page, back to the list of customers.
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("backButton")));
+        // The drawer's last items lie below the window's edge; the home grid shows them all.
+        ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Home")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Impostazioni")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Stampante")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Tipo stampante")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("PDF")));
+        ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Tipo stampante")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("PDF")));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("backButton")));
+
+        ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Documenti")));
+        ASSERT_NO_FATAL_FAILURE(filterList({}, {QStringLiteral("stato_S")}));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Market da Chiara di Colombo S.a.s."), 20s));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("RIEPILOGO")));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("printAction")));
+        const QStringList invoice = printedLines(QStringLiteral("Doc"));
+        const auto printed = [&invoice](const QStringList& texts) {
+            EXPECT_TRUE(printedInOrder(invoice, texts))
+                << texts.join(QStringLiteral(" ... ")).toStdString() << " not printed; printed:\n"
+                << invoice.join(QLatin1Char('\n')).toStdString();
+        };
+        printed({"Market da Chiara di Colombo S.a.s."});
+        printed({"Fattura immediata", "96", QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))});
+        // Each row: quantity and unit, price, discount, amount before VAT and VAT code.
+        printed({"Caffettiera moka 28 cm", "3 PZ", "30,700", "92,10", "22"});
+        printed({"Prolunga con avvolgicavo nero", "1 PZ", "20,000", "20,00", "22"});
+        printed({"Aceto balsamico di Modena IGP 1 kg", "1 PZ", "3,120", "10%", "2,81", "10"});
+        // The VAT of each rate, and the whole.
+        printed({"22", "Aliquota ordinaria 22%", "112,10", "24,66"});
+        printed({"10", "Aliquota ridotta 10%", "2,81", "0,28"});
+        printed({"114,91", "24,94"});
+        printed({"Totale", "139,85"});
+
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("backButton")));
+    }
+
     // The application closed and started again on the same data: the company opens with its PIN and
     // nothing is sent again.
     void restart() {
@@ -398,6 +511,19 @@ protected:
         processEventsFor(reaction);
         ASSERT_NO_FATAL_FAILURE(startApplication());
         ASSERT_NO_FATAL_FAILURE(openDemo());
+        // The lists show each record among the sent ones only.
+        ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Documenti")));
+        ASSERT_NO_FATAL_FAILURE(
+            filterList({QStringLiteral("stato_N"), QStringLiteral("stato_T")}, {QStringLiteral("stato_S")}));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Market da Chiara di Colombo S.a.s."), 20s));
+        ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Rilevazioni")));
+        ASSERT_NO_FATAL_FAILURE(
+            filterList({QStringLiteral("stato_N"), QStringLiteral("stato_T")}, {QStringLiteral("stato_S")}));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Scaffale C-07"), 20s));
+        // The verification went with differences: three lines were not counted.
+        ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Verifiche documenti")));
+        ASSERT_NO_FATAL_FAILURE(filterList({QStringLiteral("stato_O")}, {QStringLiteral("stato_P")}));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Ferraro & Greco S.r.l."), 20s));
         // The synchroniser has had its start-up round by now.
         processEventsFor(5s);
         const QJsonObject state = server.state();
@@ -419,6 +545,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Documenti"), 20s));
     }
 
+    PdfViewer viewer;
     SampleErpProcess server;
     std::unique_ptr<OVMApp> window;
 };
@@ -434,5 +561,8 @@ TEST_F(DayAtTheCounterTest, ADayOfSalesCountsAndCashInsReachesTheServerOnce) {
     ASSERT_NO_FATAL_FAILURE(checkGoods());
     ASSERT_NO_FATAL_FAILURE(collectCash());
     ASSERT_NO_FATAL_FAILURE(changeAddress());
+    ASSERT_NO_FATAL_FAILURE(printInvoice());
     ASSERT_NO_FATAL_FAILURE(restart());
 }
+
+#include "DayAtTheCounterTest.moc"

@@ -444,3 +444,25 @@ TEST_F(ArticoliFragmentTest, AFilterChangeInADocumentLeavesTheGrossPricePreferen
 
     EXPECT_FALSE(showCatalogue()->activePage()->lordo());
 }
+
+TEST_F(ArticoliFragmentTest, ABrandPickedInTheDrawerListsThatBrandsGoodsAndShowsItsName) {
+    company.insert("Marche", {{"codice", "SOL"}, {"descrizione", "Sole di Puglia"}});
+    company.insert("Marche", {{"codice", "VER"}, {"descrizione", "Verdi"}});
+    addArticolo("00004", {{"descrizione", "Passata di pomodoro"}, {"inventario", "S"}, {"marca", "SOL"}});
+    addArticolo("00005", {{"descrizione", "Olio di oliva"}, {"inventario", "S"}, {"marca", "SOL"}});
+    addArticolo("00006", {{"descrizione", "Aceto"}, {"inventario", "S"}, {"marca", "VER"}});
+    ArticoliFragment* catalogue = showCatalogue();
+    ASSERT_EQ(articoliCount(catalogue), 5);
+
+    ASSERT_NO_FATAL_FAILURE(pickFilter(QStringLiteral("Marca"), QStringLiteral("Sole di Puglia")));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return descriptions() == QStringList{"Olio di oliva", "Passata di pomodoro"};
+    })) << descriptions().join('|').toStdString();
+    auto* drawer = qobject_cast<OVMDrawerFilters*>(bloc->provider().filtersDrawer.data());
+    ASSERT_NE(drawer, nullptr);
+    auto* shown = drawer->findChild<QWidget*>(QStringLiteral("valueRow:marca"))
+                      ->findChild<QLabel*>(QStringLiteral("filterValue"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("Sole di Puglia"));
+    closeCatalogue(catalogue);
+}

@@ -264,3 +264,19 @@ TEST(ClientiFornitoriDrawerPage, TheDrawerPagesShowTheCustomerAndSupplierLists) 
     static_cast<void>(command);
     ScreenRegistry::reset();
 }
+
+TEST_F(ClientiFornitoriFragmentTest, AZonePickedInTheDrawerListsThePartiesOfThatZone) {
+    company.insert("Zone_CF", {{"codice", "NOR"}, {"descrizione", "Nord"}});
+    company.insert("Zone_CF", {{"codice", "SUD"}, {"descrizione", "Sud"}});
+    party("C00001", "Alfa Srl", {{"zona", "NOR"}});
+    party("C00002", "Beta Spa", {{"zona", "SUD"}});
+    party("C00003", "Gamma Snc", {{"zona", "NOR"}});
+    openParams();
+    showList("C");
+    ASSERT_EQ(rowNames().size(), 3);
+
+    ASSERT_NO_FATAL_FAILURE(pickFilter(QStringLiteral("Zona"), QStringLiteral("Nord")));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return rowNames() == QStringList{"Alfa Srl", "Gamma Snc"};
+    })) << rowNames().join('|').toStdString();
+}

@@ -6,6 +6,8 @@
 #include "shell/ScaffoldBloc.h"
 #include "shell/Toast.h"
 #include "shell/ToastHost.h"
+#include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/PageLeaving.h"
 
 #include <QApplication>
@@ -131,4 +133,19 @@ void ScreenWindow::tapWhereSeen(QWidget* widget) {
     if (!target)
         target = window;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
+}
+
+void ScreenWindow::pickFilter(const QString& rowTitle, const QString& record) const {
+    QWidget* button = action(QStringLiteral("filterAction"));
+    ASSERT_NE(button, nullptr) << "the list has no filter button";
+    UserDriver::click(button);
+    QWidget* row = UserDriver::waitUntilVisible(rowTitle);
+    ASSERT_NE(row, nullptr) << "no filter row " << rowTitle.toStdString();
+    processEventsFor(std::chrono::milliseconds(400));
+    UserDriver::click(row);
+    QWidget* picked = UserDriver::waitUntilVisible(record);
+    ASSERT_NE(picked, nullptr) << "the selection page does not show " << record.toStdString();
+    processEventsFor(std::chrono::milliseconds(400));
+    UserDriver::click(picked);
+    ASSERT_TRUE(processEventsUntil([] { return !UserDriver::visibleNamed(QStringLiteral("selectPage")); }));
 }

@@ -52,6 +52,9 @@ public:
     static void swipeAway(QWidget* row);
     // A tap where the widget is seen: whatever lies on top there (a dialog's barrier) takes it.
     static void tapWhereSeen(QWidget* widget);
+    // As a person picks a filter record: opens the list's filter drawer with its button, taps the row
+    // of that title and, on the selection page that comes up, the record of that text.
+    void pickFilter(const QString& rowTitle, const QString& record) const;
 
     // The visible ones of the widgets, top to bottom.
     template <typename W> static QList<W*> topToBottom(const QList<W*>& widgets);
@@ -78,6 +81,9 @@ protected:
     static QWidget* detailAction(const QString& name) { return ScreenWindow::detailAction(name); }
     static QWidget* detailLeftIcon() { return ScreenWindow::detailLeftIcon(); }
     static void swipeAway(QWidget* row) { ScreenWindow::swipeAway(row); }
+    void pickFilter(const QString& rowTitle, const QString& record) const {
+        screenWindow().pickFilter(rowTitle, record);
+    }
 };
 
 // A company open on this device, reached at the local ERP server, and a screen window.

@@ -4,6 +4,7 @@
 #include "shell/OVMDrawerFiltersSwitchItems.h"
 #include "shell/OVMDrawerFiltersValueItem.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/NumberDialog.h"
 
 #include <QCheckBox>
@@ -96,4 +97,20 @@ TEST(FilterDrawerValueText, DatesShowTheTimeOnlyWhenTheyHaveOne) {
               QStringLiteral("05/03/2024"));
     EXPECT_EQ(OVMDrawerFilters::valueText(QDateTime(QDate(2024, 3, 5), QTime(14, 30))),
               QStringLiteral("05/03/2024 14:30"));
+}
+
+TEST_F(FilterDrawerTest, BackClosesTheDrawerAfterASwitchWasTapped) {
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list.window));
+    UserDriver::click(UserDriver::visibleNamed(QStringLiteral("filterAction")));
+    QWidget* toggle = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (toggle = UserDriver::visibleNamed("switch:aperti")); }));
+    processEventsFor(400ms);
+    UserDriver::click(UserDriver::visibleNamed("switch:aperti"));
+    ASSERT_EQ(list.state->additiveFilters().value("aperti"), QVariant(true));
+    // Space turns the same switch off again: the focus is on the switch drawn anew.
+    UserDriver::press(Qt::Key_Space);
+    EXPECT_FALSE(list.state->additiveFilters().contains("aperti"));
+    UserDriver::press(Qt::Key_Escape);
+    EXPECT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Filtri aggiuntivi")));
 }

@@ -46,6 +46,27 @@ TEST_P(OverlayRouteTest, APressOnThePageItselfLeavesItOpen) {
 INSTANTIATE_TEST_SUITE_P(Kinds, OverlayRouteTest,
                          ::testing::Values(OverlayRoute::Kind::Sheet, OverlayRoute::Kind::Page));
 
+TEST(OverlayRouteFocusTest, TheKeysGoBackWhereTheyWentOnceThePageHasGone) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* first = new QLineEdit;
+    auto* second = new QLineEdit;
+    column->addWidget(first);
+    column->addWidget(second);
+    window.resize(400, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    second->setFocus();
+    auto page = std::make_unique<QLineEdit>();
+    QLineEdit* field = page.get();
+    const auto result = launch(OverlayRoute::push(&window, std::move(page), OverlayRoute::Kind::Page));
+    processEventsFor(350ms);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
 namespace {
 // A window whose own content holds a field with the keyboard focus, and a page to push over it; both
 // listen for scans.
