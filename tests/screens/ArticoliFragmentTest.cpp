@@ -45,20 +45,6 @@ protected:
         addArticolo("00003", {{"descrizione", "Trasporto"}, {"inventario", "T"}});
     }
 
-    // The drawer's catalogue, or the catalogue tab of the document when one is given.
-    ArticoliFragment* showCatalogue(std::shared_ptr<DocT> doc = nullptr) {
-        auto* catalogue = doc ? new ArticoliFragment(
-                                    drawerView(), doc, [](const Articoli&) {}, scaffold)
-                              : new ArticoliFragment(drawerView(), scaffold);
-        scaffold->setBody(catalogue);
-        window.resize(400, 700);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        processEventsUntil([catalogue] { return catalogue->activePage()->modelsBloc().state().isLoaded(); });
-        processEventsFor(50ms);
-        return catalogue;
-    }
-
     // Leaves the catalogue as the drawer does when another page is chosen.
     void closeCatalogue(ArticoliFragment* catalogue) {
         scaffold->setBody(nullptr);

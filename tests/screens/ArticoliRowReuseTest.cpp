@@ -91,20 +91,6 @@ protected:
         }
     }
 
-    ArticoliFragment* showCatalogue(std::shared_ptr<DocT> doc = nullptr) {
-        auto* catalogue =
-            doc ? new ArticoliFragment(
-                      drawerView(), doc, [this](const Articoli& a) { tapped << a.codice; }, scaffold)
-                : new ArticoliFragment(drawerView(), scaffold);
-        scaffold->setBody(catalogue);
-        window.resize(400, 700);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        processEventsUntil([catalogue] { return catalogue->activePage()->modelsBloc().state().isLoaded(); });
-        processEventsFor(50ms);
-        return catalogue;
-    }
-
     // The wheel turned a notch at a time until the list stops, every page the list asks for read on the way.
     static void wheel(LazyListView* view, bool down) {
         QScrollBar* bar = view->verticalScrollBar();
@@ -213,7 +199,7 @@ TEST_F(ArticoliRowReuseTest, ATapAndTheOptionsOfABoundRowReachItsOwnArticle) {
     delete catalogue;
 
     // Taps, in a document: each row gives the article whose description it shows.
-    catalogue = showCatalogue(std::make_shared<DocT>());
+    catalogue = showCatalogue(std::make_shared<DocT>(), [this](const Articoli& a) { tapped << a.codice; });
     LazyListView* view = catalogue->activePage()->layoutView();
     wheel(view, true);
     wheel(view, false);

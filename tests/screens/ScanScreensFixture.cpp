@@ -3,6 +3,8 @@
 #include "api/OrvanePOSApi.h"
 #include "core/PrefManager.h"
 #include "models/ArticoloDialogs.h"
+#include "screens/articoli/ArticoliFragment.h"
+#include "screens/articoli/ArticoliPageState.h"
 #include "screens/articoli/WidgetArticoloDialogs.h"
 #include "screens/dispositivi/RawBarcodeScan.h"
 #include "screens/dispositivi/ScanListBody.h"
@@ -33,6 +35,19 @@ ScanScreensFixture::~ScanScreensFixture() {
 
 BaseListFragment ScanScreensFixture::drawerView() const {
     return window.listView();
+}
+
+ArticoliFragment* ScanScreensFixture::showCatalogue(std::shared_ptr<DocT> doc,
+                                                    std::function<void(const Articoli&)> onArticolo) {
+    auto* catalogue = doc ? new ArticoliFragment(drawerView(), doc, std::move(onArticolo), scaffold)
+                          : new ArticoliFragment(drawerView(), scaffold);
+    scaffold->setBody(catalogue);
+    window.resize(400, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    processEventsUntil([catalogue] { return catalogue->activePage()->modelsBloc().state().isLoaded(); });
+    processEventsFor(50ms);
+    return catalogue;
 }
 
 void ScanScreensFixture::show(BaseFragmentStateListBase* list, int width) {

@@ -9,9 +9,13 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class ArticoliFragment;
 class BaseFragmentStateListBase;
+class DocT;
+struct Articoli;
 
 // A company with articles, reached at the local ERP server, the label service of the preferences, and
 // a window whose page frame shows one scanning list; the article dialogs are the window's.
@@ -25,6 +29,11 @@ protected:
     BaseListFragment drawerView() const;
     // Shows the list in the window and waits for its first page.
     void show(BaseFragmentStateListBase* list, int width = 400);
+    // The drawer's catalogue, or the catalogue tab of the document when one is given, whose taps on an
+    // article go to `onArticolo`; shown once its first page is in.
+    ArticoliFragment* showCatalogue(
+        std::shared_ptr<DocT> doc = nullptr,
+        std::function<void(const Articoli&)> onArticolo = [](const Articoli&) {});
 
     // A keyboard-wedge scan into the capture, which holds the keyboard focus.
     void wedgeScan(const QString& code);
