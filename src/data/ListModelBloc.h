@@ -1,18 +1,26 @@
 #pragma once
 
 #include "data/ListModelBlocBase.h"
+#include "data/ListModelPages.h"
 #include "data/ListModelState.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <numeric>
+#include <optional>
 
 // The paged list of one kind of record behind a list screen. The query gives at most `limit` rows (all
 // with -1) after the first `offset` rows, applying the search text and the filters the model knows;
 // it throws on failure. A keyset query also gets the last row the query gave, so that it may seek past
 // that row instead of counting `offset` rows; rows inserted, replaced, sorted or removed here since do not
 // move it, as the query's own order goes on from there.
+//
+// A long list may keep in full only the pages near the rows shown (setPagesKept): the rows of far pages
+// are dropped (null in items()) and fetched again, with the same offset and row before them, once a row of
+// theirs is shown again. A sort or a removal needs every row: while pages are dropped it starts the list
+// again instead.
 template <typename T> class ListModelBloc : public ListModelBlocBase {
 public:
     using State = ListModelState<T>;
@@ -42,15 +50,37 @@ public:
     Items items() const { return m_state.isLoaded() ? m_state.items() : Items(); }
     int itemsCount() const { return items().size(); }
 
+    // Pages held in full on each side of the page of the row shown last; 0 (the default) holds every row.
+    void setPagesKept(int around) { m_pagesKept = around; }
+    int pagesKept() const { return m_pagesKept; }
+    // Grows when rows change places (a new first page, an insert before the end, a removal, a sort), not
+    // when pages are appended, rows replaced, or rows dropped and fetched again.
+    int revision() const { return m_revision; }
+
+    // The row at the index for a view that shows it: null while its page is fetched again. Pages far from
+    // it are dropped, and dropped ones next to it asked for again.
+    std::shared_ptr<T> showRow(int index) {
+        if (!m_state.isLoaded() || index < 0 || index >= m_state.items().size())
+            return nullptr;
+        if (m_pagesKept > 0)
+            keepPagesNear(index);
+        return m_state.items().at(index);
+    }
+
     // Only while loaded: appends the row (index -1) or puts it at the index, then redraws.
     void insert(T row, int index = -1) {
         if (!m_state.isLoaded())
             return;
         auto item = std::make_shared<T>(std::move(row));
-        if (index == -1)
-            m_state.items().append(std::move(item));
-        else
-            m_state.items().insert(index, std::move(item));
+        Items& rows = m_state.items();
+        if (index == -1 || index >= rows.size()) {
+            m_pages.insertOwn(int(rows.size()));
+            rows.append(std::move(item));
+        } else {
+            m_pages.insertOwn(index);
+            rows.insert(index, std::move(item));
+            ++m_revision;
+        }
         post(ListModelEvent::itemInserted());
     }
 
@@ -59,25 +89,60 @@ public:
         if (!m_state.isLoaded())
             return;
         m_state.items()[index] = std::make_shared<T>(std::move(row));
+        m_pages.makeOwn(index);
     }
 
     // Only while loaded: a stable sort of the rows; no redraw is asked.
     void sortItems(const std::function<bool(const T&, const T&)>& less) {
-        if (m_state.isLoaded())
-            std::stable_sort(
-                m_state.items().begin(), m_state.items().end(),
-                [&less](const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) { return less(*a, *b); });
+        if (!m_state.isLoaded())
+            return;
+        if (m_pages.anyDropped()) {
+            filtersChanged();
+            return;
+        }
+        const Items rows = m_state.items();
+        QList<int> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&less, &rows](int a, int b) { return less(*rows.at(a), *rows.at(b)); });
+        if (std::is_sorted(order.cbegin(), order.cend()))
+            return;
+        Items sorted;
+        sorted.reserve(rows.size());
+        for (const int from : order)
+            sorted.append(rows.at(from));
+        m_state.items() = std::move(sorted);
+        m_pages.reorder(order);
+        ++m_revision;
     }
 
     void removeWhere(const std::function<bool(const T&)>& test) {
-        if (m_state.isLoaded())
-            m_state.items().removeIf([&test](const std::shared_ptr<T>& item) { return test(*item); });
+        if (!m_state.isLoaded())
+            return;
+        if (m_pages.anyDropped()) {
+            filtersChanged();
+            return;
+        }
+        const Items rows = m_state.items();
+        QList<bool> removed(rows.size());
+        std::transform(rows.cbegin(), rows.cend(), removed.begin(),
+                       [&test](const std::shared_ptr<T>& item) { return test(*item); });
+        if (!removed.contains(true))
+            return;
+        Items kept;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (!removed.at(i))
+                kept.append(rows.at(i));
+        m_state.items() = std::move(kept);
+        m_pages.keepWhere(removed);
+        ++m_revision;
     }
 
+    // The first of the rows held that passes, or -1.
     int indexWhere(const std::function<bool(const T&)>& test) const {
         const Items loaded = items();
         for (int i = 0; i < loaded.size(); ++i)
-            if (test(*loaded.at(i)))
+            if (loaded.at(i) && test(*loaded.at(i)))
                 return i;
         return -1;
     }
@@ -93,11 +158,17 @@ protected:
             } else if (m_state.kind() == State::Kind::Uninitialized || event.offset == 0) {
                 co_await loadFirstPage();
             } else if (m_state.isLoaded()) {
-                auto fetching = fetchRows(event.offset, m_lastFetched);
+                const std::shared_ptr<const T> after = m_lastFetched;
+                auto fetching = fetchRows(event.offset, after);
                 const Items rows = co_await std::move(fetching);
-                if (self)
-                    announce(rows.isEmpty() ? m_state.copyWith(true)
-                                            : State::loaded(m_state.items() + rows, isLastPage(rows)));
+                if (!self)
+                    co_return;
+                if (!rows.isEmpty()) {
+                    m_pages.appendPage(event.offset, int(rows.size()));
+                    m_pageAfter.append(after);
+                }
+                announce(rows.isEmpty() ? m_state.copyWith(true)
+                                        : State::loaded(m_state.items() + rows, isLastPage(rows)));
             }
         } catch (...) {
             if (self)
@@ -107,6 +178,7 @@ protected:
 
     void handleReset() override {
         m_lastFetched.reset();
+        forgetPages();
         announce(State::uninitialized());
     }
 
@@ -118,12 +190,73 @@ protected:
 private:
     bool isLastPage(const Items& rows) const { return pageSize() == -1 || rows.size() < pageSize(); }
 
+    void forgetPages() {
+        m_pages.clear();
+        m_pageAfter.clear();
+        ++m_generation;
+        ++m_revision;
+    }
+
     QCoro::Task<> loadFirstPage() {
         QPointer<ListModelBlocBase> self(this);
         auto fetching = fetchRows(0, nullptr);
         const Items rows = co_await std::move(fetching);
-        if (self)
-            announce(State::loaded(rows, isLastPage(rows)));
+        if (!self)
+            co_return;
+        forgetPages();
+        m_pages.appendPage(0, int(rows.size()));
+        m_pageAfter.append(nullptr);
+        announce(State::loaded(rows, isLastPage(rows)));
+    }
+
+    void keepPagesNear(int index) {
+        for (const int page : m_pages.dropFar(index, m_pagesKept))
+            for (const auto& [row, place] : m_pages.rowsOf(page))
+                m_state.items()[row].reset();
+        const int generation = m_generation;
+        // Later, from the event loop: the view asking is laying out its cells.
+        for (const int page : m_pages.fetchNear(index))
+            QMetaObject::invokeMethod(
+                this,
+                [this, page, generation] {
+                    if (generation == m_generation)
+                        fetchAgain(page);
+                },
+                Qt::QueuedConnection);
+    }
+
+    QCoro::Task<> fetchAgain(int number) {
+        QPointer<ListModelBlocBase> self(this);
+        const int generation = m_generation;
+        const ListModelPages::Page page = m_pages.page(number);
+        std::optional<QList<T>> rows;
+        try {
+            auto querying =
+                m_query(searchText(), additiveFilters(), page.count, page.offset, m_pageAfter.at(number));
+            rows = co_await std::move(querying);
+        } catch (...) {
+            reportQueryFailure(std::current_exception());
+        }
+        if (!self || generation != m_generation || isClosed())
+            co_return;
+        // Either ends the pages fetched again for these rows.
+        if (!rows) {
+            forgetPages();
+            announce(State::error());
+            co_return;
+        }
+        // The query's rows changed under the list (a refresh is on its way, or was missed).
+        if (rows->size() != page.count) {
+            forgetPages();
+            filtersChanged();
+            co_return;
+        }
+        Items items = m_state.items();
+        for (const auto& [row, place] : m_pages.rowsOf(number))
+            if (!items.at(row))
+                items[row] = std::make_shared<T>(std::move((*rows)[place]));
+        m_pages.fetchedAgain(number);
+        announce(State::loaded(std::move(items), m_state.hasReachedMax()));
     }
 
     QCoro::Task<Items> fetchRows(int offset, std::shared_ptr<const T> after) {
@@ -163,4 +296,11 @@ private:
     State m_state = State::uninitialized();
     // The last row the query gave since the first page.
     std::shared_ptr<const T> m_lastFetched;
+    int m_pagesKept = 0;
+    // Where the rows came from, and for each page the row the query gave before it.
+    ListModelPages m_pages;
+    QList<std::shared_ptr<const T>> m_pageAfter;
+    // Grows with each new first page or reset: a page fetched again for an earlier one is left.
+    int m_generation = 0;
+    int m_revision = 0;
 };

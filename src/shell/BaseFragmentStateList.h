@@ -5,7 +5,6 @@
 #include "widgets/ContentWaitWidget.h"
 
 #include <QVBoxLayout>
-#include <algorithm>
 
 // The list frame over a ListModelBloc of T: the body follows the model's state (waiting, error, empty,
 // rows), the rows shown in one of three layouts (list, card grid, one item per page), each with the
@@ -36,8 +35,19 @@ protected:
         return showItems(LazyListView::Mode::Pages, items, hasReachedMax);
     }
 
-    // The items the layouts show now.
+    // The items the layouts show now (null for rows the model dropped).
     const Items& shownItems() const { return m_shown; }
+    // The shown row at the index for a cell coming into view: null past the rows, or while the model
+    // fetches its page again.
+    std::shared_ptr<T> rowAt(int index) {
+        if (index < 0 || index >= m_shown.size())
+            return nullptr;
+        std::shared_ptr<T> row = modelsBloc().showRow(index);
+        // The rows the model dropped go from here too.
+        if (modelsBloc().pagesKept() > 0)
+            m_shown = modelsBloc().items();
+        return row;
+    }
 
     std::unique_ptr<ListModelBlocBase> createModelsBlocBase() override { return createModelsBloc(); }
     int loadedCount() const override { return modelsBloc().itemsCount(); }
@@ -64,7 +74,10 @@ protected:
     QWidget* buildCell(LazyListView::Mode mode, int index) override {
         if (index >= m_shown.size())
             return buildBottomLoader();
-        const T& item = *m_shown.at(index);
+        const std::shared_ptr<T> row = rowAt(index);
+        if (!row)
+            return nullptr;
+        const T& item = *row;
         switch (mode) {
         case LazyListView::Mode::Grid:
             return buildCardItem(item);
@@ -95,14 +108,25 @@ private:
         return cell;
     }
 
-    // Keeps the cells already built when the new items only add to the shown ones.
+    // Keeps the cells already built while the rows keep their places (pages appended, rows the model had
+    // dropped brought back), up to the first row replaced.
     QWidget* showItems(LazyListView::Mode mode, const Items& items, bool hasReachedMax) {
-        const bool append = layoutView() && layoutView()->mode() == mode && items.size() >= m_shown.size() &&
-                            std::equal(m_shown.cbegin(), m_shown.cend(), items.cbegin());
-        const int keepBefore = m_shown.size();
+        const int revision = modelsBloc().revision();
+        const bool append = layoutView() && layoutView()->mode() == mode && revision == m_shownRevision &&
+                            items.size() >= m_shown.size();
+        const int keepBefore = append ? firstReplaced(items) : 0;
         m_shown = items;
+        m_shownRevision = revision;
         return layoutViewFor(mode, items.size() + (hasReachedMax ? 0 : 1), append, keepBefore);
     }
 
+    int firstReplaced(const Items& items) const {
+        for (int i = 0; i < m_shown.size(); ++i)
+            if (m_shown.at(i) && items.at(i) && m_shown.at(i) != items.at(i))
+                return i;
+        return m_shown.size();
+    }
+
     Items m_shown;
+    int m_shownRevision = -1;
 };

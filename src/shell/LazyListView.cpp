@@ -133,6 +133,8 @@ QWidget* LazyListView::buildCell(int index) {
     QWidget* cell = takeSpare(index);
     if (!cell) {
         cell = m_builder(index);
+        if (!cell)
+            return nullptr;
         cell->setParent(viewport());
     }
     m_cells.insert(index, cell);

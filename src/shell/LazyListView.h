@@ -18,6 +18,8 @@ class LazyListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     enum class Mode { List, Grid, Pages };
+    // Null for a cell not ready yet: its place keeps the height it had, and it is asked for again at the
+    // next layout.
     using CellBuilder = std::function<QWidget*(int index)>;
     // Shows the cell of another index in a spare cell; false when that cell cannot show it.
     using CellBinder = std::function<bool(QWidget* cell, int index)>;

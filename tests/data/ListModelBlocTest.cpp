@@ -333,3 +333,135 @@ TEST_F(ListModelBlocTest, AKeysetQueryContinuesAfterTheLastFetchedRowWhateverWas
                                         "|50|241|250", "|50|0|-1", "|50|50|50"}))
         << "each page after the last row fetched, the offsets still given";
 }
+
+namespace {
+// The keyset list over rows 1..400 holding one page on each side of the page shown, scrolled to its end.
+class ListModelPagesKeptTest : public ListModelBlocTest {
+protected:
+    void SetUp() override {
+        ListModelBlocTest::SetUp();
+        query.count = 400;
+        bloc.setPagesKept(1);
+        QObject::connect(&bloc, &ListModelBlocBase::stateChanged, &bloc,
+                         [this] { announced << bloc.state().toString(); });
+        load(bloc);
+        while (!bloc.state().hasReachedMax())
+            scroll(bloc);
+        query.calls.clear();
+    }
+
+    // The values of the rows held, 0 for a dropped one.
+    QList<int> values() const {
+        QList<int> values;
+        for (const auto& item : bloc.items())
+            values << (item ? item->n : 0);
+        return values;
+    }
+
+    // Shows the row and waits for its page (and those next to it) to be fetched again.
+    void show(int index) {
+        bloc.showRow(index);
+        processEventsUntil([&] { return bloc.items().at(index) != nullptr; });
+        processEventsFor(20ms);
+    }
+
+    static QList<int> range(int from, int to) {
+        QList<int> values;
+        for (int n = from; n <= to; ++n)
+            values << n;
+        return values;
+    }
+
+    ListModelBloc<Riga> bloc{ListModelBloc<Riga>::KeysetQuery(
+        [this](QString, QVariantMap, int limit, int offset, std::shared_ptr<const Riga> after) {
+            return runKeysetOrFail(limit, offset, std::move(after));
+        })};
+
+private:
+    QCoro::Task<QList<Riga>> runKeysetOrFail(int limit, int offset, std::shared_ptr<const Riga> after) {
+        if (query.fail)
+            throw std::runtime_error("query failed");
+        return runKeyset(&query, limit, offset, std::move(after));
+    }
+};
+} // namespace
+
+TEST_F(ListModelPagesKeptTest, FarPagesAreDroppedAndFetchedAgainAfterTheirOwnRow) {
+    ASSERT_EQ(bloc.itemsCount(), 400);
+    const int revision = bloc.revision();
+    EXPECT_EQ(bloc.showRow(399)->n, 400);
+    EXPECT_EQ(values(), QList<int>(300, 0) + range(301, 400)) << "pages 6 and 7 held";
+
+    EXPECT_EQ(bloc.showRow(10), nullptr) << "a dropped row is null until its page is back";
+    show(10);
+    EXPECT_EQ(values(), range(1, 100) + QList<int>(300, 0));
+    EXPECT_EQ(query.calls, (QStringList{"|50|0|-1", "|50|50|50"})) << "page 0, then page 1 after row 50";
+    EXPECT_EQ(bloc.revision(), revision) << "rows brought back stay where they were";
+    EXPECT_TRUE(bloc.state().hasReachedMax());
+
+    query.calls.clear();
+    show(200);
+    EXPECT_EQ(query.calls, (QStringList{"|50|200|200", "|50|150|150", "|50|250|250"}));
+    EXPECT_EQ(values(), QList<int>(150, 0) + range(151, 300) + QList<int>(100, 0));
+}
+
+TEST_F(ListModelPagesKeptTest, LocalChangesSurviveTheirPageBeingDroppedAndFetchedAgain) {
+    // Made while every page is held: a removal, an insert and a replace in page 0.
+    bloc.removeWhere([](const Riga& r) { return r.n == 10; });
+    bloc.insert(Riga{-5}, 0);
+    bloc.replace(bloc.indexWhere([](const Riga& r) { return r.n == 20; }), Riga{-20});
+    const QList<int> changed =
+        QList<int>{-5} + range(1, 9) + range(11, 19) + QList<int>{-20} + range(21, 400);
+    ASSERT_EQ(values().mid(0, 100), changed.mid(0, 100));
+
+    bloc.showRow(399);
+    const QList<int> far = values();
+    EXPECT_EQ(far.first(), -5) << "the list's own rows are never dropped";
+    EXPECT_EQ(far.at(19), -20);
+    EXPECT_EQ(far.at(1), 0);
+    show(1);
+    EXPECT_EQ(values().mid(0, 99), changed.mid(0, 99));
+    EXPECT_EQ(bloc.indexWhere([](const Riga& r) { return r.n == 30; }), 29);
+}
+
+TEST_F(ListModelPagesKeptTest, WhatCannotBeDoneOverDroppedRowsStartsTheListAgain) {
+    using Change = std::function<void(ListModelBloc<Riga>&, FakeQuery&)>;
+    const QList<std::pair<const char*, Change>> changes{
+        {"a removal",
+         [](ListModelBloc<Riga>& b, FakeQuery&) {
+             b.removeWhere([](const Riga& r) { return r.n == 2; });
+         }},
+        {"a sort",
+         [](ListModelBloc<Riga>& b, FakeQuery&) {
+             b.sortItems([](const Riga& a, const Riga& c) { return a.n > c.n; });
+         }},
+        {"a page whose rows changed",
+         [](ListModelBloc<Riga>& b, FakeQuery& q) {
+             q.count = 30;
+             b.showRow(0);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        query.count = 400;
+        announced.clear();
+        bloc.filtersChanged();
+        ASSERT_TRUE(processEventsUntil([&] { return announced.size() >= 2; }));
+        while (!bloc.state().hasReachedMax())
+            scroll(bloc);
+        bloc.showRow(399);
+        announced.clear();
+        change(bloc, query);
+        ASSERT_TRUE(processEventsUntil([&] { return announced.size() >= 2; })) << name;
+        processEventsFor(20ms);
+        EXPECT_EQ(announced.first(), "Uninitialized") << name;
+        EXPECT_EQ(values(), range(1, std::min(query.count, 50))) << name;
+    }
+}
+
+TEST_F(ListModelPagesKeptTest, APageThatFailsToComeBackTurnsTheListToError) {
+    bloc.showRow(399);
+    query.fail = true;
+    bloc.showRow(0);
+    ASSERT_TRUE(processEventsUntil([&] { return bloc.state().kind() == ListModelState<Riga>::Kind::Error; }));
+    EXPECT_EQ(reported.size(), 1);
+}

@@ -76,7 +76,13 @@ protected:
                                   {"gestioneTaglieColoriAdv", -1}});
         addIva("22", 22);
         addListino("L1", "Listino");
-        for (int n = 1; n <= articles; ++n) {
+        addArticoli(1, articles);
+    }
+
+    // Every third with pictures and stock in the warehouse, every fourth with a size and colour, every
+    // fifth with a structured code.
+    void addArticoli(int from, int to) {
+        for (int n = from; n <= to; ++n) {
             QVariantMap columns{
                 {"descrizione", QStringLiteral("Articolo %1").arg(n, 3, 10, QLatin1Char('0'))},
                 {"inventario", "S"}};
@@ -86,6 +92,17 @@ protected:
             }
             if (n % 5 == 0)
                 columns.insert("codStrutturato", QStringLiteral("S-%1").arg(n));
+            if (n % 3 == 0) {
+                columns.insert("haveImages", -1);
+                company.insert("SaldiMag", {{"articolo", codice(n)},
+                                            {"magazzino", "M1"},
+                                            {"esistenza", n},
+                                            {"esistenzaFisc", n},
+                                            {"disponibilita", n - 1},
+                                            {"disponibilitaFisc", n - 1},
+                                            {"ordinato", 2},
+                                            {"impegnato", 1}});
+            }
             addArticolo(codice(n), columns);
             addPrezzo(codice(n), "L1", n + 0.25);
         }
@@ -217,4 +234,124 @@ TEST_F(ArticoliRowReuseTest, ATapAndTheOptionsOfABoundRowReachItsOwnArticle) {
         processEventsFor(1ms);
     }
     EXPECT_EQ(tapped, expected);
+}
+
+namespace {
+// A catalogue of six pages, more than the list holds in full.
+class ArticoliFarPagesTest : public ArticoliRowReuseTest {
+protected:
+    static constexpr int longCatalogue = 300;
+
+    void SetUp() override {
+        ArticoliRowReuseTest::SetUp();
+        addArticoli(articles + 1, longCatalogue);
+    }
+
+    // Each visible row's article as a whole (prices, stock, pictures included) and what it shows.
+    QList<std::pair<QVariantMap, Shown>> visibleArticles() const {
+        QList<std::pair<QVariantMap, Shown>> shown;
+        for (ArticoliListItem* row : visibleRows<ArticoliListItem>())
+            shown.append({row->articolo().toMap(false, true), shownIn(row)});
+        return shown;
+    }
+
+    static int heldRows(const ListModelBloc<Articoli>& bloc) {
+        const auto items = bloc.items();
+        return int(
+            std::count_if(items.cbegin(), items.cend(), [](const auto& item) { return item != nullptr; }));
+    }
+};
+} // namespace
+
+TEST_F(ArticoliFarPagesTest, ArticlesScrolledFarAndBackAreTheSameWhileOnlyThoseNearTheViewAreHeld) {
+    ArticoliFragment* catalogue = showCatalogue();
+    const auto& model = catalogue->activePage()->modelsBloc();
+    LazyListView* view = catalogue->activePage()->layoutView();
+    const auto firstScreen = visibleArticles();
+    ASSERT_GE(firstScreen.size(), 5);
+    ASSERT_EQ(firstScreen.first().second.codice, codice(1));
+    ASSERT_EQ(firstScreen.at(2).first.value("haveImages"), true) << "the fixture has pictures";
+
+    wheel(view, true);
+    ASSERT_EQ(model.itemsCount(), longCatalogue);
+    EXPECT_EQ(visibleRows<ArticoliListItem>().last()->articolo().codice, codice(longCatalogue));
+    EXPECT_LE(heldRows(model), (2 * ArticoliPageState::pagesKept + 1) * ListModelBlocBase::defaultPageSize);
+    EXPECT_EQ(model.items().first(), nullptr) << "the first page was dropped";
+    expectRowsShowTheirArticles();
+
+    wheel(view, false);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(model.items().last(), nullptr) << "the last page was dropped";
+    const auto again = visibleArticles();
+    ASSERT_GE(again.size(), 5);
+    EXPECT_EQ(again, firstScreen.mid(0, again.size()));
+    expectRowsShowTheirArticles();
+}
+
+TEST_F(ArticoliFarPagesTest, TapsAndOptionsOfRowsFetchedAgainReachTheirOwnArticles) {
+    ArticoliFragment* catalogue = showCatalogue();
+    LazyListView* view = catalogue->activePage()->layoutView();
+    wheel(view, true);
+    wheel(view, false);
+    for (ArticoliListItem* row : visibleRows<ArticoliListItem>()) {
+        auto* options = part<ArticoliMoreOptions>(row);
+        ASSERT_NE(options, nullptr);
+        QTest::mouseClick(options, Qt::LeftButton);
+        auto* menu = options->findChild<QMenu*>("moreOptionsMenu");
+        ASSERT_NE(menu, nullptr);
+        const bool sized = row->articolo().codice.mid(1).toInt() % 4 == 0;
+        EXPECT_EQ(menu->actions().size(), sized ? 1 : 0) << qPrintable(row->articolo().codice);
+        menu->close();
+        processEventsFor(1ms);
+    }
+    scaffold->setBody(nullptr);
+    BaseState::tearDownTree(catalogue);
+    delete catalogue;
+
+    catalogue = showCatalogue(std::make_shared<DocT>(), [this](const Articoli& a) { tapped << a.codice; });
+    view = catalogue->activePage()->layoutView();
+    wheel(view, true);
+    wheel(view, false);
+    QStringList expected;
+    for (ArticoliListItem* row : visibleRows<ArticoliListItem>()) {
+        const QRect inView = row->visibleRegion().boundingRect();
+        if (inView.height() < 20)
+            continue;
+        const QString title = part<ShrinkToFitLabel>(row, "descrizione")->text();
+        expected << codice(title.mid(9, 3).toInt());
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, inView.center().y()));
+        processEventsFor(1ms);
+    }
+    ASSERT_GE(expected.size(), 3);
+    EXPECT_EQ(expected.first(), codice(1));
+    EXPECT_EQ(tapped, expected);
+}
+
+TEST_F(ArticoliFarPagesTest, AfterScrollingFarAChangedArticleShowsAsStoredAndARefreshStartsAgain) {
+    ArticoliFragment* catalogue = showCatalogue();
+    auto* page = catalogue->activePage();
+    LazyListView* view = page->layoutView();
+    wheel(view, true);
+    ASSERT_EQ(page->modelsBloc().items().first(), nullptr);
+
+    // Changed while its page was dropped: brought back as stored now.
+    company.db().execute("UPDATE ListiniPrezzi SET prezzo = 77 WHERE codiceArticolo = ?", {codice(2)});
+    wheel(view, false);
+    ArticoliListItem* second = visibleRows<ArticoliListItem>().at(1);
+    ASSERT_EQ(second->articolo().codice, codice(2));
+    EXPECT_EQ(second->articolo().listPrezzo, 77);
+    expectRowsShowTheirArticles();
+
+    // A refresh while far down starts from the top, and the whole list can be scrolled again.
+    wheel(view, true);
+    eventbus().fire(NeedRefreshEvent());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return page->modelsBloc().state().isLoaded() &&
+               page->modelsBloc().itemsCount() == ListModelBlocBase::defaultPageSize;
+    }));
+    processEventsFor(50ms);
+    EXPECT_EQ(visibleRows<ArticoliListItem>().first()->articolo().codice, codice(1));
+    wheel(view, true);
+    EXPECT_EQ(page->modelsBloc().itemsCount(), longCatalogue);
+    expectRowsShowTheirArticles();
 }

@@ -206,7 +206,11 @@ std::unique_ptr<ListModelBloc<Articoli>> ArticoliPageState::createModelsBloc() {
     if (m_docT)
         filters.insert(QStringLiteral("docT"), QVariant::fromValue(static_cast<const DocRif&>(*m_docT)));
     addPageFilters(filters);
-    return Articoli::createProvider(filters);
+    auto bloc = Articoli::createProvider(filters);
+    // A catalogue scrolled through holds in full only the articles near those shown.
+    if (showsRowsInOrder())
+        bloc->setPagesKept(pagesKept);
+    return bloc;
 }
 
 std::function<void(const Articoli&)> ArticoliPageState::onTap() {
@@ -234,12 +238,12 @@ QWidget* ArticoliPageState::buildList(const Items& items, bool hasReachedMax) {
 bool ArticoliPageState::bindRow(QWidget* cell, int index) {
     auto* row = qobject_cast<ArticoliListItem*>(cell);
     // Browsing rows (categories, headers) and the bottom loader are built as they are.
-    if (!row || index >= shownItems().size())
+    if (!row)
         return false;
-    const Articoli& articolo = *shownItems().at(index);
-    if (articolo.elementTypeForList() != QLatin1String("A"))
+    const std::shared_ptr<Articoli> articolo = rowAt(index);
+    if (!articolo || articolo->elementTypeForList() != QLatin1String("A"))
         return false;
-    row->rebind(articolo, lordo());
+    row->rebind(*articolo, lordo());
     return true;
 }
 

@@ -19,6 +19,8 @@ class ArticoliPageState : public BaseFragmentStateList<Articoli> {
 public:
     static inline const QString printInventarioText = QStringLiteral("Stampa inventario");
     static inline const QString printErrorText = QStringLiteral("Si è verificato un errore");
+    // Pages of articles held in full on each side of those shown.
+    static constexpr int pagesKept = 2;
 
     explicit ArticoliPageState(ArticoliInnerFragment fragment, QWidget* parent = nullptr);
 
@@ -55,6 +57,8 @@ public:
 protected:
     // The page's own keys on top of the common filters.
     virtual void addPageFilters(QVariantMap&) const {}
+    // Every layout shows the loaded rows one for one, in their order: then far pages may be dropped.
+    virtual bool showsRowsInOrder() const { return true; }
 
     std::unique_ptr<ListModelBloc<Articoli>> createModelsBloc() override;
     QWidget* buildItem(const Articoli& item) override;

@@ -25,6 +25,8 @@ public:
 
 protected:
     void addPageFilters(QVariantMap& filters) const override;
+    // The grid sorts the rows into the strip and the tiles, which takes them all.
+    bool showsRowsInOrder() const override { return false; }
     QWidget* buildItem(const Articoli& item) override;
     QWidget* buildCardItem(const Articoli& item) override;
     QWidget* buildGrid(const Items& items, bool hasReachedMax) override;
