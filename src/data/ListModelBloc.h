@@ -94,12 +94,8 @@ public:
 
     // Only while loaded: a stable sort of the rows; no redraw is asked.
     void sortItems(const std::function<bool(const T&, const T&)>& less) {
-        if (!m_state.isLoaded())
+        if (!mayChangeEveryRow())
             return;
-        if (m_pages.anyDropped()) {
-            filtersChanged();
-            return;
-        }
         const Items rows = m_state.items();
         QList<int> order(rows.size());
         std::iota(order.begin(), order.end(), 0);
@@ -117,12 +113,8 @@ public:
     }
 
     void removeWhere(const std::function<bool(const T&)>& test) {
-        if (!m_state.isLoaded())
+        if (!mayChangeEveryRow())
             return;
-        if (m_pages.anyDropped()) {
-            filtersChanged();
-            return;
-        }
         const Items rows = m_state.items();
         QList<bool> removed(rows.size());
         std::transform(rows.cbegin(), rows.cend(), removed.begin(),
@@ -189,6 +181,16 @@ protected:
 
 private:
     bool isLastPage(const Items& rows) const { return pageSize() == -1 || rows.size() < pageSize(); }
+
+    // Only while loaded and every row is held; with rows dropped the list starts again instead.
+    bool mayChangeEveryRow() {
+        if (!m_state.isLoaded())
+            return false;
+        if (!m_pages.anyDropped())
+            return true;
+        filtersChanged();
+        return false;
+    }
 
     void forgetPages() {
         m_pages.clear();

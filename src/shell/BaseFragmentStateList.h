@@ -42,10 +42,12 @@ protected:
     std::shared_ptr<T> rowAt(int index) {
         if (index < 0 || index >= m_shown.size())
             return nullptr;
+        // Without dropped pages the shown items may be the screen's own (rows added or left out).
+        if (modelsBloc().pagesKept() == 0)
+            return m_shown.at(index);
         std::shared_ptr<T> row = modelsBloc().showRow(index);
         // The rows the model dropped go from here too.
-        if (modelsBloc().pagesKept() > 0)
-            m_shown = modelsBloc().items();
+        m_shown = modelsBloc().items();
         return row;
     }
 

@@ -149,6 +149,40 @@ protected:
         }
     }
 
+    // Options: the sizes-and-colours entry only for the articles that have them.
+    void expectOptionsOfEachRow() {
+        for (ArticoliListItem* row : visibleRows<ArticoliListItem>()) {
+            auto* options = part<ArticoliMoreOptions>(row);
+            ASSERT_NE(options, nullptr);
+            QTest::mouseClick(options, Qt::LeftButton);
+            auto* menu = options->findChild<QMenu*>("moreOptionsMenu");
+            ASSERT_NE(menu, nullptr);
+            QStringList entries;
+            for (const QAction* action : menu->actions())
+                entries << action->text();
+            const bool sized = row->articolo().codice.mid(1).toInt() % 4 == 0;
+            EXPECT_EQ(entries, sized ? QStringList{ArticoliMoreOptions::taglieColori} : QStringList{})
+                << qPrintable(row->articolo().codice);
+            menu->close();
+            processEventsFor(1ms);
+        }
+    }
+
+    // Taps each row well in view; gives the codes of the articles whose descriptions they show.
+    QStringList tapEachRow() {
+        QStringList shownCodes;
+        for (ArticoliListItem* row : visibleRows<ArticoliListItem>()) {
+            const QRect inView = row->visibleRegion().boundingRect();
+            if (inView.height() < 20)
+                continue;
+            const QString title = part<ShrinkToFitLabel>(row, "descrizione")->text();
+            shownCodes << codice(title.mid(9, 3).toInt());
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, inView.center().y()));
+            processEventsFor(1ms);
+        }
+        return shownCodes;
+    }
+
     QStringList tapped;
 };
 } // namespace
@@ -195,22 +229,7 @@ TEST_F(ArticoliRowReuseTest, RowsScrolledFarAndBackShowTheirOwnArticlesAtTheSame
 TEST_F(ArticoliRowReuseTest, ATapAndTheOptionsOfABoundRowReachItsOwnArticle) {
     ArticoliFragment* catalogue = showCatalogue();
     wheel(catalogue->activePage()->layoutView(), true);
-    // Options: the sizes-and-colours entry only for the articles that have them.
-    for (ArticoliListItem* row : visibleRows<ArticoliListItem>()) {
-        auto* options = part<ArticoliMoreOptions>(row);
-        ASSERT_NE(options, nullptr);
-        QTest::mouseClick(options, Qt::LeftButton);
-        auto* menu = options->findChild<QMenu*>("moreOptionsMenu");
-        ASSERT_NE(menu, nullptr);
-        QStringList entries;
-        for (const QAction* action : menu->actions())
-            entries << action->text();
-        const bool sized = row->articolo().codice.mid(1).toInt() % 4 == 0;
-        EXPECT_EQ(entries, sized ? QStringList{ArticoliMoreOptions::taglieColori} : QStringList{})
-            << qPrintable(row->articolo().codice);
-        menu->close();
-        processEventsFor(1ms);
-    }
+    expectOptionsOfEachRow();
     scaffold->setBody(nullptr);
     BaseState::tearDownTree(catalogue);
     delete catalogue;
@@ -221,18 +240,8 @@ TEST_F(ArticoliRowReuseTest, ATapAndTheOptionsOfABoundRowReachItsOwnArticle) {
     wheel(view, true);
     wheel(view, false);
     wheel(view, true);
-    const QList<ArticoliListItem*> rows = visibleRows<ArticoliListItem>();
-    ASSERT_GE(rows.size(), 3);
-    QStringList expected;
-    for (ArticoliListItem* row : rows) {
-        const QRect inView = row->visibleRegion().boundingRect();
-        if (inView.height() < 20)
-            continue;
-        const QString title = part<ShrinkToFitLabel>(row, "descrizione")->text();
-        expected << codice(title.mid(9, 3).toInt());
-        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, inView.center().y()));
-        processEventsFor(1ms);
-    }
+    const QStringList expected = tapEachRow();
+    ASSERT_GE(expected.size(), 3);
     EXPECT_EQ(tapped, expected);
 }
 
@@ -293,17 +302,7 @@ TEST_F(ArticoliFarPagesTest, TapsAndOptionsOfRowsFetchedAgainReachTheirOwnArticl
     LazyListView* view = catalogue->activePage()->layoutView();
     wheel(view, true);
     wheel(view, false);
-    for (ArticoliListItem* row : visibleRows<ArticoliListItem>()) {
-        auto* options = part<ArticoliMoreOptions>(row);
-        ASSERT_NE(options, nullptr);
-        QTest::mouseClick(options, Qt::LeftButton);
-        auto* menu = options->findChild<QMenu*>("moreOptionsMenu");
-        ASSERT_NE(menu, nullptr);
-        const bool sized = row->articolo().codice.mid(1).toInt() % 4 == 0;
-        EXPECT_EQ(menu->actions().size(), sized ? 1 : 0) << qPrintable(row->articolo().codice);
-        menu->close();
-        processEventsFor(1ms);
-    }
+    expectOptionsOfEachRow();
     scaffold->setBody(nullptr);
     BaseState::tearDownTree(catalogue);
     delete catalogue;
@@ -312,16 +311,7 @@ TEST_F(ArticoliFarPagesTest, TapsAndOptionsOfRowsFetchedAgainReachTheirOwnArticl
     view = catalogue->activePage()->layoutView();
     wheel(view, true);
     wheel(view, false);
-    QStringList expected;
-    for (ArticoliListItem* row : visibleRows<ArticoliListItem>()) {
-        const QRect inView = row->visibleRegion().boundingRect();
-        if (inView.height() < 20)
-            continue;
-        const QString title = part<ShrinkToFitLabel>(row, "descrizione")->text();
-        expected << codice(title.mid(9, 3).toInt());
-        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, inView.center().y()));
-        processEventsFor(1ms);
-    }
+    const QStringList expected = tapEachRow();
     ASSERT_GE(expected.size(), 3);
     EXPECT_EQ(expected.first(), codice(1));
     EXPECT_EQ(tapped, expected);
