@@ -504,8 +504,9 @@ protected:
 
     // Picks a record for a row of the list's filter drawer, on the selection page the row opens.
     static void pickFilter(const QString& row, const QString& record) {
-        if (!UserDriver::visible(QStringLiteral("Filtri aggiuntivi")))
+        if (!UserDriver::visible(QStringLiteral("Filtri aggiuntivi"))) {
             ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("filterAction")));
+        }
         ASSERT_NO_FATAL_FAILURE(tap(row));
         ASSERT_NO_FATAL_FAILURE(tap(record, 20s));
         ASSERT_TRUE(
