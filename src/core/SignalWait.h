@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <coroutine>
@@ -26,7 +26,8 @@ template <typename Arg> struct Value<Arg> { using type = std::remove_cvref_t<Arg
 // As no temporary with a destructor may sit in a co_await expression, keep it a named local:
 //     SignalWait ending(dialog, &QDialog::finished);
 //     const std::optional<int> result = co_await ending;
-// Like QCoro's, a wait whose sender is destroyed before the signal never resumes.
+// Like QCoro's, a wait never resumes once its sender has been destroyed: the code after it may use the
+// sender.
 template <typename... Args> class SignalWait {
 public:
     using Value = typename signal_wait_detail::Value<Args...>::type;
@@ -36,6 +37,7 @@ public:
     SignalWait(Sender* sender, void (Owner::*signal)(Args...),
                std::chrono::milliseconds timeout = std::chrono::milliseconds(-1))
         : m_state(std::make_shared<State>()) {
+        m_state->sender = sender;
         if (!sender) {
             m_state->ended = true;
             return;
@@ -82,6 +84,7 @@ public:
 
 private:
     struct State {
+        QPointer<QObject> sender;
         std::coroutine_handle<> waiting;
         std::optional<Value> value;
         bool ended = false;
@@ -94,8 +97,10 @@ private:
     }
 
     static void postResume(const std::shared_ptr<State>& state) {
+        if (!state->sender)
+            return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            state->sender,
             [state] {
                 if (const std::coroutine_handle<> waiting = std::exchange(state->waiting, {}))
                     waiting.resume();

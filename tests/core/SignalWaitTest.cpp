@@ -69,17 +69,30 @@ TEST(SignalWaitTest, ResumesOnceWithTheFirstEmissionOrWithNothingAfterTheTimeOut
     }
 }
 
-TEST(SignalWaitTest, AWaitThatHasGoneIsNotResumedByTheEmissionPostedForIt) {
-    Emitter emitter;
-    Outcome outcome;
-    const Abandonable waiting = waitForSent(&emitter, -1ms, &outcome);
-    Q_EMIT emitter.sent(7);
-
-    waiting.handle.destroy();
-    Q_EMIT emitter.sent(8);
-    processEventsFor(50ms);
-
-    EXPECT_EQ(outcome.resumed, 0);
+TEST(SignalWaitTest, AnEmissionPostedForAWaitIsDroppedWhenTheWaitOrItsSenderHasGone) {
+    {
+        SCOPED_TRACE("the wait has gone");
+        Emitter emitter;
+        Outcome outcome;
+        const Abandonable waiting = waitForSent(&emitter, -1ms, &outcome);
+        Q_EMIT emitter.sent(7);
+        waiting.handle.destroy();
+        Q_EMIT emitter.sent(8);
+        processEventsFor(50ms);
+        EXPECT_EQ(outcome.resumed, 0);
+    }
+    {
+        // The code after the wait may use the sender.
+        SCOPED_TRACE("the sender has gone");
+        auto emitter = std::make_unique<Emitter>();
+        Outcome outcome;
+        const Abandonable waiting = waitForSent(emitter.get(), 20ms, &outcome);
+        Q_EMIT emitter->sent(7);
+        emitter.reset();
+        processEventsFor(50ms);
+        EXPECT_EQ(outcome.resumed, 0);
+        waiting.handle.destroy();
+    }
 }
 
 #include "SignalWaitTest.moc"
