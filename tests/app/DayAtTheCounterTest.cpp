@@ -502,6 +502,60 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("backButton")));
     }
 
+    // Picks a record for a row of the list's filter drawer, on the selection page the row opens.
+    static void pickFilter(const QString& row, const QString& record) {
+        if (!UserDriver::visible(QStringLiteral("Filtri aggiuntivi"))) {
+            ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("filterAction")));
+        }
+        ASSERT_NO_FATAL_FAILURE(tap(row));
+        ASSERT_NO_FATAL_FAILURE(tap(record, 20s));
+        ASSERT_TRUE(
+            processEventsUntil([] { return !UserDriver::visibleNamed(QStringLiteral("selectPage")); }));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Filtri aggiuntivi")));
+    }
+
+    // The stock list of the brand "Sole di Puglia" (SP) on the shelf B-02, printed from the catalogue's
+    // menu with the catalogue's filters. Articles stand on the shelf of their number: aisle A to D by the
+    // number modulo 4, shelf 1 to 10 by the number modulo 10, so B-02 holds the numbers 1, 21, 41, ...;
+    // of those the seed-1 company gives SP four, each with its stock in the main warehouse 01. The day's
+    // invoice and count touched none of them, and neither moves a stock figure on the device: an invoice
+    // once sent no longer counts against the downloaded balances, and a count only reaches the server.
+    void printStockList() {
+        ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Articoli")));
+        ASSERT_NO_FATAL_FAILURE(pickFilter(QStringLiteral("Marca"), QStringLiteral("Sole di Puglia")));
+        ASSERT_NO_FATAL_FAILURE(
+            pickFilter(QStringLiteral("Posizione"), QStringLiteral("Corsia B, scaffale 2")));
+        processEventsFor(reaction);
+        UserDriver::press(Qt::Key_Escape);
+        ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Filtri aggiuntivi")));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Tonno all'olio di oliva 1 kg Sole di Puglia"), 20s));
+        ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("menuAction")));
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Stampa inventario")));
+        const QStringList list = printedLines(QStringLiteral("InventarioArticoli"));
+        const std::string printout = list.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(list.contains(QStringLiteral("Inventario Articoli"))) << printout;
+        EXPECT_TRUE(list.contains(QStringLiteral("Demo S.r.l."))) << printout;
+        EXPECT_TRUE(printedInOrder(
+            list, {"del " + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + " "}))
+            << printout;
+        // The device's agent.
+        EXPECT_TRUE(list.contains(QStringLiteral("Marco Colombo"))) << printout;
+        EXPECT_TRUE(list.contains(QStringLiteral("Codice Descrizione Giacenza"))) << printout;
+        // One line per article, by description, with two decimals of quantity; nothing else of the
+        // company.
+        QStringList rows;
+        std::copy_if(list.begin(), list.end(), std::back_inserter(rows), [](const QString& line) {
+            return QRegularExpression(QStringLiteral("^\\d{5} ")).match(line).hasMatch();
+        });
+        EXPECT_EQ(rows, (QStringList{"01761 Aceto balsamico di Modena IGP 750 ml 228,00",
+                                     "01361 Passata di pomodoro confezione famiglia Sole di Puglia 94,00",
+                                     "01221 Pasta di semola spaghetti 1 l 106,00",
+                                     "00681 Tonno all'olio di oliva 1 kg Sole di Puglia 232,00"}))
+            << printout;
+        // 228 + 94 + 106 + 232.
+        EXPECT_TRUE(list.contains(QStringLiteral("Totale 660,00"))) << printout;
+    }
+
     // The application closed and started again on the same data: the company opens with its PIN and
     // nothing is sent again.
     void restart() {
@@ -562,6 +616,7 @@ TEST_F(DayAtTheCounterTest, ADayOfSalesCountsAndCashInsReachesTheServerOnce) {
     ASSERT_NO_FATAL_FAILURE(collectCash());
     ASSERT_NO_FATAL_FAILURE(changeAddress());
     ASSERT_NO_FATAL_FAILURE(printInvoice());
+    ASSERT_NO_FATAL_FAILURE(printStockList());
     ASSERT_NO_FATAL_FAILURE(restart());
 }
 
