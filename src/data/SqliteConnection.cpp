@@ -6,7 +6,6 @@
 #include "data/SqliteStatementCache.h"
 #include "data/SqliteTransaction.h"
 
-#include <QCoro/QCoroSignal>
 #include <sqlite3.h>
 
 namespace {
@@ -28,6 +27,36 @@ sqlite3* openHandle(const QString& fileName) {
 }
 
 } // namespace
+
+// A writer's place in the queue. It leaves the queue when it goes, so a resumption posted for it never
+// reaches a coroutine that has gone.
+class SqliteConnection::WriterTurn {
+public:
+    explicit WriterTurn(SqliteConnection& connection) : m_connection(connection) {}
+    WriterTurn(const WriterTurn&) = delete;
+    WriterTurn& operator=(const WriterTurn&) = delete;
+    ~WriterTurn() { std::erase(m_connection.m_waitingWriters, this); }
+
+    // GCC 12 copies an awaiter taken by reference; the turn itself stays where it was made.
+    auto operator co_await() {
+        struct Awaiter {
+            WriterTurn* turn;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<> writer) {
+                turn->m_writer = writer;
+                turn->m_connection.m_waitingWriters.push_back(turn);
+            }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{this};
+    }
+
+    void resume() const { m_writer.resume(); }
+
+private:
+    SqliteConnection& m_connection;
+    std::coroutine_handle<> m_writer;
+};
 
 void SqliteConnection::runScript(sqlite3* db, const QString& sql) {
     char* error = nullptr;
@@ -127,8 +156,10 @@ QCoro::Task<std::unique_ptr<SqliteTransaction>> SqliteConnection::transaction(Tr
 QCoro::Task<std::unique_ptr<SqliteTransaction>>
 SqliteConnection::waitAndBegin(TransactionKind kind, std::optional<Attachment> attachment) {
     const auto self = shared_from_this();
-    while (self->m_transactionRunning)
-        co_await qCoro(self.get(), &SqliteConnection::transactionEnded);
+    if (self->m_transactionRunning || !self->m_waitingWriters.empty()) {
+        WriterTurn turn(*self);
+        co_await turn;
+    }
     co_return self->begin(kind, attachment ? &*attachment : nullptr);
 }
 
@@ -165,5 +196,19 @@ void SqliteConnection::releaseTransaction() {
     if (m_closing)
         closeHandles();
     // Waiters resume from the event loop, never inside the ending transaction's own call chain.
-    QMetaObject::invokeMethod(this, &SqliteConnection::transactionEnded, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &SqliteConnection::resumeNextWriter, Qt::QueuedConnection);
+}
+
+void SqliteConnection::resumeNextWriter() {
+    // A transaction begun at once since the resumption was posted keeps the first writer waiting; its end
+    // posts again.
+    if (m_transactionRunning || m_waitingWriters.empty())
+        return;
+    const WriterTurn* next = m_waitingWriters.front();
+    m_waitingWriters.pop_front();
+    // Should the next writer fail to begin (the file closed), the one after it still gets its turn.
+    if (!m_waitingWriters.empty())
+        QMetaObject::invokeMethod(this, &SqliteConnection::resumeNextWriter, Qt::QueuedConnection);
+    // The writer begins at once, and may be the last owner of this connection: nothing here runs after.
+    next->resume();
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <coroutine>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -15,8 +17,9 @@ class SqliteTransaction;
 
 // One database file, opened twice in serialized mode. The write handle serves transactions, scripts and
 // attachments: only one transaction runs at a time, and `transaction()` waits on the event loop until
-// the running one ends. The read handle serves every statement run on the connection itself, so a read
-// outside a transaction sees only committed data; in WAL mode it never waits for a writer either.
+// the running one ends; waiting writers begin one at a time, in the order they asked. The read handle serves
+// every statement run on the connection itself, so a read outside a transaction sees only committed data; in
+// WAL mode it never waits for a writer either.
 class SqliteConnection : public QObject,
                          public DbExecutor,
                          public std::enable_shared_from_this<SqliteConnection> {
@@ -70,20 +73,23 @@ public:
     std::unique_ptr<SqliteTransaction> beginTransaction(TransactionKind kind, Attachment attachment);
 
     bool inTransaction() const { return m_transactionRunning; }
+    // Writers waiting in `transaction()` for their turn.
+    int writersWaiting() const { return static_cast<int>(m_waitingWriters.size()); }
 
 Q_SIGNALS:
-    void transactionEnded();
     // close() was called on the open connection: work started for this database should stop.
     void closing();
 
 private:
     friend class SqliteTransaction;
+    class WriterTurn;
     explicit SqliteConnection(QString fileName);
     // Defaults with a destructor stay out of the callers' co_await expressions (GCC 12).
     QCoro::Task<std::unique_ptr<SqliteTransaction>> waitAndBegin(TransactionKind kind,
                                                                  std::optional<Attachment> attachment);
     std::unique_ptr<SqliteTransaction> begin(TransactionKind kind, const Attachment* attachment);
     void releaseTransaction();
+    void resumeNextWriter();
     void closeHandles();
     static void runScript(sqlite3* db, const QString& sql);
     [[noreturn]] void failClosed() const;
@@ -96,4 +102,5 @@ private:
     std::atomic<bool> m_transactionRunning = false;
     // Set by close(); the transaction running then may still roll back on the write handle.
     std::atomic<bool> m_closing = false;
+    std::deque<WriterTurn*> m_waitingWriters;
 };

@@ -1,5 +1,6 @@
 #include "devices/BluetoothTessilinkChannel.h"
 
+#include "core/SignalWait.h"
 #include "devices/CodePage437.h"
 
 #include <QBluetoothAddress>
@@ -7,7 +8,6 @@
 #include <QBluetoothLocalDevice>
 #include <QBluetoothSocket>
 #include <QBluetoothUuid>
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
 
@@ -70,8 +70,8 @@ QCoro::Task<std::optional<bool>> BluetoothTessilinkChannel::connect(QString mac)
     QPointer<QBluetoothSocket> socket = m_socket;
     socket->connectToService(address, QBluetoothUuid(QBluetoothUuid::ServiceClassUuid::SerialPort));
     while (socket && !isSettled(socket->state())) {
-        auto changed = qCoro(socket.data(), &QBluetoothSocket::stateChanged, connectTimeout);
-        if (!(co_await std::move(changed)))
+        SignalWait changed(socket.data(), &QBluetoothSocket::stateChanged, connectTimeout);
+        if (!(co_await changed))
             break;
     }
     const bool connected = socket && socket->state() == QBluetoothSocket::SocketState::ConnectedState;
@@ -89,8 +89,8 @@ QCoro::Task<std::optional<bool>> BluetoothTessilinkChannel::send(QString data) {
         co_return false;
     while (socket && socket->bytesToWrite() > 0 &&
            socket->state() == QBluetoothSocket::SocketState::ConnectedState) {
-        auto written = qCoro(socket.data(), &QBluetoothSocket::bytesWritten, writeTimeout);
-        if (!(co_await std::move(written)))
+        SignalWait written(socket.data(), &QBluetoothSocket::bytesWritten, writeTimeout);
+        if (!(co_await written))
             co_return false;
     }
     co_return socket && socket->state() == QBluetoothSocket::SocketState::ConnectedState;

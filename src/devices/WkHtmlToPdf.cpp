@@ -1,9 +1,9 @@
 #include "devices/WkHtmlToPdf.h"
 
 #include "core/AppPaths.h"
+#include "core/SignalWait.h"
 
 #include <QCoro/QCoroProcess>
-#include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -29,8 +29,8 @@ QProcessEnvironment converterEnvironment() {
     return environment;
 }
 
-// The process's own state signal carries a private tag that an awaiter, whose call is queued with the
-// signal's real arguments only, would receive as a null reference: the change is passed on without it.
+// The process's own state signal carries a private tag, which an awaiter cannot take: the change is
+// passed on without it.
 class StateRelay : public QObject {
     Q_OBJECT
 public:
@@ -61,8 +61,8 @@ QCoro::Task<> WkHtmlToPdf::convert(QString htmlPath, QString pdfPath) {
     process.start(converter, arguments);
     // Awaiting "started" alone would sit out its whole time-out when the program cannot be run.
     while (process.state() == QProcess::Starting) {
-        auto changing = qCoro(&relay, &StateRelay::changed, startTimeout);
-        if (!co_await std::move(changing))
+        SignalWait changing(&relay, &StateRelay::changed, startTimeout);
+        if (!co_await changing)
             break;
     }
     if (process.error() == QProcess::FailedToStart || process.state() == QProcess::Starting) {

@@ -1,10 +1,10 @@
 #include "widgets/BarrierDialog.h"
 
+#include "core/SignalWait.h"
 #include "widgets/MaterialColors.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoroSignal>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -73,7 +73,10 @@ BarrierDialog::~BarrierDialog() {
 
 QCoro::Task<int> BarrierDialog::run() {
     open();
-    co_return co_await qCoro(this, &BarrierDialog::finished);
+    // done() tells every call, so a second one may come before the first has been taken.
+    SignalWait ending(this, &BarrierDialog::finished);
+    const std::optional<int> result = co_await ending;
+    co_return *result;
 }
 
 void BarrierDialog::open() {

@@ -1,8 +1,8 @@
 #include "widgets/FileDialogImagePicker.h"
 
+#include "core/SignalWait.h"
 #include "widgets/DeleteLater.h"
 
-#include <QCoroSignal>
 #include <QFileDialog>
 #include <QStandardPaths>
 
@@ -14,7 +14,8 @@ QCoro::Task<std::optional<QString>> FileDialogImagePicker::pickImage(QWidget* pa
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setAcceptMode(QFileDialog::AcceptOpen);
     chooser->open();
-    const int result = co_await qCoro(chooser.get(), &QFileDialog::finished);
+    SignalWait ending(chooser.get(), &QFileDialog::finished);
+    const std::optional<int> result = co_await ending;
     const QStringList files = result == QDialog::Accepted ? chooser->selectedFiles() : QStringList();
     if (files.isEmpty())
         co_return std::nullopt;

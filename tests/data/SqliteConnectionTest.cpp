@@ -105,6 +105,45 @@ TEST_F(SqliteConnectionTest, TransactionsWaitForTheRunningOne) {
     EXPECT_EQ(count(), 2);
 }
 
+TEST_F(SqliteConnectionTest, WaitingWritersBeginInTheOrderTheyAskedWhateverEndsBeforeTheyRun) {
+    QStringList log;
+    auto held = db->beginTransaction();
+    auto a = writeInTransaction(db, "a", &log);
+    auto b = writeInTransaction(db, "b", &log);
+    EXPECT_EQ(db->writersWaiting(), 2);
+
+    held->commit();
+    // Before the waiters run, a write that needs no waiting begins and ends as well, and a third writer
+    // asks: it queues behind the two.
+    db->beginTransaction()->commit();
+    auto c = writeInTransaction(db, "c", &log);
+    EXPECT_EQ(db->writersWaiting(), 3);
+
+    waitForTask(std::move(a));
+    waitForTask(std::move(b));
+    waitForTask(std::move(c));
+    processEventsFor(std::chrono::milliseconds(50));
+
+    EXPECT_EQ(log, (QStringList{"begin a", "commit a", "begin b", "commit b", "begin c", "commit c"}));
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(db->writersWaiting(), 0);
+}
+
+TEST_F(SqliteConnectionTest, ClosingFailsEveryWaitingWriter) {
+    QStringList log;
+    auto held = db->beginTransaction();
+    auto a = writeInTransaction(db, "a", &log);
+    auto b = writeInTransaction(db, "b", &log);
+
+    db->close();
+    held->rollback();
+
+    EXPECT_THROW(waitForTask(std::move(a)), SqliteError);
+    EXPECT_THROW(waitForTask(std::move(b)), SqliteError);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(db->writersWaiting(), 0);
+}
+
 TEST_F(SqliteConnectionTest, OnlyALazySyncTransactionCommitsWithoutWaitingForTheDisk) {
     db->executePragma("PRAGMA synchronous = FULL");
     const auto synchronous = [](DbExecutor& executor) {

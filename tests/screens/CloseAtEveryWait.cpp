@@ -2,6 +2,7 @@
 
 #include "DialogDriver.h"
 #include "ScreenWindow.h"
+#include "core/SignalWait.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 #include "models/DocR.h"
@@ -18,7 +19,6 @@
 #include "widgets/WaitingDialog.h"
 
 #include <QApplication>
-#include <QCoro/QCoroSignal>
 #include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ using namespace std::chrono_literals;
 
 QCoro::Task<bool> HeldPrints::heldPrint() {
     ++m_pending;
-    co_await qCoro(this, &HeldPrints::released);
+    SignalWait releasing(this, &HeldPrints::released);
+    co_await releasing;
     --m_pending;
     ++m_printed;
     co_return true;
@@ -46,22 +47,11 @@ QCoro::Task<bool> HeldPrints::printScontrino(ViewContext&, DocT, QList<DocR>) {
     return heldPrint();
 }
 
-namespace {
-// The connections to a signal of any object: QObject::receivers is protected, but a class derived from
-// QObject may take a pointer to it.
-struct SignalReceivers : QObject {
-    static int of(const QObject* object, const char* signal) {
-        return (object->*(&SignalReceivers::receivers))(signal);
-    }
-};
-} // namespace
-
 ActionWaits::ActionWaits(std::shared_ptr<SqliteConnection> db, QList<TestHttpPeer*> peers, QWidget* window)
     : m_db(std::move(db)), m_peers(std::move(peers)), m_window(window) {}
 
 int ActionWaits::transactionsWaiting() const {
-    // A coroutine waiting for a transaction listens to the end of the running one.
-    return SignalReceivers::of(m_db.get(), SIGNAL(transactionEnded())) - m_waitingBefore;
+    return m_db->writersWaiting() - m_waitingBefore;
 }
 
 ActionWaits::~ActionWaits() {

@@ -136,8 +136,11 @@ void ScreenWindow::tapWhereSeen(QWidget* widget) {
 }
 
 void ScreenWindow::pickFilter(const QString& rowTitle, const QString& record) const {
-    QWidget* button = action(QStringLiteral("filterAction"));
-    ASSERT_NE(button, nullptr) << "the list has no filter button";
+    ASSERT_NE(action(QStringLiteral("filterAction")), nullptr) << "the list has no filter button";
+    // The button is placed once the list has loaded, which under load comes later than the screen.
+    QWidget* button = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (button = UserDriver::visibleNamed("filterAction")); }))
+        << "the filter button does not show";
     UserDriver::click(button);
     QWidget* row = UserDriver::waitUntilVisible(rowTitle);
     ASSERT_NE(row, nullptr) << "no filter row " << rowTitle.toStdString();

@@ -102,7 +102,11 @@ TEST(FilterDrawerValueText, DatesShowTheTimeOnlyWhenTheyHaveOne) {
 TEST_F(FilterDrawerTest, BackClosesTheDrawerAfterASwitchWasTapped) {
     ASSERT_NE(drawer, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list.window));
-    UserDriver::click(UserDriver::visibleNamed(QStringLiteral("filterAction")));
+    // The list's actions appear once it has loaded, which may come after the window.
+    QWidget* filterAction = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (filterAction = UserDriver::visibleNamed("filterAction")); }));
+    UserDriver::click(filterAction);
     QWidget* toggle = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (toggle = UserDriver::visibleNamed("switch:aperti")); }));
     processEventsFor(400ms);
