@@ -174,7 +174,9 @@ TEST_F(HomePageTest, APageCommandSwitchesTheScreenWhichSetsTheAppBar) {
 
     runCommand(DrawerCommand::COMMAND_HOME);
     EXPECT_TRUE(processEventsUntil([&] { return grid() != nullptr; }));
-    EXPECT_EQ(appBarTitle(), AppBarScreen::defaultTitle);
+    // The home screen sets its title once shown, which may come a turn after its grid.
+    EXPECT_TRUE(processEventsUntil([&] { return appBarTitle() == AppBarScreen::defaultTitle; }))
+        << appBarTitle().toStdString();
 }
 
 TEST_F(HomePageTest, ASwitchRemovesTheTabBarAtOnce) {
