@@ -10,6 +10,7 @@
 #include "screens/verifiche/VerificheDocLottiWidget.h"
 #include "screens/verifiche/VerificheDocSerialGeneratorScreen.h"
 #include "screens/verifiche/VerificheDocStatusBadge.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "support/ui/UserDriver.h"
@@ -194,6 +195,36 @@ TEST_F(VerificheDocEditRowDialogTest, AScannedLotAndTheLinesCountChangeTogetherW
         .reset = {},
         .reaches = {ActionWaits::Kind::Database}};
     closeAtEveryWait(scan, OVMDatabase::dbEx(), {&server}, &window);
+}
+
+TEST_F(VerificheDocEditRowDialogTest, NeitherAScanNorAPersonsReturnIntoTheClearingQuestionClearsTheLots) {
+    openParams();
+    storeLotto("L2", "LOT-A", 0, 2);
+    edit("L2");
+    QApplication::setActiveWindow(&window);
+    RecordedSounds sounds;
+    DialogDriver::click(editor()->actionButton());
+    ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
+    EXPECT_TRUE(
+        DialogDriver::shownTexts(alert()).contains("Confermi la cencellazione di tutti i lotti rilevati?"));
+    processEventsFor(200ms);
+
+    for (const auto pace : {5ms, 60ms}) {
+        SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
+        UserDriver::scan(QStringLiteral("LOT-B"), pace);
+        processEventsFor(300ms);
+        EXPECT_NE(alert(), nullptr) << "the question stays";
+        EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
+        EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 2);
+    }
+    EXPECT_EQ(sounds.errors(), 2);
+
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([] { return alert() == nullptr; })) << "Return answers ANNULLA";
+    processEventsFor(300ms);
+    EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
+    EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 2);
+    EXPECT_NE(editor(), nullptr);
 }
 
 TEST_F(VerificheDocEditRowDialogTest, ASerialScannedTwiceIsRefused) {
