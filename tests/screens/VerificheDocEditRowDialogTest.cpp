@@ -1,6 +1,7 @@
 #include "screens/verifiche/VerificheDocEditRowDialog.h"
 
 #include "CloseAtEveryWait.h"
+#include "EditorPages.h"
 #include "VerificheFixture.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
@@ -10,7 +11,6 @@
 #include "screens/verifiche/VerificheDocLottiWidget.h"
 #include "screens/verifiche/VerificheDocSerialGeneratorScreen.h"
 #include "screens/verifiche/VerificheDocStatusBadge.h"
-#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "support/ui/UserDriver.h"
@@ -195,6 +195,28 @@ TEST_F(VerificheDocEditRowDialogTest, AScannedLotAndTheLinesCountChangeTogetherW
         .reset = {},
         .reaches = {ActionWaits::Kind::Database}};
     closeAtEveryWait(scan, OVMDatabase::dbEx(), {&server}, &window);
+}
+
+TEST_F(VerificheDocEditRowDialogTest, ALineWithoutLotsRefusesAScanAndEscapeLeavesItUncounted) {
+    openParams();
+    edit("L1");
+    QApplication::setActiveWindow(&window);
+    RecordedSounds sounds;
+    for (const auto pace : {5ms, 60ms}) {
+        SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
+        UserDriver::scan(QStringLiteral("8000000000001"), pace);
+        processEventsFor(300ms);
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_FALSE(edited->done);
+        EXPECT_EQ(editor()->quantitaField()->text(), QStringLiteral("12"));
+    }
+    EXPECT_TRUE(toasts().contains(openRowFirst));
+    EXPECT_EQ(sounds.errors(), 2);
+
+    UserDriver::press(Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([this] { return edited->done; }));
+    EXPECT_FALSE(edited->value.has_value());
+    EXPECT_EQ(lineValue("L1", "qtaRilevata").toDouble(), 0);
 }
 
 TEST_F(VerificheDocEditRowDialogTest, NeitherAScanNorAPersonsReturnIntoTheClearingQuestionClearsTheLots) {

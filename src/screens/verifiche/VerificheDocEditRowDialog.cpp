@@ -65,6 +65,7 @@ VerificheDocEditRowDialog::VerificheDocEditRowDialog(std::shared_ptr<VerificheDo
     if (!m_withLotti) {
         setBody(buildBodyNoLotti());
         connect(this, &FullScreenDialogPage::actionTriggered, this, &VerificheDocEditRowDialog::confirm);
+        refuseScans();
         return;
     }
     QPushButton* trash = actionButton();
