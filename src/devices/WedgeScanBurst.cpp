@@ -3,8 +3,9 @@
 #include "devices/RawBarcodeScanBuffer.h"
 
 WedgeScanBurst::Step WedgeScanBurst::handleKey(const QString& text, qint64 timestamp) {
-    const bool fast = m_lastKey && timestamp >= *m_lastKey && timestamp - *m_lastKey <= keyGap.count();
-    m_lastKey = timestamp;
+    const bool fast =
+        timestamp != 0 && m_lastKey && timestamp >= *m_lastKey && timestamp - *m_lastKey <= keyGap.count();
+    m_lastKey = timestamp != 0 ? std::optional(timestamp) : std::nullopt;
     Step step;
     if (!fast) {
         m_run.clear();

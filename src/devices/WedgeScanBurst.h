@@ -26,7 +26,8 @@ public:
     };
 
     // One key press (never a release or an auto-repeat) with its text, at the moment in milliseconds
-    // that its event carries.
+    // that its event carries. A key stamped 0 was made by code, not by a keyboard: it is never part of
+    // a scan.
     Step handleKey(const QString& text, qint64 timestamp);
 
 private:

@@ -21,6 +21,7 @@ QCoro::Task<bool> DeletionPrompt::ask(QWidget* context, QCoro::Task<std::optiona
         WidgetViewContext(context).toastError(*reason);
         co_return false;
     }
-    auto asking = confirmDialog(context, question, QStringLiteral("Elimina"), QStringLiteral("Elimina"));
+    auto asking =
+        confirmDeletionDialog(context, question, QStringLiteral("Elimina"), QStringLiteral("Elimina"));
     co_return co_await std::move(asking);
 }

@@ -1,6 +1,8 @@
 #include "shell/FullScreenDialogPage.h"
 
+#include "core/Sounds.h"
 #include "shell/OverlayRoute.h"
+#include "shell/WidgetViewContext.h"
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
 
@@ -9,6 +11,11 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+const QString openRowFirst =
+    QStringLiteral("Conferma o chiudi la riga aperta prima di leggere un altro codice");
+} // namespace
 
 FullScreenDialogPage::FullScreenDialogPage(const QString& title, const QString& actionCaption,
                                            QWidget* parent)
@@ -60,6 +67,13 @@ FullScreenDialogPage::FullScreenDialogPage(const QString& title, const QString& 
 
 void FullScreenDialogPage::setBody(QWidget* body) {
     static_cast<QVBoxLayout*>(layout())->addWidget(body, 1);
+}
+
+void FullScreenDialogPage::refuseScans() {
+    m_scanRefusal = BarcodeScanRouter::listen(this, [this](const QString&) {
+        Sounds::playError();
+        WidgetViewContext(this).toastError(openRowFirst);
+    });
 }
 
 void FullScreenDialogPage::close(std::any value) {

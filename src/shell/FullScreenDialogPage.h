@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/BarcodeScanRouter.h"
+
 #include <QWidget>
 #include <any>
 
@@ -28,8 +30,12 @@ Q_SIGNALS:
 protected:
     // The body under the app bar; the page owns it.
     void setBody(QWidget* body);
+    // For the editor of one row, which reads no codes: a scan while it is in front leaves it as it is,
+    // with the error sound and the message that the open row comes first.
+    void refuseScans();
 
 private:
     QToolButton* m_close;
     QPushButton* m_action;
+    BarcodeScanRouter::Subscription m_scanRefusal;
 };

@@ -16,6 +16,7 @@
 #include "shell/ToastHost.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/AppColors.h"
+#include "widgets/DialogsCommon.h"
 #include "widgets/PrinterDialogs.h"
 
 #include <QFrame>
@@ -259,8 +260,8 @@ void SettingsState::companyTap() {
 QCoro::Task<> SettingsState::deleteExtra() {
     QPointer<SettingsState> self(this);
     WidgetViewContext context(this);
-    auto asking = context.confirmDialog(
-        QStringLiteral("Questa procedura azzererà i dati di Orvane.\nConfermi l'operazione?"),
+    auto asking = confirmDeletionDialog(
+        this, QStringLiteral("Questa procedura azzererà i dati di Orvane.\nConfermi l'operazione?"),
         QStringLiteral("Sono sicuro"), QStringLiteral("Azzeramento dati"));
     if (!co_await std::move(asking) || !self)
         co_return;

@@ -9,9 +9,9 @@ class QLabel;
 class QPushButton;
 
 // The standard alert: an optional title, a content and a row of text buttons at the bottom right,
-// added from left to right and shown in upper case. Return (or Enter) presses the button that holds
-// the focus, else the default button; without a field to type in, the default button holds the
-// focus when the dialog opens.
+// added from left to right and shown in upper case. Return (or Enter) typed by a person presses the
+// button that holds the focus, else the default button; without a field to type in, the default button
+// holds the focus when the dialog opens. A scanner's Return presses nothing (BarrierDialog).
 class AlertDialog : public BarrierDialog {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "core/Sounds.h"
 #include "widgets/PageLeaving.h"
 
 #include <QApplication>
@@ -67,11 +68,21 @@ void BarcodeScanRouter::deliver(const QString& barcode) {
         if (!chosen || isPreferred(listener->owner, chosen->owner))
             chosen = listener;
     }
-    if (!chosen)
+    if (!chosen) {
+        Sounds::playError();
         return;
+    }
     // The handler may end its own listening (a dialog that closes on the scan).
     const Handler handler = chosen->handler;
     handler(barcode);
+}
+
+bool BarcodeScanRouter::listensWithin(const QWidget* area) {
+    return std::any_of(listeners().begin(), listeners().end(),
+                       [area](const Subscription::Listener* listener) {
+                           const QWidget* owner = listener->owner;
+                           return owner && (owner == area || area->isAncestorOf(owner)) && isInFront(owner);
+                       });
 }
 
 bool BarcodeScanRouter::isInFront(const QWidget* widget) {

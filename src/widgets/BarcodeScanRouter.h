@@ -8,7 +8,8 @@
 
 // One scan, one handler: each BarcodeScannedEvent goes only to the front-most listener that is shown,
 // so that a page hidden behind another, or covered by a dialog or a full page, never acts on a code
-// meant for what the user is looking at.
+// meant for what the user is looking at. A scan that no listener in front takes is refused with the
+// error sound, never lost without a word.
 class BarcodeScanRouter {
 public:
     using Handler = std::function<void(const QString& barcode)>;
@@ -39,6 +40,8 @@ public:
     // Shown, and not wholly covered by anything drawn above it in its window (toasts and fading
     // pictures, which take no input, do not count).
     static bool isInFront(const QWidget* widget);
+    // Whether a listener in front is the area or lies inside it.
+    static bool listensWithin(const QWidget* area);
 
 private:
     static void deliver(const QString& barcode);

@@ -1,7 +1,12 @@
 #include "widgets/BarrierDialog.h"
 
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
 #include "core/SignalWait.h"
+#include "core/Sounds.h"
+#include "widgets/BarcodeScanRouter.h"
 #include "widgets/MaterialColors.h"
+#include "widgets/WedgeScanWatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +15,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -64,6 +70,14 @@ BarrierDialog::BarrierDialog(QWidget* context)
     if (!isWindow())
         parentWidget()->installEventFilter(this);
     m_card->installEventFilter(this);
+    WedgeScanWatch::Handlers scans;
+    scans.runStarts = [this] {
+        keepFieldBeforeRun();
+    };
+    scans.scanned = [this](const QString& code) {
+        takeScan(code);
+    };
+    new WedgeScanWatch(this, std::move(scans));
 }
 
 BarrierDialog::~BarrierDialog() {
@@ -136,6 +150,30 @@ void BarrierDialog::fadeOutSnapshot() {
     fade->setEndValue(0.0);
     connect(fade, &QAbstractAnimation::finished, snapshot, &QObject::deleteLater);
     fade->start();
+}
+
+void BarrierDialog::keepFieldBeforeRun() {
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!field || !isAncestorOf(field)) {
+        m_fieldBeforeRun = {};
+        return;
+    }
+    m_fieldBeforeRun = {field, field->text(), field->cursorPosition(), field->selectionStart(),
+                        field->selectionLength()};
+}
+
+void BarrierDialog::takeScan(const QString& code) {
+    if (const FieldBefore& before = m_fieldBeforeRun; before.field) {
+        before.field->setText(before.text);
+        if (before.selectionStart >= 0)
+            before.field->setSelection(before.selectionStart, before.selectionLength);
+        else
+            before.field->setCursorPosition(before.cursor);
+    }
+    if (BarcodeScanRouter::listensWithin(this))
+        eventbus().fire(BarcodeScannedEvent(code));
+    else
+        Sounds::playError();
 }
 
 void BarrierDialog::coverWindow() {

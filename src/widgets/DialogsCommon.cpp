@@ -9,6 +9,8 @@
 #include "widgets/NumberDialog.h"
 #include "widgets/TextFormFieldDialog.h"
 
+#include <QPushButton>
+
 namespace {
 // Dialogs are deleted once their result has been read; deleteLater, since the caller resumes
 // while the dialog is still emitting its finished signal.
@@ -16,10 +18,19 @@ template <typename D> using DialogPtr = DeleteLaterPtr<D>;
 
 enum SyncChoice { Full = BarrierDialog::Accepted + 1, Incremental };
 
-QCoro::Task<bool> runConfirm(DialogPtr<AlertDialog> dialog, QString okCaption) {
+enum class DefaultAnswer { Ok, Cancel };
+
+DialogPtr<AlertDialog> messageDialog(QWidget* context, const QString& title, const QString& message) {
+    DialogPtr<AlertDialog> dialog(new AlertDialog(context, title));
+    dialog->setMessage(message);
+    return dialog;
+}
+
+QCoro::Task<bool> runConfirm(DialogPtr<AlertDialog> dialog, QString okCaption, DefaultAnswer byDefault) {
     auto* raw = dialog.get();
-    dialog->addButton(QStringLiteral("Annulla"), [raw] { raw->reject(); });
-    dialog->setDefaultButton(dialog->addButton(okCaption, [raw] { raw->accept(); }));
+    QPushButton* cancel = dialog->addButton(QStringLiteral("Annulla"), [raw] { raw->reject(); });
+    QPushButton* ok = dialog->addButton(okCaption, [raw] { raw->accept(); });
+    dialog->setDefaultButton(byDefault == DefaultAnswer::Cancel ? cancel : ok);
     co_return co_await dialog->run() == BarrierDialog::Accepted;
 }
 
@@ -47,23 +58,24 @@ QCoro::Task<> infoDialog(QWidget* context) {
 }
 
 QCoro::Task<> commonDialog(QWidget* context, QString message, QString title, QString buttonCaption) {
-    DialogPtr<AlertDialog> dialog(new AlertDialog(context, title));
+    DialogPtr<AlertDialog> dialog = messageDialog(context, title, message);
     auto* raw = dialog.get();
-    dialog->setMessage(message);
     dialog->setDefaultButton(dialog->addButton(buttonCaption, [raw] { raw->reject(); }));
     co_await dialog->run();
 }
 
 QCoro::Task<bool> confirmDialog(QWidget* context, QString content, QString okCaption, QString title) {
-    DialogPtr<AlertDialog> dialog(new AlertDialog(context, title));
-    dialog->setMessage(content);
-    co_return co_await runConfirm(std::move(dialog), okCaption);
+    return runConfirm(messageDialog(context, title, content), std::move(okCaption), DefaultAnswer::Ok);
 }
 
 QCoro::Task<bool> confirmDialog(QWidget* context, QWidget* contentWidget, QString okCaption, QString title) {
     DialogPtr<AlertDialog> dialog(new AlertDialog(context, title));
     dialog->setContent(contentWidget);
-    co_return co_await runConfirm(std::move(dialog), okCaption);
+    return runConfirm(std::move(dialog), std::move(okCaption), DefaultAnswer::Ok);
+}
+
+QCoro::Task<bool> confirmDeletionDialog(QWidget* context, QString content, QString okCaption, QString title) {
+    return runConfirm(messageDialog(context, title, content), std::move(okCaption), DefaultAnswer::Cancel);
 }
 
 QCoro::Task<std::optional<QString>> editDialog(QWidget* context, QString title,

@@ -11,7 +11,8 @@ class QWidget;
 
 // The common dialogs. Each shows over the window of `context` and completes when it closes; a
 // dialog closed without an explicit choice (ANNULLA, a click outside, Escape, back) gives no value,
-// and the confirmation gives false. Return presses the confirming button ("CHIUDI" of the messages).
+// and the confirmation gives false. Return typed by a person presses the default button: the
+// confirming one ("CHIUDI" of the messages), or "ANNULLA" of a question that removes data.
 
 // Plays the error sound and shows the message titled "Errore".
 QCoro::Task<> errorDialog(QWidget* context, QString message);
@@ -28,6 +29,11 @@ QCoro::Task<bool> confirmDialog(QWidget* context, QString content, QString okCap
 QCoro::Task<bool> confirmDialog(QWidget* context, QWidget* contentWidget,
                                 QString okCaption = QStringLiteral("Ok"),
                                 QString title = QStringLiteral("Conferma"));
+// The question whose "ok" removes data: "ANNULLA" is its default button, so Return cancels and Tab
+// reaches the removing button.
+QCoro::Task<bool> confirmDeletionDialog(QWidget* context, QString content,
+                                        QString okCaption = QStringLiteral("Ok"),
+                                        QString title = QStringLiteral("Conferma"));
 
 // The text as typed, once the validator (run on "OK", Enter and a scan) has no message for it; the
 // field starts with `initialValue` without its trailing blanks.

@@ -6,6 +6,7 @@
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
 #include "widgets/BarcodeScanRouter.h"
+#include "widgets/WedgeScanWatch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -89,7 +90,8 @@ bool NumericPad::handleKeyEvent(const QKeyEvent* event) {
         return true;
     }
     QString text = event->text();
-    if (text.trimmed().isEmpty())
+    // Escape, Tab and the like are the page's keys, not the value's.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint() && !c.isSpace(); }))
         return false;
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     bool handled = false;
@@ -102,7 +104,8 @@ bool NumericPad::handleKeyEvent(const QKeyEvent* event) {
 }
 
 bool NumericPad::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && isFirstDelivery(watched) && BarcodeScanRouter::isInFront(this))
+    if (event->type() == QEvent::KeyPress && WedgeScanWatch::isFirstDelivery(watched) &&
+        BarcodeScanRouter::isInFront(this))
         return handleKeyEvent(static_cast<QKeyEvent*>(event));
     // The layout follows the window's height.
     if (event->type() == QEvent::Resize && watched == window()) {
@@ -110,13 +113,6 @@ bool NumericPad::eventFilter(QObject* watched, QEvent* event) {
         update();
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool NumericPad::isFirstDelivery(const QObject* receiver) {
-    if (const QWidget* focus = QApplication::focusWidget())
-        return receiver == focus;
-    // Without a focus widget the window takes the key.
-    return receiver->isWidgetType() && static_cast<const QWidget*>(receiver)->isWindow();
 }
 
 bool NumericPad::isRowLayout() const {

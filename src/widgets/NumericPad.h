@@ -11,8 +11,9 @@ class TextNotifier;
 
 // The on-screen pad that types a quantity into a text its owner shares and shows: digits, the decimal
 // comma and deletion, by tap or from the hardware keyboard wherever the focus is, and Enter for the
-// owner's confirm action. While the window is more than 400 px high the keys form a grid of four rows,
-// otherwise one row; either is scaled down as a whole to fit, never enlarged.
+// owner's confirm action; keys without a character of their own (Escape, Tab, arrows) are left to the
+// page. While the window is more than 400 px high the keys form a grid of four rows, otherwise one row;
+// either is scaled down as a whole to fit, never enlarged.
 //
 // A keyboard-wedge scanner typing while the pad is shown types a code, not a quantity: a run of keys at
 // scanner speed ended by a terminator leaves the value as it was and goes to the scan instead.
@@ -56,8 +57,6 @@ private:
     QStringList rows() const;
     QSize naturalSize() const;
     double scale() const;
-    // A key press counts once, where it is first delivered.
-    static bool isFirstDelivery(const QObject* receiver);
 
     QPointer<TextNotifier> m_value;
     std::function<void()> m_onConfirm;

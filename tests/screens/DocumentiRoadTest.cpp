@@ -103,3 +103,26 @@ TEST_F(DocumentiRoadTest, TheArticlesTabHearsTheScannerAgainOnceTheRowEditorIsCo
     }
     EXPECT_TRUE(processEventsUntil([this] { return storedRows(details()->doc()->id) == 2; }));
 }
+
+TEST_F(DocumentiRoadTest, TheOpenRowEditorRefusesAScanLeavesOnEscapeAndConfirmsOnReturn) {
+    window.showDrawerButton();
+    open(newEmptyDoc());
+    int rows = 0;
+    for (const EditorInput input : editorInputs) {
+        SCOPED_TRACE(nameOf(input));
+        auto* editor = scanIntoEditor<DocumentiEditRowPagesDialog>(QStringLiteral("8001234567890"), {});
+        ASSERT_NE(editor, nullptr);
+        sendToEditor(input, QStringLiteral("00002"), editor, [this] { return toasts(); });
+        if (isScan(input)) {
+            EXPECT_EQ(storedRows(details()->doc()->id), rows);
+            UserDriver::press(Qt::Key_Return);
+        }
+        EXPECT_TRUE(processEventsUntil(
+            [] { return DialogDriver::visible<DocumentiEditRowPagesDialog>() == nullptr; }));
+        if (input != EditorInput::Escape)
+            ++rows;
+        EXPECT_TRUE(processEventsUntil([&] { return storedRows(details()->doc()->id) == rows; }));
+        processEventsFor(scannerInHand);
+        EXPECT_EQ(storedRows(details()->doc()->id), rows) << "no row comes of the refused code";
+    }
+}

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "DialogDriver.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
 
 // A person with the scanner already in hand reads the next code this soon after the key or the tap that
 // confirmed an editor: while the editor still slides away.
@@ -29,4 +33,77 @@ template <typename Editor> Editor* waitForEditorPage() {
 inline void typeAndConfirm(const QString& quantita) {
     UserDriver::type(quantita);
     UserDriver::press(Qt::Key_Return);
+}
+
+// What the row editor in front gets: a person's Escape or Return, or a scan of another code at a USB
+// scanner's pace and at a slow Bluetooth scanner's.
+enum class EditorInput { Escape, Return, ScanFast, ScanSlow };
+inline constexpr EditorInput editorInputs[] = {EditorInput::Escape, EditorInput::Return,
+                                               EditorInput::ScanFast, EditorInput::ScanSlow};
+
+inline bool isScan(EditorInput input) {
+    return input == EditorInput::ScanFast || input == EditorInput::ScanSlow;
+}
+
+inline const char* nameOf(EditorInput input) {
+    switch (input) {
+    case EditorInput::Escape:
+        return "Escape";
+    case EditorInput::Return:
+        return "Return";
+    case EditorInput::ScanFast:
+        return "a scan at 5 ms a key";
+    case EditorInput::ScanSlow:
+        return "a scan at 60 ms a key";
+    }
+    return "";
+}
+
+inline void send(EditorInput input, const QString& otherCode) {
+    switch (input) {
+    case EditorInput::Escape:
+        UserDriver::press(Qt::Key_Escape);
+        break;
+    case EditorInput::Return:
+        UserDriver::press(Qt::Key_Return);
+        break;
+    case EditorInput::ScanFast:
+        UserDriver::scan(otherCode, UserDriver::Pace(5));
+        break;
+    case EditorInput::ScanSlow:
+        UserDriver::scan(otherCode, UserDriver::Pace(60));
+        break;
+    }
+}
+
+// What a row editor that reads no codes says to a scan.
+inline const QString openRowFirst =
+    QStringLiteral("Conferma o chiudi la riga aperta prima di leggere un altro codice");
+
+// Reads the code into the screen in front and waits for the row editor it opens, then types the
+// quantity (none when empty); null when no such editor opened.
+template <typename Editor> Editor* scanIntoEditor(const QString& code, const QString& typed) {
+    scanNext(code);
+    Editor* editor = waitForEditorPage<Editor>();
+    if (editor && !typed.isEmpty())
+        UserDriver::type(typed);
+    return editor;
+}
+
+// Sends the input to the row editor in front, which reads no codes: a scan leaves it in front, with the
+// error sound and the message; a person's key brings neither.
+template <typename Editor>
+void sendToEditor(EditorInput input, const QString& otherCode, Editor* editor,
+                  const std::function<QStringList()>& toasts) {
+    RecordedSounds sounds;
+    send(input, otherCode);
+    processEventsFor(std::chrono::milliseconds(400));
+    if (isScan(input)) {
+        EXPECT_EQ(waitForEditorPage<Editor>(), editor) << "the editor stays";
+        EXPECT_TRUE(toasts().contains(openRowFirst));
+        EXPECT_EQ(sounds.errors(), 1);
+    } else {
+        EXPECT_FALSE(toasts().contains(openRowFirst));
+        EXPECT_EQ(sounds.errors(), 0);
+    }
 }

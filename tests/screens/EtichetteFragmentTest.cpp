@@ -10,6 +10,7 @@
 #include "core/PrefManager.h"
 #include "core/PreferenceStore.h"
 #include "data/SqliteConnection.h"
+#include "screens/articoli/ArticoloQuantita.h"
 #include "screens/articoli/RettificaRapidaFragment.h"
 #include "screens/articoli/RettificaRapidaScreens.h"
 #include "screens/etichette/EtichetteBottomSheet.h"
@@ -319,6 +320,34 @@ TEST_F(EtichetteFragmentTest, AScanWhileTheEditorIsOpenDoesNotReachTheListBehind
     processEventsFor(200ms);
     EXPECT_EQ(DialogDriver::allVisible<EtichetteEditRowDialog>().size(), 1);
     EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(EtichetteFragmentTest, TheOpenEditorRefusesAScanLeavesOnEscapeAndConfirmsOnReturn) {
+    window.showDrawerButton();
+    open();
+    for (const EditorInput input : editorInputs) {
+        SCOPED_TRACE(nameOf(input));
+        const qsizetype before = stored().size();
+        auto* dialog = scanIntoEditor<EtichetteEditRowDialog>(QStringLiteral("8001234"), "3");
+        ASSERT_NE(dialog, nullptr);
+        sendToEditor(input, QStringLiteral("00002"), dialog, [this] { return toasts(); });
+        if (isScan(input)) {
+            EXPECT_EQ(dialog->block()->valueLabel()->text(), QStringLiteral("3"));
+            EXPECT_EQ(stored().size(), before);
+            UserDriver::press(Qt::Key_Return);
+        }
+        EXPECT_TRUE(processEventsUntil([] { return editor<EtichetteEditRowDialog>() == nullptr; }));
+        processEventsFor(200ms);
+        const QList<QVariantMap> labels = stored();
+        if (input == EditorInput::Escape) {
+            EXPECT_EQ(labels.size(), before);
+        } else {
+            ASSERT_EQ(labels.size(), before + 1) << "one label row, none for the refused code";
+            EXPECT_EQ(labels.last().value(QStringLiteral("quantita")).toDouble(), 3);
+            EXPECT_EQ(labels.last().value(QStringLiteral("codiceArticolo")).toString(),
+                      QStringLiteral("00001"));
+        }
+    }
 }
 
 TEST_F(EtichetteFragmentTest, TheListHearsTheScannerAgainOnceTheEditorIsConfirmed) {

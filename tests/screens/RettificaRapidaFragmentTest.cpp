@@ -4,6 +4,7 @@
 #include "ScanScreensFixture.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "screens/articoli/ArticoloQuantita.h"
 #include "screens/articoli/RettificaRapidaEditRowDialog.h"
 #include "screens/articoli/RettificaRapidaListItem.h"
 #include "shell/OverlayRoute.h"
@@ -136,6 +137,27 @@ TEST_F(RettificaRapidaFragmentTest, ARefreshOfTheListEmptiesIt) {
         return empty && empty->isVisible();
     }));
     EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(RettificaRapidaFragmentTest, TheOpenEditorRefusesAScanLeavesOnEscapeAndConfirmsOnReturn) {
+    window.showDrawerButton();
+    for (const EditorInput input : editorInputs) {
+        SCOPED_TRACE(nameOf(input));
+        const QStringList before = adjustedCodes();
+        auto* dialog = scanIntoEditor<RettificaRapidaEditRowDialog>(QStringLiteral("000777"), "5");
+        ASSERT_NE(dialog, nullptr);
+        sendToEditor(input, QStringLiteral("4567"), dialog, [this] { return toasts(); });
+        if (isScan(input)) {
+            EXPECT_EQ(dialog->block()->valueLabel()->text(), QStringLiteral("5"));
+            EXPECT_EQ(adjustedCodes(), before);
+            UserDriver::press(Qt::Key_Return);
+        }
+        EXPECT_TRUE(processEventsUntil([] { return editor<RettificaRapidaEditRowDialog>() == nullptr; }));
+        const QStringList sent = input == EditorInput::Escape ? before : before + QStringList{"00123"};
+        EXPECT_TRUE(processEventsUntil([&] { return adjustedCodes() == sent; }));
+        processEventsFor(200ms);
+        EXPECT_EQ(adjustedCodes(), sent) << "nothing is sent for the refused code";
+    }
 }
 
 TEST_F(RettificaRapidaFragmentTest, TheListHearsTheScannerAgainOnceTheEditorIsConfirmed) {

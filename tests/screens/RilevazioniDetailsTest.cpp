@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/ErrorReport.h"
 #include "core/EventBus.h"
+#include "core/TextNotifier.h"
 #include "data/SqliteConnection.h"
 #include "screens/rilevazioni/RilevazioniDetailsListItem.h"
 #include "screens/rilevazioni/RilevazioniEditRowDialog.h"
@@ -137,6 +138,32 @@ TEST_F(RilevazioniDetailsTest, TheCountHearsTheScannerAgainOnceTheEditorIsConfir
     typeAndConfirm(QStringLiteral("2"));
     EXPECT_TRUE(processEventsUntil([] { return detailRows().size() == 2; }));
     EXPECT_EQ(detailRows(), (QStringList{"8000000000006=12", "8000000000013=4"}));
+}
+
+TEST_F(RilevazioniDetailsTest, TheOpenRowEditorRefusesAScanLeavesOnEscapeAndConfirmsOnReturn) {
+    window.showDrawerButton();
+    QApplication::setActiveWindow(&window);
+    for (const EditorInput input : editorInputs) {
+        SCOPED_TRACE(nameOf(input));
+        auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
+        auto* dialog = scanIntoEditor<RilevazioniEditRowDialog>(QStringLiteral("8000000000013"), "4");
+        ASSERT_NE(dialog, nullptr);
+        sendToEditor(input, QStringLiteral("8000000000006"), dialog, [this] { return toasts(); });
+        if (isScan(input)) {
+            EXPECT_EQ(dialog->quantita()->value(), QStringLiteral("4"));
+            EXPECT_TRUE(detailRows().isEmpty());
+            UserDriver::press(Qt::Key_Return);
+        }
+        const QStringList stored =
+            input == EditorInput::Escape ? QStringList() : QStringList{QStringLiteral("8000000000013=4")};
+        EXPECT_TRUE(
+            processEventsUntil([] { return DialogDriver::visible<RilevazioniEditRowDialog>() == nullptr; }));
+        processEventsFor(200ms);
+        EXPECT_EQ(detailRows(), stored) << "nothing comes of the refused code";
+        back();
+        ASSERT_NE(result(outcome), nullptr);
+        processEventsFor(350ms);
+    }
 }
 
 TEST_F(RilevazioniDetailsTest, TheScanBarAddsTheTypedCodeAndClearsItself) {

@@ -14,14 +14,17 @@
 #include "shell/OVMDrawerFilters.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/ServerDatabaseBuilder.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
 #include "widgets/DialogTextField.h"
 #include "widgets/FieldDialog.h"
 #include "widgets/UploadStateDot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
@@ -202,6 +205,36 @@ TEST_F(RilevazioniFragmentTest, ASwipeAsksAndDeletesTheCountWithItsRows) {
     ASSERT_TRUE(processEventsUntil([&] { return listDescriptions().isEmpty(); }));
     EXPECT_TRUE(toasts().contains(QStringLiteral("Rilevazione eliminata con successo")));
     EXPECT_EQ(company.count("InvR"), 0);
+}
+
+TEST_F(RilevazioniFragmentTest, NeitherAScanNorAPersonsReturnIntoTheDeletionQuestionDeletesTheCount) {
+    storedCount("Sospesa", 0, "2024-03-04 09:00:00", {{"00001", "00001", 0, 2}});
+    openParams();
+    showList();
+    QApplication::setActiveWindow(&window);
+    RecordedSounds sounds;
+    swipeAway(list->findChild<DeleteSlidable*>());
+    AlertDialog* question = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (question = DialogDriver::visible<AlertDialog>()) != nullptr; }));
+    processEventsFor(200ms);
+
+    for (const auto pace : {5ms, 60ms}) {
+        SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
+        UserDriver::scan(QStringLiteral("8000000000006"), pace);
+        processEventsFor(300ms);
+        EXPECT_EQ(DialogDriver::visible<AlertDialog>(), question) << "the question stays";
+        EXPECT_EQ(company.count("InvT"), 1);
+        EXPECT_EQ(company.count("InvR"), 1);
+    }
+    EXPECT_EQ(sounds.errors(), 2);
+
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; }));
+    processEventsFor(300ms);
+    EXPECT_EQ(listDescriptions(), QStringList{"Sospesa"}) << "Return answers ANNULLA";
+    EXPECT_EQ(company.count("InvT"), 1);
+    EXPECT_EQ(company.count("InvR"), 1);
 }
 
 TEST_F(RilevazioniFragmentTest, AFailedDeleteIsShownAndTheCountStays) {

@@ -1,6 +1,7 @@
 #include "screens/verifiche/VerificheDocEditRowDialog.h"
 
 #include "CloseAtEveryWait.h"
+#include "EditorPages.h"
 #include "VerificheFixture.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
@@ -194,6 +195,58 @@ TEST_F(VerificheDocEditRowDialogTest, AScannedLotAndTheLinesCountChangeTogetherW
         .reset = {},
         .reaches = {ActionWaits::Kind::Database}};
     closeAtEveryWait(scan, OVMDatabase::dbEx(), {&server}, &window);
+}
+
+TEST_F(VerificheDocEditRowDialogTest, ALineWithoutLotsRefusesAScanAndEscapeLeavesItUncounted) {
+    openParams();
+    edit("L1");
+    QApplication::setActiveWindow(&window);
+    RecordedSounds sounds;
+    for (const auto pace : {5ms, 60ms}) {
+        SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
+        UserDriver::scan(QStringLiteral("8000000000001"), pace);
+        processEventsFor(300ms);
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_FALSE(edited->done);
+        EXPECT_EQ(editor()->quantitaField()->text(), QStringLiteral("12"));
+    }
+    EXPECT_TRUE(toasts().contains(openRowFirst));
+    EXPECT_EQ(sounds.errors(), 2);
+
+    UserDriver::press(Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([this] { return edited->done; }));
+    EXPECT_FALSE(edited->value.has_value());
+    EXPECT_EQ(lineValue("L1", "qtaRilevata").toDouble(), 0);
+}
+
+TEST_F(VerificheDocEditRowDialogTest, NeitherAScanNorAPersonsReturnIntoTheClearingQuestionClearsTheLots) {
+    openParams();
+    storeLotto("L2", "LOT-A", 0, 2);
+    edit("L2");
+    QApplication::setActiveWindow(&window);
+    RecordedSounds sounds;
+    DialogDriver::click(editor()->actionButton());
+    ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
+    EXPECT_TRUE(
+        DialogDriver::shownTexts(alert()).contains("Confermi la cencellazione di tutti i lotti rilevati?"));
+    processEventsFor(200ms);
+
+    for (const auto pace : {5ms, 60ms}) {
+        SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
+        UserDriver::scan(QStringLiteral("LOT-B"), pace);
+        processEventsFor(300ms);
+        EXPECT_NE(alert(), nullptr) << "the question stays";
+        EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
+        EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 2);
+    }
+    EXPECT_EQ(sounds.errors(), 2);
+
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([] { return alert() == nullptr; })) << "Return answers ANNULLA";
+    processEventsFor(300ms);
+    EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
+    EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 2);
+    EXPECT_NE(editor(), nullptr);
 }
 
 TEST_F(VerificheDocEditRowDialogTest, ASerialScannedTwiceIsRefused) {

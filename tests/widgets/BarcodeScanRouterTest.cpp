@@ -3,6 +3,7 @@
 #include "DialogDriver.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DialogsCommon.h"
@@ -95,4 +96,19 @@ TEST_F(ScanRouting, OfTwoListenersSideBySideTheOneHoldingTheFocusHearsIt) {
     EXPECT_EQ(leftHeard, QStringList{QStringLiteral("333")});
     EXPECT_TRUE(rightHeard.isEmpty());
     EXPECT_TRUE(heard[0].isEmpty());
+}
+
+TEST_F(ScanRouting, AScanThatNoListenerInFrontTakesIsRefusedWithTheErrorSound) {
+    RecordedSounds sounds;
+    scan(QStringLiteral("111"));
+    EXPECT_TRUE(sounds.played.isEmpty()) << "the page shown took it";
+
+    auto confirmed = launch(confirmDialog(&window, QStringLiteral("Procedere?")));
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<AlertDialog>() != nullptr; }));
+    scan(QStringLiteral("222"));
+    EXPECT_EQ(sounds.played, QStringList{QStringLiteral("mp3/Error.mp3")});
+    EXPECT_FALSE(confirmed->done);
+    EXPECT_EQ(heard[0], QStringList{QStringLiteral("111")});
+    DialogDriver::clickButton(DialogDriver::visible<AlertDialog>(), QStringLiteral("ANNULLA"));
+    ASSERT_TRUE(processEventsUntil([&] { return confirmed->done; }));
 }

@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "core/Sounds.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
@@ -172,6 +173,12 @@ std::optional<QString> requireText(const QString& text) {
         return QStringLiteral("Codice obbligatorio");
     return std::nullopt;
 }
+
+std::optional<QString> requireLeadingEight(const QString& text) {
+    if (!text.startsWith(QLatin1Char('8')))
+        return QStringLiteral("Codice non valido");
+    return std::nullopt;
+}
 } // namespace
 
 TEST_F(CommonDialogs, TextDialogChecksOnlyOnConfirmAndGivesTheTextAsTyped) {
@@ -212,11 +219,7 @@ TEST_F(CommonDialogs, TextDialogStartsWithoutTrailingBlanksAndHonoursTheMaximumL
 
 TEST_F(CommonDialogs, ScanReplacesTheTextAndConfirmsTheTextDialogWhenValid) {
     auto answer = launch(editDialog(host.get(), QStringLiteral("Codice"), QStringLiteral("vecchio"),
-                                    std::nullopt, [](const QString& text) -> std::optional<QString> {
-                                        if (!text.startsWith(QLatin1Char('8')))
-                                            return QStringLiteral("Codice non valido");
-                                        return std::nullopt;
-                                    }));
+                                    std::nullopt, requireLeadingEight));
     auto* dialog = qobject_cast<FieldDialog*>(shown());
 
     eventbus().fire(BarcodeScannedEvent(QStringLiteral("ABC\r\n")));
@@ -373,4 +376,110 @@ TEST_F(CommonDialogs, ReturnInATextDialogConfirmsOnlyWhatPassesItsCheck) {
     UserDriver::press(Qt::Key_Return);
     ASSERT_TRUE(finished(answer));
     EXPECT_EQ(answer->value, QStringLiteral("A12"));
+}
+
+namespace {
+struct ScanCase {
+    const char* kind;
+    // Launches the dialog; tells whether it closed with its default answer.
+    std::function<std::function<bool()>(QWidget* host)> open;
+};
+} // namespace
+
+TEST_F(CommonDialogs, AScanPressesNoButtonOfADialogThatReadsNoCodesAndAPersonsReturnGivesTheDefault) {
+    QApplication::setActiveWindow(host.get());
+    const QList<ScanCase> cases{
+        {"deletion question",
+         [](QWidget* host) -> std::function<bool()> {
+             auto answer =
+                 launch(confirmDeletionDialog(host, QStringLiteral("Confermi la cancellazione?"),
+                                              QStringLiteral("Elimina"), QStringLiteral("Elimina")));
+             return [answer] {
+                 return answer->done && !answer->value;
+             };
+         }},
+        {"confirmation",
+         [](QWidget* host) -> std::function<bool()> {
+             auto answer = launch(confirmDialog(host, QStringLiteral("Procedere?")));
+             return [answer] {
+                 return answer->done && answer->value;
+             };
+         }},
+        {"error message",
+         [](QWidget* host) -> std::function<bool()> {
+             auto closed = launch(errorDialog(host, QStringLiteral("Articolo non trovato")));
+             return [closed] {
+                 return closed->done;
+             };
+         }},
+        {"information message",
+         [](QWidget* host) -> std::function<bool()> {
+             auto closed = launch(infoDialog(host));
+             return [closed] {
+                 return closed->done;
+             };
+         }},
+        {"number dialog",
+         [](QWidget* host) -> std::function<bool()> {
+             auto answer = launch(numberDialog(host, 2, 1.5));
+             return [answer] {
+                 return answer->done && answer->value == 1.5;
+             };
+         }},
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        RecordedSounds sounds;
+        const std::function<bool()> gaveTheDefault = c.open(host.get());
+        AlertDialog* dialog = shown();
+        ASSERT_NE(dialog, nullptr);
+        const auto* field = dialog->findChild<QLineEdit*>();
+        const QString text = field ? field->text() : QString();
+        const int errorsBefore = sounds.errors();
+        for (const auto pace : {std::chrono::milliseconds(5), std::chrono::milliseconds(60)}) {
+            SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
+            UserDriver::scan(QStringLiteral("8001234567890"), pace);
+            processEventsFor(std::chrono::milliseconds(100));
+            EXPECT_FALSE(gaveTheDefault()) << "the scanner's Return pressed a button";
+            EXPECT_EQ(DialogDriver::visible<AlertDialog>(), dialog);
+            if (field) {
+                EXPECT_EQ(field->text(), text) << "the scanner's keys typed into the field";
+            }
+        }
+        EXPECT_EQ(sounds.errors(), errorsBefore + 2);
+        UserDriver::press(Qt::Key_Return);
+        EXPECT_TRUE(processEventsUntil(gaveTheDefault));
+        processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
+    }
+}
+
+TEST_F(CommonDialogs, TabTakesTheDeletionQuestionToItsRemovingButton) {
+    QApplication::setActiveWindow(host.get());
+    auto answer = launch(confirmDeletionDialog(host.get(), QStringLiteral("Confermi la cancellazione?"),
+                                               QStringLiteral("Elimina"), QStringLiteral("Elimina")));
+    auto* dialog = shown();
+    EXPECT_EQ(DialogDriver::captions(dialog), (QStringList{"ANNULLA", "ELIMINA"}));
+    UserDriver::press(Qt::Key_Tab);
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(finished(answer));
+    EXPECT_TRUE(answer->value);
+}
+
+TEST_F(CommonDialogs, AScanIntoATextDialogIsItsCodeNotKeysTypedOntoItsText) {
+    QApplication::setActiveWindow(host.get());
+    auto answer = launch(editDialog(host.get(), QStringLiteral("Codice"), QStringLiteral("vecchio"),
+                                    std::nullopt, requireLeadingEight));
+    auto* dialog = qobject_cast<FieldDialog*>(shown());
+    ASSERT_NE(dialog, nullptr);
+
+    UserDriver::scan(QStringLiteral("ABC-12"), std::chrono::milliseconds(60));
+    processEventsFor(std::chrono::milliseconds(100));
+    EXPECT_FALSE(answer->done);
+    EXPECT_EQ(dialog->field()->text(), QStringLiteral("ABC-12"));
+    EXPECT_EQ(dialog->field()->errorText(), QStringLiteral("Codice non valido"));
+
+    UserDriver::scan(QStringLiteral("8001234567890"), std::chrono::milliseconds(5),
+                     UserDriver::Terminator::At);
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, QStringLiteral("8001234567890"));
 }

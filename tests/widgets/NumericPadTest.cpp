@@ -209,3 +209,30 @@ TEST_F(PadScreen, ACoveredPadLeavesTheKeysToWhatCoversIt) {
     UserDriver::type(QStringLiteral("9"));
     EXPECT_EQ(value.value(), QStringLiteral("9"));
 }
+
+namespace {
+// Counts the Escape presses that reach the widget it watches.
+class EscapeCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(PadScreen, EscapeIsThePagesKeyAndLeavesTheValueAlone) {
+    EscapeCounter reached;
+    window.installEventFilter(&reached);
+    UserDriver::press(Qt::Key_Escape);
+    UserDriver::press(Qt::Key_Escape);
+    EXPECT_EQ(reached.count, 2) << "the page takes Escape to leave";
+    EXPECT_EQ(value.value(), QStringLiteral("12"));
+    UserDriver::type(QStringLiteral("4"));
+    EXPECT_EQ(value.value(), QStringLiteral("4")) << "the preset still goes with the first key typed";
+    EXPECT_EQ(confirmations, 0);
+}

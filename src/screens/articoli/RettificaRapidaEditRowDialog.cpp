@@ -5,6 +5,7 @@
 RettificaRapidaEditRowDialog::RettificaRapidaEditRowDialog(const Articoli& articolo, QWidget* parent)
     : ArticoloQuantitaDialog(QStringLiteral("Modifica esistenza"), articolo, articolo.esistenza, parent) {
     setObjectName(QStringLiteral("rettificaRapidaEditRowDialog"));
+    refuseScans();
 }
 
 QCoro::Task<std::optional<double>> RettificaRapidaEditRowDialog::show(QWidget* context, Articoli articolo) {

@@ -1,5 +1,7 @@
 #include "screens/documenti/DocumentiEditRowPagesDialog.h"
 
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
 #include "data/Params.h"
 // The images page keeps its pager in a guarded pointer that needs the full type.
 #include "screens/articoli/ArticoliImagesPager.h"
@@ -17,7 +19,9 @@
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/ContentWaitWidget.h"
 #include "widgets/DialogsCommon.h"
+#include "widgets/WedgeScanWatch.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -71,6 +75,13 @@ DocumentiEditRowPagesDialog::DocumentiEditRowPagesDialog(DocT doc, DocR row, QWi
     m_body->addWidget(new ContentWaitWidget);
     setBody(content);
     connect(this, &FullScreenDialogPage::actionTriggered, this, [this] { confirm(); });
+    // No pad here tells the scanner's keys from a person's: they are watched as they come.
+    WedgeScanWatch::Handlers scans;
+    scans.scanned = [](const QString& code) {
+        eventbus().fire(BarcodeScannedEvent(code));
+    };
+    new WedgeScanWatch(this, std::move(scans));
+    refuseScans();
     load();
 }
 
@@ -84,6 +95,15 @@ QCoro::Task<std::optional<DocR>> DocumentiEditRowPagesDialog::show(QWidget* cont
     if (const auto* edited = std::any_cast<DocR>(&result))
         co_return *edited;
     co_return std::nullopt;
+}
+
+void DocumentiEditRowPagesDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return || event->isAutoRepeat()) {
+        FullScreenDialogPage::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    confirm();
 }
 
 QCoro::Task<> DocumentiEditRowPagesDialog::load() {

@@ -16,9 +16,9 @@ class ScaffoldBloc;
 class QStackedWidget;
 
 // The full-screen editor of one document row: "Nuova riga" or "Modifica riga", the row card and pages on
-// the row's article chosen in a bottom bar. It edits a copy of the row; "CONFERMA" checks the copy (stock,
-// quantity, minimum price) and gives it back, anything else leaves the given row as it was. Nothing is
-// stored here.
+// the row's article chosen in a bottom bar. It edits a copy of the row; "CONFERMA", or Return typed by a
+// person, checks the copy (stock, quantity, minimum price) and gives it back, anything else leaves the
+// given row as it was. Nothing is stored here, and a scan is refused while it is open.
 class DocumentiEditRowPagesDialog : public FullScreenDialogPage {
     Q_OBJECT
 public:
@@ -42,6 +42,9 @@ public:
     DocumentiRowSchedaFragment* scheda() const { return m_scheda; }
     int currentIndex() const { return m_currentIndex; }
     void setCurrentIndex(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Page {

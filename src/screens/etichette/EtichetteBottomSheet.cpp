@@ -86,7 +86,7 @@ QWidget* EtichetteBottomSheet::entry(const QString& name, const QString& text, A
 QCoro::Task<> EtichetteBottomSheet::azzera() {
     QPointer<EtichetteBottomSheet> self(this);
     auto asking =
-        confirmDialog(this, QStringLiteral("Eliminare dall'elenco tutte le etichette da stampare?"));
+        confirmDeletionDialog(this, QStringLiteral("Eliminare dall'elenco tutte le etichette da stampare?"));
     const bool confirmed = co_await std::move(asking);
     if (self && confirmed)
         OverlayRoute::pop(this, Action::Azzera);

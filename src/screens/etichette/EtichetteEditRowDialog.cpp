@@ -7,6 +7,7 @@ EtichetteEditRowDialog::EtichetteEditRowDialog(Etichette row, QWidget* parent)
                              row.quantita, parent),
       m_row(std::move(row)) {
     setObjectName(QStringLiteral("etichetteEditRowDialog"));
+    refuseScans();
 }
 
 QCoro::Task<std::optional<Etichette>> EtichetteEditRowDialog::show(QWidget* context, Etichette row) {

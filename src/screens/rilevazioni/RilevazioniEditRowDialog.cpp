@@ -31,6 +31,7 @@ RilevazioniEditRowDialog::RilevazioniEditRowDialog(InvR row, QWidget* parent)
     m_body = new ArticoloQuantita(std::move(fields));
     setBody(m_body);
     connect(this, &FullScreenDialogPage::actionTriggered, this, &RilevazioniEditRowDialog::confirm);
+    refuseScans();
 }
 
 QCoro::Task<std::optional<InvR>> RilevazioniEditRowDialog::show(QWidget* context, InvR row) {

@@ -97,8 +97,8 @@ void SommarioFragment::showPage(int index) {
 
 QCoro::Task<> SommarioFragment::conferma() {
     QPointer<SommarioFragment> self(this);
-    auto asking = confirmDialog(this, QStringLiteral("Azzerare i dati del prospetto?"),
-                                QStringLiteral("Azzera"), QStringLiteral("Conferma prospetto"));
+    auto asking = confirmDeletionDialog(this, QStringLiteral("Azzerare i dati del prospetto?"),
+                                        QStringLiteral("Azzera"), QStringLiteral("Conferma prospetto"));
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed)
         co_return;

@@ -15,6 +15,7 @@
 #include "shell/ItemTwoInfo.h"
 #include "shell/OverlayRoute.h"
 #include "shell/WidgetViewContext.h"
+#include "widgets/DialogsCommon.h"
 #include "widgets/NumericPad.h"
 #include "widgets/PageHold.h"
 #include "widgets/TextInputFilter.h"
@@ -64,6 +65,7 @@ VerificheDocEditRowDialog::VerificheDocEditRowDialog(std::shared_ptr<VerificheDo
     if (!m_withLotti) {
         setBody(buildBodyNoLotti());
         connect(this, &FullScreenDialogPage::actionTriggered, this, &VerificheDocEditRowDialog::confirm);
+        refuseScans();
         return;
     }
     QPushButton* trash = actionButton();
@@ -275,10 +277,8 @@ void VerificheDocEditRowDialog::clearLotti() {
 QCoro::Task<> VerificheDocEditRowDialog::askClearLotti() {
     QPointer<VerificheDocEditRowDialog> self(this);
     const std::shared_ptr<VerificheDocDetail> line = m_line;
-    WidgetViewContext context(this);
     auto asking =
-        context.confirmDialog(QStringLiteral("Confermi la cencellazione di tutti i lotti rilevati?"),
-                              QStringLiteral("Ok"), QStringLiteral("Conferma"));
+        confirmDeletionDialog(this, QStringLiteral("Confermi la cencellazione di tutti i lotti rilevati?"));
     if (!co_await std::move(asking) || !self)
         co_return;
     // The lots and the line's count change together: the editor is not left in between.
