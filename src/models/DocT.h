@@ -58,8 +58,8 @@ public:
     static QCoro::Task<int> setToPending(qint64 id);
     // The same for the records of a synchroniser pass, in one transaction; gives the ids marked.
     static QCoro::Task<QList<qint64>> setToPending(QList<qint64> ids);
-    // Sent with the send time, or back to "to send" with the error text; found by id alone, so that a
-    // document whose type or party went missing is not uploaded again.
+    // Sent with the send time, or back to "to send" with the error text, while it is being sent; found by
+    // id alone, so that a document whose type or party went missing is not uploaded again.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
     // Documents left "being sent" go back to "to send"; 0 when no database is open.
     static QCoro::Task<int> resetPending();
