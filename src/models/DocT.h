@@ -313,6 +313,8 @@ public:
     std::optional<QList<DocR>> fetchedRows;
 
 private:
+    // Refuses, naming the row (by its place in entry order), a row or a total that is not a finite number.
+    void checkFiniteAmounts(const QList<DocR>& rows) const;
     // Branch, till, workstation and user of this device's parameters.
     void takeDevice();
     // Acconto or abbuono: capped so that the amount due cannot become negative through it.

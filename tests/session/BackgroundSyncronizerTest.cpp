@@ -31,6 +31,7 @@
 #include <QJsonObject>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -495,6 +496,20 @@ TEST_F(BackgroundSyncronizerTest, AFailedDocumentKeepsTheServersTextAndHoldsBack
     EXPECT_EQ(flagInviato("DocT", doc), -1);
     EXPECT_EQ(stored("DocT", doc, "sendResult").toString(), "Ok");
     EXPECT_EQ(flagInviato("InvT", count), -1);
+}
+
+TEST_F(BackgroundSyncronizerTest, ADocumentWithAnAmountThatIsNotANumberIsNeverUploaded) {
+    const qint64 doc = document(-3);
+    local.db().execute("UPDATE DocR SET prezzo = ? WHERE idDoc = ?",
+                       {std::numeric_limits<double>::infinity(), doc});
+    openCompany();
+
+    pass();
+
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(flagInviato("DocT", doc), -3);
+    EXPECT_EQ(stored("DocT", doc, "sendResult").toString(),
+              "Importo non valido (riga 1, prezzo): invio non eseguito");
 }
 
 TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {
