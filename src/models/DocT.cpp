@@ -461,9 +461,11 @@ QString DocT::formattedIndirizzo() const {
 }
 
 QString DocT::descrizioneSerieNumeroDoc(const QString& serie, double numero, bool simple) {
-    if (!(numero > 0))
+    if (!(numero > 0) || std::isinf(numero))
         return QStringLiteral("");
-    QString text = (simple ? QString() : QStringLiteral(" n° ")) + QString::number(qint64(numero));
+    // Written from the real itself: a number from the server may not fit a 64-bit integer.
+    QString text =
+        (simple ? QString() : QStringLiteral(" n° ")) + QString::number(std::trunc(numero), 'f', 0);
     if (StringUtils::isNotEmpty(serie))
         text += QLatin1Char('/') + StringUtils::trim(serie);
     return StringUtils::trim(text);
