@@ -20,6 +20,7 @@
 #include "models/Lotti.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString table = QStringLiteral("DocR");
@@ -438,6 +439,20 @@ bool DocR::inContratto() const {
 
 bool DocR::prezzoManuale() const {
     return tipoPrezzo == QLatin1String("M");
+}
+
+bool DocR::haveFiniteAmounts() const {
+    const double amounts[] = {quantita,
+                              qtaConf,
+                              prezzo,
+                              sconto1,
+                              sconto2,
+                              sconto3,
+                              prezzoScontato,
+                              totaleRiga.value_or(0),
+                              percentualeIVA.value_or(0)};
+    return std::all_of(std::begin(amounts), std::end(amounts),
+                       [](double value) { return std::isfinite(value); });
 }
 
 QString DocR::formattedTotale(bool useCurrSimbol) const {

@@ -90,6 +90,9 @@ public:
     bool inOfferta() const;
     bool inContratto() const;
     bool prezzoManuale() const;
+    // Quantities, prices, discounts and total are all finite numbers (a price downloaded as infinite is
+    // not).
+    bool haveFiniteAmounts() const;
     // Quantities and totals of a return row show negated.
     double segno() const { return flagReso ? -1 : 1; }
 

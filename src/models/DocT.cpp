@@ -42,6 +42,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString table = QStringLiteral("DocT");
@@ -460,9 +461,11 @@ QString DocT::formattedIndirizzo() const {
 }
 
 QString DocT::descrizioneSerieNumeroDoc(const QString& serie, double numero, bool simple) {
-    if (!(numero > 0))
+    if (!(numero > 0) || std::isinf(numero))
         return QStringLiteral("");
-    QString text = (simple ? QString() : QStringLiteral(" n° ")) + QString::number(qint64(numero));
+    // Written from the real itself: a number from the server may not fit a 64-bit integer.
+    QString text =
+        (simple ? QString() : QStringLiteral(" n° ")) + QString::number(std::trunc(numero), 'f', 0);
     if (StringUtils::isNotEmpty(serie))
         text += QLatin1Char('/') + StringUtils::trim(serie);
     return StringUtils::trim(text);
@@ -963,8 +966,23 @@ QCoro::Task<> DocT::internalValidate(DbExecutor& db) {
     }
     if (cnt < 1)
         throw UserMessage(QStringLiteral("Ci deve essere almeno una riga"));
+    checkFiniteAmounts(fetchRows(db, false));
     if (flagPrimanota && residuo < 0)
         throw UserMessage(QStringLiteral("Impossibile confermare con residuo negativo"));
+}
+
+void DocT::checkFiniteAmounts(const QList<DocR>& rows) const {
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const DocR& row = rows[index];
+        if (!row.haveFiniteAmounts())
+            throw UserMessage(QStringLiteral("Riga %1 (%2): importo non valido")
+                                  .arg(index + 1)
+                                  .arg(StringUtils::ifEmpty(row.descrizione, row.articolo)));
+    }
+    const double totals[] = {imponibile, imposta,     totaleDoc,    totaleQta,      acconto,   abbuono,
+                             residuo,    scontoPiede, speseIncasso, speseTrasporto, speseVarie};
+    if (!std::all_of(std::begin(totals), std::end(totals), [](double value) { return std::isfinite(value); }))
+        throw UserMessage(QStringLiteral("Totale documento non valido"));
 }
 
 QCoro::Task<bool> DocT::beforeSave(bool isNew, DbExecutor& db) {

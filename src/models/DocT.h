@@ -58,8 +58,8 @@ public:
     static QCoro::Task<int> setToPending(qint64 id);
     // The same for the records of a synchroniser pass, in one transaction; gives the ids marked.
     static QCoro::Task<QList<qint64>> setToPending(QList<qint64> ids);
-    // Sent with the send time, or back to "to send" with the error text; found by id alone, so that a
-    // document whose type or party went missing is not uploaded again.
+    // Sent with the send time, or back to "to send" with the error text, while it is being sent; found by
+    // id alone, so that a document whose type or party went missing is not uploaded again.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
     // Documents left "being sent" go back to "to send"; 0 when no database is open.
     static QCoro::Task<int> resetPending();
@@ -313,6 +313,8 @@ public:
     std::optional<QList<DocR>> fetchedRows;
 
 private:
+    // Refuses, naming the row (by its place in entry order), a row or a total that is not a finite number.
+    void checkFiniteAmounts(const QList<DocR>& rows) const;
     // Branch, till, workstation and user of this device's parameters.
     void takeDevice();
     // Acconto or abbuono: capped so that the amount due cannot become negative through it.

@@ -56,7 +56,8 @@ public:
     static QCoro::Task<int> setToPending(qint64 id);
     // The same for the records of a synchroniser pass, in one transaction; gives the ids marked.
     static QCoro::Task<QList<qint64>> setToPending(QList<qint64> ids);
-    // Sent with the send time, or back to "to send" with the error text; nothing without a database.
+    // Sent with the send time, or back to "to send" with the error text, while it is being sent; nothing
+    // without a database.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
     // Counts left "being sent" go back to "to send"; DatabaseInvalidError when no database is open.
     static QCoro::Task<int> resetPending();

@@ -36,7 +36,7 @@ public:
     static QCoro::Task<int> setToPending(qint64 id);
     // The same for the records of a synchroniser pass, in one transaction; gives the ids marked.
     static QCoro::Task<QList<qint64>> setToPending(QList<qint64> ids);
-    // Nothing when no database is open or no such shift; the error text is not kept.
+    // Nothing when no database is open or no such shift is being sent; the error text is not kept.
     static QCoro::Task<> confirmSending(qint64 id, ApiCommandResult result);
     static QCoro::Task<int> resetPending();
     // Those of the shifts that are still being sent go back to "to send" (a pass that ended early).

@@ -6,6 +6,11 @@
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
 
+namespace {
+// The outcome of an upload only lands on a record still being sent (compare and set, as the marking).
+const QString beingSent = QStringLiteral("id = ? AND flagInviato = -2");
+} // namespace
+
 QList<QVariantMap> UploadState::sendableRows(const QString& table, bool includePending,
                                              const SqlFragment& condition) {
     const QString states = includePending ? QStringLiteral("(-3, -2)") : QStringLiteral("(-3)");
@@ -22,7 +27,7 @@ QCoro::Task<QList<qint64>> UploadState::setToPending(QString table, QList<qint64
 QCoro::Task<int> UploadState::confirmSending(QString table, qint64 id, bool success) {
     if (!databaseOpen())
         co_return 0;
-    auto updating = update(std::move(table), QStringLiteral("flagInviato = ?"), QStringLiteral("id = ?"),
+    auto updating = update(std::move(table), QStringLiteral("flagInviato = ?"), beingSent,
                            {success ? inviato : daInviare, id});
     co_return co_await std::move(updating);
 }
@@ -43,7 +48,7 @@ QCoro::Task<int> UploadState::recordOutcome(QString table, qint64 id, bool succe
     const QVariant sentAt = success ? QVariant(OVDateUtils::toSql(OVDateTime::now(), false)) : QVariant();
     const QVariant text = success ? QVariant(QStringLiteral("Ok")) : QVariant(errorText);
     auto updating = update(std::move(table), QStringLiteral("flagInviato = ?, sendResult = ?, dataInvio = ?"),
-                           QStringLiteral("id = ?"), {success ? inviato : daInviare, text, sentAt, id});
+                           beingSent, {success ? inviato : daInviare, text, sentAt, id});
     co_return co_await std::move(updating);
 }
 

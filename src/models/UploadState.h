@@ -30,7 +30,9 @@ public:
     // the ids of the rows changed, so that a record deleted or changed since it was read is left out.
     // DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<qint64>> setToPending(QString table, QList<qint64> ids);
-    // "Sent" on success, else "to send" again; gives the number of rows changed, 0 when no database is open.
+    // "Sent" on success, else "to send" again, on the row only while it is still being sent: a record
+    // changed and queued again during its upload stays "to send", so that its change goes in the next
+    // pass. Gives the number of rows changed, 0 when no database is open.
     static QCoro::Task<int> confirmSending(QString table, qint64 id, bool success);
     // Every row being sent goes back to "to send"; DatabaseInvalidError when no database is open.
     static QCoro::Task<int> resetPending(QString table);
@@ -38,8 +40,8 @@ public:
     // the ids of the rows changed. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<qint64>> resetPending(QString table, QList<qint64> ids);
     // Like confirmSending, also keeping the outcome's text in `sendResult` ("Ok" or the error text) and
-    // the send time in `dataInvio` (none after a failure). Only the id picks the row, so that the outcome
-    // of an upload is recorded whatever else the record lacks.
+    // the send time in `dataInvio` (none after a failure). Only the id and the state pick the row, so that
+    // the outcome of an upload is recorded whatever else the record lacks.
     static QCoro::Task<int> recordOutcome(QString table, qint64 id, bool success, QString errorText);
     static bool databaseOpen();
 

@@ -372,14 +372,14 @@ QCoro::Task<bool> VerificheDoc::isAllState(QString guid) {
     co_return others.value_or(0) == 0;
 }
 
-QCoro::Task<> VerificheDoc::confirmSending(ApiSendVerificaDocResult result) {
+QCoro::Task<> VerificheDoc::confirmSending(ApiSendVerificaDocResult result, DbExecutor* executor) {
     if (!result.result)
         co_return;
     auto checking = isAllState(guid);
     const bool allVerified = co_await std::move(checking);
     sentAt = result.sentAt;
     stato = allVerified ? VerificheDocStato::VERIFICATO : VerificheDocStato::CON_DIFFERENZE;
-    co_await save();
+    co_await save(executor);
 }
 
 bool VerificheDoc::changeVettore(const std::optional<Vettori>& value) {

@@ -93,8 +93,9 @@ public:
     QCoro::Task<qint64> forceConfirm() const;
     // No line in a state other than VERIFICATO (also when there is no line).
     static QCoro::Task<bool> isAllState(QString guid);
-    // A successful answer: its `sentAt`, VERIFICATO or CON_DIFFERENZE, saved. A failed one changes nothing.
-    QCoro::Task<> confirmSending(ApiSendVerificaDocResult result);
+    // A successful answer: its `sentAt`, VERIFICATO or CON_DIFFERENZE, saved (without an executor in a
+    // transaction of its own). A failed one changes nothing.
+    QCoro::Task<> confirmSending(ApiSendVerificaDocResult result, DbExecutor* executor = nullptr);
 
     // Shipping data of the confirmation page; nothing is saved, each gives false.
     bool changeVettore(const std::optional<Vettori>& vettore);

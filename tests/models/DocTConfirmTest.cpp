@@ -6,6 +6,8 @@
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
+#include "models/Articoli.h"
+#include "models/DocumentiSync.h"
 #include "models/IncassiPagamenti.h"
 #include "models/RecordPrints.h"
 #include "models/RiepilogoIVA.h"
@@ -14,6 +16,8 @@
 #include "support/TaskOutcome.h"
 #include "support/WaitForTask.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -258,6 +262,37 @@ TEST_F(DocTConfirmTest, ValidationRules) {
                   c.failure)
             << c.name;
     }
+}
+
+TEST_F(DocTConfirmTest, ARowPricedInfiniteByTheDownloadCannotBeConfirmed) {
+    // SQLite keeps an overflowing real of the server's database as infinity.
+    addPrezzo("00002", "L1", std::numeric_limits<double>::infinity());
+    DocT doc = bozza();
+    doc.listino = "L1";
+    store(doc);
+    const auto articolo = waitForTask(Articoli::findByCodice("00002"));
+    ASSERT_TRUE(articolo.has_value());
+    DocR infinite = waitForTask(DocR::withArticolo(doc, *articolo));
+    ASSERT_TRUE(std::isinf(infinite.prezzo));
+    storeRow(infinite);
+    recalc(doc);
+    ASSERT_TRUE(std::isinf(doc.totaleDoc));
+
+    EXPECT_EQ(failureOf(doc.confirm()), "Riga 2 (Articolo 00002): importo non valido");
+
+    const DocT stored = reread(doc);
+    EXPECT_FALSE(stored.flagConfermato);
+    EXPECT_EQ(stored.flagInviato, 0);
+    EXPECT_EQ(counter(), 14);
+    EXPECT_TRUE(waitForTask(DocumentiSync::sendableItems(true)).isEmpty());
+}
+
+TEST_F(DocTConfirmTest, ATotalThatIsNotANumberCannotBeConfirmed) {
+    DocT doc = bozza();
+    doc.speseTrasporto = std::numeric_limits<double>::infinity();
+
+    EXPECT_EQ(failureOf(doc.confirm()), "Totale documento non valido");
+    EXPECT_FALSE(reread(doc).flagConfermato);
 }
 
 TEST_F(DocTConfirmTest, LeavingTheScreenSavesOrDeletesAndAnnounces) {

@@ -2,6 +2,8 @@
 #include "core/JsonTypeError.h"
 #include "support/WaitForTask.h"
 
+#include <limits>
+
 namespace {
 class DocTTest : public DocFixture {};
 
@@ -133,6 +135,11 @@ TEST_F(DocTTest, DescriptionTexts) {
     EXPECT_EQ(DocT::descrizioneSerieNumeroDoc("A         ", 12.7, true), "12/A");
     EXPECT_EQ(DocT::descrizioneSerieNumeroDoc("          ", 12), "n° 12");
     EXPECT_EQ(DocT::descrizioneSerieNumeroDoc("A", 0), "");
+
+    // Numbers from the server beyond a 64-bit integer are written whole; an infinite one is no number.
+    EXPECT_EQ(DocT::descrizioneSerieNumeroDoc("A", 1e19), "n° 10000000000000000000/A");
+    EXPECT_EQ(DocT::descrizioneSerieNumeroDoc("", 9223372036854775808.0, true), "9223372036854775808");
+    EXPECT_EQ(DocT::descrizioneSerieNumeroDoc("A", std::numeric_limits<double>::infinity()), "");
 
     const auto feb3 = OVDateTime::local(2025, 2, 3);
     EXPECT_EQ(DocT::descrizioneDoc("FT", feb3, 0, "", "FT"), "FT  del 03/02/2025");

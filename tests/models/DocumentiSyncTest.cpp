@@ -182,7 +182,9 @@ TEST_F(DocumentiSyncTest, TheUploadStatesAreAnnouncedWithTheNoSyncFlag) {
     EXPECT_EQ(stored(id).value("sendResult").toString(), "Ok");
     EXPECT_EQ(stored(id).value("dataInvio").toString(), "2024-04-02 16:05:30");
 
-    // A later failure forgets the earlier send time and keeps the text as it came.
+    // A later upload that fails forgets the earlier send time and keeps the text as it came.
+    company.db().execute("UPDATE DocT SET flagInviato = -3 WHERE id = ?", {id});
+    EXPECT_EQ(waitForTask(DocT::setToPending(id)), 1);
     waitForTask(DocT::confirmSending(id, ApiCommandResult(false, "Documento gia' presente")));
     EXPECT_EQ(flagInviato(id), -3);
     EXPECT_EQ(stored(id).value("sendResult").toString(), "Documento gia' presente");
@@ -191,7 +193,7 @@ TEST_F(DocumentiSyncTest, TheUploadStatesAreAnnouncedWithTheNoSyncFlag) {
     EXPECT_EQ(waitForTask(DocT::setToPending(999)), 0);
     waitForTask(DocT::confirmSending(999, ApiCommandResult(true, QString())));
     processEventsFor(20ms);
-    ASSERT_EQ(changes.size(), 3);
+    ASSERT_EQ(changes.size(), 4);
     for (const ChangedDocEvent& event : changes) {
         EXPECT_EQ(event.id, id);
         EXPECT_FALSE(event.deleted);

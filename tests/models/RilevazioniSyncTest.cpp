@@ -111,6 +111,8 @@ TEST_F(RilevazioniSyncTest, TheUploadStatesOfACount) {
     EXPECT_EQ(stored(id).value("sendResult").toString(), "Ok");
     EXPECT_EQ(stored(id).value("dataInvio").toString(), "2024-04-02 16:05:30");
 
+    company.db().execute("UPDATE InvT SET flagInviato = -3 WHERE id = ?", {id});
+    EXPECT_EQ(waitForTask(InvT::setToPending(id)), 1);
     waitForTask(InvT::confirmSending(id, ApiCommandResult(false, "Magazzino chiuso")));
     EXPECT_EQ(flagInviato(id), -3);
     EXPECT_EQ(stored(id).value("sendResult").toString(), "Magazzino chiuso");
@@ -122,7 +124,7 @@ TEST_F(RilevazioniSyncTest, TheUploadStatesOfACount) {
     EXPECT_EQ(flagInviato(other), -3);
     EXPECT_EQ(flagInviato(id), -3);
     processEventsFor(20ms);
-    EXPECT_EQ(changed, (QList<qint64>{id, id, id}));
+    EXPECT_EQ(changed, (QList<qint64>{id, id, id, id}));
 }
 
 TEST_F(RilevazioniSyncTest, WithoutADatabase) {

@@ -339,8 +339,39 @@ TEST_F(VerificheDocWorkflowTest, ARefusedSendLeavesTheVerificationBeingCounted) 
     EXPECT_EQ(context.toasts[0].text, "Verifica già chiusa");
 }
 
+TEST_F(VerificheDocWorkflowTest, ALineCountedWhileTheSendWaitsKeepsTheVerificationToSend) {
+    storeVerifica("V1");
+    storeLine("V1", "LA", {{"quantita", 2}, {"qtaRilevata", 1}, {"stato", "B"}});
+    const auto v1 = std::make_shared<VerificheDoc>(verifica("V1"));
+    server.setHoldingAnswers(true);
+
+    auto sending = VerificheDocSync::send(context, v1);
+    ASSERT_TRUE(processEventsUntil([this] { return !server.requestsAt("/verifichedoc/send").empty(); }));
+    VerificheDocDetail counted = line("V1", "LA");
+    counted.qtaRilevata = 2;
+    counted.stato = VerificheDocDetailStato::VERIFICATO;
+    ASSERT_TRUE(waitForTask(v1->postRow(counted)));
+    server.releaseAnswers();
+
+    EXPECT_FALSE(waitForTask(std::move(sending)));
+    EXPECT_EQ(verifica("V1").stato, VerificheDocStato::IN_VERIFICA);
+    EXPECT_FALSE(verifica("V1").sentAt.has_value());
+    ASSERT_FALSE(context.toasts.empty());
+    EXPECT_EQ(context.toasts.back().text, VerificheDocSync::changedWhileSent);
+
+    server.setHoldingAnswers(false);
+    const auto again = std::make_shared<VerificheDoc>(verifica("V1"));
+    EXPECT_TRUE(waitForTask(VerificheDocSync::send(context, again)));
+    EXPECT_EQ(verifica("V1").stato, VerificheDocStato::VERIFICATO);
+    const QJsonArray sentLines = server.verificheConfirmed.value("V1").value("detail").toArray();
+    ASSERT_EQ(sentLines.size(), 1);
+    EXPECT_EQ(sentLines[0].toObject().value("qtaRilevata"), 2);
+    EXPECT_EQ(sentLines[0].toObject().value("stato"), "V");
+}
+
 TEST_F(VerificheDocWorkflowTest, AVerificationNotOnTheDeviceIsNotPosted) {
-    const auto result = waitForTask(VerificheDocSync::confirmVerificaDoc("missing"));
+    const QVariantMap missing = waitForTask(VerificheDocSync::mapForConfirm("missing"));
+    const auto result = waitForTask(VerificheDocSync::confirmVerificaDoc(missing));
 
     EXPECT_FALSE(result.result);
     EXPECT_EQ(result.error_msg, "Verifica non presente sul dispositivo: impossibile inviarla");

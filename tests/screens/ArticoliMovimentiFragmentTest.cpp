@@ -132,6 +132,17 @@ TEST_F(ArticoliMovimentiFragmentTest, ShowsEachMovementByItsKindAndTotalsTheRowA
     EXPECT_GT(visible("totaliRow")->mapToGlobal(QPoint()).y(), rows.last()->mapToGlobal(QPoint()).y());
 }
 
+TEST_F(ArticoliMovimentiFragmentTest, ADocumentNumberBeyondTheIntegerRangeShowsAsTheServerSentIt) {
+    server.movimenti.insert(
+        "00123", QJsonArray{movimento(
+                     {{"clienteFornitoreDesc", "Ferramenta Rossi"}, {"numero", 1e19}, {"carichi", 1}})});
+    open();
+
+    const auto rows = visibleRows<ArticoliMovimentiListItem>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(textOf(rows[0], "documento"), "FT n° 10000000000000000000/A del 04/03/2024");
+}
+
 TEST_F(ArticoliMovimentiFragmentTest, SixtyMovementsComeInOneRequestAndAllCountInTheTotal) {
     QJsonArray many;
     for (int i = 1; i <= 60; ++i)

@@ -103,6 +103,31 @@ TEST_F(EstrattoContoEditDialogTest, AForcedAmountIsAllocatedInTickOrderUntilUsed
     EXPECT_EQ(appBarInfo("residuoInfo"), QStringLiteral("RESIDUO|€ 10,00"));
 }
 
+TEST_F(EstrattoContoEditDialogTest, NoItemTakesMoreThanItHasOpenNorHasItRaised) {
+    // A credit note of 100 lets the 100 typed settle more than it covers, until it is unticked.
+    scadenza("C00001", "0000000104", -100, 5);
+    open();
+    ASSERT_NE(openPage("C00001", 100), nullptr);
+    QList<EstrattoContoListItem*> shown = rows();
+    ASSERT_EQ(shown.size(), 4);
+    tap(shown[3]);
+    tap(shown[0]);
+    tap(shown[1]);
+    EXPECT_EQ(shown[3]->item().importoSelezionato, 100);
+    EXPECT_EQ(shown[1]->item().importoSelezionato, -70);
+    tap(shown[3]);
+    EXPECT_EQ(appBarInfo("residuoInfo"), QStringLiteral("RESIDUO|€ -30,00"));
+
+    tap(shown[2]);
+
+    EXPECT_FALSE(shown[2]->checked());
+    EXPECT_EQ(shown[2]->item().importoSelezionato, 0);
+    EXPECT_EQ(EstrattoContoEditDialogState::residuoDopoIncasso(shown[2]->item()), 50);
+    conferma();
+    EXPECT_TRUE(toasts().contains(EstrattoContoEditDialogState::residuoRefused));
+    EXPECT_EQ(DialogDriver::visible<EstrattoContoConfirmDialog>(), nullptr);
+}
+
 TEST_F(EstrattoContoEditDialogTest, FiscalAndOffTheBooksItemsAreNeverMixed) {
     scadenza("C00001", "0000000104", 20, 5, {{"flagExtra", -1}});
     open();

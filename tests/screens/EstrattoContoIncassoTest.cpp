@@ -8,6 +8,7 @@
 #include "screens/clienti/ClientiFornitoriDetails.h"
 #include "screens/incassi/EstrattoContoConfirmDialog.h"
 #include "screens/incassi/EstrattoContoEditDialog.h"
+#include "screens/incassi/EstrattoContoEditDialogState.h"
 #include "screens/incassi/EstrattoContoFragment.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "session/DatabaseUpdater.h"
@@ -16,6 +17,7 @@
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "widgets/BottomNavigationBar.h"
+#include "widgets/NumberDialog.h"
 #include "widgets/WaitingDialog.h"
 
 #include <QApplication>
@@ -310,6 +312,38 @@ TEST_F(EstrattoContoIncassoTest, APartlyPaidItemIsCollectedForWhatItStillHasOpen
         for (auto it = c.items.cbegin(); it != c.items.cend(); ++it)
             EXPECT_EQ(item(it.key()), it.value()) << it.key().toStdString();
         EXPECT_DOUBLE_EQ(saldoPrev(c.party), c.saldo);
+    }
+}
+
+TEST_F(EstrattoContoIncassoTest, ATypedAmountNotAboveZeroIsRefusedAndRecordsNothing) {
+    struct Case {
+        QString party;
+        QString digits;
+        bool negative; // the minus sign typed before the digits, once they are in
+    };
+    for (const Case& c : {Case{"C00001", "50", true}, Case{"C00001", "0", false}, Case{"F00002", "50", true},
+                          Case{"F00002", "0", false}}) {
+        SCOPED_TRACE((c.party + (c.negative ? " -" : " ") + c.digits).toStdString());
+        download();
+        showStatementOf(c.party);
+        choose(QStringLiteral("Digita importo"));
+        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() != nullptr; }));
+        NumberDialog* dialog = DialogDriver::visible<NumberDialog>();
+        processEventsFor(200ms);
+        DialogDriver::type(dialog, c.digits);
+        if (c.negative) {
+            DialogDriver::pressKey(dialog, Qt::Key_Home);
+            DialogDriver::type(dialog, QStringLiteral("-"));
+        }
+        DialogDriver::pressKey(dialog, Qt::Key_Return);
+        processEventsFor(400ms);
+
+        EXPECT_EQ(DialogDriver::visible<NumberDialog>(), nullptr);
+        EXPECT_EQ(page(), nullptr);
+        EXPECT_TRUE(toasts().contains(EstrattoContoEditDialogState::importoRefused));
+        EXPECT_TRUE(company.rows("IncassiPagamenti").isEmpty());
+        EXPECT_EQ(item("0000000102"), std::pair(120.0, 120.0));
+        EXPECT_EQ(item("0000000202"), std::pair(-60.0, -60.0));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "data/ParamsLocal.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
+#include "models/Sommario.h"
 #include "session/CompanySession.h"
 #include "session/DatabaseUpdater.h"
 #include "support/CompanyDbFixture.h"
@@ -30,6 +31,7 @@
 #include <QJsonObject>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -413,6 +415,67 @@ TEST_F(BackgroundSyncronizerTest, ADroppedAnswerLeavesTheRecordToSendAndTheServe
     }
 }
 
+TEST_F(BackgroundSyncronizerTest, ADayClosedWhileItsShiftUploadsSendsTheClosedShiftInTheNextPass) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 5), QTime(18, 30, 0)));
+    shift(1, -3);
+    openCompany();
+    erp.setHoldingAnswers(true);
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil([&] { return erp.requestsAt("/turni/send").size() == 1; }));
+
+    ScriptedViewContext view;
+    EXPECT_EQ(waitForTask(Sommario::confirm(view)), std::optional<bool>(true));
+    erp.setHoldingAnswers(false);
+    erp.releaseAnswers();
+    ASSERT_TRUE(processEventsUntil([&] { return passes == 1; }));
+
+    EXPECT_EQ(flagInviato("Turni", 1), -3);
+    pass();
+    EXPECT_EQ(flagInviato("Turni", 1), -1);
+    EXPECT_EQ(flagInviato("Turni", 2), -1);
+    QJsonArray closures;
+    for (const QJsonValue& received : std::as_const(erp.turniRicevuti))
+        if (received["id"] == 1)
+            closures.append(received);
+    EXPECT_EQ(closures.last()["fine"], "2024-03-05T17:30:00.000Z");
+}
+
+TEST_F(BackgroundSyncronizerTest, ARecordChangedWhileItsUploadWaitsGoesWithItsChangeInTheNextPass) {
+    struct Case {
+        const char* table;
+        const char* path;
+        std::function<qint64()> queue;
+        const char* change; // the column changed, queued again
+        QJsonArray FakeErpServer::*received;
+    };
+    openCompany();
+    for (const Case& c : {Case{"DocT", "/documento/send", [this] { return document(-3); }, "note",
+                               &FakeErpServer::documentiRicevuti},
+                          Case{"InvT", "/rilevazione/send", [this] { return stockCount(-3); }, "descrizione",
+                               &FakeErpServer::rilevazioniRicevute}}) {
+        SCOPED_TRACE(c.table);
+        const qint64 id = c.queue();
+        erp.setHoldingAnswers(true);
+        const int before = passes;
+        eventbus().fire(ForceSync{});
+        ASSERT_TRUE(processEventsUntil([&] { return erp.heldAnswers() == 1; }));
+        local.db().execute(
+            QString("UPDATE %1 SET %2 = 'cambiata', flagInviato = -3 WHERE id = ?").arg(c.table, c.change),
+            {id});
+        erp.setHoldingAnswers(false);
+        erp.releaseAnswers();
+        ASSERT_TRUE(processEventsUntil([&] { return passes > before; }));
+        EXPECT_EQ(flagInviato(c.table, id), -3);
+
+        pass();
+
+        EXPECT_EQ(flagInviato(c.table, id), -1);
+        EXPECT_EQ(erp.requestsAt(c.path).size(), 2u);
+        ASSERT_EQ((erp.*c.received).size(), 1);
+        EXPECT_EQ((erp.*c.received)[0].toObject()[QLatin1String(c.change)], "cambiata");
+    }
+}
+
 TEST_F(BackgroundSyncronizerTest, AFailedDocumentKeepsTheServersTextAndHoldsBackTheCounts) {
     const qint64 doc = document(-3);
     const qint64 count = stockCount(-3);
@@ -433,6 +496,20 @@ TEST_F(BackgroundSyncronizerTest, AFailedDocumentKeepsTheServersTextAndHoldsBack
     EXPECT_EQ(flagInviato("DocT", doc), -1);
     EXPECT_EQ(stored("DocT", doc, "sendResult").toString(), "Ok");
     EXPECT_EQ(flagInviato("InvT", count), -1);
+}
+
+TEST_F(BackgroundSyncronizerTest, ADocumentWithAnAmountThatIsNotANumberIsNeverUploaded) {
+    const qint64 doc = document(-3);
+    local.db().execute("UPDATE DocR SET prezzo = ? WHERE idDoc = ?",
+                       {std::numeric_limits<double>::infinity(), doc});
+    openCompany();
+
+    pass();
+
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(flagInviato("DocT", doc), -3);
+    EXPECT_EQ(stored("DocT", doc, "sendResult").toString(),
+              "Importo non valido (riga 1, prezzo): invio non eseguito");
 }
 
 TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {

@@ -235,11 +235,13 @@ void FakeErpServer::serveUploads() {
             const QJsonObject record = bodyObject(request);
             QJsonArray& stored = this->*received;
             const QJsonValue guid = record.value(QStringLiteral("guid"));
-            const bool known = std::any_of(stored.begin(), stored.end(), [&guid](const QJsonValue& value) {
+            const auto known = std::find_if(stored.begin(), stored.end(), [&guid](const QJsonValue& value) {
                 return value.toObject().value(QStringLiteral("guid")) == guid;
             });
-            if (guid.isUndefined() || !known)
+            if (guid.isUndefined() || known == stored.end())
                 stored.append(record);
+            else
+                *known = record;
             return ok();
         };
     };

@@ -73,7 +73,7 @@ public:
     int nextClienteFornitoreCode = 90001;
     int extraDeletions = 0;
     // The records the four upload endpoints stored, in order, each guid once: a record posted again
-    // with a guid already stored is acknowledged and not stored twice.
+    // with a guid already stored is acknowledged and takes the place of the one stored.
     QJsonArray documentiRicevuti, rilevazioniRicevute, incassiRicevuti, turniRicevuti;
 
 private:

@@ -64,9 +64,12 @@ std::optional<QString> EstrattoContoEditDialogState::select(Scadenze& item) cons
     unselect(item);
     if ((item.flagExtra && hasCheckedFiscale()) || (!item.flagExtra && hasCheckedExtra()))
         return mixRefused;
-    double dovuto = DecimalsManager::roundDG(item.residuo * molt());
+    const double aperto = DecimalsManager::roundDG(item.residuo * molt());
+    double dovuto = aperto;
     if (useForcedImporto())
         dovuto = std::min(dovuto, DecimalsManager::roundDG(totaleResiduo()));
+    // Never more than the item has open, nor the other way: a cash-in never raises an open amount.
+    dovuto = std::clamp(dovuto, std::min(0.0, aperto), std::max(0.0, aperto));
     item.importoSelezionato = DecimalsManager::roundDG(dovuto * -1 * molt());
     return std::nullopt;
 }

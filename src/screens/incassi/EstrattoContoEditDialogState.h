@@ -37,6 +37,8 @@ public:
     static inline const QString noneRefused = QStringLiteral("Nessuna scadenza selezionata");
     static inline const QString noCassaRefused =
         QStringLiteral("Nessuna cassa valida definita nei parametri");
+    static inline const QString importoRefused =
+        QStringLiteral("Importo non valido: digitare un importo maggiore di zero");
 
     // `importo`: the forced amount; none or 0 means none.
     EstrattoContoEditDialogState(QString flagCF, QString cliFor, std::optional<double> importo);
@@ -60,8 +62,9 @@ public:
     bool hasCheckedFiscale() const;
     bool hasCheckedExtra() const;
 
-    // Ticks the item: its part of the amount, at most what it still has open, or the refusal text
-    // when it mixes fiscal and off-the-books items. With a forced amount used up the item takes nothing.
+    // Ticks the item: its part of the amount, at most what it still has open and never raising it, or the
+    // refusal text when it mixes fiscal and off-the-books items. With a forced amount used up the item
+    // takes nothing.
     std::optional<QString> select(Scadenze& item) const;
     static void unselect(Scadenze& item);
     // What stays open on the item once its part of this cash-in is collected.

@@ -173,8 +173,13 @@ QCoro::Task<> EstrattoContoFragment::onMenuSelected(PopupItems item) {
             (m_flagCF == QLatin1String("F") ? QStringLiteral("Pagamento") : QStringLiteral("Incasso"));
         auto asking = numberDialog(this, DecimalsManager::v_DG(), 0, title);
         const std::optional<double> importo = co_await std::move(asking);
-        if (!self || !importo || *importo == 0)
+        if (!self || !importo)
             co_return;
+        // A payment is typed as the amount paid, like a cash-in: what is not above zero records nothing.
+        if (*importo <= 0) {
+            WidgetViewContext(this).toastError(EstrattoContoEditDialogState::importoRefused);
+            co_return;
+        }
         auto selecting = seleziona(importo);
         co_await std::move(selecting);
         co_return;
