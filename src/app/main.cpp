@@ -4,6 +4,7 @@
 #include "core/SentryClient.h"
 #include "data/DataFolderLock.h"
 #include "data/TemporaryDatabaseFile.h"
+#include "session/BackupFolder.h"
 #include "shell/OVMApp.h"
 #include "shell/WidgetViewContext.h"
 #include "shell/WindowSetup.h"
@@ -40,8 +41,9 @@ int main(int argc, char** argv) {
     DataFolderLock dataFolder;
     if (!dataFolder.tryLock())
         return refuseSecondCopy(app);
-    // A crash may have left a downloaded company database in the temporary folder.
+    // A crash may have left a downloaded company database or a backup in the temporary folder.
     TemporaryDatabaseFile::removeStale();
+    BackupFolder::removeStale();
     AppStartup::install();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();

@@ -2,18 +2,23 @@
 #include "data/DataFolderLock.h"
 #include "data/Params.h"
 #include "data/SqliteConnection.h"
+#include "session/BackupFolder.h"
 #include "session/DatabaseUpdater.h"
 #include "support/CompanyDbFixture.h"
 #include "support/ErpTestCompany.h"
 #include "support/FakeErpServer.h"
+#include "support/LeftLockFile.h"
 #include "support/ParamsFixture.h"
 #include "support/ServerDatabaseBuilder.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -88,4 +93,29 @@ TEST_F(OneCopyPerDataFolderTest, ASecondStartIsRefusedAndTheFirstCopysDownloadCo
 
     EXPECT_NO_THROW(waitForTask(std::move(downloading)));
     EXPECT_EQ(articles(QStringLiteral("DAL SERVER")), 1);
+}
+
+// A copy that died during a backup left the folder of the snapshot and its archive; this process is a
+// copy in the middle of its own backup. The next start removes the first and spares the second.
+TEST_F(OneCopyPerDataFolderTest, AStartRemovesTheBackupOfACopyThatDiedAndSparesTheOneInProgress) {
+    const BackupFolder running;
+    ASSERT_TRUE(running.isValid());
+    // Last in the order of names, so that the running one was looked at once this one has gone.
+    const QString died =
+        QDir(AppPaths::tempDir()).filePath(QStringLiteral("backup-ffffffffffffffffffffffffffffffff"));
+    ASSERT_TRUE(QDir().mkpath(died));
+    QFile archive(QDir(died).filePath(QStringLiteral("database_Azienda.zip")));
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.write("the company's data");
+    archive.close();
+    LeftLockFile::write(died + QStringLiteral(".lock"), QSysInfo::machineHostName(),
+                        QDateTime::currentDateTime());
+
+    startSecondCopy();
+
+    EXPECT_TRUE(processEventsUntil(
+        [&died] { return !QFileInfo::exists(died) && !QFileInfo::exists(died + QStringLiteral(".lock")); },
+        20s));
+    EXPECT_TRUE(QFileInfo(running.path()).isDir());
+    EXPECT_TRUE(QFileInfo::exists(running.path() + QStringLiteral(".lock")));
 }
