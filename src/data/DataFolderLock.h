@@ -27,9 +27,9 @@ public:
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-    // A lock that cannot be written for any reason but another copy's lock is reported in the debug
-    // output and does not stop the start: the databases beside it could not be written either, which the
-    // application reports when it opens them.
+    // Takes the data folder for this run unless another copy's lock holds it. A lock that cannot be
+    // written for any other reason is reported in the debug output and does not stop the start: the
+    // databases beside it could not be written either, which the application reports when it opens them.
     Outcome tryLock();
     // After the user confirmed that the application does not run on the computer the lock names: removes
     // that lock and takes the folder. False when the folder is still held.
