@@ -1,29 +1,14 @@
 #include "api/CloudApi.h"
 #include "app/AppStartup.h"
+#include "app/DataFolderPrompt.h"
 #include "core/Environment.h"
 #include "core/SentryClient.h"
-#include "data/DataFolderLock.h"
 #include "data/TemporaryDatabaseFile.h"
+#include "session/BackupFolder.h"
 #include "shell/OVMApp.h"
 #include "shell/WidgetViewContext.h"
 #include "shell/WindowSetup.h"
 #include "widgets/GuardedApplication.h"
-
-#include <QDebug>
-#include <QMessageBox>
-
-namespace {
-// Says that another copy runs on the same data folder; the run ends when the message is closed.
-int refuseSecondCopy(QApplication& app) {
-    qWarning().noquote() << DataFolderLock::alreadyRunning;
-    QMessageBox message(QMessageBox::Warning, QStringLiteral("Orvane Mobile"), DataFolderLock::alreadyRunning,
-                        QMessageBox::Ok);
-    QObject::connect(&message, &QMessageBox::finished, &app, &QCoreApplication::quit);
-    message.show();
-    app.exec();
-    return 1;
-}
-} // namespace
 
 int main(int argc, char** argv) {
     setEnvironment(Environment::PROD);
@@ -38,10 +23,11 @@ int main(int argc, char** argv) {
 
     // Before any clean-up: a second copy must not touch what the first one is using.
     DataFolderLock dataFolder;
-    if (!dataFolder.tryLock())
-        return refuseSecondCopy(app);
-    // A crash may have left a downloaded company database in the temporary folder.
+    if (!DataFolderPrompt::hold(dataFolder))
+        return 1;
+    // A crash may have left a downloaded company database or a backup in the temporary folder.
     TemporaryDatabaseFile::removeStale();
+    BackupFolder::removeStale();
     AppStartup::install();
     // Before the window, so that error reporting covers the whole run.
     SentryClient::start();

@@ -7,11 +7,14 @@
 #include <utility>
 
 // The body of a request to the Epson fiscal printer: the XML declaration and the SOAP 1.1 envelope around
-// the command elements. Attributes keep the order they are given in; values are escaped, and their
-// control characters, which XML cannot carry and the printer would print, become blanks.
+// the command elements. Attributes keep the order they are given in; values are escaped, and the
+// characters XML cannot carry (control characters, which the printer would also print, a lone half of a
+// surrogate pair) become blanks.
 class EpsonRequest {
 public:
     using Attributes = QList<std::pair<QString, QString>>;
+
+    static const QString notWritten;
 
     EpsonRequest();
     EpsonRequest(const EpsonRequest&) = delete;
@@ -22,7 +25,8 @@ public:
     void end();
     // An element without content.
     void element(const QString& name, const Attributes& attributes = {});
-    // The whole document, with whatever is still open closed.
+    // The whole document, with whatever is still open closed. Throws `notWritten` rather than give a
+    // document the writer could not write whole.
     QByteArray finish();
 
 private:

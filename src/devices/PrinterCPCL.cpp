@@ -3,11 +3,25 @@
 #include "core/PrefManager.h"
 #include "devices/Tessilink.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 const QString crlf = QStringLiteral("\r\n");
 
-QString command(const char* text) {
-    return QString::fromLatin1(text) + crlf;
+const QString setBold1 = QStringLiteral("! U1 SETBOLD 1");
+const QString setBold0 = QStringLiteral("! U1 SETBOLD 0");
+const QString setMag11 = QStringLiteral("! U1 SETMAG 1 1");
+const QString setMag00 = QStringLiteral("! U1 SETMAG 0 0");
+const QString setMag12 = QStringLiteral("! U1 SETMAG 1 2");
+const QString beginPage = QStringLiteral("! U1 BEGIN-PAGE");
+const QString lineSpacing = QStringLiteral("! U1 SETLP 7 0 24");
+const QString endPage = QStringLiteral("! U1 END-PAGE");
+const QString ownCommands[] = {setBold1, setBold0,  setMag11,    setMag00,
+                               setMag12, beginPage, lineSpacing, endPage};
+
+QString command(const QString& text) {
+    return text + crlf;
 }
 
 QString blanks(qsizetype count) {
@@ -25,6 +39,23 @@ QString normalisedLineEnds(const QString& text) {
     }
     return result;
 }
+
+// A whole line ended by CR LF that is one of the dialect's own commands.
+bool isOwnCommand(QStringView line) {
+    return line.endsWith(crlf) && std::find(std::begin(ownCommands), std::end(ownCommands),
+                                            line.chopped(crlf.size())) != std::end(ownCommands);
+}
+
+// The blank before the line would push a full row past the margin, where the printer wraps it: the
+// row gives up a blank of its first gap of two or more instead, so that its columns stay in place.
+QString withBlankBefore(QStringView line, int rowLen) {
+    QString text = QStringLiteral(" ");
+    text += line;
+    const qsizetype gap = text.size() > rowLen ? text.indexOf(QStringLiteral("  "), 1) : -1;
+    if (gap > 0)
+        text.remove(gap, 1);
+    return text;
+}
 } // namespace
 
 PrinterCPCL& PrinterCPCL::instance() {
@@ -33,7 +64,26 @@ PrinterCPCL& PrinterCPCL::instance() {
 }
 
 QString PrinterCPCL::font(bool bold) const {
-    return command(bold ? "! U1 SETBOLD 1" : "! U1 SETBOLD 0") + command("! U1 SETMAG 1 1");
+    return command(bold ? setBold1 : setBold0) + command(setMag11);
+}
+
+QString PrinterCPCL::asText(const QString& text) const {
+    QString result;
+    result.reserve(text.size() + 1);
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype next = lineFeed < 0 ? text.size() : lineFeed + 1;
+        const QStringView line = QStringView(text).sliced(start, next - start);
+        start = next;
+        if (!line.startsWith(QLatin1Char('!')) || isOwnCommand(line)) {
+            result += line;
+            continue;
+        }
+        const qsizetype ending = line.endsWith(crlf) ? crlf.size() : line.endsWith(QLatin1Char('\n')) ? 1 : 0;
+        result += withBlankBefore(line.chopped(ending), rowLen());
+        result += line.last(ending);
+    }
+    return result;
 }
 
 QString PrinterCPCL::centring(const QString& text) const {
@@ -51,37 +101,36 @@ QString PrinterCPCL::fontB(bool bold) {
 }
 
 QString PrinterCPCL::text(const QString& text, bool, bool) const {
-    return text.isNull() ? QStringLiteral("") : text;
+    return text.isNull() ? QStringLiteral("") : asText(text);
 }
 
 QString PrinterCPCL::textLn(const QString& text, bool center, bool right) const {
     if (text.isEmpty())
         return crlf;
     const QString padding = center ? centring(text) : right ? blanks(rowLen() - text.size()) : QString();
-    return command("! U1 SETMAG 1 1") + padding + normalisedLineEnds(text) + crlf +
-           command("! U1 SETMAG 0 0");
+    return command(setMag11) + normalisedLineEnds(asText(padding + text)) + crlf + command(setMag00);
 }
 
 QString PrinterCPCL::title(const QString& text) const {
     if (text.isEmpty())
         return QString();
-    return command("! U1 SETMAG 1 2") + centring(text) + text + crlf + command("! U1 SETMAG 0 0");
+    return command(setMag12) + asText(centring(text) + text) + crlf + command(setMag00);
 }
 
 QString PrinterCPCL::subtitle(const QString& text) const {
     if (text.isEmpty())
         return QString();
-    QString result = command("! U1 SETMAG 0 0");
+    QString result = command(setMag00);
     for (QString piece : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         piece.remove(QLatin1Char('\r'));
         result += textLn(piece, true, false);
     }
-    return result + command("! U1 SETMAG 0 0");
+    return result + command(setMag00);
 }
 
 QString PrinterCPCL::azienda() const {
     const QString name = aziendaName();
-    return command("! U1 SETMAG 1 1") + centring(name) + name + crlf + command("! U1 SETMAG 0 0");
+    return command(setMag11) + asText(centring(name) + name) + crlf + command(setMag00);
 }
 
 QString PrinterCPCL::line() const {
@@ -93,7 +142,7 @@ QString PrinterCPCL::stepRow(int count) const {
 }
 
 QString PrinterCPCL::importo(const QString& amount, const QString& label) const {
-    return importoRow(amount, label);
+    return asText(importoRow(amount, label));
 }
 
 QString PrinterCPCL::importoLn(const QString& amount, const QString& label) const {
@@ -102,15 +151,15 @@ QString PrinterCPCL::importoLn(const QString& amount, const QString& label) cons
 
 QString PrinterCPCL::poweredBy() const {
     const QString text = poweredByText();
-    return command("! U1 SETMAG 0 0") + centring(text) + text + crlf;
+    return command(setMag00) + asText(centring(text) + text) + crlf;
 }
 
 QString PrinterCPCL::startPrinting() const {
-    return command("! U1 BEGIN-PAGE") + command("! U1 SETLP 7 0 24");
+    return command(beginPage) + command(lineSpacing);
 }
 
 QString PrinterCPCL::endPrinting() const {
-    return command("! U1 END-PAGE");
+    return command(endPage);
 }
 
 QString PrinterCPCL::testPrinting() {

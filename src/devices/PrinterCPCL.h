@@ -4,7 +4,7 @@
 
 // The CPCL line-print dialect: one-line "! U1" commands ending with CR LF; the printer aligns nothing,
 // so centring and right alignment are counted in blanks. Both fonts print alike and differ only in
-// the row length used for padding and separators.
+// the row length used for padding and separators. No line of text begins with "!" (see asText).
 class PrinterCPCL : public PrinterBTDialect {
 public:
     // The one instance of the run, which keeps the dialect's current font.
@@ -30,6 +30,11 @@ public:
 
 private:
     QString font(bool bold) const;
+    // The text with a blank before each of its lines that begins with "!" and is not a command of the
+    // dialect: the printer would run such a line as a command. The layouts put some of the dialect's
+    // own commands inside a text (a font change before an amount); each is a whole line ended by CR LF,
+    // which no printable record text holds, and stays a command.
+    QString asText(const QString& text) const;
     // Half of what the text leaves of the row, in blanks.
     QString centring(const QString& text) const;
 };

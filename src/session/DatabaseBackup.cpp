@@ -1,7 +1,6 @@
 #include "session/DatabaseBackup.h"
 
 #include "api/CloudApi.h"
-#include "core/AppPaths.h"
 #include "core/PrefManager.h"
 #include "core/UserMessage.h"
 #include "core/ViewContext.h"
@@ -10,12 +9,12 @@
 #include "data/Params.h"
 #include "data/RunOnWorker.h"
 #include "data/SqliteConnection.h"
+#include "session/BackupFolder.h"
 
 #include <JlCompress.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <stdexcept>
 
 namespace {
@@ -39,8 +38,8 @@ QCoro::Task<bool> backup() {
     const QString companyPath = company->path();
     const QString databaseFile = OVMDatabase::dbEx()->fileName();
     const QString matricola = params->matricola;
-    // Made readable by the user only; removed with everything in it when the backup ends.
-    const QTemporaryDir folder(QDir(AppPaths::tempDir()).filePath(QStringLiteral("backup-XXXXXX")));
+    // Removed with everything in it when the backup ends.
+    const BackupFolder folder;
     if (!folder.isValid())
         throw UserMessage(problem);
     const QString archive =

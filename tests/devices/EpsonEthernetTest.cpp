@@ -1,9 +1,12 @@
 #include "devices/EpsonEthernet.h"
 
+#include "core/UserMessage.h"
+#include "devices/EpsonRequest.h"
 #include "support/FakeEpsonPrinter.h"
 #include "support/WaitForTask.h"
 
 #include <QElapsedTimer>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -92,5 +95,43 @@ TEST(EpsonEthernetTest, APrinterThatDoesNotAnswerInTimeFails) {
     EXPECT_EQ(waitForTask(epson.sendToRC(printer.host(), closing)), "Connessione fallita");
     EXPECT_LT(elapsed.elapsed(), 1500);
     EXPECT_EQ(printer.received().size(), 1u);
+}
+
+// A value may hold half of a surrogate pair on its own (a description the server sent as "\ud800"):
+// it reaches the printer as a blank, in a body that is XML, while a whole pair stays as it is.
+TEST(EpsonEthernetTest, CharactersXmlCannotCarryReachThePrinterAsBlanks) {
+    const QString text = QStringLiteral("Caff") + QChar(0xD800) + QStringLiteral("\u00E8") + QChar(0xDC00) +
+                         QChar(0xFFFF) + QStringLiteral(" \U0001F642 fine") + QChar(0xD83D);
+    EpsonRequest request;
+    request.begin(QStringLiteral("printerNonFiscal"));
+    request.element(QStringLiteral("printNormal"),
+                    {{QStringLiteral("Font"), QStringLiteral("1")}, {QStringLiteral("Text"), text}});
+    FakeEpsonPrinter printer;
+    EpsonEthernet epson;
+
+    EXPECT_EQ(waitForTask(epson.sendToRC(printer.host(), request.finish())), QString(""));
+
+    const auto received = printer.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received.front().body.toStdString(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?><s:Envelope "
+              "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><printerNonFiscal>"
+              "<printNormal Font=\"1\" Text=\"Caff \xC3\xA8   \xF0\x9F\x99\x82 fine \"/>"
+              "</printerNonFiscal></s:Body></s:Envelope>");
+    QXmlStreamReader reader(received.front().body);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+}
+
+TEST(EpsonEthernetTest, ARequestTheWriterCouldNotWriteWholeIsRefused) {
+    EpsonRequest request;
+    request.begin(QStringLiteral("printerNonFiscal") + QChar(0xDC00));
+    try {
+        request.finish();
+        ADD_FAILURE() << "a broken request was given";
+    } catch (const UserMessage& refusal) {
+        EXPECT_EQ(refusal.text(), "Richiesta non valida per la stampante fiscale");
+    }
 }
 } // namespace

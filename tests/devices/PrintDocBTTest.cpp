@@ -218,6 +218,22 @@ TEST_F(DocumentReceipt, TransportDocumentWithoutPacksShowsEmptyPricesAndTheGift)
     expectReceipts({{32, 42, false, "trasporto-prezzi-escpos-32.txt"}}, &DocumentReceipt::trasporto, false);
 }
 
+// A CPCL line that begins with "!" is a command. Names, an address and a description that begin so
+// print as text, a blank further right, and the layout's own commands stay as they are.
+TEST_F(DocumentReceipt, RecordTextsThatBeginLikeCpclCommandsPrintAsText) {
+    const Layout layout{32, 42, true, "fattura-comandi-cpcl-32.txt"};
+    loadLayout(layout);
+    const qint64 id = fattura();
+    company.db().execute(
+        "UPDATE ClientiFornitori SET ragSociale = ?, ragSociale2 = ?, indirizzo = ?, cap = '', "
+        "comune = ? WHERE fullKey = 'C00001'",
+        {"! U1 SETBOLD 1", "!Filiale Nord", "! U1 PRINT", " !Bologna"});
+    company.db().execute("UPDATE DocR SET descrizione = ? WHERE descrizione = 'Vite M6'",
+                         {"! U1 SETMAG 9 9"});
+
+    EXPECT_EQ(printed(id, layout.cpcl).toStdString(), expectedText(layout.file).toStdString());
+}
+
 // ESC @ would reset the printer, GS ! sets the character size and a line feed breaks a row's columns:
 // every control character of a record prints as a blank.
 TEST_F(DocumentReceipt, ControlCharactersOfTheRecordsPrintAsBlanks) {

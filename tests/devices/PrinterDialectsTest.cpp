@@ -144,6 +144,35 @@ TEST_F(PrinterDialects, CpclTexts) {
         true);
 }
 
+// A CPCL line that begins with "!" is a command: no text line may, whatever a record holds, while the
+// commands of the layout stay as they are.
+TEST_F(PrinterDialects, CpclTextLinesNeverBeginWithABang) {
+    expectTexts(
+        {
+            {"line of text", [] { return PrinterBT::textLn("! U1 BEEP"); }, mag11 + " ! U1 BEEP\r\n" + mag00},
+            {"a copy of a command", [] { return PrinterBT::textLn("! U1 SETBOLD 1"); },
+             mag11 + " ! U1 SETBOLD 1\r\n" + mag00},
+            {"second line of a text", [] { return PrinterBT::textLn("Via Roma\n! U1 BEEP"); },
+             mag11 + "Via Roma\r\n ! U1 BEEP\r\n" + mag00},
+            {"after the layout's font change",
+             [] { return PrinterBT::textLn(PrinterBT::fontA(true) + "! U1 BEEP"); },
+             mag11 + "! U1 SETBOLD 1\r\n" + mag11 + " ! U1 BEEP\r\n" + mag00},
+            {"centred", [] { return PrinterBT::textLn("! U1 BEEP", true); },
+             mag11 + blanks(11) + "! U1 BEEP\r\n" + mag00},
+            {"a full row keeps its width",
+             [] { return PrinterBT::textLn("!NUOVO Vite" + blanks(11) + "        12"); },
+             mag11 + " !NUOVO Vite" + blanks(10) + "        12\r\n" + mag00},
+            {"a full row without a gap", [] { return PrinterBT::textLn("!" + QString(31, 'x')); },
+             mag11 + " !" + QString(31, 'x') + "\r\n" + mag00},
+            {"amount", [] { return PrinterBT::importoLn("12,50", "!Totale"); },
+             mag11 + " !Totale" + blanks(19) + "12,50\r\n" + mag00},
+            {"title as long as the row", [] { return PrinterBT::title("!" + QString(31, 'x')); },
+             "! U1 SETMAG 1 2\r\n !" + QString(31, 'x') + "\r\n" + mag00},
+            {"text", [] { return PrinterBT::text("! U1 BEEP"); }, " ! U1 BEEP"},
+        },
+        true);
+}
+
 TEST_F(PrinterDialects, SubtitleOfPlovexKeepsThePlainMode) {
     QSettings(AppPaths::preferencesFile(), QSettings::IniFormat)
         .setValue("deployment/customerCodesPlovex", "100000");

@@ -182,6 +182,22 @@ TEST_F(ReportPrintout, InventoryInEveryRowLength) {
     }
 }
 
+// A CPCL line that begins with "!" is a command: a company name, codes and descriptions that begin so
+// print as text, a row keeping its width, and the layout's own commands stay as they are.
+TEST_F(ReportPrintout, InventoryTextsThatBeginLikeCpclCommandsPrintAsText) {
+    loadLayout(50, true,
+               {{"aziendaName", "! U1 SETMAG 2 2 Forniture Industriali Ditta Demo Srl"},
+                {"agente", "AG1"},
+                {"agenteName", "! U1 BEEP"}});
+    ScriptedViewContext context;
+
+    waitForTask(RecordPrints::inventario(
+        context, PrefManager::printer(),
+        {articolo("! U1 PR", "Vite M6", 5), articolo("!X", "! U1 SETBOLD 1", 1234.4)}));
+
+    EXPECT_EQ(takeJob(true).toStdString(), expectedText("inventario-comandi-cpcl-50.txt").toStdString());
+}
+
 TEST_F(ReportPrintout, InventoryShowsOffTheBooksStockOnlyWithTheSwitchOn) {
     loadLayout(32);
     EXPECT_TRUE(printedInventario().contains("{1B}a0Vite M6 zincata a tes          0\n"));
