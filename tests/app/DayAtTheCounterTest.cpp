@@ -436,9 +436,18 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         EXPECT_TRUE(file.read(5).startsWith("%PDF-")) << "not a PDF";
-        // Where the system has a viewer, the PDF is handed to it.
+        // Where the system has a viewer, the PDF is handed to it; where it has none, the user is told
+        // where the PDF was saved.
         for (const QUrl& url : std::as_const(viewer.opened))
             EXPECT_EQ(url, QUrl::fromLocalFile(pdf));
+        if (viewer.opened.isEmpty()) {
+            const QString saved = QStringLiteral("PDF salvato in ") + QDir::toNativeSeparators(pdf);
+            EXPECT_NE(UserDriver::waitUntilVisible(saved), nullptr)
+                << "\"" << saved.toStdString() << "\" is not shown; shown: " << shown();
+            processEventsFor(reaction);
+            UserDriver::click(QStringLiteral("CHIUDI"));
+            EXPECT_TRUE(UserDriver::waitUntilGone(saved)) << shown();
+        }
         viewer.opened.clear();
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
