@@ -18,6 +18,9 @@ const QString generazione = QStringLiteral("Generazione file in corso...");
 const QString stampa = QStringLiteral("Stampa in corso...");
 const QString erroreGenerazione = QStringLiteral("Impossibile generare il file di stampa");
 const QString erroreStampa = QStringLiteral("Si è verificato un errore durante la stampa");
+const QString informazione = QStringLiteral("Informazione");
+const QString apriCartella = QStringLiteral("Apri cartella");
+const QString nonDisponibile = QStringLiteral("Funzione non disponibile");
 
 const char* const pageHead = R"(<!DOCTYPE html>
 <html>
@@ -61,6 +64,22 @@ QByteArray latin1Page(const QString& page) {
 void removeStale(const QString& path) {
     if (QFileInfo::exists(path) && !QFile::remove(path))
         throw std::runtime_error("stale print file cannot be removed");
+}
+
+// With no program that takes the PDF the user learns where it was saved, and may open its folder when
+// the system can show folders.
+QCoro::Task<> tellWhereSaved(ViewContext& context, QString pdf) {
+    const QString message = QStringLiteral("PDF salvato in ") + QDir::toNativeSeparators(pdf);
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(pdf).absolutePath());
+    if (!context.canOpenUrl(folder)) {
+        auto telling = context.commonDialog(message, informazione, QStringLiteral("Chiudi"));
+        co_await std::move(telling);
+        co_return;
+    }
+    auto asking = context.confirmDialog(message, apriCartella, informazione);
+    const bool openFolder = co_await std::move(asking);
+    if (openFolder && !context.openUrl(folder))
+        context.toast(nonDisponibile);
 }
 
 void writePage(const QString& path, const QString& page) {
@@ -132,9 +151,11 @@ QCoro::Task<bool> PrinterPDF::print(ViewContext& context, PrinterPDF& printout, 
         context.toast(erroreStampa);
         co_return false;
     }
-    // Without a handler for files the PDF stays where it was made: the print itself went well.
+    // The print itself went well whether or not a viewer takes the PDF.
     const QUrl url = QUrl::fromLocalFile(pdf);
-    if (context.canOpenUrl(url) && !context.openUrl(url))
-        context.toast(erroreStampa);
+    if (!context.canOpenUrl(url) || !context.openUrl(url)) {
+        auto telling = tellWhereSaved(context, pdf);
+        co_await std::move(telling);
+    }
     co_return true;
 }

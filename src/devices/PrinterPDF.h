@@ -14,8 +14,8 @@ public:
     virtual ~PrinterPDF() = default;
 
     // Whether the PDF was made; failures are shown in a toast, never thrown. It opens in the system's
-    // viewer when there is a handler for files at all. In PrintHand mode the PDF is made but cannot be
-    // handed on here, which counts as a failure.
+    // viewer; when no viewer takes it, a dialog says where it was saved. In PrintHand mode the PDF is made
+    // but cannot be handed on here, which counts as a failure.
     static QCoro::Task<bool> print(ViewContext& context, PrinterPDF& printout, bool printToPrintHand = false);
 
     // The body of the page; record texts in it are already HTML-escaped.

@@ -38,6 +38,12 @@ void ShrinkToFitLabel::setMaxLines(int maxLines) {
     changed();
 }
 
+void ShrinkToFitLabel::setPixelSizes(int maxPixelSize, int minPixelSize) {
+    m_maxPixelSize = maxPixelSize;
+    m_minPixelSize = qMin(minPixelSize, maxPixelSize);
+    changed();
+}
+
 QFont ShrinkToFitLabel::fontAt(int pixelSize) const {
     QFont f = font();
     f.setPixelSize(pixelSize);
@@ -58,7 +64,11 @@ bool ShrinkToFitLabel::fits(const QFont& font) const {
         return metrics.horizontalAdvance(m_text) <= width();
     const QRectF wrapped =
         metrics.boundingRect(QRectF(0, 0, width(), 1e6), Qt::TextWordWrap | Qt::AlignLeft, m_text);
-    return wrapped.width() <= width() && wrapped.height() <= metrics.lineSpacing() * m_maxLines + 1;
+    const int lines = qRound(wrapped.height() / metrics.lineSpacing());
+    // A box lower than the lines need (a cell of fixed height) takes a smaller font, not a cut one; the
+    // half pixel allowed is the rounding of the size hint.
+    return wrapped.width() <= width() && lines <= m_maxLines &&
+           (lines - 1) * metrics.lineSpacing() + metrics.height() <= height() + 0.5;
 }
 
 QStringList ShrinkToFitLabel::wrappedLines(const QFont& font) const {

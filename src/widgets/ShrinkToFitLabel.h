@@ -3,8 +3,8 @@
 #include <QWidget>
 
 // A text of one line (or up to a given number of wrapped lines) that takes the largest font size between
-// a maximum and a minimum (in pixels) at which it fits its width; below the minimum it is cut with an
-// ellipsis.
+// a maximum and a minimum (in pixels) at which it fits its width (wrapped, also its height); below the
+// minimum it is cut with an ellipsis.
 class ShrinkToFitLabel : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +16,7 @@ public:
     void setStrikeOut(bool strikeOut);
     void setAlignment(Qt::Alignment alignment);
     void setMaxLines(int maxLines);
+    void setPixelSizes(int maxPixelSize, int minPixelSize);
 
     // The font the text is drawn with at the current width, and the text as shown.
     QFont fittedFont() const;

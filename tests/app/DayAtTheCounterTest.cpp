@@ -436,9 +436,18 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         EXPECT_TRUE(file.read(5).startsWith("%PDF-")) << "not a PDF";
-        // Where the system has a viewer, the PDF is handed to it.
+        // Where the system has a viewer, the PDF is handed to it; where it has none, the user is told
+        // where the PDF was saved.
         for (const QUrl& url : std::as_const(viewer.opened))
             EXPECT_EQ(url, QUrl::fromLocalFile(pdf));
+        if (viewer.opened.isEmpty()) {
+            const QString saved = QStringLiteral("PDF salvato in ") + QDir::toNativeSeparators(pdf);
+            EXPECT_NE(UserDriver::waitUntilVisible(saved), nullptr)
+                << "\"" << saved.toStdString() << "\" is not shown; shown: " << shown();
+            processEventsFor(reaction);
+            UserDriver::click(QStringLiteral("CHIUDI"));
+            EXPECT_TRUE(UserDriver::waitUntilGone(saved)) << shown();
+        }
         viewer.opened.clear();
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -514,7 +523,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Filtri aggiuntivi")));
     }
 
-    // The stock list of the brand "Sole di Puglia" (SP) on the shelf B-02, printed from the catalogue's
+    // The stock list of the brand "Solmareno" (SP) on the shelf B-02, printed from the catalogue's
     // menu with the catalogue's filters. Articles stand on the shelf of their number: aisle A to D by the
     // number modulo 4, shelf 1 to 10 by the number modulo 10, so B-02 holds the numbers 1, 21, 41, ...;
     // of those the seed-1 company gives SP four, each with its stock in the main warehouse 01. The day's
@@ -522,13 +531,13 @@ protected:
     // once sent no longer counts against the downloaded balances, and a count only reaches the server.
     void printStockList() {
         ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Articoli")));
-        ASSERT_NO_FATAL_FAILURE(pickFilter(QStringLiteral("Marca"), QStringLiteral("Sole di Puglia")));
+        ASSERT_NO_FATAL_FAILURE(pickFilter(QStringLiteral("Marca"), QStringLiteral("Solmareno")));
         ASSERT_NO_FATAL_FAILURE(
             pickFilter(QStringLiteral("Posizione"), QStringLiteral("Corsia B, scaffale 2")));
         processEventsFor(reaction);
         UserDriver::press(Qt::Key_Escape);
         ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Filtri aggiuntivi")));
-        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Tonno all'olio di oliva 1 kg Sole di Puglia"), 20s));
+        ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Tonno all'olio di oliva 1 kg Solmareno"), 20s));
         ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("menuAction")));
         ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Stampa inventario")));
         const QStringList list = printedLines(QStringLiteral("InventarioArticoli"));
@@ -548,9 +557,9 @@ protected:
             return QRegularExpression(QStringLiteral("^\\d{5} ")).match(line).hasMatch();
         });
         EXPECT_EQ(rows, (QStringList{"01761 Aceto balsamico di Modena IGP 750 ml 228,00",
-                                     "01361 Passata di pomodoro confezione famiglia Sole di Puglia 94,00",
+                                     "01361 Passata di pomodoro confezione famiglia Solmareno 94,00",
                                      "01221 Pasta di semola spaghetti 1 l 106,00",
-                                     "00681 Tonno all'olio di oliva 1 kg Sole di Puglia 232,00"}))
+                                     "00681 Tonno all'olio di oliva 1 kg Solmareno 232,00"}))
             << printout;
         // 228 + 94 + 106 + 232.
         EXPECT_TRUE(list.contains(QStringLiteral("Totale 660,00"))) << printout;

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <deque>
 #include <stdexcept>
 
 namespace {
@@ -196,15 +197,15 @@ TEST_F(PrinterPDFTest, OutcomesOfAPrint) {
          false,
          {erroreStampa},
          false},
+        // No viewer took the PDF: the user is told where it is (below), which is no print error.
         {"the viewer cannot be reached",
          "<p>x</p>",
          Converter::WritesThePdf,
          false,
          Viewer::Fails,
          true,
-         {erroreStampa},
+         {},
          true},
-        // A desktop without any viewer: the PDF is made and that is all.
         {"no handler takes files",
          "<p>x</p>",
          Converter::WritesThePdf,
@@ -255,6 +256,65 @@ TEST_F(PrinterPDFTest, OutcomesOfAPrint) {
         EXPECT_EQ(view.openedUrls.size(), c.opened ? 1u : 0u) << c.name;
     }
     qputenv("PATH", path);
+}
+
+TEST_F(PrinterPDFTest, WhenNoViewerTakesThePdfTheUserLearnsWhereItIsAndMayOpenItsFolder) {
+    recordingConverter();
+    const QUrl pdf = QUrl::fromLocalFile(tempFile("print_Prova.pdf"));
+    const QUrl folder = QUrl::fromLocalFile(AppPaths::tempDir());
+    const QString saved = "PDF salvato in " + QDir::toNativeSeparators(tempFile("print_Prova.pdf"));
+    const struct {
+        const char* name;
+        bool handlerForFiles;
+        QList<QUrl> notTaken;
+        std::deque<bool> openFolder;
+        QStringList messages;
+        QStringList confirmations;
+        std::vector<QUrl> opened;
+        QStringList toasts;
+    } cases[] = {
+        {"no handler for files at all: only the path", false, {}, {}, {"Informazione: " + saved}, {}, {}, {}},
+        {"the viewer refuses the PDF, the user opens the folder",
+         true,
+         {pdf},
+         {true},
+         {},
+         {saved},
+         {pdf, folder},
+         {}},
+        {"the viewer refuses the PDF, the user closes the dialog",
+         true,
+         {pdf},
+         {false},
+         {},
+         {saved},
+         {pdf},
+         {}},
+        {"neither the PDF nor its folder can be opened",
+         true,
+         {pdf, folder},
+         {true},
+         {},
+         {saved},
+         {pdf, folder},
+         {"Funzione non disponibile"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedViewContext view;
+        view.canOpenUrlResult = c.handlerForFiles;
+        view.urlsNotTaken = c.notTaken;
+        view.confirmAnswers = c.openFolder;
+        FixedPrintout printout(QString("<p>x</p>"));
+
+        EXPECT_TRUE(print(view, printout));
+
+        EXPECT_EQ(view.messages, c.messages);
+        EXPECT_EQ(view.confirmations, c.confirmations);
+        EXPECT_EQ(view.openedUrls, c.opened);
+        EXPECT_EQ(toastTexts(view), c.toasts);
+        EXPECT_TRUE(QFile::exists(tempFile("print_Prova.pdf")));
+    }
 }
 
 TEST_F(PrinterPDFTest, TheRealConverterMakesTheDocumentsPdf) {

@@ -187,19 +187,20 @@ void SampleCompanyGenerator::lookups() {
                  "('CON', 1, 'CO', 0), ('POS', 1, 'CO', 0), ('ASS', 1, 'CO', 0), ('RD', 1, 'RI', 0), "
                  "('BB30', 1, 'BO', 30), ('RB60', 1, 'RB', 60), ('RB6090', 1, 'RB', 60), "
                  "('RB6090', 2, 'RB', 90), ('SOSP', 1, 'RI', 0)");
-    // The company's banks, each with the account it posts to, as transfers and bank receipts need.
+    // The company's banks (invented names), each with the account it posts to, as transfers and bank receipts
+    // need.
     m_db.execute("INSERT INTO Banche (codice, descrizione, cassa, abi, cab, iban, deleted) VALUES "
-                 "('B01', 'Banca Popolare del Nord - Filiale di Verona', 'C04', '05034', '11701', "
+                 "('B01', 'Banca Valmorena - Filiale di Verona', 'C04', '05034', '11701', "
                  "'IT60X0542811101000000123456', 0), "
-                 "('B02', 'Cassa di Risparmio del Territorio - Sede', 'C05', '06230', '11700', "
+                 "('B02', 'Cassa Rurale Doltrana - Sede', 'C05', '06230', '11700', "
                  "'IT02L1234512345123456789012', 0)");
     m_db.execute(
         "INSERT INTO CausaliMag (codice, descrizione, flagCF, tipoMov, tipoSaldo, tipoOper) VALUES "
         "('VEN', 'Vendita', 'C', 'S', 'Q', 1), ('RES', 'Reso da cliente', 'C', 'C', 'Q', 1), "
         "('ORD', 'Ordine cliente', 'C', 'I', 'Q', 1), ('CAR', 'Carico da fornitore', 'F', 'C', 'Q', 1), "
         "('TRA', 'Trasferimento tra magazzini', NULL, 'S', 'Q', 1)");
-    m_db.execute("INSERT INTO Vettori (codice, descrizione) VALUES ('V01', 'Corriere Espresso Nord'), "
-                 "('V02', 'Trasporti Rapidi S.r.l.'), ('V03', 'Mezzo del mittente')");
+    m_db.execute("INSERT INTO Vettori (codice, descrizione) VALUES ('V01', 'Corriere Sperlago'), "
+                 "('V02', 'Trasporti Velvenna S.r.l.'), ('V03', 'Mezzo del mittente')");
     m_db.execute("INSERT INTO AspEsteriori (codice, descrizione) VALUES ('SC', 'Scatola'), "
                  "('PA', 'Pallet'), ('BU', 'Busta'), ('SF', 'Sfuso')");
     m_db.execute("INSERT INTO Zone_CF (codice, descrizione) VALUES ('NO', 'Nord-ovest'), ('NE', 'Nord-est'), "
@@ -499,14 +500,15 @@ QString SampleCompanyGenerator::uniqueDescription(const QString& descrizione, co
     return unique;
 }
 
-void SampleCompanyGenerator::insertArticle(int number, const ArticleSpec& spec) {
-    const V::ProductFamily& family = *spec.family;
-    const int noun = spec.noun;
+void SampleCompanyGenerator::insertArticle(int number, const ArticleTemplate& articleTemplate) {
+    const V::ProductFamily& family = *articleTemplate.family;
+    const int noun = articleTemplate.noun;
     // Article codes are five digits, as the company's searches and the picture cache take them.
     const QString codice = padded(number, 5);
-    const auto brandIndex = std::find_if(V::brands().begin(), V::brands().end(),
-                                         [&spec](const auto& b) { return b.codice == spec.brand; }) -
-                            V::brands().begin();
+    const auto brandIndex =
+        std::find_if(V::brands().begin(), V::brands().end(),
+                     [&articleTemplate](const auto& b) { return b.codice == articleTemplate.brand; }) -
+        V::brands().begin();
     // Lots only for what perishes: seeds and fertiliser among the garden goods.
     const bool lots = family.lottoTipo != QLatin1String("N") &&
                       (family.codice != QLatin1String("GIA") || noun == 1 || noun == 5);
@@ -521,12 +523,12 @@ void SampleCompanyGenerator::insertArticle(int number, const ArticleSpec& spec) 
         "Articoli",
         {{"codice", codice},
          {"enabled", -1},
-         {"descrizione", spec.descrizione},
-         {"codStrutturato", spec.codStrutturato},
+         {"descrizione", articleTemplate.descrizione},
+         {"codStrutturato", articleTemplate.codStrutturato},
          {"unitaMisura", family.unitaMisura},
          {"fasciaSconto", chance(70) ? "1" : "2"},
          {"fornitore", padded(int(brandIndex) % m_options.fornitori + 1, 5)},
-         {"marca", spec.brand},
+         {"marca", articleTemplate.brand},
          {"posizione", QStringLiteral("%1-%2").arg(QChar('A' + number % 4)).arg(padded(number % 10 + 1, 2))},
          {"inventario", "S"},
          {"codiceIVA", codiceIVA},
@@ -534,10 +536,10 @@ void SampleCompanyGenerator::insertArticle(int number, const ArticleSpec& spec) 
          {"barcodeDef", barcode},
          {"gruppoMerc", family.codice},
          {"sottogruppoMerc", family.codice + padded(noun + 1, 2)},
-         {"stagione", spec.stagione},
-         {"anno", spec.taglia.isNull() ? QVariant() : QVariant(m_options.today.year())},
-         {"taglia", spec.taglia},
-         {"colore", spec.colore},
+         {"stagione", articleTemplate.stagione},
+         {"anno", articleTemplate.taglia.isNull() ? QVariant() : QVariant(m_options.today.year())},
+         {"taglia", articleTemplate.taglia},
+         {"colore", articleTemplate.colore},
          {"informativa", chance(20) ? QVariant("Prodotto conforme alle normative CE. Conservare in luogo "
                                                "asciutto.")
                                     : QVariant()},
@@ -568,16 +570,16 @@ void SampleCompanyGenerator::insertArticle(int number, const ArticleSpec& spec) 
                                   {"indice", 1},
                                   {"rv", "1"}});
 
-    m_prices.insert(codice, spec.prezzo);
+    m_prices.insert(codice, articleTemplate.prezzo);
     m_articleCodes.append(codice);
     for (const auto& [listino, factor] : QList<std::pair<QString, double>>{
              {listinoPubblico, 1.0}, {listinoRivenditori, 0.85}, {listinoAcquisto, 0.55}})
         m_db.insertRow("ListiniPrezzi", {{"codiceArticolo", codice},
                                          {"listino", listino},
                                          {"data", dateTime(-between(10, 300))},
-                                         {"prezzo", std::round(spec.prezzo * factor * 100) / 100},
+                                         {"prezzo", std::round(articleTemplate.prezzo * factor * 100) / 100},
                                          {"clienteFornitoreKey", ""}});
-    stock(codice, lottoTipo, std::round(spec.prezzo * 55) / 100);
+    stock(codice, lottoTipo, std::round(articleTemplate.prezzo * 55) / 100);
 }
 
 void SampleCompanyGenerator::stock(const QString& codice, const QString& lottoTipo, double costo) {

@@ -48,8 +48,8 @@ private:
     void destinations(const QString& fullKey, const QString& codice);
     void openItems(const QString& flagCF, const QString& codice, const QString& pagamento);
     void contacts();
-    // What an article is made of, before it is written with its barcodes, prices and stock.
-    struct ArticleSpec {
+    // The template an article is generated from, before it is written with its barcodes, prices and stock.
+    struct ArticleTemplate {
         const SampleVocabulary::ProductFamily* family;
         int noun;
         QString brand;
@@ -64,7 +64,7 @@ private:
     // A model of sizes and colours from `first` on, one article each, as many as the company still takes;
     // gives their number.
     int model(int first, const SampleVocabulary::ProductFamily& family);
-    void insertArticle(int number, const ArticleSpec& spec);
+    void insertArticle(int number, const ArticleTemplate& articleTemplate);
     // The description, told apart by the brand's name when another article has it.
     QString uniqueDescription(const QString& descrizione, const QString& brand);
     void stock(const QString& codice, const QString& lottoTipo, double costo);

@@ -142,11 +142,12 @@ const QList<SampleVocabulary::ProductFamily>& SampleVocabulary::families() {
 }
 
 const QList<SampleVocabulary::Brand>& SampleVocabulary::brands() {
+    // Invented names, none of them a trade mark.
     static const QList<Brand> items = {
-        {"FN", "Ferro Nord"},     {"VT", "Valtellina Tools"}, {"LS", "Lavoro Sicuro"},
-        {"SP", "Sole di Puglia"}, {"DC", "Dolce Colle"},      {"CI", "Cucina Italiana"},
-        {"FC", "Fonte Chiara"},   {"AU", "Casa Aurora"},      {"LU", "Lumina"},
-        {"VV", "Verde Vivo"},     {"AL", "Alpestre"},         {"FB", "Fratelli Bertoni"},
+        {"FN", "Ferravel"},  {"VT", "Vitronda Utensili"}, {"LS", "Tessaldo Lavoro"},
+        {"SP", "Solmareno"}, {"DC", "Dolcevarro"},        {"CI", "Cucivera"},
+        {"FC", "Fontelvia"}, {"AU", "Casa Aurivel"},      {"LU", "Lumetrio"},
+        {"VV", "Verdaliso"}, {"AL", "Alpemoro"},          {"FB", "Fratelli Brunvaldi"},
     };
     return items;
 }

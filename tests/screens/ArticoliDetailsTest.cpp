@@ -624,13 +624,15 @@ TEST_F(ArticoliDetailsTest, APriceTypedAndCancelledIsDroppedFromTheCard) {
 }
 
 TEST_F(ArticoliDetailsTest, EveryPageOfTheArticleHasABackButtonThatClosesIt) {
+    addArticolo("00003", {{"descrizione", "Maglia"}, {"taglia", "M"}, {"colore", "ROSSO"}});
     QVariantMap rights = editRights();
     rights.insert("articoli_movimenti", true);
-    loadParamsWithRights(rights, {{"articoliIVADef", "22"}});
+    loadParamsWithRights(
+        rights, {{"articoliIVADef", "22"}, {"gestioneTaglieColori", -1}, {"gestioneTaglieColoriAdv", -1}});
     for (const QString& page : {QStringLiteral("Scheda"), QStringLiteral("Immagini"), QStringLiteral("Note"),
-                                QStringLiteral("Movimenti")}) {
+                                QStringLiteral("Movimenti"), QStringLiteral("Taglie e Colori")}) {
         SCOPED_TRACE(page.toStdString());
-        open(stored("00001"));
+        open(stored("00003"));
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(UserDriver::click(page));
         ASSERT_TRUE(processEventsUntil([&page] {

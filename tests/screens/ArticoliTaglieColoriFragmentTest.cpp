@@ -52,11 +52,11 @@ protected:
         loadParamsWithRights(rights, columns);
     }
 
-    void open() {
+    void open(int width = 400) {
         BaseListFragment view;
         view.scaffoldBloc = bloc.get();
         page = new ArticoliTaglieColoriFragment(articolo, view);
-        window.showBody(page, 400);
+        window.showBody(page, width);
         processEventsUntil([this] {
             return !page->modelsBloc().fetching() &&
                    page->modelsBloc().state().kind() !=
@@ -140,12 +140,55 @@ TEST_F(ArticoliTaglieColoriFragmentTest, ShowsTheCleanedMatrixWithTheArticlesOwn
     EXPECT_EQ(headers(matrix->headerRow()), QStringList({"S", "M"}));
     EXPECT_EQ(headers(matrix->headerColumn()), QStringList({"Blu", "Rosso"}));
     EXPECT_EQ(cells(), QStringList({"Blu-0=2", "Ros-0=", "Blu-1=", "Ros-1=1,5"}));
-    EXPECT_EQ(matrix->grid()->widget()->size(), QSize(2 * 40, 2 * 30));
+    // The two sizes share the width beside the colour names: (400 - 60) / 2 each.
+    EXPECT_EQ(matrix->grid()->widget()->size(), QSize(2 * 170, 2 * 30));
 
     // The article's own cell is green although empty; the others have no background.
     EXPECT_TRUE(cell("Blu-1")->styleSheet().contains(MaterialColors::green100.name()));
     EXPECT_FALSE(cell("Blu-0")->styleSheet().contains(MaterialColors::green100.name()));
     EXPECT_FALSE(cell("Ros-1")->styleSheet().contains(MaterialColors::green100.name()));
+}
+
+TEST_F(ArticoliTaglieColoriFragmentTest, TheMatrixFillsTheWidthGrowsInAWideWindowAndShowsEveryNameWhole) {
+    server.taglieColori.insert(
+        "Blu-1", QJsonObject{{"taglie", QJsonArray{size("S"), size("M"), size("L"), size("XL"), size("XXL")}},
+                             {"colori", QJsonObject{{"B", colour("Blu navy", {207, 35, 133, 180, 215})},
+                                                    {"G", colour("Grigio", {0, 90, 160, 90, 7})},
+                                                    {"V", colour("Verde bosco", {229, 176, 18, 218, 0})}}}});
+    useParams();
+    const struct {
+        int width;
+        int headerWidth;
+        int rowHeight;
+        int columnWidth;
+    } cases[] = {
+        {400, 60, 30, 68},   // the natural sizes; (400 - 60) / 5
+        {1200, 90, 45, 222}, // half as large again; (1200 - 90) / 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        open(c.width);
+        ArticoliTaglieColoriMatrixView* matrix = page->matrixView();
+        ASSERT_NE(matrix, nullptr);
+        EXPECT_EQ(matrix->headerColumn()->width(), c.headerWidth);
+        EXPECT_EQ(matrix->headerRow()->height(), c.rowHeight);
+        EXPECT_EQ(matrix->grid()->widget()->size(), QSize(5 * c.columnWidth, 3 * c.rowHeight));
+        EXPECT_EQ(cell("Blu-0")->size(), QSize(c.columnWidth, c.rowHeight));
+        EXPECT_EQ(matrix->grid()->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(headers(matrix->headerColumn()), QStringList({"Blu navy", "Grigio", "Verde bosco"}));
+        const QList<ShrinkToFitLabel*> names =
+            matrix->headerColumn()->widget()->findChildren<ShrinkToFitLabel*>("header") +
+            matrix->headerRow()->widget()->findChildren<ShrinkToFitLabel*>("header");
+        for (ShrinkToFitLabel* name : names) {
+            SCOPED_TRACE(name->text().toStdString());
+            // Whole, on as many lines as it needs, and every line inside its cell (to the half pixel).
+            EXPECT_EQ(name->shownText().replace('\n', ' '), name->text());
+            const QFontMetricsF metrics(name->fittedFont());
+            const int lines = int(name->shownText().count('\n')) + 1;
+            EXPECT_LE((lines - 1) * metrics.lineSpacing() + metrics.height(), name->height() + 0.5);
+            EXPECT_EQ(name->parentWidget()->height(), c.rowHeight);
+        }
+    }
 }
 
 TEST_F(ArticoliTaglieColoriFragmentTest, TheHeadersFollowTheMatrixAndTheMatrixTheSizes) {

@@ -143,5 +143,5 @@ bool ScriptedViewContext::canOpenUrl(const QUrl&) {
 
 bool ScriptedViewContext::openUrl(const QUrl& url) {
     openedUrls.push_back(url);
-    return openUrlResult;
+    return openUrlResult && !urlsNotTaken.contains(url);
 }

@@ -57,7 +57,7 @@ public:
 
     // Answers with `canOpenUrlResult`.
     bool canOpenUrl(const QUrl& url) override;
-    // Records the address and answers with `openUrlResult`.
+    // Records the address and answers with `openUrlResult`, false for `urlsNotTaken`.
     bool openUrl(const QUrl& url) override;
 
     // What was shown.
@@ -91,6 +91,8 @@ public:
     std::vector<QUrl> openedUrls;
     bool canOpenUrlResult = true;
     bool openUrlResult = true;
+    // Addresses whose handler fails to take them, whatever `openUrlResult` says.
+    QList<QUrl> urlsNotTaken;
 
 private:
     template <typename T> static std::optional<T> take(std::deque<std::optional<T>>& queue) {

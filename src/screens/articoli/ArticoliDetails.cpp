@@ -71,7 +71,7 @@ ArticoliDetails::ArticoliDetails(std::shared_ptr<Articoli> articolo, bool return
                 [this, listView] { return new ArticoliMovimentiFragment(*m_articolo, listView, true); });
     if (showTaglieColori())
         addPage(PagesType::taglieColori,
-                [this, listView] { return new ArticoliTaglieColoriFragment(*m_articolo, listView); });
+                [this, listView] { return new ArticoliTaglieColoriFragment(*m_articolo, listView, true); });
 
     QList<BottomNavigationBar::Item> items;
     for (const Page& page : std::as_const(m_pages))

@@ -6,6 +6,7 @@
 #include "widgets/ShrinkToFitLabel.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtMath>
+#include <algorithm>
 
 namespace {
 constexpr int headerMaxPixelSize = 16;
@@ -24,11 +26,7 @@ constexpr double cornerTextAngle = 6.759020339048608;
 // The corner split along its diagonal: "TAGLIE" above on the right, "COLORI" below on the left.
 class Corner : public QWidget {
 public:
-    Corner() {
-        setObjectName(QStringLiteral("corner"));
-        setFixedSize(ArticoliTaglieColoriMatrixView::headerColumnWidth,
-                     ArticoliTaglieColoriMatrixView::cellHeight);
-    }
+    Corner() { setObjectName(QStringLiteral("corner")); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -54,33 +52,40 @@ private:
     void caption(QPainter& p, const QString& text, const QPointF& centre) const {
         p.save();
         QFont f = font();
-        f.setPixelSize(8);
+        // 8 pixels at the matrix's natural size, as the corner grows with it.
+        f.setPixelSize(qRound(8.0 * height() / ArticoliTaglieColoriMatrixView::cellHeight));
         p.setFont(f);
         p.setPen(Qt::white);
         p.translate(centre);
         p.rotate(qRadiansToDegrees(cornerTextAngle));
-        const QRectF box(-width() / 2.0, -6, width(), 12);
+        const QRectF box(-width() / 2.0, -height() / 5.0, width(), height() * 2 / 5.0);
         p.drawText(box, Qt::AlignCenter, text);
         p.restore();
     }
 };
 
-QWidget* headerCell(const QString& name, int width, const QColor& background, Qt::Alignment alignment,
-                    int margin) {
+// The name in a cell of the header's colour; the view gives cell and name their sizes.
+ShrinkToFitLabel* headerCell(QWidget* strip, const QString& name, const QColor& background,
+                             Qt::Alignment alignment) {
     auto* cell = new QWidget;
-    cell->setFixedSize(width, ArticoliTaglieColoriMatrixView::cellHeight);
     cell->setAutoFillBackground(true);
     QPalette colours = cell->palette();
     colours.setColor(QPalette::Window, background);
     cell->setPalette(colours);
     auto* layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(margin, 0, margin, 0);
     auto* label = new ShrinkToFitLabel(name, headerMaxPixelSize, headerMinPixelSize);
     label->setMaxLines(headerMaxLines);
     label->setAlignment(alignment);
     label->setObjectName(QStringLiteral("header"));
     layout->addWidget(label);
-    return cell;
+    strip->layout()->addWidget(cell);
+    return label;
+}
+
+void sizeHeaderCell(ShrinkToFitLabel* label, QSize size, int margin, double scale) {
+    label->parentWidget()->setFixedSize(size);
+    label->parentWidget()->layout()->setContentsMargins(margin, 0, margin, 0);
+    label->setPixelSizes(qRound(headerMaxPixelSize * scale), qRound(headerMinPixelSize * scale));
 }
 
 QLabel* quantityCell(const ArticoliTaglieColoriColoriTaglia& cell, bool own) {
@@ -88,8 +93,6 @@ QLabel* quantityCell(const ArticoliTaglieColoriColoriTaglia& cell, bool own) {
     label->setObjectName(QStringLiteral("cell"));
     label->setProperty("articolo", cell.articolo);
     label->setAlignment(Qt::AlignCenter);
-    label->setFixedSize(ArticoliTaglieColoriMatrixView::cellWidth,
-                        ArticoliTaglieColoriMatrixView::cellHeight);
     label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; background: %2; color: black; }")
                              .arg(MaterialColors::grey300.name(),
                                   own ? MaterialColors::green100.name() : QStringLiteral("transparent")));
@@ -121,7 +124,8 @@ QWidget* strip(Qt::Orientation orientation) {
 
 ArticoliTaglieColoriMatrixView::ArticoliTaglieColoriMatrixView(const ArticoliTaglieColori::Matrice& matrice,
                                                                const QString& codice, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), m_corner(new Corner), m_cells(new QWidget),
+      m_quantityPixelSize(QFontInfo(font()).pixelSize()) {
     setObjectName(QStringLiteral("taglieColoriMatrix"));
     QStringList colori;
     if (!matrice.isEmpty())
@@ -130,40 +134,38 @@ ArticoliTaglieColoriMatrixView::ArticoliTaglieColoriMatrixView(const ArticoliTag
 
     QWidget* sizes = strip(Qt::Horizontal);
     for (const auto& [taglia, row] : matrice)
-        sizes->layout()->addWidget(
-            headerCell(taglia, cellWidth, MaterialColors::blueGrey300, Qt::AlignCenter, 0));
+        m_sizeNames << headerCell(sizes, taglia, MaterialColors::blueGrey300, Qt::AlignCenter);
     QWidget* colours = strip(Qt::Vertical);
     for (const QString& colore : colori)
-        colours->layout()->addWidget(headerCell(colore, headerColumnWidth, MaterialColors::blueGrey200,
-                                                Qt::AlignLeft | Qt::AlignVCenter, 4));
+        m_colourNames << headerCell(colours, colore, MaterialColors::blueGrey200,
+                                    Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto* cells = new QWidget;
-    cells->setObjectName(QStringLiteral("cells"));
-    cells->setFixedSize(matrice.size() * cellWidth, colori.size() * cellHeight);
-    auto* gridLayout = new QGridLayout(cells);
+    m_cells->setObjectName(QStringLiteral("cells"));
+    auto* gridLayout = new QGridLayout(m_cells);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
     for (int column = 0; column < matrice.size(); ++column) {
         const auto& row = matrice.at(column).second;
         for (int line = 0; line < row.size(); ++line) {
             const ArticoliTaglieColoriColoriTaglia& cell = row.at(line).second;
-            gridLayout->addWidget(quantityCell(cell, cell.articolo == codice), line, column);
+            m_quantities << quantityCell(cell, cell.articolo == codice);
+            gridLayout->addWidget(m_quantities.constLast(), line, column);
         }
     }
 
     m_headerRow = scrollArea(sizes, QStringLiteral("headerRow"));
-    m_headerRow->setFixedHeight(cellHeight);
     m_headerColumn = scrollArea(colours, QStringLiteral("headerColumn"));
-    m_headerColumn->setFixedWidth(headerColumnWidth);
     // The colour names only follow the grid.
     m_headerColumn->viewport()->installEventFilter(this);
     // No scroll bars, so that the grid's viewport spans exactly the headers' and offsets match.
-    m_grid = scrollArea(cells, QStringLiteral("grid"));
+    m_grid = scrollArea(m_cells, QStringLiteral("grid"));
+    // Sized before the first layout, so that no cell ever shows a default size.
+    apply(geometryFor(width()));
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new Corner, 0, 0);
+    layout->addWidget(m_corner, 0, 0);
     layout->addWidget(m_headerRow, 0, 1);
     layout->addWidget(m_headerColumn, 1, 0);
     layout->addWidget(m_grid, 1, 1);
@@ -176,6 +178,44 @@ ArticoliTaglieColoriMatrixView::ArticoliTaglieColoriMatrixView(const ArticoliTag
             [this](int value) { follow(value, m_grid, Qt::Horizontal); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { follow(value, m_headerColumn, Qt::Vertical); });
+}
+
+ArticoliTaglieColoriMatrixView::Geometry ArticoliTaglieColoriMatrixView::geometryFor(int width) const {
+    Geometry geometry;
+    geometry.scale = std::clamp(double(width) / naturalWidth, 1.0, maxScale);
+    geometry.headerWidth = qRound(headerColumnWidth * geometry.scale);
+    geometry.rowHeight = qRound(cellHeight * geometry.scale);
+    geometry.columnWidth = qRound(cellWidth * geometry.scale);
+    if (!m_sizeNames.isEmpty())
+        geometry.columnWidth =
+            std::max(geometry.columnWidth, int((width - geometry.headerWidth) / m_sizeNames.size()));
+    return geometry;
+}
+
+void ArticoliTaglieColoriMatrixView::apply(const Geometry& geometry) {
+    m_geometry = geometry;
+    const double scale = geometry.scale;
+    m_corner->setFixedSize(geometry.headerWidth, geometry.rowHeight);
+    for (ShrinkToFitLabel* name : std::as_const(m_sizeNames))
+        sizeHeaderCell(name, {geometry.columnWidth, geometry.rowHeight}, 0, scale);
+    for (ShrinkToFitLabel* name : std::as_const(m_colourNames))
+        sizeHeaderCell(name, {geometry.headerWidth, geometry.rowHeight}, qRound(4 * scale), scale);
+    QFont quantityFont = font();
+    quantityFont.setPixelSize(qRound(m_quantityPixelSize * scale));
+    for (QLabel* quantity : std::as_const(m_quantities)) {
+        quantity->setFixedSize(geometry.columnWidth, geometry.rowHeight);
+        quantity->setFont(quantityFont);
+    }
+    m_cells->setFixedSize(int(m_sizeNames.size()) * geometry.columnWidth,
+                          int(m_colourNames.size()) * geometry.rowHeight);
+    m_headerRow->setFixedHeight(geometry.rowHeight);
+    m_headerColumn->setFixedWidth(geometry.headerWidth);
+}
+
+void ArticoliTaglieColoriMatrixView::resizeEvent(QResizeEvent* event) {
+    if (const Geometry geometry = geometryFor(width()); geometry != m_geometry)
+        apply(geometry);
+    QWidget::resizeEvent(event);
 }
 
 void ArticoliTaglieColoriMatrixView::follow(int value, QScrollArea* follower, Qt::Orientation orientation) {
