@@ -1,4 +1,5 @@
-// Times catalogue pages at 20 000 and 200 000 articles, each priced as the list shows it, on every road
+// Times catalogue pages at 20 000 and 200 000 articles, and at 200 000 in a heavier company (three price
+// lists, two warehouses, 20 000 parties), each priced as the list shows it, on every road
 // the list takes: the whole list (scrolling forward; after a local change or a refresh the list goes on
 // after the same last row fetched), a category browsed and a search, each at its first, middle and last
 // page. Beside each page, from the SQLite C API on the same database: the statements the page ran, each
@@ -171,13 +172,26 @@ QList<Key> keysOf(SqliteConnection& db, const char* sql) {
     return keys;
 }
 
-bool measure(int articles) {
-    CompanyDbFixture company(QStringLiteral("catalogue %1").arg(articles));
+// The company's articles, and what else it holds when more than the plain company.
+struct MeasuredCompany {
+    int articles;
+    CatalogueExtent extent;
+    QString name;
+};
+
+bool measure(const MeasuredCompany& measured) {
+    const int articles = measured.articles;
+    const CatalogueExtent& extent = measured.extent;
+    CompanyDbFixture company(QStringLiteral("catalogue %1 %2 %3 %4")
+                                 .arg(articles)
+                                 .arg(extent.listini)
+                                 .arg(extent.magazzini)
+                                 .arg(extent.fornitori + extent.clienti));
     ParamsFixture params(company);
     params.insertRow(QString(), {{"magazzinoDef", "M1"}, {"listinoDef", "L1"}});
     if (!waitForTask(Params::openParams()))
         return false;
-    fillCatalogue(company.db(), articles);
+    fillCatalogue(company.db(), articles, extent);
     const QVariantMap list = {{"inventario_M", true}, {"listinoRif", "L1"}};
     QVariantMap category = list;
     category.insert("categoria", "C1");
@@ -244,7 +258,7 @@ bool measure(int articles) {
                 catalogue == byOffset && catalogue.size() == pageSize && (!wholeList || catalogue == bare);
             const double ratio = best[0] / best[1];
             met = met && same && (articles < 200000 || ratio <= target);
-            say(QStringLiteral("%1 articles, %2, %3 page: catalogue %4 ms; its %5 statements bare %6 ms "
+            say(QStringLiteral("%1 articles%12, %2, %3 page: catalogue %4 ms; its %5 statements bare %6 ms "
                                "(%7x, target <= %8%9)%10%11")
                     .arg(articles)
                     .arg(road.name, page.name)
@@ -258,7 +272,8 @@ bool measure(int articles) {
                                          .arg(best[2], 0, 'f', 3)
                                          .arg(best[0] / best[2], 0, 'f', 1)
                                    : QString())
-                    .arg(same ? QString() : QStringLiteral(" -- NOT THE CODES OF THE PAGE BY OFFSET")));
+                    .arg(same ? QString() : QStringLiteral(" -- NOT THE CODES OF THE PAGE BY OFFSET"))
+                    .arg(measured.name.isEmpty() ? QString() : QStringLiteral(" (") + measured.name + ')'));
         }
     }
     return met;
@@ -269,7 +284,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const WorkFolder folder(argc, argv);
     bool met = true;
-    for (const int articles : {20000, 200000})
-        met = measure(articles) && met;
+    const MeasuredCompany companies[] = {
+        {20000, {}, {}},
+        {200000, {}, {}},
+        {200000, heavierCompany, QStringLiteral("3 price lists, 2 warehouses, 20000 parties")},
+    };
+    for (const MeasuredCompany& company : companies)
+        met = measure(company) && met;
     return met ? 0 : 1;
 }

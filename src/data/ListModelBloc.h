@@ -4,6 +4,7 @@
 #include "data/ListModelPages.h"
 #include "data/ListModelState.h"
 
+#include <QHashFunctions>
 #include <QPointer>
 #include <algorithm>
 #include <exception>
@@ -19,8 +20,9 @@
 //
 // A long list may keep in full only the pages near the rows shown (setPagesKept): the rows of far pages
 // are dropped (null in items()) and fetched again, with the same offset and row before them, once a row of
-// theirs is shown again. A sort or a removal needs every row: while pages are dropped it starts the list
-// again instead.
+// theirs is shown again. A page that comes back as other rows (the query's rows changed meanwhile) would
+// show a row twice or leave one out beside the pages held: the list starts again instead, as it does for
+// a sort or a removal while pages are dropped, which need every row.
 template <typename T> class ListModelBloc : public ListModelBlocBase {
 public:
     using State = ListModelState<T>;
@@ -31,6 +33,9 @@ public:
     using KeysetQuery =
         std::function<QCoro::Task<QList<T>>(QString searchText, QVariantMap additiveFilters, int limit,
                                             int offset, std::shared_ptr<const T> after)>;
+    // What tells a row from the others and places it in the query's order: two fetches give the same
+    // keys for the same rows.
+    using RowKey = std::function<QString(const T&)>;
 
     explicit ListModelBloc(Query query, QVariantMap additiveFilters = {}, bool fetchAll = false,
                            QObject* parent = nullptr)
@@ -51,7 +56,11 @@ public:
     int itemsCount() const { return items().size(); }
 
     // Pages held in full on each side of the page of the row shown last; 0 (the default) holds every row.
-    void setPagesKept(int around) { m_pagesKept = around; }
+    // A page fetched again is checked by its rows' keys.
+    void setPagesKept(int around, RowKey key) {
+        m_pagesKept = around;
+        m_rowKey = std::move(key);
+    }
     int pagesKept() const { return m_pagesKept; }
     // Grows when rows change places (a new first page, an insert before the end, a removal, a sort), not
     // when pages are appended, rows replaced, or rows dropped and fetched again.
@@ -84,9 +93,9 @@ public:
         post(ListModelEvent::itemInserted());
     }
 
-    // Only while loaded; no redraw is asked.
+    // Only while loaded and over a loaded row; no redraw is asked.
     void replace(int index, T row) {
-        if (!m_state.isLoaded())
+        if (!m_state.isLoaded() || index < 0 || index >= m_state.items().size())
             return;
         m_state.items()[index] = std::make_shared<T>(std::move(row));
         m_pages.makeOwn(index);
@@ -157,7 +166,7 @@ protected:
                     co_return;
                 if (!rows.isEmpty()) {
                     m_pages.appendPage(event.offset, int(rows.size()));
-                    m_pageAfter.append(after);
+                    m_sources.append({after, keysOf(rows)});
                 }
                 announce(rows.isEmpty() ? m_state.copyWith(true)
                                         : State::loaded(m_state.items() + rows, isLastPage(rows)));
@@ -194,7 +203,7 @@ private:
 
     void forgetPages() {
         m_pages.clear();
-        m_pageAfter.clear();
+        m_sources.clear();
         ++m_generation;
         ++m_revision;
     }
@@ -207,7 +216,7 @@ private:
             co_return;
         forgetPages();
         m_pages.appendPage(0, int(rows.size()));
-        m_pageAfter.append(nullptr);
+        m_sources.append({nullptr, keysOf(rows)});
         announce(State::loaded(rows, isLastPage(rows)));
     }
 
@@ -231,10 +240,10 @@ private:
         QPointer<ListModelBlocBase> self(this);
         const int generation = m_generation;
         const ListModelPages::Page page = m_pages.page(number);
+        const PageSource source = m_sources.at(number);
         std::optional<QList<T>> rows;
         try {
-            auto querying =
-                m_query(searchText(), additiveFilters(), page.count, page.offset, m_pageAfter.at(number));
+            auto querying = m_query(searchText(), additiveFilters(), page.count, page.offset, source.after);
             rows = co_await std::move(querying);
         } catch (...) {
             reportQueryFailure(std::current_exception());
@@ -247,16 +256,21 @@ private:
             announce(State::error());
             co_return;
         }
-        // The query's rows changed under the list (a refresh is on its way, or was missed).
-        if (rows->size() != page.count) {
-            forgetPages();
+        Items fetched;
+        fetched.reserve(rows->size());
+        for (T& row : *rows)
+            fetched.append(std::make_shared<T>(std::move(row)));
+        // The query's rows changed under the list (a refresh is on its way, or was missed). Out of the
+        // loaded state at once: until the first page is back, the rows are no longer those the pages map.
+        if (fetched.size() != page.count || keysOf(fetched) != source.keys) {
+            handleReset();
             filtersChanged();
             co_return;
         }
         Items items = m_state.items();
         for (const auto& [row, place] : m_pages.rowsOf(number))
             if (!items.at(row))
-                items[row] = std::make_shared<T>(std::move((*rows)[place]));
+                items[row] = fetched.at(place);
         m_pages.fetchedAgain(number);
         announce(State::loaded(std::move(items), m_state.hasReachedMax()));
     }
@@ -287,6 +301,15 @@ private:
         co_return items;
     }
 
+    // The rows' keys in their order, as one value; none while no page is ever dropped.
+    std::size_t keysOf(const Items& rows) const {
+        std::size_t keys = 0;
+        if (m_rowKey)
+            for (const auto& row : rows)
+                keys = qHashMulti(keys, m_rowKey(*row));
+        return keys;
+    }
+
     void announce(State next) {
         if (isClosed() || next == m_state)
             return;
@@ -299,9 +322,15 @@ private:
     // The last row the query gave since the first page.
     std::shared_ptr<const T> m_lastFetched;
     int m_pagesKept = 0;
-    // Where the rows came from, and for each page the row the query gave before it.
+    RowKey m_rowKey;
+    // How a page was fetched and what it gave: the row the query gave before it, its rows' keys.
+    struct PageSource {
+        std::shared_ptr<const T> after;
+        std::size_t keys = 0;
+    };
+    // Where the rows came from, and for each page its source.
     ListModelPages m_pages;
-    QList<std::shared_ptr<const T>> m_pageAfter;
+    QList<PageSource> m_sources;
     // Grows with each new first page or reset: a page fetched again for an earlier one is left.
     int m_generation = 0;
     int m_revision = 0;

@@ -23,6 +23,9 @@ sqlite3* openHandle(const QString& fileName) {
         throw SqliteError(QStringLiteral("Cannot open %1: %2").arg(fileName, message), rc);
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    // Plans from the SQL text alone: otherwise a kept statement is compiled again each time another
+    // value is bound where SQLite would look at it (any LIKE pattern), as in every catalogue search page.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
     return db;
 }
 

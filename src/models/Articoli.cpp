@@ -394,6 +394,10 @@ QString Articoli::elementTypeForList() const {
     return QStringLiteral("A");
 }
 
+QString Articoli::catalogueKey() const {
+    return codice + (descrizione.isNull() ? QChar(0) : QChar(1)) + descrizione;
+}
+
 QCoro::Task<bool> Articoli::changeMarca(QString codice, bool force) {
     if (!force && sameCode(codice, marca))
         co_return false;

@@ -83,6 +83,9 @@ public:
     QString imageMain() const;
     // "C" category, "B" back element, "H" heading, "A" article: the kind of a catalogue list element.
     QString elementTypeForList() const;
+    // What places the row in the catalogue's order and tells it from the others: its code and its
+    // description (NULL apart from empty, as the order has them).
+    QString catalogueKey() const;
 
     // Change operations: edit the record in memory, never save. The same code without `force` changes
     // nothing and gives false; otherwise true when the code was found.

@@ -341,7 +341,7 @@ protected:
     void SetUp() override {
         ListModelBlocTest::SetUp();
         query.count = 400;
-        bloc.setPagesKept(1);
+        bloc.setPagesKept(1, [](const Riga& row) { return QString::number(row.n); });
         QObject::connect(&bloc, &ListModelBlocBase::stateChanged, &bloc,
                          [this] { announced << bloc.state().toString(); });
         load(bloc);
@@ -372,6 +372,8 @@ protected:
         return values;
     }
 
+    // Runs as the query starts.
+    std::function<void()> duringQuery;
     ListModelBloc<Riga> bloc{ListModelBloc<Riga>::KeysetQuery(
         [this](QString, QVariantMap, int limit, int offset, std::shared_ptr<const Riga> after) {
             return runKeysetOrFail(limit, offset, std::move(after));
@@ -379,6 +381,8 @@ protected:
 
 private:
     QCoro::Task<QList<Riga>> runKeysetOrFail(int limit, int offset, std::shared_ptr<const Riga> after) {
+        if (duringQuery)
+            duringQuery();
         if (query.fail)
             throw std::runtime_error("query failed");
         return runKeyset(&query, limit, offset, std::move(after));
@@ -456,6 +460,24 @@ TEST_F(ListModelPagesKeptTest, WhatCannotBeDoneOverDroppedRowsStartsTheListAgain
         EXPECT_EQ(announced.first(), "Uninitialized") << name;
         EXPECT_EQ(values(), range(1, std::min(query.count, 50))) << name;
     }
+}
+
+TEST_F(ListModelPagesKeptTest, ARowReplacedAsAPageComesBackChangedIsLeftOutOfTheListStartedAgain) {
+    bloc.showRow(399);
+    query.count = 30;
+    // A row's own refresh that ends in the turn the page comes back in.
+    duringQuery = [this] {
+        duringQuery = nullptr;
+        QMetaObject::invokeMethod(
+            &bloc, [this] { bloc.replace(10, Riga{-11}); }, Qt::QueuedConnection);
+    };
+    announced.clear();
+    bloc.showRow(0);
+    ASSERT_TRUE(processEventsUntil([&] { return announced.size() >= 2; }));
+    processEventsFor(20ms);
+
+    EXPECT_EQ(announced.first(), "Uninitialized");
+    EXPECT_EQ(values(), range(1, 30));
 }
 
 TEST_F(ListModelPagesKeptTest, APageThatFailsToComeBackTurnsTheListToError) {

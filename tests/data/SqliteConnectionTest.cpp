@@ -214,6 +214,15 @@ int preparedStatements(sqlite3* handle, const QString& sql) {
         found += QString::fromUtf8(sqlite3_sql(statement)) == sql;
     return found;
 }
+
+// How many times SQLite compiled again the kept statement of the text.
+int timesPreparedAgain(sqlite3* handle, const QString& sql) {
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(handle, nullptr); statement;
+         statement = sqlite3_next_stmt(handle, statement))
+        if (QString::fromUtf8(sqlite3_sql(statement)) == sql)
+            return sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    return -1;
+}
 } // namespace
 
 TEST_F(SqliteConnectionTest, AStatementRunAgainIsPreparedOnceAndMayRunNested) {
@@ -230,6 +239,19 @@ TEST_F(SqliteConnectionTest, AStatementRunAgainIsPreparedOnceAndMayRunNested) {
 
     EXPECT_EQ(pairs, (QList<qint64>{11, 12, 22}));
     EXPECT_EQ(preparedStatements(db->statementHandle(), sql), 1);
+}
+
+TEST_F(SqliteConnectionTest, AKeptStatementRunWithOtherValuesIsNotCompiledAgain) {
+    db->execute("INSERT INTO T (t) VALUES ('vite'), ('dado'), ('bullone')");
+    const QString sql = "SELECT t FROM T WHERE t LIKE ? ORDER BY t";
+
+    QStringList found;
+    for (const char* pattern : {"%i%", "%a%", "%o%", "%e"})
+        for (const QVariantMap& row : db->select(sql, {QString::fromLatin1(pattern)}))
+            found << row.value("t").toString();
+
+    EXPECT_EQ(found, (QStringList{"vite", "dado", "bullone", "dado", "bullone", "vite"}));
+    EXPECT_EQ(timesPreparedAgain(db->statementHandle(), sql), 0);
 }
 
 TEST_F(SqliteConnectionTest, AReadStoppedAfterItsFirstRowStillSeesLaterCommits) {

@@ -7,8 +7,11 @@
 #include "screens/articoli/ArticoliMoreOptions.h"
 #include "shell/Scaffold.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
 #include "widgets/ArticoliListItemInfos.h"
 #include "widgets/ShrinkToFitLabel.h"
+#include "widgets/Slant.h"
+#include "widgets/SlantRibbonWidget.h"
 #include "widgets/TextPrezzo.h"
 
 #include <QApplication>
@@ -32,16 +35,26 @@ struct Shown {
     QString codice;
     QString title;
     QStringList codes;
+    QString picture;
     QString figures;
+    QColor figuresColor;
+    bool options = false;
+    QString original;
     QString price;
     QColor priceColor;
+    // The ribbon's text, colour and place in the row, and the corner marks' places.
+    QString ribbon;
+    QStringList marks;
     int height = 0;
     bool operator==(const Shown&) const = default;
 };
 
 void PrintTo(const Shown& s, std::ostream* out) {
-    *out << qPrintable(s.codice + " | " + s.title + " | " + s.codes.join(',') + " | " + s.price) << " | "
-         << s.height;
+    *out << qPrintable(s.codice + " | " + s.title + " | " + s.codes.join(',') + " | " + s.picture + " | " +
+                       s.figures + " " + s.figuresColor.name() + " | options " + (s.options ? "1" : "0") +
+                       " | " + s.original + " | " + s.price + " " + s.priceColor.name() + " | ribbon " +
+                       s.ribbon + " | marks " + s.marks.join(','))
+         << " | " << s.height;
 }
 
 // The shown one of the row's parts (a part replaced waits hidden for its deletion).
@@ -52,16 +65,42 @@ template <typename W> W* part(QWidget* row, const QString& name = QString()) {
     return nullptr;
 }
 
+// Where the widget is in the row: "x,y wxh".
+QString placeIn(QWidget* row, QWidget* widget) {
+    const QPoint at = widget->mapTo(row, QPoint(0, 0));
+    return QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(widget->width()).arg(widget->height());
+}
+
+QString priceText(TextPrezzo* price) {
+    return price->text() + " " + price->palette().color(QPalette::WindowText).name() + " " +
+           QString::number(price->font().pixelSize()) + (price->font().strikeOut() ? " struck" : "");
+}
+
 Shown shownIn(ArticoliListItem* row) {
     Shown shown;
     shown.codice = row->articolo().codice;
     shown.title = part<ShrinkToFitLabel>(row, "descrizione")->text();
     shown.codes = part<ArticoliListItemInfos>(row)->texts();
-    if (auto* figures = part<QLabel>(row, "saldiFigures"))
+    QWidget* imageArea = part<QWidget>(row, "imageTapArea");
+    for (QWidget* picture : imageArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (picture->isVisibleTo(row))
+            shown.picture += picture->metaObject()->className();
+    if (auto* figures = part<QLabel>(row, "saldiFigures")) {
         shown.figures = figures->text();
+        shown.figuresColor = figures->palette().color(QPalette::WindowText);
+    }
+    shown.options = part<ArticoliMoreOptions>(row) != nullptr;
+    if (auto* original = part<TextPrezzo>(row, "prezzoOriginale"))
+        shown.original = priceText(original);
     auto* price = part<TextPrezzo>(row, "prezzo");
     shown.price = price->text();
     shown.priceColor = price->palette().color(QPalette::WindowText);
+    if (auto* ribbon = part<SlantRibbonWidget>(row))
+        shown.ribbon =
+            ribbon->ribbon().text + " " + ribbon->ribbon().color.name() + " " + placeIn(row, ribbon);
+    for (Slant* mark : row->findChildren<Slant*>())
+        if (mark->isVisibleTo(row))
+            shown.marks << placeIn(row, mark);
     shown.height = row->height();
     return shown;
 }
@@ -79,8 +118,8 @@ protected:
         addArticoli(1, articles);
     }
 
-    // Every third with pictures and stock in the warehouse, every fourth with a size and colour, every
-    // fifth with a structured code.
+    // Every other on offer, every third with pictures and stock in the warehouse, every fourth with a
+    // size and colour, every fifth with a structured code.
     void addArticoli(int from, int to) {
         for (int n = from; n <= to; ++n) {
             QVariantMap columns{
@@ -105,6 +144,11 @@ protected:
             }
             addArticolo(codice(n), columns);
             addPrezzo(codice(n), "L1", n + 0.25);
+            if (n % 2 == 0)
+                addOfferta({{"codice", QStringLiteral("OF%1").arg(n)},
+                            {"codiceArticolo", codice(n)},
+                            {"dataFine", "2099-12-31"},
+                            {"prezzo", n}});
         }
     }
 
@@ -127,26 +171,35 @@ protected:
     void expectRowsShowTheirArticles() {
         QList<ArticoliListItem*> rows = visibleRows<ArticoliListItem>();
         ASSERT_FALSE(rows.isEmpty());
-        for (ArticoliListItem* row : rows) {
-            const Shown shown = shownIn(row);
-            const int n = shown.codice.mid(1).toInt();
-            QString title = QStringLiteral("Articolo %1").arg(n, 3, 10, QLatin1Char('0'));
-            if (n % 4 == 0)
-                title += " M Blu";
-            QStringList codes{codice(n)};
-            if (n % 5 == 0)
-                codes << QStringLiteral("S-%1").arg(n);
-            EXPECT_EQ(shown.title, title);
-            EXPECT_EQ(shown.codes, codes) << n;
+        for (ArticoliListItem* row : rows)
+            expectRowShowsItsArticle(row);
+    }
 
-            auto* fresh = new ArticoliListItem(row->articolo(), false, nullptr, {}, row->parentWidget());
-            fresh->setGeometry(row->geometry());
-            fresh->show();
-            Shown expected = shownIn(fresh);
-            expected.height = shown.height;
-            EXPECT_EQ(shown, expected);
-            delete fresh;
-        }
+    static void expectRowShowsItsArticle(ArticoliListItem* row) {
+        const Shown shown = shownIn(row);
+        const int n = shown.codice.mid(1).toInt();
+        QString title = QStringLiteral("Articolo %1").arg(n, 3, 10, QLatin1Char('0'));
+        if (n % 4 == 0)
+            title += " M Blu";
+        QStringList codes{codice(n)};
+        if (n % 5 == 0)
+            codes << QStringLiteral("S-%1").arg(n);
+        EXPECT_EQ(shown.title, title);
+        EXPECT_EQ(shown.codes, codes) << n;
+        // Offers in the bottom-right corner, the list's own price above theirs.
+        const QString ribbon = QStringLiteral("OFFERTA #7b1fa2 %1,%2 30x30")
+                                   .arg(row->width() - SlantRibbon::side)
+                                   .arg(row->height() - SlantRibbon::side);
+        EXPECT_EQ(shown.ribbon, n % 2 == 0 ? ribbon : QString()) << n;
+        EXPECT_EQ(shown.original.isEmpty(), n % 2 != 0) << n;
+
+        auto* fresh = new ArticoliListItem(row->articolo(), false, nullptr, {}, row->parentWidget());
+        fresh->setGeometry(row->geometry());
+        fresh->show();
+        Shown expected = shownIn(fresh);
+        expected.height = shown.height;
+        EXPECT_EQ(shown, expected);
+        delete fresh;
     }
 
     // Options: the sizes-and-colours entry only for the articles that have them.
@@ -224,6 +277,24 @@ TEST_F(ArticoliRowReuseTest, RowsScrolledFarAndBackShowTheirOwnArticlesAtTheSame
     // The first screen may have held rows below the view built before any height was known.
     ASSERT_GE(again.size(), 5);
     EXPECT_EQ(again, firstScreen.mid(0, again.size()));
+}
+
+TEST_F(ArticoliRowReuseTest, ARowBoundToOfferAndPlainArticlesInTurnShowsEachAsARowBuiltForIt) {
+    const QList<Articoli> page =
+        waitForTask(Articoli::findModels("", {{"inventario_M", true}}, QString(), 12, 0));
+    ASSERT_EQ(page.size(), 12);
+    QWidget host;
+    host.resize(400, 300);
+    auto* row = new ArticoliListItem(page.at(5), false, nullptr, {}, &host);
+    row->setGeometry(0, 0, 400, 80);
+    host.show();
+    // Offer, plain, offer with a picture, plain with stock, and so on, the row keeping its size.
+    for (const int next : {5, 6, 11, 2, 7, 8, 3, 0, 1}) {
+        row->rebind(page.at(next), false);
+        processEventsFor(5ms);
+        ASSERT_EQ(row->height(), 80);
+        expectRowShowsItsArticle(row);
+    }
 }
 
 TEST_F(ArticoliRowReuseTest, ATapAndTheOptionsOfABoundRowReachItsOwnArticle) {
@@ -325,11 +396,11 @@ TEST_F(ArticoliFarPagesTest, AfterScrollingFarAChangedArticleShowsAsStoredAndARe
     ASSERT_EQ(page->modelsBloc().items().first(), nullptr);
 
     // Changed while its page was dropped: brought back as stored now.
-    company.db().execute("UPDATE ListiniPrezzi SET prezzo = 77 WHERE codiceArticolo = ?", {codice(2)});
+    company.db().execute("UPDATE ListiniPrezzi SET prezzo = 77 WHERE codiceArticolo = ?", {codice(3)});
     wheel(view, false);
-    ArticoliListItem* second = visibleRows<ArticoliListItem>().at(1);
-    ASSERT_EQ(second->articolo().codice, codice(2));
-    EXPECT_EQ(second->articolo().listPrezzo, 77);
+    ArticoliListItem* third = visibleRows<ArticoliListItem>().at(2);
+    ASSERT_EQ(third->articolo().codice, codice(3));
+    EXPECT_EQ(third->articolo().listPrezzo, 77);
     expectRowsShowTheirArticles();
 
     // A refresh while far down starts from the top, and the whole list can be scrolled again.

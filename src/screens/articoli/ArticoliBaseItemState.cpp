@@ -57,6 +57,8 @@ void ArticoliBaseItemState::redraw() {
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("itemBody"));
     m_body->setAttribute(Qt::WA_TranslucentBackground);
+    // The corner elements follow the body, which a reused item lays out again at its own size.
+    m_body->installEventFilter(this);
     m_layout->addWidget(m_body);
     buildContent(m_body);
     // An item already polished does not polish a new body until it is shown, and is measured before.
@@ -78,14 +80,14 @@ void ArticoliBaseItemState::placeRibbon(QWidget* body, SlantRibbon::Corner corne
         new SlantRibbonWidget(*shown, corner, body);
 }
 
-void ArticoliBaseItemState::resizeEvent(QResizeEvent* event) {
-    InkWell::resizeEvent(event);
-    if (!m_body)
-        return;
-    for (auto* ribbonWidget : m_body->findChildren<SlantRibbonWidget*>(Qt::FindDirectChildrenOnly))
-        ribbonWidget->place();
-    for (auto* marker : m_body->findChildren<SlantArticoloPurchasedBefore*>(Qt::FindDirectChildrenOnly))
-        marker->move(0, height() - marker->height());
+bool ArticoliBaseItemState::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_body && event->type() == QEvent::Resize) {
+        for (auto* ribbonWidget : m_body->findChildren<SlantRibbonWidget*>(Qt::FindDirectChildrenOnly))
+            ribbonWidget->place();
+        for (auto* marker : m_body->findChildren<SlantArticoloPurchasedBefore*>(Qt::FindDirectChildrenOnly))
+            marker->move(0, m_body->height() - marker->height());
+    }
+    return InkWell::eventFilter(watched, event);
 }
 
 void ArticoliBaseItemState::tap() {

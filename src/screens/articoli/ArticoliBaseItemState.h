@@ -53,7 +53,8 @@ protected:
     virtual bool updateContent() { return false; }
     bool lordo() const { return m_lordo; }
     void placeRibbon(QWidget* body, SlantRibbon::Corner corner);
-    void resizeEvent(QResizeEvent* event) override;
+    // Keeps the ribbon and the bottom-left mark in their corners of the body.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<> refresh();

@@ -209,7 +209,7 @@ std::unique_ptr<ListModelBloc<Articoli>> ArticoliPageState::createModelsBloc() {
     auto bloc = Articoli::createProvider(filters);
     // A catalogue scrolled through holds in full only the articles near those shown.
     if (showsRowsInOrder())
-        bloc->setPagesKept(pagesKept);
+        bloc->setPagesKept(pagesKept, &Articoli::catalogueKey);
     return bloc;
 }
 
