@@ -158,6 +158,15 @@ TEST_F(DocumentiRiepilogoPageTest, ASentOrQueuedDocumentOffersNoChangeAndOnlyThe
     EXPECT_EQ(detailActions(), QStringList{"printAction"});
 }
 
+TEST_F(DocumentiRiepilogoPageTest, ANumberBeyondTheIntegerRangeShowsAsTheServerSentIt) {
+    DocT doc = docWithRow();
+    doc.numeroDoc = 1e19;
+    doc.flagInviato = -1;
+    riepilogo(doc);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(value("Numero"), QStringLiteral("10000000000000000000"));
+}
+
 TEST_F(DocumentiRiepilogoPageTest, APrintOfAReceiptOnlyOnceConfirmed) {
     PrefManager::changePrinter(PrinterType::PDF);
     PrefManager::changePrinterScontrini(PrinterScontriniType::EPSON_ETHERNET);

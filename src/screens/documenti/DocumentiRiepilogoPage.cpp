@@ -141,9 +141,8 @@ void DocumentiRiepilogoPage::addCells(QVBoxLayout* column) {
         .title2 = QStringLiteral("Serie"),
         .value2 = StringUtils::trimRight(doc.serieDoc),
         .title3 = QStringLiteral("Numero"),
-        .value3 = canEdit && numbered
-                      ? QStringLiteral("Auto")
-                      : (doc.numeroDoc == 0 ? QString() : QString::number(qint64(doc.numeroDoc))),
+        .value3 = canEdit && numbered ? QStringLiteral("Auto")
+                                      : DocT::descrizioneSerieNumeroDoc(QString(), doc.numeroDoc, true),
         .onTap1 = tap(canEdit && !lockDate, &P::editData),
         .flex1 = 2,
         .onTap2 = tap(canEdit && !numbered, &P::editSerie),
