@@ -1,7 +1,10 @@
 # Shared settings of the project's targets.
 
-# Qt headers every translation unit includes, compiled once per target.
+# Qt headers every translation unit includes, compiled once per target; the sources are compiled in
+# batches (a unity build), so that each batch reads the headers its files share once.
 function(orvane_precompile target)
+    set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ${ORVANE_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_BATCH_SIZE})
     target_precompile_headers(${target} PRIVATE
         <QtCore/QDateTime>
         <QtCore/QHash>
