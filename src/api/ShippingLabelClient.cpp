@@ -34,7 +34,7 @@ QUrl configuredUrl() {
     return url.adjusted(QUrl::StripTrailingSlash);
 }
 
-struct ReplyDeleter {
+struct LabelReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 } // namespace
@@ -78,7 +78,7 @@ QCoro::Task<QString> ShippingLabelClient::request(QString token, QString orderId
         {QStringLiteral("Method"), QStringLiteral("GetLabelUrl")},
         {QStringLiteral("Params"), QJsonObject{{QStringLiteral("OrderID"), orderId},
                                                {QStringLiteral("LabelType"), QStringLiteral("ZPL")}}}};
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+    std::unique_ptr<QNetworkReply, LabelReplyDeleter> reply(
         m_manager.post(prepared, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     const auto* timeouts =
         new TransferTimeouts(reply.get(), {m_limits.connect, m_limits.send, m_limits.receive}, true);

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 namespace {
-[[noreturn]] void wrongKind(const QString& key) {
+[[noreturn]] void wrongCompanyKind(const QString& key) {
     throw std::invalid_argument(QStringLiteral("Company: \"%1\" has the wrong kind").arg(key).toStdString());
 }
 
@@ -14,11 +14,11 @@ std::optional<QJsonValue> present(const QJsonObject& json, const QString& key, Q
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     if (value.type() != type)
-        wrongKind(key);
+        wrongCompanyKind(key);
     return value;
 }
 
-std::optional<QString> optionalText(const QJsonObject& json, const QString& key) {
+std::optional<QString> optionalMember(const QJsonObject& json, const QString& key) {
     const auto value = present(json, key, QJsonValue::String);
     return value ? std::optional(value->toString()) : std::nullopt;
 }
@@ -51,13 +51,13 @@ Company Company::forMobile(QString description, std::optional<QString> host,
 }
 
 Company Company::fromJson(const QJsonObject& json) {
-    Company company(optionalText(json, QStringLiteral("description")).value_or(QString()),
-                    optionalText(json, QStringLiteral("host")),
-                    optionalText(json, QStringLiteral("localHost")),
+    Company company(optionalMember(json, QStringLiteral("description")).value_or(QString()),
+                    optionalMember(json, QStringLiteral("host")),
+                    optionalMember(json, QStringLiteral("localHost")),
                     optionalBool(json, QStringLiteral("tunnel2")));
     // An entry without a name (never written by toJson) keeps the derived one rather than an empty
     // name, which would share its database file with every other such entry.
-    if (const auto stored = optionalText(json, QStringLiteral("name")))
+    if (const auto stored = optionalMember(json, QStringLiteral("name")))
         company.name = *stored;
     return company;
 }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 namespace {
-[[noreturn]] void wrongKind() {
+[[noreturn]] void wrongListKind() {
     throw std::invalid_argument("CompanyList: \"items\" has the wrong kind");
 }
 } // namespace
@@ -15,11 +15,11 @@ CompanyList CompanyList::fromJson(const QJsonObject& json) {
     if (items.isUndefined() || items.isNull())
         return list;
     if (!items.isArray())
-        wrongKind();
+        wrongListKind();
     list.items.emplace();
     for (const QJsonValue& item : items.toArray()) {
         if (!item.isObject())
-            wrongKind();
+            wrongListKind();
         list.items->append(Company::fromJson(item.toObject()));
     }
     return list;

@@ -2,6 +2,7 @@
 
 #include "core/JsonTypeError.h"
 #include "core/JsonUtils.h"
+#include "core/Nullable.h"
 #include "core/VariantKind.h"
 
 namespace {
@@ -16,9 +17,6 @@ std::optional<OVDateTime> readValue(const QVariant& value) {
     }
 }
 
-QVariant textOrNull(const QString& text) {
-    return text.isNull() ? QVariant() : QVariant(text);
-}
 } // namespace
 
 QVariant OVDateUtils::encode(const QVariant& value, bool forApi, bool forClone, bool skipTime) {
@@ -30,7 +28,7 @@ QVariant OVDateUtils::encode(const std::optional<OVDateTime>& value, bool forApi
     if (forApi)
         return JsonUtils::toJson(skipTime ? removeTime(value) : removeMilliseconds(value));
     if (!forClone)
-        return textOrNull(toSql(value, skipTime));
+        return nullable(toSql(value, skipTime));
     const auto kept = skipTime ? removeTime(value) : value;
     return kept ? QVariant::fromValue(*kept) : QVariant();
 }

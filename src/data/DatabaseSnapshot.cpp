@@ -7,7 +7,7 @@
 #include <sqlite3.h>
 
 namespace {
-constexpr int busyTimeoutMs = 5000;
+constexpr int snapshotBusyTimeoutMs = 5000;
 
 struct HandleCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -22,7 +22,7 @@ Handle openForReading(const QString& fileName) {
         throw SqliteError(QStringLiteral("Cannot open %1: %2")
                               .arg(fileName, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))),
                           rc);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_busy_timeout(db, snapshotBusyTimeoutMs);
     return handle;
 }
 } // namespace

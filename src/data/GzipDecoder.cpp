@@ -12,7 +12,7 @@ constexpr qsizetype outputChunk = 1 << 20;
 // zlib counts input in unsigned int; larger answers are fed in slices.
 constexpr qsizetype inputSlice = qsizetype(1) << 30;
 
-[[noreturn]] void fail(const QString& message) {
+[[noreturn]] void failDecoding(const QString& message) {
     throw std::runtime_error(message.toStdString());
 }
 
@@ -20,7 +20,7 @@ class Inflater {
 public:
     Inflater() {
         if (inflateInit2(&m_stream, 16 + MAX_WBITS) != Z_OK)
-            fail(QStringLiteral("Cannot start the GZip decoder"));
+            failDecoding(QStringLiteral("Cannot start the GZip decoder"));
     }
     ~Inflater() { inflateEnd(&m_stream); }
     Inflater(const Inflater&) = delete;
@@ -39,7 +39,7 @@ std::atomic<qint64>& testLimit() {
 
 void writeAll(QFile& file, const char* data, qsizetype size) {
     if (file.write(data, size) != size)
-        fail(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+        failDecoding(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
 }
 
 bool onlyZeros(const char* begin, const char* end) {
@@ -69,26 +69,26 @@ void inflateInto(QFile& file, const QByteArray& compressed, qint64 maxOutput) {
                 break;
             // More input after a member: the next member starts.
             if (inflateReset(&stream) != Z_OK)
-                fail(QStringLiteral("Cannot restart the GZip decoder"));
+                failDecoding(QStringLiteral("Cannot restart the GZip decoder"));
         }
         stream.next_out = reinterpret_cast<Bytef*>(output.get());
         stream.avail_out = uInt(outputChunk);
         const int rc = inflate(&stream, Z_NO_FLUSH);
         // Z_BUF_ERROR: no progress is possible, which with free output means the input ran out early.
         if (rc == Z_BUF_ERROR)
-            fail(QStringLiteral("The GZip data end before their last member"));
+            failDecoding(QStringLiteral("The GZip data end before their last member"));
         if (rc != Z_OK && rc != Z_STREAM_END)
-            fail(QStringLiteral("Corrupt GZip data: %1")
-                     .arg(QString::fromLatin1(stream.msg ? stream.msg : "")));
+            failDecoding(QStringLiteral("Corrupt GZip data: %1")
+                             .arg(QString::fromLatin1(stream.msg ? stream.msg : "")));
         const qsizetype produced = outputChunk - qsizetype(stream.avail_out);
         written += produced;
         if (written > maxOutput)
-            fail(QStringLiteral("The GZip data expand beyond %1 bytes").arg(maxOutput));
+            failDecoding(QStringLiteral("The GZip data expand beyond %1 bytes").arg(maxOutput));
         writeAll(file, output.get(), produced);
         memberEnded = rc == Z_STREAM_END;
     }
     if (!file.flush())
-        fail(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+        failDecoding(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
     file.close();
 }
 } // namespace
@@ -97,7 +97,7 @@ void GzipDecoder::decompressToFile(const QByteArray& compressed, const QString& 
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        fail(QStringLiteral("Cannot create %1: %2").arg(fileName, file.errorString()));
+        failDecoding(QStringLiteral("Cannot create %1: %2").arg(fileName, file.errorString()));
     try {
         inflateInto(file, compressed, outputLimit(compressed.size()));
     } catch (...) {

@@ -14,7 +14,7 @@
 #include <QTemporaryFile>
 
 namespace {
-std::shared_ptr<SqliteConnection>& current() {
+std::shared_ptr<SqliteConnection>& currentConnection() {
     static std::shared_ptr<SqliteConnection> connection;
     return connection;
 }
@@ -46,7 +46,7 @@ QString OVMDatabase::initDb(const QString& name) {
 
 bool OVMDatabase::open(const QString& name) {
     close();
-    current().reset();
+    currentConnection().reset();
     std::shared_ptr<SqliteConnection> connection;
     try {
         connection = SqliteConnection::open(initDb(name));
@@ -64,7 +64,7 @@ bool OVMDatabase::open(const QString& name) {
         throw;
     }
     setPragmas(*connection);
-    current() = connection;
+    currentConnection() = connection;
     return connection->isOpen();
 }
 
@@ -102,8 +102,8 @@ void OVMDatabase::ensureIndexes(SqliteConnection& connection) {
 }
 
 void OVMDatabase::close() {
-    if (current())
-        current()->close();
+    if (currentConnection())
+        currentConnection()->close();
 }
 
 void OVMDatabase::deleteDatabase(const QString& name) {
@@ -119,16 +119,16 @@ void OVMDatabase::deleteDatabase(const QString& name) {
 }
 
 std::shared_ptr<SqliteConnection> OVMDatabase::db() {
-    return current();
+    return currentConnection();
 }
 
 std::shared_ptr<SqliteConnection> OVMDatabase::dbEx() {
-    if (!current())
+    if (!currentConnection())
         throw DatabaseInvalidError();
-    return current();
+    return currentConnection();
 }
 
 void OVMDatabase::resetForTests() {
     close();
-    current().reset();
+    currentConnection().reset();
 }

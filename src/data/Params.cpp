@@ -28,7 +28,7 @@ Params::Services& services() {
     return registered;
 }
 
-void run(const std::function<void()>& service) {
+void runService(const std::function<void()>& service) {
     if (service)
         service();
 }
@@ -218,7 +218,7 @@ void Params::setServices(Services registered) {
 QCoro::Task<bool> Params::open(std::optional<Company> company) {
     if (company)
         co_await PrefManager::selectCompany(std::move(*company));
-    run(services().beforeOpen);
+    runService(services().beforeOpen);
     co_return co_await openParams();
 }
 
@@ -246,7 +246,7 @@ QCoro::Task<bool> Params::openParams() {
         co_return false;
     }
     globals().showExtra = forceExtra();
-    run(services().afterOpen);
+    runService(services().afterOpen);
     co_return true;
 }
 
@@ -260,9 +260,9 @@ void Params::applyCarryOver(Params& params, QString magazzino) {
 }
 
 void Params::close() {
-    run(services().beforeClose);
+    runService(services().beforeClose);
     PrefManager::clearCurrentCompany();
-    run(services().afterClose);
+    runService(services().afterClose);
     globals().showExtra = false;
     ParamsLocal::clearCurrent();
     currentInstance().reset();

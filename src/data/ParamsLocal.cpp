@@ -9,32 +9,32 @@
 #include <QDebug>
 
 namespace {
-const QString table = QStringLiteral("ParamsLocal");
+const QString paramsLocalTable = QStringLiteral("ParamsLocal");
 
-std::shared_ptr<ParamsLocal>& currentInstance() {
+std::shared_ptr<ParamsLocal>& currentLocal() {
     static std::shared_ptr<ParamsLocal> instance;
     return instance;
 }
 } // namespace
 
 std::shared_ptr<ParamsLocal> ParamsLocal::current() {
-    return currentInstance();
+    return currentLocal();
 }
 
 void ParamsLocal::clearCurrent() {
-    currentInstance().reset();
+    currentLocal().reset();
 }
 
 QCoro::Task<bool> ParamsLocal::open(QString deviceId) {
     clearCurrent();
     try {
         if (auto found = findParams(deviceId)) {
-            currentInstance() = found;
+            currentLocal() = found;
             co_return true;
         }
         auto created = std::make_shared<ParamsLocal>();
         created->uniqueId = deviceId;
-        currentInstance() = created;
+        currentLocal() = created;
         co_await created->save();
         co_return true;
     } catch (const std::exception& e) {
@@ -85,11 +85,11 @@ QCoro::Task<bool> ParamsLocal::checkIsNew(DbExecutor& db) {
 }
 
 QCoro::Task<std::optional<qint64>> ParamsLocal::dbInsert(DbExecutor& db) {
-    co_return db.insertRow(table, toMap());
+    co_return db.insertRow(paramsLocalTable, toMap());
 }
 
 QCoro::Task<std::optional<qint64>> ParamsLocal::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("uniqueId = ?"), {uniqueId});
+    co_return db.updateRows(paramsLocalTable, toMap(), QStringLiteral("uniqueId = ?"), {uniqueId});
 }
 
 QCoro::Task<std::optional<qint64>> ParamsLocal::changeCurrentMagazzino(QString code) {

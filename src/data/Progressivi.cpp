@@ -1,5 +1,6 @@
 #include "data/Progressivi.h"
 
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/SelectRecord.h"
 #include "core/StringUtils.h"
@@ -10,8 +11,7 @@
 #include <algorithm>
 
 namespace {
-const QString table = QStringLiteral("Progressivi");
-const QString chiaveKey = QStringLiteral("chiave");
+const QString progressiviTable = QStringLiteral("Progressivi");
 const QString progKey = QStringLiteral("prog");
 } // namespace
 
@@ -39,7 +39,7 @@ void Progressivi::updateFromJson(const QVariantMap& map, bool, bool) {
 }
 
 QCoro::Task<std::optional<qint64>> Progressivi::dbInsert(DbExecutor& db) {
-    const qint64 id = db.insertRow(table, toMap());
+    const qint64 id = db.insertRow(progressiviTable, toMap());
     m_isNew = false;
     co_return id;
 }

@@ -24,7 +24,7 @@ QString command(const QString& text) {
     return text + crlf;
 }
 
-QString blanks(qsizetype count) {
+QString spaces(qsizetype count) {
     return count > 0 ? QString(count, QLatin1Char(' ')) : QString();
 }
 
@@ -87,7 +87,7 @@ QString PrinterCPCL::asText(const QString& text) const {
 }
 
 QString PrinterCPCL::centring(const QString& text) const {
-    return blanks((rowLen() - text.size()) / 2);
+    return spaces((rowLen() - text.size()) / 2);
 }
 
 QString PrinterCPCL::fontA(bool bold) {
@@ -107,7 +107,7 @@ QString PrinterCPCL::text(const QString& text, bool, bool) const {
 QString PrinterCPCL::textLn(const QString& text, bool center, bool right) const {
     if (text.isEmpty())
         return crlf;
-    const QString padding = center ? centring(text) : right ? blanks(rowLen() - text.size()) : QString();
+    const QString padding = center ? centring(text) : right ? spaces(rowLen() - text.size()) : QString();
     return command(setMag11) + normalisedLineEnds(asText(padding + text)) + crlf + command(setMag00);
 }
 

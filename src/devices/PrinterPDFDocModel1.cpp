@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 namespace {
-QString esc(const QString& text) {
+QString htmlEscaped(const QString& text) {
     return text.toHtmlEscaped();
 }
 
@@ -50,8 +50,8 @@ QString fmtTotale(double value) {
 
 // A destination in the party's manner: a rule, the caption, the name in bold and the address.
 QString destinationBlock(const QString& caption, const DestDiverse& dest) {
-    return QStringLiteral("<hr>") + paragraph(caption) + boldParagraph(esc(dest.nome)) +
-           paragraph(esc(dest.formattedIndirizzo(true)));
+    return QStringLiteral("<hr>") + paragraph(caption) + boldParagraph(htmlEscaped(dest.nome)) +
+           paragraph(htmlEscaped(dest.formattedIndirizzo(true)));
 }
 
 std::shared_ptr<Params> params() {
@@ -76,9 +76,9 @@ QCoro::Task<QString> PrinterPDFDocModel1::htmlBody() {
 
     QString body;
     if (StringUtils::isNotEmpty(p->printDoc_Header))
-        body += centred(1, esc(p->printDoc_Header));
+        body += centred(1, htmlEscaped(p->printDoc_Header));
     if (StringUtils::isNotEmpty(p->printDoc_Subheader))
-        body += centred(3, esc(p->printDoc_Subheader));
+        body += centred(3, htmlEscaped(p->printDoc_Subheader));
     if (!m_doc.flagConfermato)
         body += centred(2, QStringLiteral("*** BOZZA ***"));
     body += partyBlock();
@@ -103,7 +103,7 @@ QCoro::Task<QString> PrinterPDFDocModel1::htmlBody() {
                            "<td width=\"40%\" valign=\"top\" class=\"no-border\"><hr>"
                            "<p class=\"text-center\">firma del destinatario</p></td></tr></table>");
     if (StringUtils::isNotEmpty(p->printDoc_Footer))
-        body += QStringLiteral("<br><br>") + centred(3, esc(p->printDoc_Footer));
+        body += QStringLiteral("<br><br>") + centred(3, htmlEscaped(p->printDoc_Footer));
     if (!Params::isCustomNoPoweredBy())
         body += poweredBy();
     co_return body;
@@ -111,14 +111,14 @@ QCoro::Task<QString> PrinterPDFDocModel1::htmlBody() {
 
 QString PrinterPDFDocModel1::partyBlock() const {
     const ClientiFornitori& party = *m_clienteFornitore;
-    QString html =
-        QStringLiteral("<hr>") + paragraph(QStringLiteral("Spett.le")) + boldParagraph(esc(party.ragSociale));
+    QString html = QStringLiteral("<hr>") + paragraph(QStringLiteral("Spett.le")) +
+                   boldParagraph(htmlEscaped(party.ragSociale));
     if (StringUtils::isNotEmpty(party.ragSociale2))
-        html += boldParagraph(esc(party.ragSociale2));
-    html += paragraph(esc(party.formattedIndirizzo(true)));
+        html += boldParagraph(htmlEscaped(party.ragSociale2));
+    html += paragraph(htmlEscaped(party.formattedIndirizzo(true)));
     const QString fiscale = party.descrizionePIVAeCF();
     if (StringUtils::isNotEmpty(fiscale))
-        html += paragraph(esc(fiscale));
+        html += paragraph(htmlEscaped(fiscale));
     return html;
 }
 
@@ -139,9 +139,9 @@ QString PrinterPDFDocModel1::documentTable() const {
     return QStringLiteral("<br><table width=\"100%\" class=\"content\"><tr>") +
            header(QStringLiteral("Tipo Documento"), QStringLiteral("60%")) +
            header(QStringLiteral("Numero / Serie"), QStringLiteral("30%")) + header(QStringLiteral("Data")) +
-           QStringLiteral("</tr><tr>") + cell(esc(m_doc.tipoDocDescrizione)) +
-           cell(esc(m_doc.descrizioneSerieNumero(true))) + cell(DecimalsManager::fmtDate(m_doc.dataDoc)) +
-           QStringLiteral("</tr></table>");
+           QStringLiteral("</tr><tr>") + cell(htmlEscaped(m_doc.tipoDocDescrizione)) +
+           cell(htmlEscaped(m_doc.descrizioneSerieNumero(true))) +
+           cell(DecimalsManager::fmtDate(m_doc.dataDoc)) + QStringLiteral("</tr></table>");
 }
 
 QString PrinterPDFDocModel1::agentTable() const {
@@ -150,7 +150,7 @@ QString PrinterPDFDocModel1::agentTable() const {
     return QStringLiteral("<table width=\"100%\"><tr>") +
            header(QStringLiteral("Agente"), QStringLiteral("70%")) +
            header(QStringLiteral("Targa"), QStringLiteral("30%")) + QStringLiteral("</tr><tr>") +
-           cell(esc(p->agenteName)) + cell(esc(p->targa)) + QStringLiteral("</tr></table>");
+           cell(htmlEscaped(p->agenteName)) + cell(htmlEscaped(p->targa)) + QStringLiteral("</tr></table>");
 }
 
 QString PrinterPDFDocModel1::rowsTable() const {
@@ -170,7 +170,7 @@ QString PrinterPDFDocModel1::rowsTable() const {
     for (const DocR& row : m_rows) {
         html += QStringLiteral("<tr>") + rowCells(row) + QStringLiteral("</tr>");
         if (StringUtils::isNotEmpty(row.note))
-            html += QStringLiteral("<tr>") + cell(esc(row.note)) +
+            html += QStringLiteral("<tr>") + cell(htmlEscaped(row.note)) +
                     QStringLiteral("<td></td>").repeated(emptyCells) + QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table><br>");
@@ -179,17 +179,17 @@ QString PrinterPDFDocModel1::rowsTable() const {
 QString PrinterPDFDocModel1::rowCells(const DocR& row) const {
     if (!row.totaleRiga)
         throw std::runtime_error("document row without a total");
-    QString html = cell(esc(row.descrizione));
+    QString html = cell(htmlEscaped(row.descrizione));
     if (m_gestioneConfezioni) {
         const bool confezioni = row.flagConf && NumUtils::isNotEmpty(row.qtaConf);
-        html += rightCell(esc(row.formattedQuantitaConf(true))) +
-                rightCell(confezioni ? esc(row.formattedPezziXConf()) : QString());
+        html += rightCell(htmlEscaped(row.formattedQuantitaConf(true))) +
+                rightCell(confezioni ? htmlEscaped(row.formattedPezziXConf()) : QString());
     }
     const QString prezzo =
         m_doc.flagLordo ? row.formattedPrezzoLordo(false) : row.formattedPrezzoNetto(false);
-    html += rightCell(esc(row.formattedQuantitaUM())) + rightCell(amount(prezzo)) +
+    html += rightCell(htmlEscaped(row.formattedQuantitaUM())) + rightCell(amount(prezzo)) +
             rightCell(amount(DecimalsManager::fmtSconti(row.sconto1, row.sconto2, row.sconto3, true))) +
-            rightCell(amount(fmtTotale(*row.totaleRiga * row.segno()))) + cell(esc(row.codiceIVA));
+            rightCell(amount(fmtTotale(*row.totaleRiga * row.segno()))) + cell(htmlEscaped(row.codiceIVA));
     return html;
 }
 
@@ -205,10 +205,10 @@ QCoro::Task<QString> PrinterPDFDocModel1::vatTable() const {
         const auto codice = co_await std::move(finding);
         const double percentuale = codice ? codice->percentuale : 0;
         const QString descrizione = codice ? codice->descrizione : QString();
-        html += QStringLiteral("<tr>") + cell(esc(line.codiceIVA)) +
-                rightCell(DecimalsManager::fmtPercentuale(percentuale, QString())) + cell(esc(descrizione)) +
-                rightCell(fmtTotale(line.imponibile)) + rightCell(fmtTotale(line.imposta)) +
-                QStringLiteral("</tr>");
+        html += QStringLiteral("<tr>") + cell(htmlEscaped(line.codiceIVA)) +
+                rightCell(DecimalsManager::fmtPercentuale(percentuale, QString())) +
+                cell(htmlEscaped(descrizione)) + rightCell(fmtTotale(line.imponibile)) +
+                rightCell(fmtTotale(line.imposta)) + QStringLiteral("</tr>");
     }
     html += QStringLiteral("<tr><td></td><td></td><td></td>") +
             rightCell(QStringLiteral("<b>") + amount(fmtTotale(m_doc.imponibile)) + QStringLiteral("</b>")) +
@@ -250,5 +250,5 @@ QString PrinterPDFDocModel1::balanceBlock() const {
 }
 
 QString PrinterPDFDocModel1::amount(const QString& text) const {
-    return m_hidePrices ? QString() : esc(text);
+    return m_hidePrices ? QString() : htmlEscaped(text);
 }

@@ -6,7 +6,7 @@
 #include "devices/ReportPage.h"
 
 namespace {
-QString row(const QString& documento, const QString& scadenza, const QString& importo) {
+QString statementRow(const QString& documento, const QString& scadenza, const QString& importo) {
     return ReportPage::row({{documento, QStringLiteral("auto")},
                             {scadenza, QStringLiteral("20%")},
                             {importo, QStringLiteral("20%"), true}});
@@ -23,15 +23,15 @@ QCoro::Task<QString> PrinterPDFEstrattoConto::htmlBody() {
             QStringLiteral("</p><hr>");
     body += ReportPage::heading(3, QStringLiteral("Riepilogo delle scadenze"));
     body += QStringLiteral("<table width=\"100%\" class=\"content\">") +
-            row(QStringLiteral("Documento"), QStringLiteral("Scadenza"), QStringLiteral("Importo"));
+            statementRow(QStringLiteral("Documento"), QStringLiteral("Scadenza"), QStringLiteral("Importo"));
     double totale = 0;
     for (const Scadenze& scadenza : m_rows) {
         totale += scadenza.residuo;
-        body += row(scadenza.toString().toHtmlEscaped(), DecimalsManager::fmtDate(scadenza.dataScad),
-                    DecimalsManager::fmtDG(scadenza.residuo));
+        body += statementRow(scadenza.toString().toHtmlEscaped(), DecimalsManager::fmtDate(scadenza.dataScad),
+                             DecimalsManager::fmtDG(scadenza.residuo));
     }
-    body += row(ReportPage::bold(QStringLiteral("Totale")), QString(),
-                ReportPage::bold(DecimalsManager::fmtDG(totale))) +
+    body += statementRow(ReportPage::bold(QStringLiteral("Totale")), QString(),
+                         ReportPage::bold(DecimalsManager::fmtDG(totale))) +
             QStringLiteral("</table>");
     const auto params = Params::current();
     if (params && StringUtils::isNotEmpty(params->printEstrattoConto_Footer))

@@ -7,7 +7,7 @@
 #include "devices/ReportPage.h"
 
 namespace {
-QString row(const QString& codice, const QString& descrizione, const QString& giacenza) {
+QString inventoryRow(const QString& codice, const QString& descrizione, const QString& giacenza) {
     return ReportPage::row({{codice, QStringLiteral("20%")},
                             {descrizione, QStringLiteral("auto")},
                             {giacenza, QStringLiteral("20%"), true}});
@@ -23,15 +23,15 @@ QCoro::Task<QString> PrinterPDFInventario::htmlBody() {
     if (params && StringUtils::isNotEmpty(params->agente))
         body += ReportPage::heading(3, params->agenteName.toHtmlEscaped());
     body += QStringLiteral("<table>") +
-            row(QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Giacenza"));
+            inventoryRow(QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Giacenza"));
     double totale = 0;
     for (const Articoli& articolo : m_articoli) {
         const double giacenza = PrintInventario::giacenza(articolo);
         totale += giacenza;
-        body += row(articolo.codice.toHtmlEscaped(), articolo.descrizioneEx().toHtmlEscaped(),
-                    DecimalsManager::fmtDQ(giacenza));
+        body += inventoryRow(articolo.codice.toHtmlEscaped(), articolo.descrizioneEx().toHtmlEscaped(),
+                             DecimalsManager::fmtDQ(giacenza));
     }
-    body += row(QString(), ReportPage::bold(QStringLiteral("Totale")),
-                ReportPage::bold(DecimalsManager::fmtDQ(totale)));
+    body += inventoryRow(QString(), ReportPage::bold(QStringLiteral("Totale")),
+                         ReportPage::bold(DecimalsManager::fmtDQ(totale)));
     co_return body + QStringLiteral("</table>") + poweredBy();
 }

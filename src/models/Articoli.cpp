@@ -35,7 +35,7 @@
 #include <array>
 
 namespace {
-const QString table = QStringLiteral("Articoli");
+const QString articoliTable = QStringLiteral("Articoli");
 
 using TextField = std::pair<QString, QString Articoli::*>;
 using FlagField = std::pair<QString, bool Articoli::*>;
@@ -115,15 +115,11 @@ const std::array<RealField, 11> priceFigures = {{
 const QString cannotCreate =
     QStringLiteral("Impossibile creare un nuovo articolo, eseguire la sincronizzazione dati");
 
-QVariant textOrNull(const QString& text) {
-    return text.isNull() ? QVariant() : QVariant(text);
-}
-
 QString nullAsEmpty(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-QVariant optionalBool(const std::optional<bool>& value, bool forApi, bool forClone) {
+QVariant encodedOptionalBool(const std::optional<bool>& value, bool forApi, bool forClone) {
     return BoolUtils::encode(nullable(value), false, forApi, forClone);
 }
 
@@ -160,15 +156,15 @@ Articoli Articoli::fromValues(const JsonExtension& json, bool forApi, bool forCl
 
 QVariantMap Articoli::toMap(bool forApi, bool forClone) const {
     QVariantMap map = {
-        {"codice", textOrNull(codice)},
-        {"enabled", optionalBool(enabled, forApi, forClone)},
+        {"codice", nullable(codice)},
+        {"enabled", encodedOptionalBool(enabled, forApi, forClone)},
         {"imagesCount", haveImages ? std::max<qint64>(imagesCount, 1) : 0},
         {"anno", nullable(anno)},
     };
     for (const auto& [name, field] : rowTexts)
-        map.insert(name, textOrNull(this->*field));
+        map.insert(name, nullable(this->*field));
     for (const auto& [name, field] : rowKinds)
-        map.insert(name, textOrNull(this->*field));
+        map.insert(name, nullable(this->*field));
     for (const auto& [name, field] : rowFlags)
         map.insert(name, BoolUtils::encode(this->*field, false, forApi, forClone));
     for (const auto& [name, field] : rowFactors)
@@ -179,17 +175,17 @@ QVariantMap Articoli::toMap(bool forApi, bool forClone) const {
         writeJoined(map);
         writePriceState(map);
     }
-    map.insert("deleted", optionalBool(deleted, forApi, forClone));
-    map.insert("categoria", textOrNull(categoria));
-    map.insert("categoriaDescrizione", textOrNull(categoriaDescrizione));
+    map.insert("deleted", encodedOptionalBool(deleted, forApi, forClone));
+    map.insert("categoria", nullable(categoria));
+    map.insert("categoriaDescrizione", nullable(categoriaDescrizione));
     map.insert("unitaMisuraConf", unitaMisuraConf);
     return map;
 }
 
 void Articoli::writeJoined(QVariantMap& map) const {
     map.insert("percentualeIVA", nullable(percentualeIVA));
-    map.insert("codiceIVADescrizione", textOrNull(codiceIVADescrizione));
-    map.insert("codiceIVADescrizioneAcquisto", textOrNull(codiceIVADescrizioneAcquisto));
+    map.insert("codiceIVADescrizione", nullable(codiceIVADescrizione));
+    map.insert("codiceIVADescrizioneAcquisto", nullable(codiceIVADescrizioneAcquisto));
     for (const auto& [name, field] : joinedFigures)
         map.insert(name, this->*field);
     map.insert("imageId", imageId);
@@ -269,11 +265,11 @@ QCoro::Task<bool> Articoli::checkIsNew(DbExecutor& db) {
 }
 
 QCoro::Task<std::optional<qint64>> Articoli::dbInsert(DbExecutor& db) {
-    co_return db.insertRow(table, toMap());
+    co_return db.insertRow(articoliTable, toMap());
 }
 
 QCoro::Task<std::optional<qint64>> Articoli::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("codice = ?"), {codice});
+    co_return db.updateRows(articoliTable, toMap(), QStringLiteral("codice = ?"), {codice});
 }
 
 QCoro::Task<> Articoli::afterSave(DbExecutor&) {

@@ -7,18 +7,18 @@
 #include <utility>
 
 namespace {
-using RealField = std::pair<const char*, double ArticoliMovimenti::*>;
-using FlagField = std::pair<const char*, bool ArticoliMovimenti::*>;
-using TextField = std::pair<const char*, QString ArticoliMovimenti::*>;
+using MovimentiRealField = std::pair<const char*, double ArticoliMovimenti::*>;
+using MovimentiFlagField = std::pair<const char*, bool ArticoliMovimenti::*>;
+using MovimentiTextField = std::pair<const char*, QString ArticoliMovimenti::*>;
 
-const std::array<TextField, 4> texts = {{
+const std::array<MovimentiTextField, 4> texts = {{
     {"tipoDoc", &ArticoliMovimenti::tipoDoc},
     {"serie", &ArticoliMovimenti::serie},
     {"clienteFornitoreDesc", &ArticoliMovimenti::clienteFornitoreDesc},
     {"causaleMagDesc", &ArticoliMovimenti::causaleMagDesc},
 }};
 
-const std::array<RealField, 8> figures = {{
+const std::array<MovimentiRealField, 8> figures = {{
     {"numero", &ArticoliMovimenti::numero},
     {"carichi", &ArticoliMovimenti::carichi},
     {"scarichi", &ArticoliMovimenti::scarichi},
@@ -29,7 +29,7 @@ const std::array<RealField, 8> figures = {{
     {"rigaLordo", &ArticoliMovimenti::rigaLordo},
 }};
 
-const std::array<FlagField, 7> flags = {{
+const std::array<MovimentiFlagField, 7> movimentiFlags = {{
     {"flagExtra", &ArticoliMovimenti::flagExtra},
     {"isAltriCarichi", &ArticoliMovimenti::isAltriCarichi},
     {"isAltriScarichi", &ArticoliMovimenti::isAltriScarichi},
@@ -48,7 +48,7 @@ ArticoliMovimenti ArticoliMovimenti::fromJson(const QVariantMap& map) {
         movimento.*field = json.toStr(QString::fromLatin1(key));
     for (const auto& [key, field] : figures)
         movimento.*field = json.toDouble(QString::fromLatin1(key));
-    for (const auto& [key, field] : flags)
+    for (const auto& [key, field] : movimentiFlags)
         movimento.*field = json.toBool(QString::fromLatin1(key));
     return movimento;
 }

@@ -77,7 +77,7 @@ SqlFragment codiceIVAOr(const ContestoPrezzo& contesto, const char* articleColum
     return codice.isNull() ? SqlFragment(articleColumn) : SqlFragment::param(codice);
 }
 
-const ClientiFornitori* partyOf(const ContestoPrezzo& contesto) {
+const ClientiFornitori* selectedParty(const ContestoPrezzo& contesto) {
     return contesto.clienteFornitore ? &*contesto.clienteFornitore : nullptr;
 }
 } // namespace
@@ -145,9 +145,9 @@ SqlFragment ArticoliSelect::from(const ContestoPrezzo& contesto, bool offerta) {
     sql += SqlFragment(" LEFT OUTER JOIN Marche M ON M.codice = A.marca"
                        " LEFT OUTER JOIN ClientiFornitori F ON F.flagCF = 'F' AND F.codice = A.fornitore");
     if (offerta)
-        sql +=
-            SqlFragment(" LEFT OUTER JOIN ContrattiCF CX ON CX.rowid = ") +
-            ContrattiCF::firstRowIdForList(contesto.data, contesto.listino, partyOf(contesto), contesto.qta);
+        sql += SqlFragment(" LEFT OUTER JOIN ContrattiCF CX ON CX.rowid = ") +
+               ContrattiCF::firstRowIdForList(contesto.data, contesto.listino, selectedParty(contesto),
+                                              contesto.qta);
     if (Params::canPreOrdini())
         sql += SqlFragment(
             " LEFT OUTER JOIN PreOrdini PO ON PO.flagCF = 'F' AND PO.clienteFornitore = A.fornitore"

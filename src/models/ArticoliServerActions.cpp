@@ -18,7 +18,7 @@
 namespace {
 const QString noAnswer = QStringLiteral("Nessuna risposta dal server");
 
-void announce(const Articoli& articolo) {
+void announceArticolo(const Articoli& articolo) {
     eventbus().fire(ChangedArticoloEvent(articolo.codice, std::nullopt, false));
 }
 } // namespace
@@ -41,7 +41,7 @@ QCoro::Task<bool> ArticoliServerActions::showPreOrdine(ViewContext& context, Art
                 context.toastSuccess(QStringLiteral("Articolo preordinato con successo"));
             else
                 context.toastWarn(QStringLiteral("Articolo rimosso dal preordine"));
-            announce(articolo);
+            announceArticolo(articolo);
         }
     } catch (...) {
         failure = OrvanePlusApi::describe(std::current_exception());
@@ -74,7 +74,7 @@ QCoro::Task<bool> ArticoliServerActions::showRettificaSaldi(ViewContext& context
         co_await std::move(updating);
         done = result.result;
         if (done)
-            announce(*articolo);
+            announceArticolo(*articolo);
         else
             context.toastError(StringUtils::ifEmpty(result.error_msg, noAnswer));
     } catch (...) {

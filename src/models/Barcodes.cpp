@@ -10,15 +10,15 @@
 #include "models/LookupQueries.h"
 
 namespace {
-const QString table = QStringLiteral("Barcodes");
+const QString barcodesTable = QStringLiteral("Barcodes");
 
 // The scanned text whose digits hold a prefix row's code in their first four.
-bool isLongCode(const QString& trimmed) {
+bool isLongBarcode(const QString& trimmed) {
     return (trimmed.size() == 16 || trimmed.size() == 24) && StringUtils::isNumeric(trimmed);
 }
 
 SqlFragment byText(const QString& value, const QString& trimmed) {
-    if (isLongCode(trimmed))
+    if (isLongBarcode(trimmed))
         return SqlFragment("SELECT * FROM Barcodes WHERE barcode = ? OR (barcode = ? AND isGeV <> 0) LIMIT 1",
                            {value, value.left(4)});
     return SqlFragment("SELECT * FROM Barcodes WHERE barcode = ? LIMIT 1", {value});
@@ -55,11 +55,11 @@ QCoro::Task<bool> Barcodes::checkIsNew(DbExecutor& db) {
 }
 
 QCoro::Task<std::optional<qint64>> Barcodes::dbInsert(DbExecutor& db) {
-    co_return db.insertRow(table, toMap());
+    co_return db.insertRow(barcodesTable, toMap());
 }
 
 QCoro::Task<std::optional<qint64>> Barcodes::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("codiceArticolo = ? AND barcode = ?"),
+    co_return db.updateRows(barcodesTable, toMap(), QStringLiteral("codiceArticolo = ? AND barcode = ?"),
                             {codiceArticolo, barcode});
 }
 

@@ -1,10 +1,9 @@
 #include "models/Categorie.h"
 
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 
 namespace {
-const QString codiceKey = QStringLiteral("codice");
-const QString descrizioneKey = QStringLiteral("descrizione");
 const QString parentKey = QStringLiteral("parent");
 const QString gruppoMercKey = QStringLiteral("gruppoMerc");
 const QString sottogruppoMercKey = QStringLiteral("sottogruppoMerc");

@@ -7,8 +7,8 @@
 #include <utility>
 
 namespace {
-using FlagField = std::pair<const char*, QString CausaliMag::*>;
-const std::array<FlagField, 4> stockFlags = {{
+using CausaliFlagField = std::pair<const char*, QString CausaliMag::*>;
+const std::array<CausaliFlagField, 4> stockFlags = {{
     {"flagEsi", &CausaliMag::flagEsi},
     {"flagDisp", &CausaliMag::flagDisp},
     {"flagOrd", &CausaliMag::flagOrd},

@@ -6,9 +6,11 @@
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
 #include "core/EventBus.h"
+#include "core/FieldKey.h"
 #include "core/Globals.h"
 #include "core/JsonExtension.h"
 #include "core/JsonTypeError.h"
+#include "core/Nullable.h"
 #include "core/StringUtils.h"
 #include "core/VariantKind.h"
 #include "data/DbExecutor.h"
@@ -27,7 +29,7 @@
 #include <cmath>
 
 namespace {
-const QString table = QStringLiteral("ClientiFornitori");
+const QString clientiFornitoriTable = QStringLiteral("ClientiFornitori");
 
 // The party row with the descriptions of its coded fields.
 const QString listSelect =
@@ -42,10 +44,10 @@ const QString listSelect =
                    "LEFT OUTER JOIN Zone_CF Z ON Z.codice = A.zona "
                    "LEFT OUTER JOIN CodiciIVA I ON I.codice = A.codiceIVA");
 
-using TextField = std::pair<const char*, QString ClientiFornitori::*>;
+using ClientiTextField = std::pair<const char*, QString ClientiFornitori::*>;
 
 // Texts kept as they come (null when missing).
-const std::array<TextField, 18> plainTexts = {{
+const std::array<ClientiTextField, 18> plainTexts = {{
     {"ragSociale", &ClientiFornitori::ragSociale},
     {"ragSociale2", &ClientiFornitori::ragSociale2},
     {"codStrutturato", &ClientiFornitori::codStrutturato},
@@ -67,7 +69,7 @@ const std::array<TextField, 18> plainTexts = {{
 }};
 
 // Codes written as null when empty.
-const std::array<TextField, 6> codes = {{
+const std::array<ClientiTextField, 6> codes = {{
     {"categoria", &ClientiFornitori::categoria},
     {"zona", &ClientiFornitori::zona},
     {"pagamento", &ClientiFornitori::pagamento},
@@ -76,19 +78,19 @@ const std::array<TextField, 6> codes = {{
     {"agente", &ClientiFornitori::agente},
 }};
 
-using FlagField = std::pair<const char*, bool ClientiFornitori::*>;
+using ClientiFlagField = std::pair<const char*, bool ClientiFornitori::*>;
 
-const std::array<FlagField, 4> flags = {{
+const std::array<ClientiFlagField, 4> flags = {{
     {"deleted", &ClientiFornitori::deleted},
     {"flagAgente", &ClientiFornitori::flagAgente},
     {"flagStampaPrezziDT", &ClientiFornitori::flagStampaPrezziDT},
     {"locked", &ClientiFornitori::locked},
 }};
 
-using RealField = std::pair<const char*, double ClientiFornitori::*>;
+using ClientiRealField = std::pair<const char*, double ClientiFornitori::*>;
 
 // Reals read with 0 when missing (`fido` is read but never written).
-const std::array<RealField, 7> amounts = {{
+const std::array<ClientiRealField, 7> amounts = {{
     {"saldo", &ClientiFornitori::saldo},
     {"saldoExtra", &ClientiFornitori::saldoExtra},
     {"saldoPrev", &ClientiFornitori::saldoPrev},
@@ -98,7 +100,7 @@ const std::array<RealField, 7> amounts = {{
     {"sconto3", &ClientiFornitori::sconto3},
 }};
 
-const std::array<TextField, 6> descriptions = {{
+const std::array<ClientiTextField, 6> descriptions = {{
     {"pagamentoDescrizione", &ClientiFornitori::pagamentoDescrizione},
     {"bancaDescrizione", &ClientiFornitori::bancaDescrizione},
     {"listinoDescrizione", &ClientiFornitori::listinoDescrizione},
@@ -107,16 +109,8 @@ const std::array<TextField, 6> descriptions = {{
     {"codiceIVADescrizione", &ClientiFornitori::codiceIVADescrizione},
 }};
 
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
-
-QVariant textOrNull(const QString& text) {
-    return text.isNull() ? QVariant() : QVariant(text);
-}
-
 QVariant codeOrNull(const QString& code) {
-    return textOrNull(StringUtils::nullIfEmpty(code));
+    return nullable(StringUtils::nullIfEmpty(code));
 }
 
 QString requireText(const QVariantMap& map, const QString& key) {
@@ -126,7 +120,7 @@ QString requireText(const QVariantMap& map, const QString& key) {
     return value.toString();
 }
 
-QString nullAsEmpty(const QString& text) {
+QString emptyIfNull(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 } // namespace
@@ -144,20 +138,20 @@ QVariantMap ClientiFornitori::toMap(bool forApi, bool forClone) const {
         {QStringLiteral("fullKey"), fullKey},
         {QStringLiteral("flagCF"), flagCF()},
         {QStringLiteral("codice"), codice()},
-        {QStringLiteral("nazioneIVA"), textOrNull(nazioneIVA)},
+        {QStringLiteral("nazioneIVA"), nullable(nazioneIVA)},
         {QStringLiteral("enabled"), BoolUtils::encode(enabled, false, forApi, forClone)},
         {QStringLiteral("flagNew"), BoolUtils::encode(flagNew, false, forApi, forClone)},
         {QStringLiteral("geoLatitude"), geoLatitude},
         {QStringLiteral("geoLongitude"), geoLongitude},
-        {QStringLiteral("fe_Tipo"), textOrNull(fe_Tipo)},
-        {QStringLiteral("fe_CodiceSDI"), textOrNull(fe_CodiceSDI)},
-        {QStringLiteral("fe_PEC"), textOrNull(fe_PEC)},
+        {QStringLiteral("fe_Tipo"), nullable(fe_Tipo)},
+        {QStringLiteral("fe_CodiceSDI"), nullable(fe_CodiceSDI)},
+        {QStringLiteral("fe_PEC"), nullable(fe_PEC)},
         {QStringLiteral("giorniInvenduto"), giorniInvenduto},
         {QStringLiteral("tipoAnagrafica"), StringUtils::ifEmpty(tipoAnagrafica, QStringLiteral("N"))},
-        {QStringLiteral("lockedMessage"), textOrNull(lockedMessage)},
+        {QStringLiteral("lockedMessage"), nullable(lockedMessage)},
     };
     for (const auto& [name, field] : plainTexts)
-        map.insert(key(name), textOrNull(this->*field));
+        map.insert(key(name), nullable(this->*field));
     for (const auto& [name, field] : codes)
         map.insert(key(name), codeOrNull(this->*field));
     for (const auto& [name, field] : flags)
@@ -257,7 +251,7 @@ QCoro::Task<bool> ClientiFornitori::change(QString ClientiFornitori::*code,
     if (StringUtils::isNotEmpty(newCode))
         found = co_await Lookup::findByCodice(newCode);
     this->*code = found ? found->codice : QString();
-    this->*descrizione = found ? nullAsEmpty(found->descrizione) : QStringLiteral("");
+    this->*descrizione = found ? emptyIfNull(found->descrizione) : QStringLiteral("");
     co_return found.has_value();
 }
 
@@ -292,11 +286,11 @@ QCoro::Task<bool> ClientiFornitori::changeCodiceIVA(QString codice) {
 }
 
 QCoro::Task<std::optional<qint64>> ClientiFornitori::dbInsert(DbExecutor& db) {
-    co_return db.insertRow(table, toMap());
+    co_return db.insertRow(clientiFornitoriTable, toMap());
 }
 
 QCoro::Task<std::optional<qint64>> ClientiFornitori::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("fullKey = ?"), {fullKey});
+    co_return db.updateRows(clientiFornitoriTable, toMap(), QStringLiteral("fullKey = ?"), {fullKey});
 }
 
 QCoro::Task<> ClientiFornitori::afterSave(DbExecutor& db) {
@@ -326,9 +320,9 @@ QString ClientiFornitori::partitaIVAFull() const {
 QString ClientiFornitori::descrizionePIVAeCF() const {
     QStringList parts;
     if (StringUtils::isNotEmpty(partitaIVA))
-        parts << QStringLiteral("P.IVA: ") + nullAsEmpty(nazioneIVA) + partitaIVA;
+        parts << QStringLiteral("P.IVA: ") + emptyIfNull(nazioneIVA) + partitaIVA;
     if (StringUtils::isNotEmpty(codiceFisc) &&
-        StringUtils::trim(nullAsEmpty(codiceFisc)) != StringUtils::trim(nullAsEmpty(partitaIVA)))
+        StringUtils::trim(emptyIfNull(codiceFisc)) != StringUtils::trim(emptyIfNull(partitaIVA)))
         parts << QStringLiteral("C.F.: ") + codiceFisc;
     return parts.join(QStringLiteral(" - "));
 }
@@ -455,7 +449,8 @@ QCoro::Task<> ClientiFornitori::rebuildSaldi(QString flagCF, QString codice, DbE
     QVariantMap balances;
     for (const char* name : {"saldo", "saldoExtra", "saldoPrev", "saldoPrevExtra"})
         balances.insert(key(name), DecimalsManager::roundDG(json.toDouble(key(name))));
-    executor.updateRows(table, balances, QStringLiteral("flagCF = ? AND codice = ?"), {flagCF, codice});
+    executor.updateRows(clientiFornitoriTable, balances, QStringLiteral("flagCF = ? AND codice = ?"),
+                        {flagCF, codice});
     eventbus().fire(ChangedClienteFornitore(flagCF + codice, false));
     co_return;
 }

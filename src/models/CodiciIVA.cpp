@@ -1,11 +1,10 @@
 #include "models/CodiciIVA.h"
 
 #include "core/BoolUtils.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 
 namespace {
-const QString codiceKey = QStringLiteral("codice");
-const QString descrizioneKey = QStringLiteral("descrizione");
 const QString percentualeKey = QStringLiteral("percentuale");
 const QString noImponibileKey = QStringLiteral("noImponibile");
 const QString repCassaKey = QStringLiteral("repCassa");

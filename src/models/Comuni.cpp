@@ -1,13 +1,13 @@
 #include "models/Comuni.h"
 
 #include "core/DecimalsManager.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/StringUtils.h"
 #include "models/ModelRows.h"
 
 namespace {
 const QString fullKeyKey = QStringLiteral("fullKey");
-const QString capKey = QStringLiteral("cap");
 } // namespace
 
 Comuni Comuni::fromJson(const QVariantMap& map) {

@@ -3,6 +3,7 @@
 #include "api/OrvanePlusApi.h"
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/StringUtils.h"
 #include "core/ViewContext.h"
@@ -10,8 +11,7 @@
 #include "models/ModelRows.h"
 
 namespace {
-const QString table = QStringLiteral("Contatti");
-const QString codiceKey = QStringLiteral("codice");
+const QString contattiTable = QStringLiteral("Contatti");
 // The table spells the name columns in lower case; SQLite matches column names without regard to case.
 const QString ragSocialeReadKey = QStringLiteral("ragsociale");
 const QString ragSociale2ReadKey = QStringLiteral("ragsociale2");
@@ -66,11 +66,11 @@ void Contatti::updateFromJson(const QVariantMap& map, bool forApi, bool forClone
 }
 
 QCoro::Task<std::optional<qint64>> Contatti::dbInsert(DbExecutor& db) {
-    co_return db.insertRow(table, toMap());
+    co_return db.insertRow(contattiTable, toMap());
 }
 
 QCoro::Task<std::optional<qint64>> Contatti::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("codice = ?"), {codice});
+    co_return db.updateRows(contattiTable, toMap(), QStringLiteral("codice = ?"), {codice});
 }
 
 QCoro::Task<QList<Contatti>> Contatti::findModels(QString searchText, int limit, int offset) {

@@ -1,12 +1,12 @@
 #include "models/DestDiverse.h"
 
 #include "core/DecimalsManager.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/StringUtils.h"
 #include "models/ModelRows.h"
 
 namespace {
-const QString codiceKey = QStringLiteral("codice");
 const QString nomeKey = QStringLiteral("nome");
 
 // The destinations of one party; none matches without kind or code.

@@ -2,6 +2,7 @@
 
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/Nullable.h"
 #include "core/NumUtils.h"
@@ -23,11 +24,7 @@
 #include <cmath>
 
 namespace {
-const QString table = QStringLiteral("DocR");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
+const QString docRTable = QStringLiteral("DocR");
 
 // The stored columns; the VAT rate comes from the joined code instead.
 const QString storedColumns = QStringLiteral(
@@ -145,12 +142,12 @@ void DocR::updateFromJson(const QVariantMap& map, bool forApi, bool) {
 }
 
 QCoro::Task<std::optional<qint64>> DocR::dbInsert(DbExecutor& db) {
-    id = db.insertRow(table, toMap());
+    id = db.insertRow(docRTable, toMap());
     co_return id;
 }
 
 QCoro::Task<std::optional<qint64>> DocR::dbUpdate(DbExecutor& db) {
-    db.updateRows(table, toMap(), QStringLiteral("id = ?"), {id});
+    db.updateRows(docRTable, toMap(), QStringLiteral("id = ?"), {id});
     co_return id;
 }
 

@@ -5,6 +5,7 @@
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
 #include "core/EventBus.h"
+#include "core/FieldKey.h"
 #include "core/Globals.h"
 #include "core/JsonExtension.h"
 #include "core/Nullable.h"
@@ -45,25 +46,21 @@
 #include <cmath>
 
 namespace {
-const QString table = QStringLiteral("DocT");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
+const QString docTTable = QStringLiteral("DocT");
 
 using Text = QString DocT::*;
 using Real = double DocT::*;
 
 // Columns copied as they are stored.
-const std::pair<const char*, Text> plainTexts[] = {{"guid", &DocT::guid},
-                                                   {"tipoDoc", &DocT::tipoDoc},
-                                                   {"clienteFornitoreKey", &DocT::clienteFornitoreKey},
-                                                   {"note", &DocT::note},
-                                                   {"causaleMag", &DocT::causaleMag},
-                                                   {"sendResult", &DocT::sendResult},
-                                                   {"ivaSpeseI", &DocT::ivaSpeseI},
-                                                   {"ivaSpeseT", &DocT::ivaSpeseT},
-                                                   {"ivaSpeseV", &DocT::ivaSpeseV}};
+const std::pair<const char*, Text> docPlainTexts[] = {{"guid", &DocT::guid},
+                                                      {"tipoDoc", &DocT::tipoDoc},
+                                                      {"clienteFornitoreKey", &DocT::clienteFornitoreKey},
+                                                      {"note", &DocT::note},
+                                                      {"causaleMag", &DocT::causaleMag},
+                                                      {"sendResult", &DocT::sendResult},
+                                                      {"ivaSpeseI", &DocT::ivaSpeseI},
+                                                      {"ivaSpeseT", &DocT::ivaSpeseT},
+                                                      {"ivaSpeseV", &DocT::ivaSpeseV}};
 // Columns that hold none rather than a blank text.
 const std::pair<const char*, Text> nullableTexts[] = {
     {"sourceGuid", &DocT::sourceGuid}, {"destDiversa", &DocT::destDiversa},
@@ -73,10 +70,10 @@ const std::pair<const char*, Text> nullableTexts[] = {
     {"magazzino", &DocT::magazzino},   {"magazzinoTrasf", &DocT::magazzinoTrasf},
     {"banca", &DocT::banca},           {"codiceIVA", &DocT::codiceIVA}};
 // One blank when blank.
-const std::pair<const char*, Text> stockFlags[] = {{"flagEsi", &DocT::flagEsi},
-                                                   {"flagDisp", &DocT::flagDisp},
-                                                   {"flagOrd", &DocT::flagOrd},
-                                                   {"flagImp", &DocT::flagImp}};
+const std::pair<const char*, Text> docStockFlags[] = {{"flagEsi", &DocT::flagEsi},
+                                                      {"flagDisp", &DocT::flagDisp},
+                                                      {"flagOrd", &DocT::flagOrd},
+                                                      {"flagImp", &DocT::flagImp}};
 const std::pair<const char*, Real> reals[] = {{"residuo", &DocT::residuo},
                                               {"numeroDoc", &DocT::numeroDoc},
                                               {"imponibile", &DocT::imponibile},
@@ -165,11 +162,11 @@ QVariantMap DocT::toMap(bool forApi, bool forClone) const {
         return OVDateUtils::encode(value, forApi, forClone, skipTime);
     };
     QVariantMap map;
-    for (const auto& [name, field] : plainTexts)
+    for (const auto& [name, field] : docPlainTexts)
         map.insert(key(name), this->*field);
     for (const auto& [name, field] : nullableTexts)
         map.insert(key(name), StringUtils::nullIfEmpty(this->*field));
-    for (const auto& [name, field] : stockFlags)
+    for (const auto& [name, field] : docStockFlags)
         map.insert(key(name), this->*field);
     for (const auto& [name, field] : reals)
         map.insert(key(name), this->*field);
@@ -224,11 +221,11 @@ void DocT::readStored(const QVariantMap& map, bool forApi, bool forClone) {
     const auto date = [&](const char* name) {
         return OVDateUtils::decode(map.value(key(name)), forApi, forClone);
     };
-    for (const auto& [name, field] : plainTexts)
+    for (const auto& [name, field] : docPlainTexts)
         this->*field = json.toNStr(key(name));
     for (const auto& [name, field] : nullableTexts)
         this->*field = StringUtils::nullIfEmpty(json.toNStr(key(name)));
-    for (const auto& [name, field] : stockFlags)
+    for (const auto& [name, field] : docStockFlags)
         this->*field = StringUtils::ifEmpty(json.toStr(key(name)), QStringLiteral(" "));
     for (const auto& [name, field] : reals)
         this->*field = json.toDouble(key(name));
@@ -288,12 +285,12 @@ DocT DocT::fromFetched(const ApiDocResult::Doc& fetched) {
 }
 
 QCoro::Task<std::optional<qint64>> DocT::dbInsert(DbExecutor& db) {
-    id = db.insertRow(table, toMap());
+    id = db.insertRow(docTTable, toMap());
     co_return id;
 }
 
 QCoro::Task<std::optional<qint64>> DocT::dbUpdate(DbExecutor& db) {
-    db.updateRows(table, toMap(), QStringLiteral("id = ?"), {id});
+    db.updateRows(docTTable, toMap(), QStringLiteral("id = ?"), {id});
     co_return id;
 }
 
@@ -553,7 +550,7 @@ QCoro::Task<int> DocT::setToPending(qint64 id) {
 }
 
 namespace {
-void announce(const QList<qint64>& changed) {
+void announceDocuments(const QList<qint64>& changed) {
     for (const qint64 id : changed)
         eventbus().fire(ChangedDocEvent(id, false, false, true));
 }
@@ -562,14 +559,14 @@ void announce(const QList<qint64>& changed) {
 QCoro::Task<QList<qint64>> DocT::setToPending(QList<qint64> ids) {
     if (!UploadState::databaseOpen())
         co_return QList<qint64>();
-    auto updating = UploadState::setToPending(table, std::move(ids));
+    auto updating = UploadState::setToPending(docTTable, std::move(ids));
     const QList<qint64> changed = co_await std::move(updating);
-    announce(changed);
+    announceDocuments(changed);
     co_return changed;
 }
 
 QCoro::Task<> DocT::confirmSending(qint64 id, ApiCommandResult result) {
-    auto updating = UploadState::recordOutcome(table, id, result.result, result.error_msg);
+    auto updating = UploadState::recordOutcome(docTTable, id, result.result, result.error_msg);
     if (co_await std::move(updating) > 0)
         eventbus().fire(ChangedDocEvent(id, false, false, true));
 }
@@ -577,16 +574,16 @@ QCoro::Task<> DocT::confirmSending(qint64 id, ApiCommandResult result) {
 QCoro::Task<int> DocT::resetPending() {
     if (!UploadState::databaseOpen())
         co_return 0;
-    auto updating = UploadState::resetPending(table);
+    auto updating = UploadState::resetPending(docTTable);
     co_return co_await std::move(updating);
 }
 
 QCoro::Task<int> DocT::resetPending(QList<qint64> ids) {
     if (!UploadState::databaseOpen())
         co_return 0;
-    auto updating = UploadState::resetPending(table, std::move(ids));
+    auto updating = UploadState::resetPending(docTTable, std::move(ids));
     const QList<qint64> changed = co_await std::move(updating);
-    announce(changed);
+    announceDocuments(changed);
     co_return int(changed.size());
 }
 
@@ -607,7 +604,7 @@ QString descrizioneEx(bool have, const QString& nome, const QString& indirizzo) 
     return nome + QLatin1Char('\n') + indirizzo;
 }
 
-bool sameCode(const QString& a, const QString& b) {
+bool sameCodeEmptyAsNull(const QString& a, const QString& b) {
     return StringUtils::nullIfEmpty(a) == StringUtils::nullIfEmpty(b);
 }
 
@@ -767,7 +764,7 @@ QCoro::Task<bool> DocT::changeBanca(QString codice) {
 }
 
 QCoro::Task<bool> DocT::changeListino(QString codice) {
-    if (sameCode(codice, listino))
+    if (sameCodeEmptyAsNull(codice, listino))
         co_return false;
     std::optional<Listini> found;
     if (StringUtils::isNotEmpty(codice)) {

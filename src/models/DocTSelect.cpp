@@ -7,18 +7,18 @@
 #include <QStringList>
 
 namespace {
-bool flag(const QVariantMap& filters, const char* name) {
+bool filterFlag(const QVariantMap& filters, const char* name) {
     return filters.value(QString::fromLatin1(name)).toBool();
 }
 
 // The accepted alternatives joined with OR; none accepted lets no row through.
-SqlFragment anyOf(const QStringList& accepted) {
+SqlFragment anyAccepted(const QStringList& accepted) {
     if (accepted.isEmpty())
         return SqlFragment("1=0");
     return SqlFragment(QStringLiteral("(") + accepted.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
 }
 
-SqlFragment searchWhere(const QString& searchText) {
+SqlFragment docSearchWhere(const QString& searchText) {
     if (StringUtils::isEmpty(searchText))
         return {};
     const SqlFragment byCode("CF.codice = ?",
@@ -28,7 +28,7 @@ SqlFragment searchWhere(const QString& searchText) {
            SqlFragment(")");
 }
 
-SqlFragment partyWhere(const QVariantMap& filters) {
+SqlFragment docPartyWhere(const QVariantMap& filters) {
     if (!filters.contains(QStringLiteral("flagCF")))
         return {};
     SqlFragment where("A.flagCF = ?", {filters.value(QStringLiteral("flagCF")).toString()});
@@ -39,16 +39,16 @@ SqlFragment partyWhere(const QVariantMap& filters) {
 }
 
 SqlFragment statoWhere(const QVariantMap& filters) {
-    const bool daInviare = flag(filters, "stato_T");
-    const bool inviati = flag(filters, "stato_S");
+    const bool daInviare = filterFlag(filters, "stato_T");
+    const bool inviati = filterFlag(filters, "stato_S");
     QStringList accepted;
-    if (flag(filters, "stato_N"))
+    if (filterFlag(filters, "stato_N"))
         accepted << QStringLiteral("A.flagConfermato = 0");
     if (daInviare)
         accepted << QStringLiteral("(A.flagConfermato = -1 AND A.flagInviato IN (-3, -2))");
     if (inviati)
         accepted << QStringLiteral("A.flagInviato = -1");
-    SqlFragment where = anyOf(accepted);
+    SqlFragment where = anyAccepted(accepted);
     if (!daInviare)
         where = StringUtils::conAND(where, SqlFragment("A.flagInviato NOT IN (-3, -2)"));
     if (!inviati)
@@ -56,15 +56,15 @@ SqlFragment statoWhere(const QVariantMap& filters) {
     return where;
 }
 
-SqlFragment extraWhere(const QVariantMap& filters) {
+SqlFragment docExtraWhere(const QVariantMap& filters) {
     if (!globals().showExtra)
         return SqlFragment("A.flagExtra = 0");
     QStringList accepted;
-    if (flag(filters, "flagExtra_N"))
+    if (filterFlag(filters, "flagExtra_N"))
         accepted << QStringLiteral("A.flagExtra = 0");
-    if (flag(filters, "flagExtra_E"))
+    if (filterFlag(filters, "flagExtra_E"))
         accepted << QStringLiteral("A.flagExtra = -1");
-    return anyOf(accepted);
+    return anyAccepted(accepted);
 }
 } // namespace
 
@@ -103,13 +103,13 @@ SqlFragment DocTSelect::listWhere(const QString& searchText, const QVariantMap& 
     SqlFragment where;
     if (StringUtils::isNotEmpty(params->clienteFornitoreKey))
         where = SqlFragment("A.clienteFornitoreKey = ?", {params->clienteFornitoreKey});
-    where = StringUtils::conAND(where, searchWhere(searchText));
-    where = StringUtils::conAND(where, partyWhere(filters));
+    where = StringUtils::conAND(where, docSearchWhere(searchText));
+    where = StringUtils::conAND(where, docPartyWhere(filters));
     if (filters.contains(QStringLiteral("flagExtra")))
-        where =
-            StringUtils::conAND(where, SqlFragment("A.flagExtra = ?", {flag(filters, "flagExtra") ? -1 : 0}));
+        where = StringUtils::conAND(
+            where, SqlFragment("A.flagExtra = ?", {filterFlag(filters, "flagExtra") ? -1 : 0}));
     where = StringUtils::conAND(where, statoWhere(filters));
-    return StringUtils::conAND(where, extraWhere(filters));
+    return StringUtils::conAND(where, docExtraWhere(filters));
 }
 
 QString DocTSelect::listOrder() {

@@ -7,6 +7,7 @@
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
 #include "core/EventBus.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/PrefManager.h"
 #include "core/StringUtils.h"
@@ -18,11 +19,7 @@
 #include "models/ResolvedRows.h"
 
 namespace {
-const QString table = QStringLiteral("Etichette");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
+const QString etichetteTable = QStringLiteral("Etichette");
 
 QList<LabelRow> labelRows(const QList<Etichette>& rows) {
     QList<LabelRow> labels;
@@ -175,12 +172,12 @@ std::unique_ptr<ListModelBloc<Etichette>> Etichette::createProvider(QVariantMap 
 }
 
 QCoro::Task<std::optional<qint64>> Etichette::dbInsert(DbExecutor& db) {
-    id = db.insertRow(table, toMap());
+    id = db.insertRow(etichetteTable, toMap());
     co_return id;
 }
 
 QCoro::Task<std::optional<qint64>> Etichette::dbUpdate(DbExecutor& db) {
-    db.updateRows(table, toMap(), QStringLiteral("id = ?"), {id});
+    db.updateRows(etichetteTable, toMap(), QStringLiteral("id = ?"), {id});
     co_return id;
 }
 

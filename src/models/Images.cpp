@@ -1,15 +1,14 @@
 #include "models/Images.h"
 
 #include "core/BoolUtils.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/Nullable.h"
 #include "data/DbExecutor.h"
 #include "models/ModelRows.h"
 
 namespace {
-const QString idKey = QStringLiteral("id");
 const QString classeKey = QStringLiteral("classe");
-const QString chiaveKey = QStringLiteral("chiave");
 const QString isMainKey = QStringLiteral("isMain");
 const QString indiceKey = QStringLiteral("indice");
 const QString rvKey = QStringLiteral("rv");

@@ -4,6 +4,7 @@
 #include "core/AppEvents.h"
 #include "core/BoolUtils.h"
 #include "core/EventBus.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
 #include "core/PrefManager.h"
@@ -20,11 +21,7 @@
 #include "models/UploadState.h"
 
 namespace {
-const QString table = QStringLiteral("IncassiPagamenti");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
+const QString incassiPagamentiTable = QStringLiteral("IncassiPagamenti");
 
 QString importoCassaKey(int register1) {
     return QStringLiteral("importoCassa%1").arg(register1);
@@ -175,33 +172,33 @@ QCoro::Task<int> IncassiPagamenti::setToPending(qint64 id) {
 }
 
 namespace {
-void announce(const QList<qint64>& changed) {
+void announceIncassi(const QList<qint64>& changed) {
     if (!changed.isEmpty())
         eventbus().fire(ChangedIncassoPagamentoEvent());
 }
 } // namespace
 
 QCoro::Task<QList<qint64>> IncassiPagamenti::setToPending(QList<qint64> ids) {
-    auto updating = UploadState::setToPending(table, std::move(ids));
+    auto updating = UploadState::setToPending(incassiPagamentiTable, std::move(ids));
     const QList<qint64> changed = co_await std::move(updating);
-    announce(changed);
+    announceIncassi(changed);
     co_return changed;
 }
 
 QCoro::Task<> IncassiPagamenti::confirmSending(qint64 id, ApiCommandResult result) {
-    auto updating = UploadState::confirmSending(table, id, result.result);
+    auto updating = UploadState::confirmSending(incassiPagamentiTable, id, result.result);
     if (co_await std::move(updating) > 0)
         eventbus().fire(ChangedIncassoPagamentoEvent());
 }
 
 QCoro::Task<int> IncassiPagamenti::resetPending() {
-    return UploadState::resetPending(table);
+    return UploadState::resetPending(incassiPagamentiTable);
 }
 
 QCoro::Task<int> IncassiPagamenti::resetPending(QList<qint64> ids) {
-    auto updating = UploadState::resetPending(table, std::move(ids));
+    auto updating = UploadState::resetPending(incassiPagamentiTable, std::move(ids));
     const QList<qint64> changed = co_await std::move(updating);
-    announce(changed);
+    announceIncassi(changed);
     co_return int(changed.size());
 }
 
@@ -216,10 +213,10 @@ QCoro::Task<bool> IncassiPagamenti::beforeSave(bool isNew, DbExecutor& db) {
 }
 
 QCoro::Task<std::optional<qint64>> IncassiPagamenti::dbInsert(DbExecutor& db) {
-    id = db.insertRow(table, toMap());
+    id = db.insertRow(incassiPagamentiTable, toMap());
     co_return id;
 }
 
 QCoro::Task<std::optional<qint64>> IncassiPagamenti::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("id = ?"), {id});
+    co_return db.updateRows(incassiPagamentiTable, toMap(), QStringLiteral("id = ?"), {id});
 }

@@ -1,15 +1,12 @@
 #include "models/IncassiPagamentiSync.h"
 
+#include "core/FieldKey.h"
 #include "core/Nullable.h"
 #include "core/OVDateUtils.h"
 #include "models/IncassiPagamenti.h"
 #include "models/UploadState.h"
 
 namespace {
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
-
 QVariant apiDate(const std::optional<OVDateTime>& value) {
     return OVDateUtils::encode(value, true, false, true);
 }

@@ -1,6 +1,7 @@
 #include "models/InvR.h"
 
 #include "core/DecimalsManager.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/Nullable.h"
 #include "core/Sounds.h"
@@ -15,11 +16,7 @@
 #include <algorithm>
 
 namespace {
-const QString table = QStringLiteral("InvR");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
+const QString invRTable = QStringLiteral("InvR");
 
 // The map's text, else the current one, else "".
 QString textOr(const JsonExtension& json, const char* name, const QString& current) {
@@ -154,12 +151,12 @@ std::unique_ptr<ListModelBloc<InvR>> InvR::createProvider(QVariantMap additiveFi
 }
 
 QCoro::Task<std::optional<qint64>> InvR::dbInsert(DbExecutor& db) {
-    id = db.insertRow(table, toMap());
+    id = db.insertRow(invRTable, toMap());
     co_return id;
 }
 
 QCoro::Task<std::optional<qint64>> InvR::dbUpdate(DbExecutor& db) {
-    db.updateRows(table, toMap(), QStringLiteral("id = ?"), {id});
+    db.updateRows(invRTable, toMap(), QStringLiteral("id = ?"), {id});
     co_return id;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/Nullable.h"
 #include "core/OVDateUtils.h"
@@ -18,11 +19,7 @@
 #include "models/UploadState.h"
 
 namespace {
-const QString table = QStringLiteral("InvT");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
+const QString invTTable = QStringLiteral("InvT");
 
 } // namespace
 
@@ -164,12 +161,12 @@ QCoro::Task<> InvT::recalcCount(DbExecutor& db) {
 }
 
 QCoro::Task<std::optional<qint64>> InvT::dbInsert(DbExecutor& db) {
-    id = db.insertRow(table, toMap());
+    id = db.insertRow(invTTable, toMap());
     co_return id;
 }
 
 QCoro::Task<std::optional<qint64>> InvT::dbUpdate(DbExecutor& db) {
-    db.updateRows(table, toMap(), QStringLiteral("id = ?"), {id});
+    db.updateRows(invTTable, toMap(), QStringLiteral("id = ?"), {id});
     co_return id;
 }
 
@@ -184,32 +181,32 @@ QCoro::Task<int> InvT::setToPending(qint64 id) {
 }
 
 namespace {
-void announce(const QList<qint64>& changed) {
+void announceCounts(const QList<qint64>& changed) {
     for (const qint64 id : changed)
         eventbus().fire(ChangedInvTEvent(id));
 }
 } // namespace
 
 QCoro::Task<QList<qint64>> InvT::setToPending(QList<qint64> ids) {
-    auto updating = UploadState::setToPending(table, std::move(ids));
+    auto updating = UploadState::setToPending(invTTable, std::move(ids));
     const QList<qint64> changed = co_await std::move(updating);
-    announce(changed);
+    announceCounts(changed);
     co_return changed;
 }
 
 QCoro::Task<> InvT::confirmSending(qint64 id, ApiCommandResult result) {
-    auto updating = UploadState::recordOutcome(table, id, result.result, result.error_msg);
+    auto updating = UploadState::recordOutcome(invTTable, id, result.result, result.error_msg);
     if (co_await std::move(updating) > 0)
         eventbus().fire(ChangedInvTEvent(id));
 }
 
 QCoro::Task<int> InvT::resetPending() {
-    return UploadState::resetPending(table);
+    return UploadState::resetPending(invTTable);
 }
 
 QCoro::Task<int> InvT::resetPending(QList<qint64> ids) {
-    auto updating = UploadState::resetPending(table, std::move(ids));
+    auto updating = UploadState::resetPending(invTTable, std::move(ids));
     const QList<qint64> changed = co_await std::move(updating);
-    announce(changed);
+    announceCounts(changed);
     co_return int(changed.size());
 }

@@ -4,7 +4,7 @@
 #include "core/VariantKind.h"
 
 namespace {
-JsonTypeError wrongKind(const QString& key, const QString& expected, const QVariant& value) {
+JsonTypeError wrongJsonKind(const QString& key, const QString& expected, const QVariant& value) {
     return JsonTypeError(key, expected, QString::fromLatin1(value.typeName()));
 }
 } // namespace
@@ -16,7 +16,7 @@ std::optional<QVariantMap> JsonObjects::object(const QVariant& value, const QStr
     case VariantKind::Map:
         return value.toMap();
     default:
-        throw wrongKind(key, QStringLiteral("oggetto"), value);
+        throw wrongJsonKind(key, QStringLiteral("oggetto"), value);
     }
 }
 
@@ -24,11 +24,11 @@ std::optional<QList<QVariantMap>> JsonObjects::list(const QVariant& value, const
     if (VariantKind::of(value) == VariantKind::Null)
         return std::nullopt;
     if (VariantKind::of(value) != VariantKind::List)
-        throw wrongKind(key, QStringLiteral("elenco"), value);
+        throw wrongJsonKind(key, QStringLiteral("elenco"), value);
     QList<QVariantMap> objects;
     for (const QVariant& element : value.toList()) {
         if (VariantKind::of(element) != VariantKind::Map)
-            throw wrongKind(key, QStringLiteral("oggetto"), element);
+            throw wrongJsonKind(key, QStringLiteral("oggetto"), element);
         objects << element.toMap();
     }
     return objects;

@@ -21,7 +21,7 @@
 #include <algorithm>
 
 namespace {
-const QString table = QStringLiteral("ListiniPrezzi");
+const QString listiniPrezziTable = QStringLiteral("ListiniPrezzi");
 const QString upz = QStringLiteral("UPZ");
 
 const QString baseColumns =
@@ -173,11 +173,11 @@ QCoro::Task<bool> ListiniPrezzi::beforeSave(bool isNew, DbExecutor& db) {
 }
 
 QCoro::Task<std::optional<qint64>> ListiniPrezzi::dbInsert(DbExecutor& db) {
-    co_return db.insertRow(table, toMap());
+    co_return db.insertRow(listiniPrezziTable, toMap());
 }
 
 QCoro::Task<std::optional<qint64>> ListiniPrezzi::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(),
+    co_return db.updateRows(listiniPrezziTable, toMap(),
                             QStringLiteral("codiceArticolo = ? AND listino = ? AND clienteFornitoreKey = ?"),
                             {codiceArticolo, listino, clienteFornitoreKey});
 }

@@ -1,6 +1,7 @@
 #include "models/Lotti.h"
 
 #include "core/DecimalsManager.h"
+#include "core/FieldKey.h"
 #include "core/Globals.h"
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
@@ -12,7 +13,6 @@
 
 namespace {
 const QString articoloKey = QStringLiteral("articolo");
-const QString codiceKey = QStringLiteral("codice");
 const QString scadenzaKey = QStringLiteral("scadenza");
 const QString esistenzaKey = QStringLiteral("esistenza");
 const QString esistenzaFiscKey = QStringLiteral("esistenzaFisc");

@@ -1,5 +1,6 @@
 #include "models/NuovoDocumento.h"
 
+#include "core/FieldKey.h"
 #include "core/UserMessage.h"
 #include "core/ViewContext.h"
 #include "data/Params.h"
@@ -8,7 +9,6 @@
 #include "models/TipiDoc.h"
 
 namespace {
-const QString flagCFKey = QStringLiteral("flagCF");
 const QString cliForKey = QStringLiteral("cliFor");
 
 std::optional<QString> tipiDocFlagCF(const std::shared_ptr<Params>& params, const QVariantMap& options) {

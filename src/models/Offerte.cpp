@@ -9,16 +9,16 @@
 #include "models/LookupQueries.h"
 
 namespace {
-using Field = ArticoloMatch::Field;
+using MatchField = ArticoloMatch::Field;
 constexpr auto nullOnly = ArticoloMatch::Wildcard::NullOnly;
 
 // A missing date is bound as NULL, so that no period holds.
-QVariant dayOf(const std::optional<OVDateTime>& date) {
+QVariant offerDay(const std::optional<OVDateTime>& date) {
     return date ? QVariant(OVDateUtils::toSql(date, true)) : QVariant();
 }
 
 SqlFragment inPeriod(const std::optional<OVDateTime>& date) {
-    const QVariant day = dayOf(date);
+    const QVariant day = offerDay(date);
     return SqlFragment("OV.dataInizio <= ? AND OV.dataFine >= ?", {day, day});
 }
 
@@ -86,14 +86,15 @@ QList<std::optional<CondizioniPrezzo>> Offerte::findPrezzi(const std::optional<O
 }
 
 SqlFragment Offerte::makeWhereArticolo(const ArticoloMatch& articolo) {
-    SqlFragment where = articolo.equalOrWildcard("OV.codiceArticolo", Field::Codice, nullOnly);
-    where += SqlFragment(" AND ") + articolo.equalOrWildcard("OV.marca", Field::Marca, nullOnly);
+    SqlFragment where = articolo.equalOrWildcard("OV.codiceArticolo", MatchField::Codice, nullOnly);
+    where += SqlFragment(" AND ") + articolo.equalOrWildcard("OV.marca", MatchField::Marca, nullOnly);
     where += SqlFragment(" AND ") +
-             articolo.equalOrWildcard("OV.sottogruppoMerc", Field::SottogruppoMerc, nullOnly);
-    where += SqlFragment(" AND ") + articolo.equalOrWildcard("OV.gruppoMerc", Field::GruppoMerc, nullOnly);
+             articolo.equalOrWildcard("OV.sottogruppoMerc", MatchField::SottogruppoMerc, nullOnly);
     where +=
-        SqlFragment(" AND ") + articolo.equalOrWildcard("OV.fasciaScontoArt", Field::FasciaSconto, nullOnly);
-    where += SqlFragment(" AND ") + articolo.equalOrWildcard("OV.stagione", Field::Stagione, nullOnly);
+        SqlFragment(" AND ") + articolo.equalOrWildcard("OV.gruppoMerc", MatchField::GruppoMerc, nullOnly);
+    where += SqlFragment(" AND ") +
+             articolo.equalOrWildcard("OV.fasciaScontoArt", MatchField::FasciaSconto, nullOnly);
+    where += SqlFragment(" AND ") + articolo.equalOrWildcard("OV.stagione", MatchField::Stagione, nullOnly);
     where += SqlFragment(" AND ") + articolo.annoOrAny("OV.anno");
     return where;
 }

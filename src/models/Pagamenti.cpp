@@ -1,5 +1,6 @@
 #include "models/Pagamenti.h"
 
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "data/Params.h"
 
@@ -7,7 +8,6 @@
 #include <array>
 
 namespace {
-const QString tipoKey = QStringLiteral("tipo");
 const QString primaRataKey = QStringLiteral("primaRata");
 const QString speseKey = QStringLiteral("spese");
 const QString isFavouriteKey = QStringLiteral("isFavourite");

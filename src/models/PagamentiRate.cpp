@@ -1,13 +1,12 @@
 #include "models/PagamentiRate.h"
 
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/Nullable.h"
 #include "core/StringUtils.h"
 #include "data/DbExecutor.h"
 
 namespace {
-const QString codiceKey = QStringLiteral("codice");
-const QString tipoKey = QStringLiteral("tipo");
 const QString giorniKey = QStringLiteral("giorni");
 const QString fixDayKey = QStringLiteral("fixDay");
 } // namespace

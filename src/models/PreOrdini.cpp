@@ -14,17 +14,18 @@
 #include <QStringList>
 
 namespace {
-const QString table = QStringLiteral("PreOrdini");
+const QString preOrdiniTable = QStringLiteral("PreOrdini");
 
 // The table's own column names, so that a key of the server's map never becomes SQL text.
 QStringList columnsOf(DbExecutor& db) {
     QStringList columns;
-    for (const QVariantMap& row : db.select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+    for (const QVariantMap& row :
+         db.select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {preOrdiniTable}))
         columns << row.value(QStringLiteral("name")).toString();
     return columns;
 }
 
-QString quoted(const QString& identifier) {
+QString quotedIdentifier(const QString& identifier) {
     return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
            QLatin1Char('"');
 }
@@ -37,7 +38,7 @@ void insertOrReplace(DbExecutor& db, const QVariantMap& data) {
         for (auto it = data.begin(); it != data.end(); ++it) {
             if (it.key().compare(column, Qt::CaseInsensitive) != 0)
                 continue;
-            names << quoted(column);
+            names << quotedIdentifier(column);
             markers << QStringLiteral("?");
             values << it.value();
             break;
@@ -46,7 +47,7 @@ void insertOrReplace(DbExecutor& db, const QVariantMap& data) {
     if (names.isEmpty())
         return;
     db.execute(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                   .arg(table, names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
+                   .arg(preOrdiniTable, names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
                values);
 }
 } // namespace

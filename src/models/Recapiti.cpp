@@ -1,11 +1,11 @@
 #include "models/Recapiti.h"
 
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/StringUtils.h"
 
 namespace {
 const QString indirizzoKey = QStringLiteral("indirizzo");
-const QString capKey = QStringLiteral("cap");
 const QString comuneKey = QStringLiteral("comune");
 const QString provinciaKey = QStringLiteral("provincia");
 const QString telefonoKey = QStringLiteral("telefono");

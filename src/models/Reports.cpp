@@ -1,5 +1,6 @@
 #include "models/Reports.h"
 
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/Nullable.h"
 #include "core/PrefManager.h"
@@ -8,9 +9,6 @@
 #include "models/ModelRows.h"
 
 namespace {
-const QString idKey = QStringLiteral("id");
-const QString descrizioneKey = QStringLiteral("descrizione");
-
 Reports report(qint64 id, const QString& descrizione) {
     Reports record;
     record.id = id;

@@ -2,6 +2,7 @@
 
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/Nullable.h"
 #include "core/OVDateUtils.h"
@@ -19,13 +20,9 @@
 #include "models/ScadenzeGenerator.h"
 
 namespace {
-const QString table = QStringLiteral("Scadenze");
+const QString scadenzeTable = QStringLiteral("Scadenze");
 
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
-
-bool holdsTrue(const QVariantMap& filters, const char* name) {
+bool filterHolds(const QVariantMap& filters, const char* name) {
     return filters.value(key(name)).toBool();
 }
 
@@ -36,9 +33,9 @@ SqlFragment incassoWhere(const QVariant& incassoPagamento) {
 
 SqlFragment extraWhere(const QVariantMap& filters) {
     QStringList accepted;
-    if (holdsTrue(filters, "flagExtra_N"))
+    if (filterHolds(filters, "flagExtra_N"))
         accepted << QStringLiteral("A.flagExtra = 0");
-    if (holdsTrue(filters, "flagExtra_E"))
+    if (filterHolds(filters, "flagExtra_E"))
         accepted << QStringLiteral("A.flagExtra = -1");
     return SqlFragment(accepted.isEmpty() ? QStringLiteral("(1=0)")
                                           : QStringLiteral("(") + accepted.join(QStringLiteral(" OR ")) +
@@ -245,11 +242,11 @@ QCoro::Task<bool> Scadenze::beforeSave(bool isNew, DbExecutor& db) {
 QCoro::Task<std::optional<qint64>> Scadenze::dbInsert(DbExecutor& db) {
     if (db.selectFirst(QStringLiteral("SELECT 1 FROM Scadenze WHERE ") + keyWhere, keyValues()))
         co_return co_await dbUpdate(db);
-    co_return db.insertRow(table, toMap());
+    co_return db.insertRow(scadenzeTable, toMap());
 }
 
 QCoro::Task<std::optional<qint64>> Scadenze::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), keyWhere, keyValues());
+    co_return db.updateRows(scadenzeTable, toMap(), keyWhere, keyValues());
 }
 
 QCoro::Task<> Scadenze::afterSave(DbExecutor& db) {

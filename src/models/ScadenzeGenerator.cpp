@@ -2,6 +2,7 @@
 
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
 #include "data/DbExecutor.h"
@@ -13,10 +14,6 @@
 #include <cmath>
 
 namespace {
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
-
 // The party code is the five characters after the kind letter.
 QString partyCode(const QString& fullKey) {
     return fullKey.mid(1, 5);

@@ -2,6 +2,7 @@
 
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/Nullable.h"
 #include "core/NumUtils.h"
@@ -24,11 +25,7 @@
 #include <QStringList>
 
 namespace {
-const QString table = QStringLiteral("Sommario");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
+const QString sommarioTable = QStringLiteral("Sommario");
 
 bool canSommario() {
     const auto params = Params::current();
@@ -127,12 +124,12 @@ void Sommario::updateFromJson(const QVariantMap& map, bool, bool) {
 }
 
 QCoro::Task<std::optional<qint64>> Sommario::dbInsert(DbExecutor& db) {
-    id = db.insertRow(table, toMap());
+    id = db.insertRow(sommarioTable, toMap());
     co_return id;
 }
 
 QCoro::Task<std::optional<qint64>> Sommario::dbUpdate(DbExecutor& db) {
-    db.updateRows(table, toMap(), QStringLiteral("id = ?"), {id});
+    db.updateRows(sommarioTable, toMap(), QStringLiteral("id = ?"), {id});
     co_return id;
 }
 

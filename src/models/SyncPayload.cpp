@@ -1,14 +1,11 @@
 #include "models/SyncPayload.h"
 
 #include "core/BoolUtils.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
 
-namespace {
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
-} // namespace
+namespace {} // namespace
 
 void SyncPayload::copy(QVariantMap& payload, const QVariantMap& row,
                        std::initializer_list<const char*> names) {

@@ -1,6 +1,7 @@
 #include "models/TipiDoc.h"
 
 #include "core/BoolUtils.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
@@ -15,7 +16,6 @@ const QString causaleMagKey = QStringLiteral("causaleMag");
 const QString flagExtraKey = QStringLiteral("flagExtra");
 const QString flagTrasportoKey = QStringLiteral("flagTrasporto");
 const QString flagPrimanotaKey = QStringLiteral("flagPrimanota");
-const QString flagCFKey = QStringLiteral("flagCF");
 
 SqlFragment typeConditions(const QVariantMap& filters) {
     if (!Params::isValid())

@@ -1,5 +1,6 @@
 #include "models/Turni.h"
 
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
 #include "core/UserMessage.h"
@@ -10,11 +11,8 @@
 #include "models/UploadState.h"
 
 namespace {
-const QString table = QStringLiteral("Turni");
+const QString turniTable = QStringLiteral("Turni");
 
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
 } // namespace
 
 Turni Turni::createNew(qint64 id, OVDateTime inizio) {
@@ -102,29 +100,29 @@ QCoro::Task<int> Turni::setToPending(qint64 id) {
 }
 
 QCoro::Task<QList<qint64>> Turni::setToPending(QList<qint64> ids) {
-    return UploadState::setToPending(table, std::move(ids));
+    return UploadState::setToPending(turniTable, std::move(ids));
 }
 
 QCoro::Task<> Turni::confirmSending(qint64 id, ApiCommandResult result) {
-    auto updating = UploadState::confirmSending(table, id, result.result);
+    auto updating = UploadState::confirmSending(turniTable, id, result.result);
     co_await std::move(updating);
 }
 
 QCoro::Task<int> Turni::resetPending() {
-    return UploadState::resetPending(table);
+    return UploadState::resetPending(turniTable);
 }
 
 QCoro::Task<int> Turni::resetPending(QList<qint64> ids) {
-    auto updating = UploadState::resetPending(table, std::move(ids));
+    auto updating = UploadState::resetPending(turniTable, std::move(ids));
     co_return int((co_await std::move(updating)).size());
 }
 
 QCoro::Task<std::optional<qint64>> Turni::dbInsert(DbExecutor& db) {
-    db.insertRow(table, toMap());
+    db.insertRow(turniTable, toMap());
     m_isNew = false;
     co_return id;
 }
 
 QCoro::Task<std::optional<qint64>> Turni::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("id = ?"), {id});
+    co_return db.updateRows(turniTable, toMap(), QStringLiteral("id = ?"), {id});
 }

@@ -1,5 +1,6 @@
 #include "models/VerificheDoc.h"
 
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/LetterCodes.h"
 #include "core/Nullable.h"
@@ -24,7 +25,7 @@
 #include <array>
 
 namespace {
-const QString table = QStringLiteral("VerificheDoc");
+const QString verificheDocTable = QStringLiteral("VerificheDoc");
 const QString selectHeaders = QStringLiteral("SELECT A.*, V.descrizione AS vettoreDescr FROM VerificheDoc A "
                                              "LEFT OUTER JOIN Vettori V ON A.vettore = V.codice");
 
@@ -34,14 +35,6 @@ constexpr std::array<LetterCode<VerificheDocStato>, 4> letters = {{
     {VerificheDocStato::CON_DIFFERENZE, "P", "CON_DIFFERENZE"},
     {VerificheDocStato::VERIFICATO, "R", "VERIFICATO"},
 }};
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
-
-QVariant nullable(const QString& text) {
-    return text.isNull() ? QVariant() : QVariant(text);
-}
 
 // An integer; a numeric text is parsed; anything else is 0.
 qint64 integerOf(const QVariant& value) {
@@ -153,11 +146,11 @@ QCoro::Task<bool> VerificheDoc::beforeDelete(DbExecutor& db) {
 }
 
 QCoro::Task<std::optional<qint64>> VerificheDoc::dbInsert(DbExecutor& db) {
-    co_return db.insertRow(table, toMap());
+    co_return db.insertRow(verificheDocTable, toMap());
 }
 
 QCoro::Task<std::optional<qint64>> VerificheDoc::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("guid = ?"), {guid});
+    co_return db.updateRows(verificheDocTable, toMap(), QStringLiteral("guid = ?"), {guid});
 }
 
 QCoro::Task<> VerificheDoc::afterSave(DbExecutor&) {

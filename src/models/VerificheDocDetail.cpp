@@ -4,8 +4,10 @@
 #include "core/BoolUtils.h"
 #include "core/DecimalsManager.h"
 #include "core/EventBus.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/LetterCodes.h"
+#include "core/Nullable.h"
 #include "core/StringUtils.h"
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
@@ -17,7 +19,7 @@
 #include <array>
 
 namespace {
-const QString table = QStringLiteral("VerificheDocDetail");
+const QString verificheDocDetailTable = QStringLiteral("VerificheDocDetail");
 // Searched codes shorter than this are article codes without their leading zeros.
 constexpr int articleCodeLength = 5;
 
@@ -28,7 +30,7 @@ const QString selectLines =
                    "LEFT OUTER JOIN Articoli B ON A.articolo = B.codice "
                    "LEFT OUTER JOIN PosizioniArt PA ON B.posizione = PA.codice");
 
-constexpr std::array<LetterCode<VerificheDocDetailStato>, 6> letters = {{
+constexpr std::array<LetterCode<VerificheDocDetailStato>, 6> detailLetters = {{
     {VerificheDocDetailStato::NON_VERIFICATO, "A", "NON_VERIFICATO"},
     {VerificheDocDetailStato::PARZIALE, "B", "PARZIALE"},
     {VerificheDocDetailStato::DIFFERENZA_LOTTI, "C", "DIFFERENZA_LOTTI"},
@@ -36,14 +38,6 @@ constexpr std::array<LetterCode<VerificheDocDetailStato>, 6> letters = {{
     {VerificheDocDetailStato::NON_RILEVATO, "D", "NON_RILEVATO"},
     {VerificheDocDetailStato::EXTRA, "E", "EXTRA"},
 }};
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
-
-QVariant nullable(const QString& text) {
-    return text.isNull() ? QVariant() : QVariant(text);
-}
 
 bool sortByPosition() {
     const auto params = Params::current();
@@ -94,15 +88,15 @@ void VerificheDocDetail::updateFromJson(const QVariantMap& map, bool forApi, boo
 }
 
 QString VerificheDocDetail::statoValue(VerificheDocDetailStato stato) {
-    return letterOf(letters, stato);
+    return letterOf(detailLetters, stato);
 }
 
 VerificheDocDetailStato VerificheDocDetail::statoIndex(const QString& letter) {
-    return valueOfLetter(letters, letter, VerificheDocDetailStato::NON_VERIFICATO);
+    return valueOfLetter(detailLetters, letter, VerificheDocDetailStato::NON_VERIFICATO);
 }
 
 QString VerificheDocDetail::statoText(VerificheDocDetailStato stato) {
-    return QStringLiteral("VerificheDocDetailStato.") + nameOf(letters, stato);
+    return QStringLiteral("VerificheDocDetailStato.") + nameOf(detailLetters, stato);
 }
 
 QCoro::Task<bool> VerificheDocDetail::beforeSave(bool isNew, DbExecutor& db) {
@@ -114,11 +108,11 @@ QCoro::Task<bool> VerificheDocDetail::beforeSave(bool isNew, DbExecutor& db) {
 }
 
 QCoro::Task<std::optional<qint64>> VerificheDocDetail::dbInsert(DbExecutor& db) {
-    co_return db.insertRow(table, toMap());
+    co_return db.insertRow(verificheDocDetailTable, toMap());
 }
 
 QCoro::Task<std::optional<qint64>> VerificheDocDetail::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("guid = ?"), {guid});
+    co_return db.updateRows(verificheDocDetailTable, toMap(), QStringLiteral("guid = ?"), {guid});
 }
 
 QCoro::Task<> VerificheDocDetail::afterSave(DbExecutor&) {

@@ -1,6 +1,7 @@
 #include "models/VerificheDocLotti.h"
 
 #include "core/DecimalsManager.h"
+#include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
 #include "core/StringUtils.h"
@@ -14,12 +15,8 @@
 #include "models/VerificheDocDetail.h"
 
 namespace {
-const QString table = QStringLiteral("VerificheDocLotti");
+const QString verificheDocLottiTable = QStringLiteral("VerificheDocLotti");
 constexpr int base36 = 36;
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
 
 int digitOf(QChar c) {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -72,11 +69,11 @@ QCoro::Task<bool> VerificheDocLotti::beforeSave(bool isNew, DbExecutor& db) {
 }
 
 QCoro::Task<std::optional<qint64>> VerificheDocLotti::dbInsert(DbExecutor& db) {
-    co_return db.insertRow(table, toMap());
+    co_return db.insertRow(verificheDocLottiTable, toMap());
 }
 
 QCoro::Task<std::optional<qint64>> VerificheDocLotti::dbUpdate(DbExecutor& db) {
-    co_return db.updateRows(table, toMap(), QStringLiteral("guid = ?"), {guid});
+    co_return db.updateRows(verificheDocLottiTable, toMap(), QStringLiteral("guid = ?"), {guid});
 }
 
 QCoro::Task<> VerificheDocLotti::afterSave(DbExecutor&) {
@@ -114,9 +111,10 @@ QCoro::Task<bool> VerificheDocLotti::checkDifferenzaLotti(QString guidDetail) {
 
 QCoro::Task<bool> VerificheDocLotti::isCounted(QString guidDetail, QString lottoSeriale) {
     co_return OVMDatabase::dbEx()
-        ->selectFirst(QStringLiteral("SELECT 1 FROM VerificheDocLotti WHERE guidDetail = ? AND lottoSeriale = ? "
-                                     "AND COALESCE(qtaRilevata, 0) <> 0 LIMIT 1"),
-                      {guidDetail, lottoSeriale})
+        ->selectFirst(
+            QStringLiteral("SELECT 1 FROM VerificheDocLotti WHERE guidDetail = ? AND lottoSeriale = ? "
+                           "AND COALESCE(qtaRilevata, 0) <> 0 LIMIT 1"),
+            {guidDetail, lottoSeriale})
         .has_value();
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 // A short code typed by hand is an article code without its leading zeros.
-constexpr int articleCodeLength = 5;
+constexpr int scanArticleCodeLength = 5;
 
 bool lotsManaged() {
     const auto params = Params::current();
@@ -30,9 +30,9 @@ QCoro::Task<VerificheDocScan> VerificheDocScan::resolve(QString barcode, std::op
     if (row) {
         auto reading = Articoli::findByCodice(row->codiceArticolo);
         scan.articolo = co_await std::move(reading);
-    } else if (scan.barcode.size() <= articleCodeLength) {
+    } else if (scan.barcode.size() <= scanArticleCodeLength) {
         auto reading = Articoli::findByCodice(
-            StringUtils::padLeft(scan.barcode, articleCodeLength, QStringLiteral("0")));
+            StringUtils::padLeft(scan.barcode, scanArticleCodeLength, QStringLiteral("0")));
         scan.articolo = co_await std::move(reading);
     }
     if (!scan.articolo && lotsManaged()) {

@@ -1,6 +1,7 @@
 #include "models/VerificheDocTake.h"
 
 #include "api/OrvanePlusApi.h"
+#include "core/FieldKey.h"
 #include "core/StringUtils.h"
 #include "core/ViewContext.h"
 #include "data/OVMDatabase.h"
@@ -12,10 +13,6 @@
 
 namespace {
 const QString genericError = QStringLiteral("Si è verificato un errore");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
 
 QCoro::Task<> saveLines(const VerificheDoc& header, const QVariantList& maps, DbExecutor& db) {
     for (const QVariant& value : maps) {

@@ -8,10 +8,10 @@
 #include <QUuid>
 
 namespace {
-const QString lockSuffix = QStringLiteral(".lock");
+const QString folderLockSuffix = QStringLiteral(".lock");
 
 // Held for as long as the folder is in use, however long: only a copy that is no longer running loses it.
-void holdForever(QLockFile& lock) {
+void holdWhileInUse(QLockFile& lock) {
     lock.setStaleLockTime(0);
 }
 
@@ -25,8 +25,8 @@ void removeFolder(const QString& path) {
 BackupFolder::BackupFolder()
     : m_path(QDir(AppPaths::tempDir())
                  .filePath(QStringLiteral("backup-") + QUuid::createUuid().toString(QUuid::Id128))),
-      m_lock(m_path + lockSuffix) {
-    holdForever(m_lock);
+      m_lock(m_path + folderLockSuffix) {
+    holdWhileInUse(m_lock);
     // The lock comes first, so that no clean-up ever finds the folder without it.
     m_valid =
         m_lock.tryLock(0) && QDir().mkdir(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -48,8 +48,8 @@ void BackupFolder::removeStale() {
         if (!match.hasMatch())
             continue;
         // Taking the lock takes over that of a copy no longer running; letting it go removes it.
-        QLockFile lock(folder.filePath(match.captured(1) + lockSuffix));
-        holdForever(lock);
+        QLockFile lock(folder.filePath(match.captured(1) + folderLockSuffix));
+        holdWhileInUse(lock);
         if (lock.tryLock(0))
             removeFolder(folder.filePath(match.captured(1)));
     }

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int cell = Dots::diameter + 2 * Dots::margin;
+constexpr int dotCell = Dots::diameter + 2 * Dots::margin;
 }
 
 Dots::Dots(QWidget* parent) : QWidget(parent), m_pin(QString(count, QLatin1Char(' '))) {
@@ -23,12 +23,12 @@ QColor Dots::dotColor(int n) const {
 }
 
 QRect Dots::dotRect(int n) const {
-    const int left = (width() - count * cell) / 2 + (n - 1) * cell + margin;
+    const int left = (width() - count * dotCell) / 2 + (n - 1) * dotCell + margin;
     return QRect(left, (height() - diameter) / 2, diameter, diameter);
 }
 
 QSize Dots::sizeHint() const {
-    return QSize(count * cell, cell);
+    return QSize(count * dotCell, dotCell);
 }
 
 void Dots::paintEvent(QPaintEvent*) {

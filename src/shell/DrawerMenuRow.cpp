@@ -6,12 +6,12 @@
 #include <QPainter>
 
 namespace {
-constexpr int titlePixelSize = 14;
+constexpr int rowTitlePixelSize = 14;
 constexpr int sidePadding = 16;
 } // namespace
 
 DrawerMenuRow::DrawerMenuRow(MenuItemDefinition item, QWidget* parent)
-    : MenuItemButton(std::move(item), titlePixelSize, ringSize, parent) {
+    : MenuItemButton(std::move(item), rowTitlePixelSize, ringSize, parent) {
     setFixedHeight(rowHeight);
 }
 

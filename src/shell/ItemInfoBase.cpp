@@ -11,9 +11,9 @@
 namespace {
 constexpr int valueMinPixelSize = 12;
 constexpr int valueMaxPixelSize = 18;
-constexpr int titlePixelSize = 10;
+constexpr int infoTitlePixelSize = 10;
 
-QWidget* divider(bool vertical) {
+QWidget* cellDivider(bool vertical) {
     auto* line = new QWidget;
     line->setObjectName(QStringLiteral("infoDivider"));
     if (vertical)
@@ -31,7 +31,7 @@ QWidget* ItemInfoBase::buildTitle(const QString& title, const QColor& color, con
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(padding);
-    auto* caption = new ShrinkToFitLabel(title.toUpper(), titlePixelSize, titlePixelSize);
+    auto* caption = new ShrinkToFitLabel(title.toUpper(), infoTitlePixelSize, infoTitlePixelSize);
     caption->setObjectName(QStringLiteral("infoTitle"));
     caption->setColor(color);
     layout->addWidget(caption);
@@ -95,7 +95,7 @@ QWidget* ItemInfoBase::buildCell(const ItemInfoCell& cell) const {
         row->addWidget(cell.trailing);
     outer->addLayout(row, 1);
     if (!cell.skipDivider)
-        outer->addWidget(divider(false));
+        outer->addWidget(cellDivider(false));
     return ink;
 }
 
@@ -110,7 +110,7 @@ void ItemInfoBase::setCells(const QList<ItemInfoCell>& cells, QWidget* end) {
     row->setSpacing(0);
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
-            row->addWidget(divider(true));
+            row->addWidget(cellDivider(true));
         QWidget* cell = buildCell(cells.at(i));
         if (cells.at(i).width > 0) {
             if (cells.at(i).widensToValue)

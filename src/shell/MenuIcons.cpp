@@ -8,17 +8,17 @@
 #include <numbers>
 
 namespace {
-QPen stroke(const QColor& color, qreal width = 2) {
+QPen menuIconPen(const QColor& color, qreal width = 2) {
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void fill(QPainter& p, const QColor& color) {
+void menuIconFill(QPainter& p, const QColor& color) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
 }
 
 void drawHome(QPainter& p, const QColor& c) {
-    fill(p, c);
+    menuIconFill(p, c);
     p.drawPolygon(QPolygonF({{12, 3},
                              {22, 12},
                              {19, 12},
@@ -33,10 +33,10 @@ void drawHome(QPainter& p, const QColor& c) {
 }
 
 void drawContacts(QPainter& p, const QColor& c) {
-    p.setPen(stroke(c));
+    p.setPen(menuIconPen(c));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(4, 3, 16, 18), 2, 2);
-    fill(p, c);
+    menuIconFill(p, c);
     p.drawEllipse(QPointF(12, 10), 2.6, 2.6);
     QPainterPath body;
     body.moveTo(7.5, 18);
@@ -48,7 +48,7 @@ void drawContacts(QPainter& p, const QColor& c) {
 }
 
 void drawCandyCane(QPainter& p, const QColor& c) {
-    p.setPen(stroke(c, 3));
+    p.setPen(menuIconPen(c, 3));
     p.setBrush(Qt::NoBrush);
     QPainterPath cane;
     cane.moveTo(8, 21);
@@ -63,7 +63,7 @@ void drawCandyCane(QPainter& p, const QColor& c) {
 }
 
 void drawDocument(QPainter& p, const QColor& c) {
-    fill(p, c);
+    menuIconFill(p, c);
     QPainterPath sheet;
     sheet.moveTo(6, 2);
     sheet.lineTo(14, 2);
@@ -79,19 +79,19 @@ void drawDocument(QPainter& p, const QColor& c) {
 }
 
 void drawBarcodeScan(QPainter& p, const QColor& c) {
-    p.setPen(stroke(c));
+    p.setPen(menuIconPen(c));
     p.setBrush(Qt::NoBrush);
     for (const QPolygonF& corner :
          {QPolygonF({{3, 7}, {3, 3}, {7, 3}}), QPolygonF({{17, 3}, {21, 3}, {21, 7}}),
           QPolygonF({{21, 17}, {21, 21}, {17, 21}}), QPolygonF({{7, 21}, {3, 21}, {3, 17}})})
         p.drawPolyline(corner);
-    fill(p, c);
+    menuIconFill(p, c);
     for (qreal x : {6.5, 9.5, 11.5, 14.5, 16.5})
         p.drawRect(QRectF(x, 7, x == 9.5 || x == 14.5 ? 1 : 1.8, 10));
 }
 
 void drawAccountGroup(QPainter& p, const QColor& c) {
-    fill(p, c);
+    menuIconFill(p, c);
     p.drawEllipse(QPointF(12, 8), 3.2, 3.2);
     p.drawEllipse(QPointF(5.5, 9.5), 2.3, 2.3);
     p.drawEllipse(QPointF(18.5, 9.5), 2.3, 2.3);
@@ -103,7 +103,7 @@ void drawAccountGroup(QPainter& p, const QColor& c) {
 }
 
 void drawTruck(QPainter& p, const QColor& c) {
-    fill(p, c);
+    menuIconFill(p, c);
     p.drawRect(QRectF(2, 5, 12, 11));
     p.drawPolygon(QPolygonF({{15, 8}, {19, 8}, {22, 12}, {22, 16}, {15, 16}}));
     p.drawEllipse(QPointF(6.5, 18), 2.3, 2.3);
@@ -111,7 +111,7 @@ void drawTruck(QPainter& p, const QColor& c) {
 }
 
 void drawSealCheck(QPainter& p, const QColor& c) {
-    fill(p, c);
+    menuIconFill(p, c);
     QPolygonF seal;
     for (int i = 0; i < 24; ++i) {
         const double angle = i * std::numbers::pi / 12;
@@ -120,15 +120,15 @@ void drawSealCheck(QPainter& p, const QColor& c) {
     }
     p.drawPolygon(seal);
     p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.setPen(stroke(Qt::black, 2.2));
+    p.setPen(menuIconPen(Qt::black, 2.2));
     p.drawPolyline(QPolygonF({{8, 12.5}, {11, 15.5}, {16.5, 9}}));
 }
 
 void drawLabels(QPainter& p, const QColor& c) {
-    p.setPen(stroke(c, 1.8));
+    p.setPen(menuIconPen(c, 1.8));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF({{5, 5}, {5, 3}, {14, 3}, {20, 9}}));
-    fill(p, c);
+    menuIconFill(p, c);
     QPainterPath tag;
     tag.moveTo(2, 7);
     tag.lineTo(12, 7);
@@ -142,7 +142,7 @@ void drawLabels(QPainter& p, const QColor& c) {
 }
 
 void drawPlusMinus(QPainter& p, const QColor& c) {
-    p.setPen(stroke(c, 2.2));
+    p.setPen(menuIconPen(c, 2.2));
     p.drawLine(QPointF(4, 7), QPointF(12, 7));
     p.drawLine(QPointF(8, 3), QPointF(8, 11));
     p.drawLine(QPointF(12, 17), QPointF(20, 17));
@@ -150,7 +150,7 @@ void drawPlusMinus(QPainter& p, const QColor& c) {
 }
 
 void drawPointOfSale(QPainter& p, const QColor& c) {
-    fill(p, c);
+    menuIconFill(p, c);
     p.drawRect(QRectF(5, 2, 14, 6));
     p.drawPolygon(QPolygonF({{4, 10}, {20, 10}, {22, 22}, {2, 22}}));
     p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -162,14 +162,14 @@ void drawPointOfSale(QPainter& p, const QColor& c) {
 }
 
 void drawBarChart(QPainter& p, const QColor& c) {
-    fill(p, c);
+    menuIconFill(p, c);
     p.drawRect(QRectF(4, 12, 4, 9));
     p.drawRect(QRectF(10, 4, 4, 17));
     p.drawRect(QRectF(16, 9, 4, 12));
 }
 
 void drawNotebook(QPainter& p, const QColor& c) {
-    fill(p, c);
+    menuIconFill(p, c);
     p.drawRoundedRect(QRectF(6, 2, 14, 20), 1.5, 1.5);
     for (qreal y : {5.0, 9.5, 14.0, 18.5})
         p.drawRect(QRectF(3.5, y, 4, 1.6));
@@ -179,12 +179,12 @@ void drawNotebook(QPainter& p, const QColor& c) {
 }
 
 void drawMinus(QPainter& p, const QColor& c) {
-    p.setPen(stroke(c, 2.2));
+    p.setPen(menuIconPen(c, 2.2));
     p.drawLine(QPointF(5, 12), QPointF(19, 12));
 }
 
 void drawDatabaseSync(QPainter& p, const QColor& c) {
-    fill(p, c);
+    menuIconFill(p, c);
     p.drawEllipse(QRectF(3, 2, 14, 5));
     QPainterPath body;
     body.addRect(QRectF(3, 4.5, 14, 12));
@@ -193,17 +193,17 @@ void drawDatabaseSync(QPainter& p, const QColor& c) {
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     p.drawEllipse(QPointF(17.5, 17.5), 6, 6);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setPen(stroke(c, 1.6));
+    p.setPen(menuIconPen(c, 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(14, 14, 7, 7), 30 * 16, 150 * 16);
     p.drawArc(QRectF(14, 14, 7, 7), 210 * 16, 150 * 16);
-    fill(p, c);
+    menuIconFill(p, c);
     p.drawPolygon(QPolygonF({{20.8, 14}, {22.2, 17.2}, {19, 16.8}}));
     p.drawPolygon(QPolygonF({{14.2, 21}, {12.8, 17.8}, {16, 18.2}}));
 }
 
 void drawSettings(QPainter& p, const QColor& c) {
-    fill(p, c);
+    menuIconFill(p, c);
     QPainterPath gear;
     for (int i = 0; i < 8; ++i) {
         QTransform turn;
@@ -220,7 +220,7 @@ void drawSettings(QPainter& p, const QColor& c) {
 }
 
 void drawExit(QPainter& p, const QColor& c) {
-    p.setPen(stroke(c));
+    p.setPen(menuIconPen(c));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF({{13, 4}, {4, 4}, {4, 20}, {13, 20}}));
     p.drawLine(QPointF(9, 12), QPointF(20, 12));
@@ -228,22 +228,22 @@ void drawExit(QPainter& p, const QColor& c) {
 }
 
 void drawMenu(QPainter& p, const QColor& c) {
-    p.setPen(stroke(c, 2));
+    p.setPen(menuIconPen(c, 2));
     for (qreal y : {6.0, 12.0, 18.0})
         p.drawLine(QPointF(3, y), QPointF(21, y));
 }
 
 void drawWifi(QPainter& p, const QColor& c) {
-    p.setPen(stroke(c, 2.2));
+    p.setPen(menuIconPen(c, 2.2));
     p.setBrush(Qt::NoBrush);
     for (qreal radius : {5.0, 10.0, 15.0})
         p.drawArc(QRectF(12 - radius, 20 - radius, 2 * radius, 2 * radius), 45 * 16, 90 * 16);
-    fill(p, c);
+    menuIconFill(p, c);
     p.drawEllipse(QPointF(12, 19), 1.8, 1.8);
 }
 
 void drawGlobe(QPainter& p, const QColor& c) {
-    p.setPen(stroke(c, 1.8));
+    p.setPen(menuIconPen(c, 1.8));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
     p.drawEllipse(QPointF(12, 12), 4, 9.5);

@@ -4,7 +4,7 @@
 #include "data/Params.h"
 
 namespace {
-using Icon = MenuIcons::Icon;
+using MenuIcon = MenuIcons::Icon;
 
 // A rule over the user's rights; false while no parameters are open.
 std::function<bool()> right(bool (*rule)(const Permissions&)) {
@@ -14,7 +14,7 @@ std::function<bool()> right(bool (*rule)(const Permissions&)) {
     };
 }
 
-MenuItemDefinition item(const QString& title, Icon icon, DrawerCommand command,
+MenuItemDefinition item(const QString& title, MenuIcon icon, DrawerCommand command,
                         std::function<bool()> isVisible = MenuItemDefinition::_alwaysTrue) {
     MenuItemDefinition definition;
     definition.title = title;
@@ -24,15 +24,15 @@ MenuItemDefinition item(const QString& title, Icon icon, DrawerCommand command,
     return definition;
 }
 
-MenuItemDefinition divider() {
-    MenuItemDefinition definition = item(QString(), Icon::Minus, DrawerCommand::COMMAND_NONE);
+MenuItemDefinition dividerItem() {
+    MenuItemDefinition definition = item(QString(), MenuIcon::Minus, DrawerCommand::COMMAND_NONE);
     definition.isDivider = true;
     return definition;
 }
 
 MenuItemDefinition syncData() {
     MenuItemDefinition definition =
-        item(QStringLiteral("Aggiornamento dati"), Icon::DatabaseSync, DrawerCommand::COMMAND_SYNCDATA);
+        item(QStringLiteral("Aggiornamento dati"), MenuIcon::DatabaseSync, DrawerCommand::COMMAND_SYNCDATA);
     definition.busy = MenuItemDefinition::Busy{
         [] { return globals().backgroundSyncRunning(); },
         [](QObject* receiver, std::function<void()> onChange) {
@@ -57,35 +57,35 @@ const QList<MenuItemDefinition>& MenuItemsManager::items() {
 void MenuItemsManager::initializeMenuItems() {
     using C = DrawerCommand;
     _allMenuItems() = {
-        item(QStringLiteral("Home"), Icon::Home, C::COMMAND_HOME),
-        item(QStringLiteral("Rubrica"), Icon::Contacts, C::COMMAND_RUBRICA,
+        item(QStringLiteral("Home"), MenuIcon::Home, C::COMMAND_HOME),
+        item(QStringLiteral("Rubrica"), MenuIcon::Contacts, C::COMMAND_RUBRICA,
              right([](const Permissions& p) { return p.rubrica; })),
-        item(QStringLiteral("Articoli"), Icon::CandyCane, C::COMMAND_ARTICOLI,
+        item(QStringLiteral("Articoli"), MenuIcon::CandyCane, C::COMMAND_ARTICOLI,
              right([](const Permissions& p) { return p.articoli; })),
-        item(QStringLiteral("Documenti"), Icon::Document, C::COMMAND_DOCUMENTI,
+        item(QStringLiteral("Documenti"), MenuIcon::Document, C::COMMAND_DOCUMENTI,
              right([](const Permissions& p) { return p.documenti; })),
-        item(QStringLiteral("Rilevazioni"), Icon::BarcodeScan, C::COMMAND_RILEVAZIONI,
+        item(QStringLiteral("Rilevazioni"), MenuIcon::BarcodeScan, C::COMMAND_RILEVAZIONI,
              right([](const Permissions& p) { return p.rilevazioni; })),
-        item(QStringLiteral("Clienti"), Icon::AccountGroup, C::COMMAND_CLIENTI,
+        item(QStringLiteral("Clienti"), MenuIcon::AccountGroup, C::COMMAND_CLIENTI,
              right([](const Permissions& p) { return p.clienti > 0; })),
-        item(QStringLiteral("Fornitori"), Icon::Truck, C::COMMAND_FORNITORI,
+        item(QStringLiteral("Fornitori"), MenuIcon::Truck, C::COMMAND_FORNITORI,
              right([](const Permissions& p) { return p.fornitori > 0; })),
-        item(QStringLiteral("Verifiche documenti"), Icon::SealCheck, C::COMMAND_VERIFICHE_DOC,
+        item(QStringLiteral("Verifiche documenti"), MenuIcon::SealCheck, C::COMMAND_VERIFICHE_DOC,
              right([](const Permissions& p) { return p.verifiche_doc; })),
-        item(QStringLiteral("Etichette"), Icon::Labels, C::COMMAND_ARTICOLI_LABELS_PRINT,
+        item(QStringLiteral("Etichette"), MenuIcon::Labels, C::COMMAND_ARTICOLI_LABELS_PRINT,
              &Params::canArticoliEtichetteEx),
-        item(QStringLiteral("Rettifica rapida"), Icon::PlusMinus, C::COMMAND_RETTIFICA_RAPIDA,
+        item(QStringLiteral("Rettifica rapida"), MenuIcon::PlusMinus, C::COMMAND_RETTIFICA_RAPIDA,
              &Params::canRettificaSaldi),
-        item(QStringLiteral("Monitor POS"), Icon::PointOfSale, C::COMMAND_MONITOR_POS,
+        item(QStringLiteral("Monitor POS"), MenuIcon::PointOfSale, C::COMMAND_MONITOR_POS,
              right([](const Permissions& p) { return p.monitorPOS; })),
-        item(QStringLiteral("Analisi Periodica"), Icon::BarChart, C::COMMAND_ANALISI_PERIODICA,
+        item(QStringLiteral("Analisi Periodica"), MenuIcon::BarChart, C::COMMAND_ANALISI_PERIODICA,
              right([](const Permissions& p) { return p.statistiche; })),
-        item(QStringLiteral("Prospetto giornaliero"), Icon::Notebook, C::COMMAND_SOMMARIO,
+        item(QStringLiteral("Prospetto giornaliero"), MenuIcon::Notebook, C::COMMAND_SOMMARIO,
              right([](const Permissions& p) { return p.sommario; })),
-        divider(),
+        dividerItem(),
         syncData(),
-        item(QStringLiteral("Impostazioni"), Icon::Settings, C::COMMAND_SETTINGS),
-        item(QStringLiteral("Esci"), Icon::Exit, C::COMMAND_QUIT),
+        item(QStringLiteral("Impostazioni"), MenuIcon::Settings, C::COMMAND_SETTINGS),
+        item(QStringLiteral("Esci"), MenuIcon::Exit, C::COMMAND_QUIT),
     };
 }
 
@@ -111,5 +111,5 @@ MenuItemDefinition MenuItemsManager::itemOf(DrawerCommand command) {
     for (const MenuItemDefinition& definition : items())
         if (definition.command == command)
             return definition;
-    return divider();
+    return dividerItem();
 }

@@ -95,7 +95,7 @@ QLabel* label(const QString& text, int pixelSize, const QColor& color) {
     return result;
 }
 
-QWidget* divider() {
+QWidget* filterDivider() {
     auto* line = new QWidget;
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
@@ -182,7 +182,7 @@ void OVMDrawerFilters::redraw() {
             continue;
         built << row;
         if (!first)
-            m_rows->addWidget(divider());
+            m_rows->addWidget(filterDivider());
         first = false;
         m_rows->addWidget(row);
     }

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 namespace {
-constexpr int backIconSize = 24;
+constexpr int barBackIconSize = 24;
 constexpr int backButtonSize = 48;
 } // namespace
 
@@ -25,8 +25,8 @@ SimpleAppBar::SimpleAppBar(std::function<void()> onBack, QWidget* parent) : QWid
     m_back->setAutoRaise(true);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFocusPolicy(Qt::NoFocus);
-    m_back->setIcon(AppIcons::icon(AppIcons::Icon::ArrowBack, backIconSize, Qt::white));
-    m_back->setIconSize(QSize(backIconSize, backIconSize));
+    m_back->setIcon(AppIcons::icon(AppIcons::Icon::ArrowBack, barBackIconSize, Qt::white));
+    m_back->setIconSize(QSize(barBackIconSize, barBackIconSize));
     m_back->setFixedSize(backButtonSize, backButtonSize);
     m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; }"
                                          "QToolButton:hover { background: rgba(255, 255, 255, 25); }"

@@ -22,7 +22,7 @@ std::vector<SplashSequence::Step> SplashSequence::standardSteps() {
 
 namespace {
 // The sequence goes on only while its splash screen is a page of the root view.
-bool isShown(const QPointer<QWidget>& splash) {
+bool isSplashShown(const QPointer<QWidget>& splash) {
     const OVMApp* app = OVMApp::instance();
     return splash && app && app->hasPage(splash);
 }
@@ -30,11 +30,11 @@ bool isShown(const QPointer<QWidget>& splash) {
 
 QCoro::Task<> SplashSequence::run(QPointer<QWidget> splash, std::vector<Step> steps) {
     for (const Step& step : steps) {
-        if (!isShown(splash))
+        if (!isSplashShown(splash))
             co_return;
         co_await step(*splash);
     }
-    if (isShown(splash))
+    if (isSplashShown(splash))
         co_await OVMApp::instance()->replaceAllNamedFading(QStringLiteral("/company_select"), fadeDuration);
 }
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int titlePixelSize = 20;
+constexpr int alertTitlePixelSize = 20;
 constexpr int messagePixelSize = 16;
 constexpr int buttonPixelSize = 14;
 
@@ -36,7 +36,7 @@ AlertDialog::AlertDialog(QWidget* context, const QString& title)
         titleLabel->setObjectName(QStringLiteral("dialogTitle"));
         titleLabel->setWordWrap(true);
         QFont f = titleLabel->font();
-        f.setPixelSize(titlePixelSize);
+        f.setPixelSize(alertTitlePixelSize);
         f.setWeight(QFont::Medium);
         titleLabel->setFont(f);
         titleLabel->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 222);"));

@@ -189,7 +189,7 @@ void drawBluetoothDisabled(QPainter& p, const QColor& color) {
 }
 
 // A running figure: head, leaning body, one arm and two legs in stride.
-void drawDirectionsRun(QPainter& p, const QColor& color) {
+void drawAppDirectionsRun(QPainter& p, const QColor& color) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawEllipse(QPointF(14.5, 4), 2, 2);
@@ -297,7 +297,7 @@ void AppIcons::drawIcon(QPainter& p, Icon icon, const QColor& color) {
         drawPrint(p, color);
         break;
     case Icon::DirectionsRun:
-        drawDirectionsRun(p, color);
+        drawAppDirectionsRun(p, color);
         break;
     case Icon::MoreVert:
         drawMoreVert(p, color);

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr int textPixelSize = 12;
-constexpr int sidePadding = 6;
+constexpr int preOrdineSidePadding = 6;
 } // namespace
 
 ArticoliPreOrdineWidget::ArticoliPreOrdineWidget(const QString& quantita, QWidget* parent)
@@ -21,7 +21,7 @@ ArticoliPreOrdineWidget::ArticoliPreOrdineWidget(const QString& quantita, QWidge
 QSize ArticoliPreOrdineWidget::sizeHint() const {
     const QFontMetrics metrics(font());
     const int height = metrics.height() + 2;
-    return {qMax(metrics.horizontalAdvance(m_text) + 2 * sidePadding, height), height};
+    return {qMax(metrics.horizontalAdvance(m_text) + 2 * preOrdineSidePadding, height), height};
 }
 
 void ArticoliPreOrdineWidget::paintEvent(QPaintEvent*) {

@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 namespace {
-constexpr int iconGap = 2;
-constexpr int sidePadding = 2;
+constexpr int barIconGap = 2;
+constexpr int barSidePadding = 2;
 
 int widestLine(const QStringList& lines, const QFontMetrics& metrics) {
     int widest = 0;
@@ -51,11 +51,11 @@ protected:
             BottomNavigationBar::fitLabel(text(), font(), width(), height());
         const QFontMetrics metrics(fitted.font);
         const int textHeight = int(fitted.lines.size()) * metrics.height();
-        int y = (height() - iconSize().height() - iconGap - textHeight) / 2;
+        int y = (height() - iconSize().height() - barIconGap - textHeight) / 2;
         QPainter painter(this);
         const QPixmap pixmap = icon().pixmap(iconSize());
         painter.drawPixmap((width() - iconSize().width()) / 2, y, pixmap);
-        y += iconSize().height() + iconGap;
+        y += iconSize().height() + barIconGap;
         painter.setFont(fitted.font);
         painter.setPen(m_color);
         for (const QString& line : fitted.lines) {
@@ -103,8 +103,8 @@ QColor BottomNavigationBar::colorOf(int index) const {
 
 BottomNavigationBar::FittedLabel BottomNavigationBar::fitLabel(const QString& label, const QFont& font,
                                                                int width, int height) {
-    const int room = width - 2 * sidePadding;
-    const int textRoom = height - iconSize - iconGap;
+    const int room = width - 2 * barSidePadding;
+    const int textRoom = height - iconSize - barIconGap;
     QFont fitted = font;
     for (int size = font.pixelSize(); size >= minLabelPixelSize; --size) {
         fitted.setPixelSize(size);

@@ -17,7 +17,7 @@ constexpr qreal radius = 12;
 constexpr int lockIconSize = 24;
 constexpr int lockBoxPadding = 8;
 constexpr int gap = 12;
-constexpr int dotSize = 8;
+constexpr int lockDotSize = 8;
 
 struct Shadow {
     qreal opacity;
@@ -88,7 +88,7 @@ ClientiFornitoriLockedWidget::ClientiFornitoriLockedWidget(const QString& reason
     column->addWidget(m_title);
     column->addWidget(m_reason);
     m_dot = new QWidget(this);
-    m_dot->setFixedSize(dotSize, dotSize);
+    m_dot->setFixedSize(lockDotSize, lockDotSize);
 
     row->addWidget(lock);
     row->addSpacing(gap);

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int iconSize = 100;
-constexpr int messagePixelSize = 16;
-constexpr int gap = 10;
+constexpr int infoIconSize = 100;
+constexpr int infoMessagePixelSize = 16;
+constexpr int infoGap = 10;
 } // namespace
 
 ContentInfoWidget::ContentInfoWidget(const QString& message, std::optional<AppIcons::Icon> icon,
@@ -20,7 +20,7 @@ ContentInfoWidget::ContentInfoWidget(const QString& message, std::optional<AppIc
     column->addStretch();
     if (icon) {
         auto* iconLabel = new QLabel(this);
-        iconLabel->setPixmap(AppIcons::pixmap(*icon, iconSize, MaterialColors::grey300));
+        iconLabel->setPixmap(AppIcons::pixmap(*icon, infoIconSize, MaterialColors::grey300));
         column->addWidget(iconLabel, 0, Qt::AlignHCenter);
     }
     if (!animationName.isEmpty()) {
@@ -31,13 +31,13 @@ ContentInfoWidget::ContentInfoWidget(const QString& message, std::optional<AppIc
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
     QFont font = m_message->font();
-    font.setPixelSize(messagePixelSize);
+    font.setPixelSize(infoMessagePixelSize);
     m_message->setFont(font);
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(MaterialColors::grey500.name()));
     // An empty message shows the picture alone, without the gap below it.
     m_message->setVisible(!message.isEmpty());
     if (!message.isEmpty())
-        column->addSpacing(gap);
+        column->addSpacing(infoGap);
     column->addWidget(m_message);
     column->addStretch();
 }

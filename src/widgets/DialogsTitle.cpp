@@ -11,12 +11,12 @@
 namespace {
 constexpr int rowHeight = 50;
 constexpr int closeSize = 30;
-constexpr int titlePixelSize = 22;
+constexpr int headerPixelSize = 22;
 constexpr int minTitlePixelSize = 12;
 } // namespace
 
 DialogsTitle::DialogsTitle(const QString& title, QWidget* parent)
-    : QWidget(parent), m_title(new ShrinkToFitLabel(title, titlePixelSize, minTitlePixelSize, this)),
+    : QWidget(parent), m_title(new ShrinkToFitLabel(title, headerPixelSize, minTitlePixelSize, this)),
       m_close(new QToolButton(this)) {
     setFixedHeight(rowHeight);
     m_title->setColor(QColor(0, 0, 0, 222));

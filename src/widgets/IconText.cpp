@@ -4,14 +4,14 @@
 #include <QLabel>
 
 namespace {
-constexpr int gap = 4;
+constexpr int iconTextGap = 4;
 } // namespace
 
 IconText::IconText(const QIcon& icon, const QString& text, int size, const QColor& color, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(gap);
+    row->setSpacing(iconTextGap);
     auto* iconLabel = new QLabel(this);
     iconLabel->setPixmap(icon.pixmap(size, size));
     row->addWidget(iconLabel);

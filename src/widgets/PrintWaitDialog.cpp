@@ -5,14 +5,14 @@
 #include <QLabel>
 
 namespace {
-constexpr int maxLines = 3;
+constexpr int printMaxLines = 3;
 }
 
 PrintWaitDialog::PrintWaitDialog(QWidget* context, const QString& title, const QString& message)
     : AlertDialog(context, title) {
     setDismissible(false);
     setClosable(false);
-    auto* row = new SpinnerMessageRow(message, maxLines);
+    auto* row = new SpinnerMessageRow(message, printMaxLines);
     m_message = row->message();
     setContent(row);
 }

@@ -4,9 +4,9 @@
 #include <QPainter>
 
 namespace {
-constexpr int textPixelSize = 10;
-constexpr int horizontalPadding = 6;
-constexpr int verticalPadding = 2;
+constexpr int clipTextPixelSize = 10;
+constexpr int clipHorizontalPadding = 6;
+constexpr int clipVerticalPadding = 2;
 
 QColor withLightness(const QColor& color, qreal delta) {
     const QColor hsl = color.toHsl();
@@ -19,7 +19,7 @@ QColor withLightness(const QColor& color, qreal delta) {
 RoundedClip::RoundedClip(const QColor& color, const QString& text, qreal radius, QWidget* parent)
     : QWidget(parent), m_color(color), m_text(text), m_radius(radius) {
     QFont f = font();
-    f.setPixelSize(textPixelSize);
+    f.setPixelSize(clipTextPixelSize);
     setFont(f);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -34,8 +34,8 @@ QColor RoundedClip::foregroundColor(const QColor& color) {
 
 QSize RoundedClip::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(m_text) + 2 * horizontalPadding + 2,
-            metrics.height() + 2 * verticalPadding + 2};
+    return {metrics.horizontalAdvance(m_text) + 2 * clipHorizontalPadding + 2,
+            metrics.height() + 2 * clipVerticalPadding + 2};
 }
 
 void RoundedClip::paintEvent(QPaintEvent*) {

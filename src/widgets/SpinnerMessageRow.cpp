@@ -8,14 +8,14 @@
 
 namespace {
 constexpr int spinnerBoxHeight = 60;
-constexpr int gap = 20;
+constexpr int spinnerGap = 20;
 } // namespace
 
 SpinnerMessageRow::SpinnerMessageRow(const QString& message, int maxLines, QWidget* parent)
     : QWidget(parent), m_message(new QLabel(message, this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
+    layout->setSpacing(spinnerGap);
     auto* spinnerBox = new QWidget(this);
     spinnerBox->setFixedHeight(spinnerBoxHeight);
     auto* boxLayout = new QHBoxLayout(spinnerBox);

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int rowHeight = 48;
+constexpr int typeRowHeight = 48;
 constexpr int rowPadding = 16;
 
-QFrame* divider(const QColor& color) {
+QFrame* typeDivider(const QColor& color) {
     auto* line = new QFrame;
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
@@ -34,7 +34,7 @@ TipiDocDialog::TipiDocDialog(QWidget* context, const QList<TipiDoc>& tipi) : Bar
     auto* title = new DialogsTitle(QStringLiteral("Tipo documento"));
     title->setContentsMargins(rowPadding, 0, 8, 0);
     column->addWidget(title);
-    column->addWidget(divider(Qt::black));
+    column->addWidget(typeDivider(Qt::black));
 
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("tipiDocList"));
@@ -44,7 +44,7 @@ TipiDocDialog::TipiDocDialog(QWidget* context, const QList<TipiDoc>& tipi) : Bar
     rows->setSpacing(0);
     for (qsizetype i = 0; i < tipi.size(); ++i) {
         if (i > 0)
-            rows->addWidget(divider(QColor(0xE0, 0xE0, 0xE0)));
+            rows->addWidget(typeDivider(QColor(0xE0, 0xE0, 0xE0)));
         m_rows << buildRow(tipi.at(i));
         rows->addWidget(m_rows.constLast());
     }
@@ -61,7 +61,7 @@ TipiDocDialog::TipiDocDialog(QWidget* context, const QList<TipiDoc>& tipi) : Bar
 InkWell* TipiDocDialog::buildRow(const TipiDoc& tipo) {
     auto* row = new InkWell;
     row->setObjectName(QStringLiteral("tipiDocRow"));
-    row->setFixedHeight(rowHeight);
+    row->setFixedHeight(typeRowHeight);
     row->setBackground(tipo.flagExtra ? extraBackground : QColor(Qt::white));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(rowPadding, 0, rowPadding, 0);

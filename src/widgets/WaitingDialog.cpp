@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int padding = 24;
-constexpr int titlePixelSize = 20;
+constexpr int waitingPadding = 24;
+constexpr int waitingTitlePixelSize = 20;
 } // namespace
 
 WaitingDialog::WaitingDialog(QWidget* context, const QString& text)
@@ -18,15 +18,15 @@ WaitingDialog::WaitingDialog(QWidget* context, const QString& text)
     setClosable(false);
     m_title->setWordWrap(true);
     QFont f = m_title->font();
-    f.setPixelSize(titlePixelSize);
+    f.setPixelSize(waitingTitlePixelSize);
     f.setWeight(QFont::Medium);
     m_title->setFont(f);
     m_title->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 222);"));
-    m_title->setContentsMargins(padding, padding, padding, 0);
+    m_title->setContentsMargins(waitingPadding, waitingPadding, waitingPadding, 0);
     cardLayout()->addWidget(m_title);
     cardLayout()->addSpacing(20);
     cardLayout()->addWidget(new CircularProgressIndicator(AppColors::accent, card()), 0, Qt::AlignHCenter);
-    cardLayout()->addSpacing(padding);
+    cardLayout()->addSpacing(waitingPadding);
 }
 
 QString WaitingDialog::text() const {

@@ -30,7 +30,7 @@ const QString powered = QStringLiteral("Powered by www.esempio.it");
 const QString ruler99 = QStringLiteral("123456789-").repeated(9) + QStringLiteral("123456789");
 const QString ruler49 = QStringLiteral("123456789-").repeated(4) + QStringLiteral("123456789");
 
-struct Case {
+struct DialectCase {
     const char* name;
     std::function<QString()> build;
     QString expected;
@@ -39,10 +39,10 @@ struct Case {
 class PrinterDialects : public PrinterFixture {
 protected:
     // Font A of 32 columns, font B of 42; each case starts from font A.
-    void expectTexts(const std::vector<Case>& cases, bool cpcl) {
+    void expectTexts(const std::vector<DialectCase>& cases, bool cpcl) {
         loadParams({{"printESCPOS_FontA", 32}, {"printESCPOS_FontB", 42}, {"aziendaName", "Ditta Demo   "}},
                    cpcl);
-        for (const Case& c : cases) {
+        for (const DialectCase& c : cases) {
             PrinterBT::fontA();
             EXPECT_EQ(visible(c.build()), visible(c.expected)) << c.name;
         }

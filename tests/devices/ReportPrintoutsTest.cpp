@@ -21,16 +21,16 @@
 #include <QSettings>
 
 namespace {
-const QString erroreStampa = "Si è verificato un errore durante la stampa";
+const QString reportErroreStampa = "Si è verificato un errore durante la stampa";
 
-QString pdfText(const QString& pdf) {
+QString reportPdfText(const QString& pdf) {
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
     pdftotext.waitForFinished();
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
-struct Layout {
+struct ReportLayout {
     int fontA;
     bool cpcl;
     const char* file;
@@ -172,10 +172,10 @@ protected:
 } // namespace
 
 TEST_F(ReportPrintout, InventoryInEveryRowLength) {
-    const Layout layouts[] = {{32, false, "inventario-escpos-32.txt"},
-                              {48, false, "inventario-escpos-48.txt"},
-                              {50, false, "inventario-escpos-50.txt"}};
-    for (const Layout& layout : layouts) {
+    const ReportLayout layouts[] = {{32, false, "inventario-escpos-32.txt"},
+                                    {48, false, "inventario-escpos-48.txt"},
+                                    {50, false, "inventario-escpos-50.txt"}};
+    for (const ReportLayout& layout : layouts) {
         loadLayout(layout.fontA, layout.cpcl, {{"agente", "AG1"}, {"agenteName", "Mario Rossi"}});
         EXPECT_EQ(printedInventario(layout.cpcl).toStdString(), expectedText(layout.file).toStdString())
             << layout.file;
@@ -231,10 +231,10 @@ TEST_F(ReportPrintout, EmptyInventoryPrintsHeadingAndZeroTotalWithoutAgent) {
 }
 
 TEST_F(ReportPrintout, StatementInEveryRowLength) {
-    const Layout layouts[] = {{32, false, "estratto-conto-escpos-32.txt"},
-                              {48, false, "estratto-conto-escpos-48.txt"},
-                              {50, false, "estratto-conto-escpos-50.txt"}};
-    for (const Layout& layout : layouts) {
+    const ReportLayout layouts[] = {{32, false, "estratto-conto-escpos-32.txt"},
+                                    {48, false, "estratto-conto-escpos-48.txt"},
+                                    {50, false, "estratto-conto-escpos-50.txt"}};
+    for (const ReportLayout& layout : layouts) {
         loadLayout(layout.fontA, layout.cpcl, {{"printEstrattoConto_Footer", "Non stampato su carta"}});
         EXPECT_EQ(printedEstrattoConto(layout.cpcl).toStdString(), expectedText(layout.file).toStdString())
             << layout.file;
@@ -254,13 +254,13 @@ TEST_F(ReportPrintout, StatementWithoutPartyOrRowsPrintsEmptyNameAndZeroTotal) {
 }
 
 TEST_F(ReportPrintout, CashInReceiptInEveryRowLengthAndDialect) {
-    const Layout layouts[] = {{32, false, "ricevuta-incasso-escpos-32.txt"},
-                              {48, false, "ricevuta-incasso-escpos-48.txt"},
-                              {50, false, "ricevuta-incasso-escpos-50.txt"},
-                              {32, true, "ricevuta-incasso-cpcl-32.txt"}};
+    const ReportLayout layouts[] = {{32, false, "ricevuta-incasso-escpos-32.txt"},
+                                    {48, false, "ricevuta-incasso-escpos-48.txt"},
+                                    {50, false, "ricevuta-incasso-escpos-50.txt"},
+                                    {32, true, "ricevuta-incasso-cpcl-32.txt"}};
     loadLayout(32);
     const qint64 id = incasso("C", "00001", false);
-    for (const Layout& layout : layouts) {
+    for (const ReportLayout& layout : layouts) {
         loadLayout(layout.fontA, layout.cpcl);
         EXPECT_EQ(printedRicevuta(id, layout.cpcl).toStdString(), expectedText(layout.file).toStdString())
             << layout.file;
@@ -367,14 +367,14 @@ TEST_F(ReportPrintout, TheStatementPrintsAsAPdfAndTheInventoryCannotBeHandedToPr
     EXPECT_TRUE(context.toasts.empty());
     ASSERT_EQ(context.openedUrls.size(), 1u);
     EXPECT_EQ(context.openedUrls[0].fileName(), "print_EstrattoConto.pdf");
-    const QString text = pdfText(context.openedUrls[0].toLocalFile());
+    const QString text = reportPdfText(context.openedUrls[0].toLocalFile());
     EXPECT_TRUE(text.contains("Estratto Conto")) << text.toStdString();
     EXPECT_TRUE(text.contains("FT n° 12/A del 15/01/2024")) << text.toStdString();
     EXPECT_TRUE(text.contains("1.234,51")) << text.toStdString();
 
     waitForTask(RecordPrints::inventario(context, PrinterType::PRINTHAND, inventario()));
     ASSERT_EQ(context.toasts.size(), 1u);
-    EXPECT_EQ(context.toasts[0].text, erroreStampa);
+    EXPECT_EQ(context.toasts[0].text, reportErroreStampa);
     EXPECT_TRUE(QFile::exists(QDir(AppPaths::tempDir()).filePath("print_InventarioArticoli.pdf")));
     EXPECT_EQ(context.openedUrls.size(), 1u);
     EXPECT_TRUE(channel->calls.isEmpty());

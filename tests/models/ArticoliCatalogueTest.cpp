@@ -23,7 +23,7 @@
 
 namespace {
 // Prints nothing and records the inventories it was asked for.
-class RecordingPrints : public RecordPrints {
+class CataloguePrints : public RecordPrints {
 public:
     QCoro::Task<> printInventario(ViewContext&, PrinterType printer, QList<Articoli> articoli) override {
         printers << printer;
@@ -137,7 +137,7 @@ protected:
 
     // The inventory of the filters, as the printer of the preferences was asked to print it.
     QStringList printInventario(const QVariantMap& filters) {
-        auto prints = std::make_shared<RecordingPrints>();
+        auto prints = std::make_shared<CataloguePrints>();
         RecordPrints::install(prints);
         ScriptedViewContext context;
         waitForTask(Articoli::printInventario(context, filters));

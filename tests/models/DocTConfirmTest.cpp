@@ -22,7 +22,7 @@
 
 namespace {
 // Records the documents it is asked to print; a print can be made to fail.
-class RecordingPrints : public RecordPrints {
+class ConfirmPrints : public RecordPrints {
 public:
     QCoro::Task<> printEstrattoConto(ViewContext&, PrinterType, QList<Scadenze>,
                                      std::optional<ClientiFornitori>) override {
@@ -335,7 +335,7 @@ TEST_F(DocTConfirmTest, FailedConfirmationFromTheScreenIsShownAndUndone) {
 
 TEST_F(DocTConfirmTest, PrintFailureAfterConfirmationKeepsTheDocumentConfirmed) {
     ScriptedViewContext context;
-    auto prints = std::make_shared<RecordingPrints>();
+    auto prints = std::make_shared<ConfirmPrints>();
     prints->fail = true;
     RecordPrints::install(prints);
     ASSERT_TRUE(PrefManager::changePrinter(PrinterType::PDF));
@@ -355,7 +355,7 @@ TEST_F(DocTConfirmTest, PrintFailureAfterConfirmationKeepsTheDocumentConfirmed) 
 
 TEST_F(DocTConfirmTest, ConfirmedDocumentPrintsOnThePrinterOfItsKind) {
     ScriptedViewContext context;
-    auto prints = std::make_shared<RecordingPrints>();
+    auto prints = std::make_shared<ConfirmPrints>();
     RecordPrints::install(prints);
     DocT doc = bozza();
     ASSERT_TRUE(waitForTask(doc.saveFromUI(context, true)));

@@ -16,7 +16,7 @@
 
 namespace {
 // Answers receipts with a scripted outcome and records the records it was given.
-class RecordingPrints : public RecordPrints {
+class ReceiptPrints : public RecordPrints {
 public:
     QCoro::Task<> printEstrattoConto(ViewContext&, PrinterType, QList<Scadenze>,
                                      std::optional<ClientiFornitori>) override {
@@ -165,7 +165,7 @@ TEST_F(IncassiPagamentiTest, ReceiptPrintsOnlyOnTheBluetoothPrinter) {
     ASSERT_TRUE(PrefManager::changePrinter(PrinterType::BLUETOOTH));
     EXPECT_TRUE(waitForTask(IncassiPagamenti::printRicevuta(context, record.id)));
 
-    auto prints = std::make_shared<RecordingPrints>();
+    auto prints = std::make_shared<ReceiptPrints>();
     RecordPrints::install(prints);
     EXPECT_FALSE(waitForTask(IncassiPagamenti::printRicevuta(context, record.id)));
     ASSERT_TRUE(PrefManager::changePrinter(PrinterType::PDF));

@@ -17,10 +17,10 @@ namespace {
 class RecordingPrints : public RecordPrints {
 public:
     QCoro::Task<> printEstrattoConto(ViewContext&, PrinterType printer, QList<Scadenze> rows,
-                                     std::optional<ClientiFornitori> party) override {
+                                     std::optional<ClientiFornitori> scadenzeParty) override {
         printers << printer;
         printedRows = rows;
-        printedParty = party ? party->fullKey : QString();
+        printedParty = scadenzeParty ? scadenzeParty->fullKey : QString();
         co_return;
     }
     QCoro::Task<bool> printRicevutaIncasso(ViewContext&, IncassiPagamenti) override { co_return false; }
@@ -90,9 +90,9 @@ protected:
     }
 };
 
-const QVariantMap party = {{"flagCF", "C"}, {"cliFor", "00001"}};
+const QVariantMap scadenzeParty = {{"flagCF", "C"}, {"cliFor", "00001"}};
 
-QVariantMap with(QVariantMap filters, const QVariantMap& more) {
+QVariantMap withFilters(QVariantMap filters, const QVariantMap& more) {
     for (auto it = more.cbegin(); it != more.cend(); ++it)
         filters.insert(it.key(), it.value());
     return filters;
@@ -108,20 +108,22 @@ TEST_F(ScadenzeListTest, StatementFilters) {
         QVariantMap filters;
         QStringList expected;
     } cases[] = {
-        {"fiscal items by due date", with(party, {{"flagExtra_N", true}}), {"altra/D", "fiscale/S"}},
-        {"off-the-books items", with(party, {{"flagExtra_E", true}}), {"extra/S"}},
+        {"fiscal items by due date",
+         withFilters(scadenzeParty, {{"flagExtra_N", true}}),
+         {"altra/D", "fiscale/S"}},
+        {"off-the-books items", withFilters(scadenzeParty, {{"flagExtra_E", true}}), {"extra/S"}},
         {"both",
-         with(party, {{"flagExtra_N", true}, {"flagExtra_E", true}}),
+         withFilters(scadenzeParty, {{"flagExtra_N", true}, {"flagExtra_E", true}}),
          {"altra/D", "extra/S", "fiscale/S"}},
-        {"neither", party, {}},
+        {"neither", scadenzeParty, {}},
         {"a destination",
-         with(party, {{"flagExtra_N", true}, {"destDiversa", QVariant::fromValue(dest)}}),
+         withFilters(scadenzeParty, {{"flagExtra_N", true}, {"destDiversa", QVariant::fromValue(dest)}}),
          {"altra/D"}},
         {"party code ignored without kind",
          {{"cliFor", "00002"}, {"flagExtra_N", true}},
          {"altra/D", "altro cliente/S", "fornitore/S", "fiscale/S"}},
         {"settlement rows of a cash-in",
-         with(party, {{"incassoPagamento", 7}}),
+         withFilters(scadenzeParty, {{"incassoPagamento", 7}}),
          {Scadenze::serialOf(7) + "/P", Scadenze::serialOf(7) + "/I"}},
     };
     for (const auto& c : cases) {
@@ -132,7 +134,8 @@ TEST_F(ScadenzeListTest, StatementFilters) {
 
 TEST_F(ScadenzeListTest, StatementRowsCarryTheDestinationAddress) {
     loadParams();
-    const QList<Scadenze> rows = waitForTask(Scadenze::findModels(with(party, {{"flagExtra_N", true}})));
+    const QList<Scadenze> rows =
+        waitForTask(Scadenze::findModels(withFilters(scadenzeParty, {{"flagExtra_N", true}})));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].formattedDestinazione(), "Via Roma 1 40100 - Bologna (BO)");
     EXPECT_FALSE(rows[1].haveDestinazione());
@@ -140,7 +143,7 @@ TEST_F(ScadenzeListTest, StatementRowsCarryTheDestinationAddress) {
 }
 
 TEST_F(ScadenzeListTest, NothingWithoutServerParameters) {
-    EXPECT_EQ(find(with(party, {{"flagExtra_N", true}})), QStringList());
+    EXPECT_EQ(find(withFilters(scadenzeParty, {{"flagExtra_N", true}})), QStringList());
     EXPECT_EQ(find({{"incassoPagamento", 7}}), QStringList());
 }
 
@@ -183,7 +186,7 @@ TEST_F(ScadenzeListTest, StatementPrintGoesToAPrinterThatMakesIt) {
     auto prints = std::make_shared<RecordingPrints>();
     RecordPrints::install(prints);
     ScriptedViewContext context;
-    const QVariantMap filters = with(party, {{"flagExtra_N", true}});
+    const QVariantMap filters = withFilters(scadenzeParty, {{"flagExtra_N", true}});
     for (PrinterType printer : {PrinterType::NONE, PrinterType::EPSON_ETHERNET, PrinterType::PDF,
                                 PrinterType::BLUETOOTH, PrinterType::PRINTHAND}) {
         ASSERT_TRUE(PrefManager::changePrinter(printer));
@@ -200,6 +203,6 @@ TEST_F(ScadenzeListTest, StatementPrintWithoutAPrintingBackEndDoesNothing) {
     PrefManager::initialize();
     ASSERT_TRUE(PrefManager::changePrinter(PrinterType::PDF));
     ScriptedViewContext context;
-    waitForTask(Scadenze::printEstrattoConto(context, party));
+    waitForTask(Scadenze::printEstrattoConto(context, scadenzeParty));
     EXPECT_TRUE(context.busyDialogs.empty());
 }

@@ -3,7 +3,7 @@
 #include "support/WaitForTask.h"
 
 namespace {
-QVariantMap merged(QVariantMap base, const QVariantMap& columns) {
+QVariantMap mergedColumns(QVariantMap base, const QVariantMap& columns) {
     for (auto it = columns.begin(); it != columns.end(); ++it)
         base.insert(it.key(), it.value());
     return base;
@@ -11,22 +11,23 @@ QVariantMap merged(QVariantMap base, const QVariantMap& columns) {
 } // namespace
 
 void VerificheDocFixture::storeVerifica(const QString& guid, const QVariantMap& columns) {
-    company.insert("VerificheDoc", merged({{"guid", guid},
-                                           {"stato", "O"},
-                                           {"tipoDoc", "DT"},
-                                           {"tipoDocDescr", "Documento di trasporto"},
-                                           {"dataDoc", "2024-03-15 00:00:00"},
-                                           {"serieDoc", ""},
-                                           {"numeroDoc", 12},
-                                           {"ragSociale", "Rossi Srl"}},
-                                          columns));
+    company.insert("VerificheDoc", mergedColumns({{"guid", guid},
+                                                  {"stato", "O"},
+                                                  {"tipoDoc", "DT"},
+                                                  {"tipoDocDescr", "Documento di trasporto"},
+                                                  {"dataDoc", "2024-03-15 00:00:00"},
+                                                  {"serieDoc", ""},
+                                                  {"numeroDoc", 12},
+                                                  {"ragSociale", "Rossi Srl"}},
+                                                 columns));
 }
 
 void VerificheDocFixture::storeLine(const QString& guidVer, const QString& guid, const QVariantMap& columns) {
     company.insert(
         "VerificheDocDetail",
-        merged({{"guid", guid}, {"guidVer", guidVer}, {"quantita", 1}, {"qtaRilevata", 0}, {"stato", "A"}},
-               columns));
+        mergedColumns(
+            {{"guid", guid}, {"guidVer", guidVer}, {"quantita", 1}, {"qtaRilevata", 0}, {"stato", "A"}},
+            columns));
 }
 
 void VerificheDocFixture::storeLotto(const QString& guidDetail, const QString& guid, const QString& codice,

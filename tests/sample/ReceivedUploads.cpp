@@ -21,7 +21,7 @@ const QHash<QString, QString> byGuid = {{"/documento/send", "documenti"},
                                         {"/turni/send", "turni"},
                                         {"/verifichedoc/send", "verifiche"}};
 
-double rounded(double amount) {
+double roundedAmount(double amount) {
     return std::round(amount * 100) / 100;
 }
 } // namespace
@@ -132,8 +132,8 @@ QJsonObject ReceivedUploads::state() const {
         scadenze.insert(it.key(),
                         QJsonObject{{QStringLiteral("clienteFornitore"), it->clienteFornitore},
                                     {QStringLiteral("importo"), it->importo},
-                                    {QStringLiteral("saldato"), rounded(it->saldato)},
-                                    {QStringLiteral("residuo"), rounded(it->residuo + it->saldato)}});
+                                    {QStringLiteral("saldato"), roundedAmount(it->saldato)},
+                                    {QStringLiteral("residuo"), roundedAmount(it->residuo + it->saldato)}});
     state.insert(QStringLiteral("scadenze"), scadenze);
     return state;
 }

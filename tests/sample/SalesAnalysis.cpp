@@ -18,7 +18,7 @@ QStringList column(DbExecutor& db, const QString& sql) {
     return values;
 }
 
-double rounded(double amount) {
+double roundedFigure(double amount) {
     return std::round(amount * 100) / 100;
 }
 
@@ -91,20 +91,20 @@ QJsonArray SalesAnalysis::lines(const QString& kind, const QDate& from, const QD
         const Traits& line = traits.at(i);
         QRandomGenerator period(
             {m_seed, hashed(kind), quint32(i), quint32(from.toJulianDay()), quint32(to.toJulianDay())});
-        double venduto =
-            rounded(takingsPerDay * line.weight / totalWeight * double(days) * between(period, 0.85, 1.15));
-        double costo = rounded(venduto * line.costRatio);
+        double venduto = roundedFigure(takingsPerDay * line.weight / totalWeight * double(days) *
+                                       between(period, 0.85, 1.15));
+        double costo = roundedFigure(venduto * line.costRatio);
         qint64 count = std::max<qint64>(1, std::llround(venduto / line.ticket));
         if (extra) {
             count += std::llround(double(count) * line.extraShare);
-            costo = rounded(costo * (1 + line.extraShare));
-            venduto = rounded(venduto * (1 + line.extraShare));
+            costo = roundedFigure(costo * (1 + line.extraShare));
+            venduto = roundedFigure(venduto * (1 + line.extraShare));
         }
         lines.append(QJsonObject{{"description", names.at(i)},
                                  {"venduto", venduto},
                                  {"costo", costo},
                                  {"count", count},
-                                 {"ricavo", rounded(venduto - costo)},
+                                 {"ricavo", roundedFigure(venduto - costo)},
                                  {"media", venduto / double(count)}});
     }
     return lines;

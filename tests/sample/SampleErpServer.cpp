@@ -27,7 +27,7 @@ QString guid(const QString& name) {
     return QUuid::createUuidV5(guidSpace, name).toString(QUuid::WithoutBraces);
 }
 
-QString isoDay(const QDate& day) {
+QString isoDate(const QDate& day) {
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00Z");
 }
 } // namespace
@@ -139,7 +139,7 @@ TestHttpPeer::Response SampleErpServer::movements(const TestHttpPeer::Request& r
         const int kind = int(random.bounded(10));
         const QDate day = m_options.today.addDays(-int(random.bounded(240)));
         const double quantita = 1 + random.bounded(24);
-        QJsonObject row{{QStringLiteral("data"), isoDay(day)},
+        QJsonObject row{{QStringLiteral("data"), isoDate(day)},
                         {QStringLiteral("serie"), QStringLiteral("")},
                         {QStringLiteral("numero"), 1 + int(random.bounded(900))},
                         {QStringLiteral("flagExtra"), offTheBooks}};
@@ -306,11 +306,11 @@ QJsonObject SampleErpServer::verification(int number, const QVariantMap& cliente
         {"stato", "N"},
         {"tipoDoc", "DT"},
         {"tipoDocDescr", "Documento di trasporto"},
-        {"dataDoc", isoDay(m_options.today.addDays(-number))},
+        {"dataDoc", isoDate(m_options.today.addDays(-number))},
         {"serieDoc", "B"},
         {"numeroDoc", 100 + number},
         {"ragSociale", cliente.value(QStringLiteral("ragSociale")).toString()},
-        {"createdAt", isoDay(m_options.today.addDays(-number))},
+        {"createdAt", isoDate(m_options.today.addDays(-number))},
         {"serialeDoc", QStringLiteral("DT%1").arg(100 + number, 8, 10, QLatin1Char('0'))}};
     QJsonArray detail, lotti;
     // Each verification mixes plain articles with lot-managed, serial-numbered and packed ones.
@@ -342,7 +342,7 @@ QJsonObject SampleErpServer::verification(int number, const QVariantMap& cliente
             if (!lot.value(QStringLiteral("scadenza")).isNull())
                 lotto.insert(
                     QStringLiteral("scadenza"),
-                    isoDay(QDate::fromString(lot.value("scadenza").toString().left(10), Qt::ISODate)));
+                    isoDate(QDate::fromString(lot.value("scadenza").toString().left(10), Qt::ISODate)));
             lotti.append(lotto);
         }
         detail.append(QJsonObject{{"guid", detailGuid},

@@ -23,7 +23,7 @@
 #include <QToolButton>
 
 using namespace std::chrono_literals;
-using Pages = ClientiFornitoriDetails::PagesType;
+using PartyPages = ClientiFornitoriDetails::PagesType;
 
 namespace {
 class ClientiFornitoriDetailsTest : public ClientiFixture {
@@ -62,13 +62,16 @@ TEST_F(ClientiFornitoriDetailsTest, ThePagesFollowTheBalancesParameterAndTheRigh
         const char* showSaldiCF;
         const char* fullKey;
         QVariantMap rights;
-        QList<Pages> pages;
+        QList<PartyPages> pages;
     };
-    const QList<Pages> always{Pages::scheda, Pages::destDiverse};
-    const QList<Pages> accounts{Pages::scheda, Pages::destDiverse, Pages::estrattoConto,
-                                Pages::schedaContabile};
+    const QList<PartyPages> always{PartyPages::scheda, PartyPages::destDiverse};
+    const QList<PartyPages> accounts{PartyPages::scheda, PartyPages::destDiverse, PartyPages::estrattoConto,
+                                     PartyPages::schedaContabile};
     const QList<Case> cases{
-        {"N", "C00001", {{"clienti", 2}, {"documenti", true}}, always + QList<Pages>{Pages::documenti}},
+        {"N",
+         "C00001",
+         {{"clienti", 2}, {"documenti", true}},
+         always + QList<PartyPages>{PartyPages::documenti}},
         {"C", "C00001", {{"clienti", 1}}, always},
         {"C", "C00001", {{"clienti", 2}}, accounts},
         {"C", "F00001", {{"fornitori", 2}}, always},

@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 using namespace std::chrono_literals;
-using Pages = DocumentiEditRowPagesDialog::PagesType;
+using RowPages = DocumentiEditRowPagesDialog::PagesType;
 
 namespace {
 class DocumentiEditRowPagesDialogTest : public DocumentiRowFixture {
@@ -182,7 +182,7 @@ TEST_F(DocumentiEditRowPagesDialogTest, PagesFollowRightsAndParameters) {
         bool movimenti;
         bool taglieColori;
         QString articolo;
-        QList<Pages> pages;
+        QList<RowPages> pages;
         QStringList labels;
     };
     const QList<Case> cases{
@@ -190,25 +190,25 @@ TEST_F(DocumentiEditRowPagesDialogTest, PagesFollowRightsAndParameters) {
          false,
          false,
          "00001",
-         {Pages::SCHEDA, Pages::IMMAGINI, Pages::NOTE},
+         {RowPages::SCHEDA, RowPages::IMMAGINI, RowPages::NOTE},
          {"Scheda", "Immagini", "Note"}},
         {"movements right",
          true,
          false,
          "00001",
-         {Pages::SCHEDA, Pages::IMMAGINI, Pages::NOTE, Pages::MOVIMENTI},
+         {RowPages::SCHEDA, RowPages::IMMAGINI, RowPages::NOTE, RowPages::MOVIMENTI},
          {"Scheda", "Immagini", "Note", "Movimenti"}},
         {"sizes and colours",
          false,
          true,
          "00001",
-         {Pages::SCHEDA, Pages::IMMAGINI, Pages::NOTE, Pages::TAGLIECOLORI},
+         {RowPages::SCHEDA, RowPages::IMMAGINI, RowPages::NOTE, RowPages::TAGLIECOLORI},
          {"Scheda", "Immagini", "Note", "Taglie e Colori"}},
         {"article without size",
          false,
          true,
          "00002",
-         {Pages::SCHEDA, Pages::IMMAGINI, Pages::NOTE},
+         {RowPages::SCHEDA, RowPages::IMMAGINI, RowPages::NOTE},
          {"Scheda", "Immagini", "Note"}},
     };
     for (const Case& c : cases) {

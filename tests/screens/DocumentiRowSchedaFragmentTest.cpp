@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 const QColor purple = QColor::fromRgba(0xFF9C27B0);
-const QColor red = QColor::fromRgba(0xFFF44336);
+const QColor dotRed = QColor::fromRgba(0xFFF44336);
 
 class DocumentiRowSchedaFragmentTest : public DocumentiRowFixture {
 protected:
@@ -190,10 +190,10 @@ TEST_F(DocumentiRowSchedaFragmentTest, DiscountedPriceColours) {
         QColor colour;
     };
     const QList<Case> cases{
-        {"below the last cost with the right", true, 8, 0, red},
+        {"below the last cost with the right", true, 8, 0, dotRed},
         {"below the last cost without the right", false, 8, 0, Qt::black},
         {"below the minimum price only", true, 11, 12, purple},
-        {"below both: the last cost wins", true, 8, 9, red},
+        {"below both: the last cost wins", true, 8, 9, dotRed},
         {"above both", true, 13, 12, Qt::black},
     };
     for (const Case& c : cases) {

@@ -29,7 +29,7 @@ QString figure(const QString& caption, const QString& value) {
            QStringLiteral("</span>");
 }
 
-QString figures(const Articoli& a) {
+QString figuresText(const Articoli& a) {
     return figure(QStringLiteral("E: "), a.formattedEsistenza()) +
            figure(QStringLiteral("&nbsp;&nbsp;I: "), a.formattedImpegnato()) +
            figure(QStringLiteral("&nbsp;&nbsp;C: "), a.formattedDispContabile()) +
@@ -103,25 +103,25 @@ QWidget* ArticoliListItem::buildSaldi(const Articoli& a) {
         row->addStretch(1);
         return line;
     }
-    auto* figures = new QLabel(::figures(a));
-    figures->setObjectName(QStringLiteral("saldiFigures"));
-    figures->setTextFormat(Qt::RichText);
-    QFont f = figures->font();
+    auto* figuresText = new QLabel(::figuresText(a));
+    figuresText->setObjectName(QStringLiteral("saldiFigures"));
+    figuresText->setTextFormat(Qt::RichText);
+    QFont f = figuresText->font();
     f.setPixelSize(12);
-    figures->setFont(f);
+    figuresText->setFont(f);
     // Colours through the palette: a style sheet on each row would make the row's polish many times dearer.
-    QPalette palette = figures->palette();
+    QPalette palette = figuresText->palette();
     palette.setColor(QPalette::WindowText, grey700);
-    figures->setPalette(palette);
+    figuresText->setPalette(palette);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(15);
-    scroll->setWidget(figures);
+    scroll->setWidget(figuresText);
     // Transparent: the scroll area fills its figures' background once it holds them.
     scroll->viewport()->setAutoFillBackground(false);
-    figures->setAutoFillBackground(false);
+    figuresText->setAutoFillBackground(false);
     row->addWidget(scroll, 1);
     return line;
 }
@@ -228,7 +228,7 @@ bool ArticoliListItem::updateContent() {
         m_options->setArticolo(a);
     m_codes->setCodes(a.codice, a.codStrutturato, a.barcodeDef);
     if (m_figures) {
-        m_figures->setText(figures(a));
+        m_figures->setText(figuresText(a));
         m_figures->adjustSize();
     } else if (m_saldi) {
         // The badges are small painted widgets: built again rather than given setters of their own.

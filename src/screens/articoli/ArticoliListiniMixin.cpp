@@ -30,7 +30,7 @@ QWidget* centredText(const QString& text) {
     return label;
 }
 
-QVBoxLayout* column(QWidget* widget) {
+QVBoxLayout* listiniColumn(QWidget* widget) {
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -110,7 +110,7 @@ QWidget* ArticoliListiniMixin::buildListiniExpandable() {
     auto* surround = new QWidget;
     surround->setObjectName(QStringLiteral("listiniPanel"));
     fill(surround, MaterialColors::grey200);
-    QVBoxLayout* layout = column(surround);
+    QVBoxLayout* layout = listiniColumn(surround);
     auto* header = new QPushButton;
     header->setObjectName(QStringLiteral("listiniHeader"));
     header->setFixedHeight(headerHeight);
@@ -121,7 +121,7 @@ QWidget* ArticoliListiniMixin::buildListiniExpandable() {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("listiniBody"));
     fill(body, Qt::white);
-    column(body);
+    listiniColumn(body);
     layout->addWidget(body);
 
     const auto refresh = [this, header, body] {
@@ -155,7 +155,7 @@ QWidget* ArticoliListiniMixin::buildListiniList() {
         return centredText(QStringLiteral("Nessun listino"));
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("listiniRows"));
-    QVBoxLayout* layout = column(list);
+    QVBoxLayout* layout = listiniColumn(list);
     const bool tappable = m_host.listiniTappable();
     for (const ListiniPrezzi* row : shown) {
         layout->addWidget(ItemInfoHeader::grey(row->listinoDescrizione));

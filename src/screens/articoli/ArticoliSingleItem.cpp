@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int dotSize = 8;
+constexpr int pagerDotSize = 8;
 } // namespace
 
 ArticoliSingleItem::ArticoliSingleItem(Articoli articolo, bool lordo, std::shared_ptr<DocT> docT, OnTap onTap,
@@ -55,7 +55,7 @@ QWidget* ArticoliSingleItem::buildImages() {
                                                       ArticoliCachedImage::Failure::Picture, true));
             return page;
         },
-        false, dotSize);
+        false, pagerDotSize);
     m_pager->setCurrentIndex(m_position);
     connect(m_pager, &QObject::destroyed, this, [this, pager = m_pager] {
         if (m_pager == pager)

@@ -19,13 +19,13 @@
 #include <QVBoxLayout>
 
 namespace {
-ItemInfoCell cell(const QString& title, const QString& value, int width = 0) {
-    ItemInfoCell cell;
-    cell.title = title;
-    cell.value = value;
-    cell.width = width;
-    cell.widensToValue = width > 0;
-    return cell;
+ItemInfoCell infoCell(const QString& title, const QString& value, int width = 0) {
+    ItemInfoCell infoCell;
+    infoCell.title = title;
+    infoCell.value = value;
+    infoCell.width = width;
+    infoCell.widensToValue = width > 0;
+    return infoCell;
 }
 
 ItemInfo* info(const QString& title, const QString& value) {
@@ -36,12 +36,12 @@ ItemInfo* info(const QString& title, const QString& value) {
 }
 
 // Code, producer's code and VAT code side by side, the code in a narrow cell.
-class CodiciRow : public ItemInfoBase {
+class QuantitaCodiciRow : public ItemInfoBase {
 public:
-    explicit CodiciRow(const Articoli& articolo) : ItemInfoBase(Frame{}) {
-        setCells({cell(QStringLiteral("Codice"), articolo.codice, ArticoloQuantita::codiceWidth),
-                  cell(QStringLiteral("Cod. Produttore"), articolo.codStrutturato),
-                  cell(QStringLiteral("IVA"), articolo.codiceIVADescrizione)});
+    explicit QuantitaCodiciRow(const Articoli& articolo) : ItemInfoBase(Frame{}) {
+        setCells({infoCell(QStringLiteral("Codice"), articolo.codice, ArticoloQuantita::codiceWidth),
+                  infoCell(QStringLiteral("Cod. Produttore"), articolo.codStrutturato),
+                  infoCell(QStringLiteral("IVA"), articolo.codiceIVADescrizione)});
     }
 };
 } // namespace
@@ -108,7 +108,7 @@ QWidget* ArticoloQuantita::buildArticolo() const {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(info(QStringLiteral("Descrizione"), m_articolo->descrizione));
-    column->addWidget(new CodiciRow(*m_articolo));
+    column->addWidget(new QuantitaCodiciRow(*m_articolo));
     if (!m_articolo->fornitore.trimmed().isEmpty())
         column->addWidget(info(QStringLiteral("Fornitore"), m_articolo->fornitoreDescrizione));
     ArticoliSaldiWidget::Options saldi;

@@ -5,14 +5,14 @@
 #include "shell/WidgetViewContext.h"
 
 namespace {
-WidgetArticoloDialogs::PreOrdineDialog& preOrdineDialog() {
+WidgetArticoloDialogs::PreOrdineDialog& openPreOrdineDialog() {
     static WidgetArticoloDialogs::PreOrdineDialog registered;
     return registered;
 }
 } // namespace
 
 void WidgetArticoloDialogs::setPreOrdineDialog(PreOrdineDialog dialog) {
-    preOrdineDialog() = std::move(dialog);
+    openPreOrdineDialog() = std::move(dialog);
 }
 
 void WidgetArticoloDialogs::install() {
@@ -21,7 +21,7 @@ void WidgetArticoloDialogs::install() {
 
 QCoro::Task<std::optional<ArticoloDialogs::PreOrdine>>
 WidgetArticoloDialogs::showPreOrdine(ViewContext& context, Articoli articolo) {
-    const PreOrdineDialog dialog = preOrdineDialog();
+    const PreOrdineDialog dialog = openPreOrdineDialog();
     if (!dialog)
         co_return std::nullopt;
     auto showing = dialog(context, std::move(articolo));

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int dotSize = 8;
+constexpr int zoomDotSize = 8;
 
 QWidget* appBar(const QString& title, QWidget* page) {
     auto* bar = new QWidget;
@@ -88,7 +88,7 @@ QCoro::Task<> ZoomFragment::load() {
                                                ArticoliCachedImage::Fit::Zoomable,
                                                ArticoliCachedImage::Failure::Picture, false);
             },
-            true, dotSize);
+            true, zoomDotSize);
         setBody(m_pager);
         m_pager->setFocus();
     }

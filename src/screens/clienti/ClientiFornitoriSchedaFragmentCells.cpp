@@ -37,7 +37,7 @@ QIcon buttonIcon(ClientiFornitoriIcons::Icon icon) {
     return QIcon(ClientiFornitoriIcons::pixmap(icon, 24, Qt::white));
 }
 
-QString orEmpty(const QString& text) {
+QString partyTextOrEmpty(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 } // namespace
@@ -51,9 +51,9 @@ void ClientiFornitoriSchedaFragment::buildCells(QVBoxLayout* column) {
         column->addWidget(ItemInfoHeader::normal(QStringLiteral("Codice: ") + party.codice()));
     }
     if (party.locked)
-        column->addWidget(new ClientiFornitoriLockedWidget(orEmpty(party.lockedMessage)));
+        column->addWidget(new ClientiFornitoriLockedWidget(partyTextOrEmpty(party.lockedMessage)));
     column->addWidget(new ItemInfo({.title = QStringLiteral("Ragione Sociale"),
-                                    .value = orEmpty(party.ragSociale),
+                                    .value = partyTextOrEmpty(party.ragSociale),
                                     .onTap = whileEditing([this] { _editRagSociale(); })}));
     column->addWidget(buildFlagEstero(party));
     addContactCells(column, party);
@@ -62,7 +62,7 @@ void ClientiFornitoriSchedaFragment::buildCells(QVBoxLayout* column) {
         addFatturaElettronicaCells(column, party);
     addAltreInformazioniCells(column, party);
     column->addWidget(ItemInfoHeader::normal(QStringLiteral("Note")));
-    column->addWidget(new ItemInfoNote(orEmpty(party.note), whileEditing([this] { editNote(); }),
+    column->addWidget(new ItemInfoNote(partyTextOrEmpty(party.note), whileEditing([this] { editNote(); }),
                                        m_details.editing() ? QStringLiteral("AGGIUNGI NOTA") : QString()));
     column->addSpacing(noteSpace);
 }
@@ -114,29 +114,29 @@ void ClientiFornitoriSchedaFragment::addContactCells(QVBoxLayout* column, const 
                                          {.height = indirizzoHeight, .header = {}});
     indirizzo->setObjectName(QStringLiteral("cellIndirizzo"));
     column->addWidget(indirizzo);
-    const QString telefono = orEmpty(party.telefono);
+    const QString telefono = partyTextOrEmpty(party.telefono);
     auto* telefonoCell = new ItemInfoButton(
         {.title = QStringLiteral("Telefono"),
          .value = telefono,
          .buttonColor = telefonoButton,
          .icon = buttonIcon(I::Phone),
          .onTap = whileEditing([this] {
-             editText(QStringLiteral("Telefono"), orEmpty(editedParty()->telefono), std::nullopt, {},
+             editText(QStringLiteral("Telefono"), partyTextOrEmpty(editedParty()->telefono), std::nullopt, {},
                       [](ClientiFornitori& p, const QString& text) { p.telefono = text.left(18); });
          }),
          .onButtonTap = [this, telefono] { openTelefono(telefono); },
          .hideButton = editing});
     telefonoCell->setObjectName(QStringLiteral("cellTelefono"));
     column->addWidget(telefonoCell);
-    const QString cellulare = orEmpty(party.cellulare);
+    const QString cellulare = partyTextOrEmpty(party.cellulare);
     auto* cellulareCell = new ItemInfoButton(
         {.title = QStringLiteral("Cellulare"),
          .value = cellulare,
          .buttonColor = cellulareButton,
          .icon = buttonIcon(I::Smartphone),
          .onTap = whileEditing([this] {
-             editText(QStringLiteral("Cellulare"), orEmpty(editedParty()->cellulare), std::nullopt, {},
-                      [](ClientiFornitori& p, const QString& text) { p.cellulare = text.left(18); });
+             editText(QStringLiteral("Cellulare"), partyTextOrEmpty(editedParty()->cellulare), std::nullopt,
+                      {}, [](ClientiFornitori& p, const QString& text) { p.cellulare = text.left(18); });
          }),
          .onButtonTap = [this, cellulare] { openTelefono(cellulare); },
          .hideButton = editing});
@@ -146,14 +146,14 @@ void ClientiFornitoriSchedaFragment::addContactCells(QVBoxLayout* column, const 
         {.title1 = QStringLiteral("Partita IVA"),
          .value1 = party.partitaIVAFull(),
          .title2 = QStringLiteral("Codice Fiscale"),
-         .value2 = orEmpty(party.codiceFisc),
+         .value2 = partyTextOrEmpty(party.codiceFisc),
          .title3 = QStringLiteral("Invenduto"),
          .value3 = party.formattedGiorniInvenduto(),
          .onTap1 = whileEditing([this] { editPartitaIVA(); }),
          .flex1 = 4,
          .onTap2 = whileEditing([this] {
-             editText(QStringLiteral("Codice Fiscale"), orEmpty(editedParty()->codiceFisc), std::nullopt,
-                      checkCodiceFiscale, [](ClientiFornitori& p, const QString& text) {
+             editText(QStringLiteral("Codice Fiscale"), partyTextOrEmpty(editedParty()->codiceFisc),
+                      std::nullopt, checkCodiceFiscale, [](ClientiFornitori& p, const QString& text) {
                           p.codiceFisc = text.left(16).toUpper();
                       });
          }),
@@ -165,14 +165,14 @@ void ClientiFornitoriSchedaFragment::addContactCells(QVBoxLayout* column, const 
                       });
          }),
          .flex3 = 2}));
-    const QString eMail = orEmpty(party.eMail);
+    const QString eMail = partyTextOrEmpty(party.eMail);
     auto* mail =
         new ItemInfoButton({.title = QStringLiteral("E-Mail"),
                             .value = eMail,
                             .buttonColor = mailButton,
                             .icon = buttonIcon(I::Email),
                             .onTap = whileEditing([this] {
-                                editText(QStringLiteral("E-Mail"), orEmpty(editedParty()->eMail),
+                                editText(QStringLiteral("E-Mail"), partyTextOrEmpty(editedParty()->eMail),
                                          std::nullopt, {}, [](ClientiFornitori& p, const QString& text) {
                                              p.eMail = StringUtils::trimRight(text.left(100)).toLower();
                                          });
@@ -210,21 +210,22 @@ void ClientiFornitoriSchedaFragment::addFatturaElettronicaCells(QVBoxLayout* col
     column->addWidget(new ItemTwoInfo({.title1 = QStringLiteral("Tipo invio"),
                                        .value1 = feTipoText(party.fe_Tipo),
                                        .title2 = QStringLiteral("Codice SdI"),
-                                       .value2 = orEmpty(party.fe_CodiceSDI),
+                                       .value2 = partyTextOrEmpty(party.fe_CodiceSDI),
                                        .onTap1 = whileEditing([this] { chooseFeTipo(); }),
                                        .onLongPress1 = {},
                                        .onTap2 = whileEditing([this] {
                                            editText(QStringLiteral("Codice SdI"),
-                                                    orEmpty(editedParty()->fe_CodiceSDI), 7, checkCodiceSdI,
+                                                    partyTextOrEmpty(editedParty()->fe_CodiceSDI), 7,
+                                                    checkCodiceSdI,
                                                     [](ClientiFornitori& p, const QString& text) {
                                                         p.fe_CodiceSDI = text.left(7).toUpper();
                                                     });
                                        })}));
     column->addWidget(new ItemInfo({.title = QStringLiteral("Indirizzo PEC"),
-                                    .value = orEmpty(party.fe_PEC),
+                                    .value = partyTextOrEmpty(party.fe_PEC),
                                     .onTap = whileEditing([this] {
                                         editText(
-                                            QStringLiteral("PEC"), orEmpty(editedParty()->fe_PEC),
+                                            QStringLiteral("PEC"), partyTextOrEmpty(editedParty()->fe_PEC),
                                             std::nullopt, {}, [](ClientiFornitori& p, const QString& text) {
                                                 p.fe_PEC = StringUtils::trimRight(text.left(100)).toLower();
                                             });
@@ -236,10 +237,10 @@ void ClientiFornitoriSchedaFragment::addAltreInformazioniCells(QVBoxLayout* colu
     column->addWidget(ItemInfoHeader::normal(QStringLiteral("Altre informazioni")));
     column->addWidget(new ItemInfo(
         {.title = QStringLiteral("Cod. Parlante"),
-         .value = orEmpty(party.codStrutturato),
+         .value = partyTextOrEmpty(party.codStrutturato),
          .onTap = whileEditing([this] {
-             editText(QStringLiteral("Cod. Parlante"), orEmpty(editedParty()->codStrutturato), 30, {},
-                      [](ClientiFornitori& p, const QString& text) { p.codStrutturato = text.left(30); });
+             editText(QStringLiteral("Cod. Parlante"), partyTextOrEmpty(editedParty()->codStrutturato), 30,
+                      {}, [](ClientiFornitori& p, const QString& text) { p.codStrutturato = text.left(30); });
          })}));
     struct Lookup {
         QString title;
@@ -276,16 +277,16 @@ void ClientiFornitoriSchedaFragment::addAltreInformazioniCells(QVBoxLayout* colu
     for (const Lookup& lookup : lookups)
         column->addWidget(new ItemInfo(
             {.title = lookup.title,
-             .value = orEmpty(lookup.value),
+             .value = partyTextOrEmpty(lookup.value),
              .onTap = whileEditing([this, lookup] { selectCode(lookup.pick, lookup.change); })}));
     column->addWidget(new ItemInfo({.title = QStringLiteral("Tipo anagrafica"),
                                     .value = tipoAnagraficaText(party.tipoAnagrafica),
                                     .onTap = whileEditing([this] { chooseTipoAnagrafica(); })}));
     column->addWidget(new ItemInfo({.title = QStringLiteral("Informazioni aggiuntive"),
-                                    .value = orEmpty(party.info),
+                                    .value = partyTextOrEmpty(party.info),
                                     .onTap = whileEditing([this] {
-                                        editText(QStringLiteral("Informazioni"), orEmpty(editedParty()->info),
-                                                 std::nullopt, {},
+                                        editText(QStringLiteral("Informazioni"),
+                                                 partyTextOrEmpty(editedParty()->info), std::nullopt, {},
                                                  [](ClientiFornitori& p, const QString& text) {
                                                      p.info = StringUtils::trimRight(text.left(60));
                                                  });

@@ -9,17 +9,17 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor grey = QColor::fromRgba(0xFF9E9E9E);
-const QColor darkGrey = QColor::fromRgba(0xFF616161);
+const QColor destinationGrey = QColor::fromRgba(0xFF9E9E9E);
+const QColor destinationDarkGrey = QColor::fromRgba(0xFF616161);
 
 // A grey line of size 12 led by its icon; the text is cut at the line's end.
-QWidget* iconLine(ClientiFornitoriIcons::Icon icon, const QString& text, const QString& name) {
+QWidget* destinationLine(ClientiFornitoriIcons::Icon icon, const QString& text, const QString& name) {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto* glyph = new QLabel;
-    glyph->setPixmap(ClientiFornitoriIcons::pixmap(icon, 12, darkGrey));
+    glyph->setPixmap(ClientiFornitoriIcons::pixmap(icon, 12, destinationDarkGrey));
     glyph->setFixedSize(12, 12);
     row->addWidget(glyph);
     auto* label = new QLabel(text);
@@ -27,7 +27,7 @@ QWidget* iconLine(ClientiFornitoriIcons::Icon icon, const QString& text, const Q
     QFont font = label->font();
     font.setPixelSize(12);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(grey.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(destinationGrey.name()));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(label, 1);
     return line;
@@ -61,14 +61,14 @@ QWidget* DestDiverseFragment::buildItem(const DestDiverse& item) {
     nome->setFont(font);
     column->addWidget(nome);
     using I = ClientiFornitoriIcons::Icon;
-    column->addWidget(iconLine(I::CallSplit, item.formattedIndirizzo(), QStringLiteral("indirizzo")));
+    column->addWidget(destinationLine(I::CallSplit, item.formattedIndirizzo(), QStringLiteral("indirizzo")));
     auto* phones = new QWidget;
     auto* halves = new QHBoxLayout(phones);
     halves->setContentsMargins(0, 0, 0, 0);
-    halves->addWidget(iconLine(I::Phone, item.telefonoDesc(), QStringLiteral("telefono")), 1);
-    halves->addWidget(iconLine(I::Smartphone, item.cellulareDesc(), QStringLiteral("cellulare")), 1);
+    halves->addWidget(destinationLine(I::Phone, item.telefonoDesc(), QStringLiteral("telefono")), 1);
+    halves->addWidget(destinationLine(I::Smartphone, item.cellulareDesc(), QStringLiteral("cellulare")), 1);
     column->addWidget(phones);
-    column->addWidget(iconLine(I::Email, item.eMailDesc(), QStringLiteral("eMail")));
+    column->addWidget(destinationLine(I::Email, item.eMailDesc(), QStringLiteral("eMail")));
     if (isForSelect())
         connect(row, &InkWell::tapped, this,
                 [this, destination = item] { OverlayRoute::pop(this, destination); });

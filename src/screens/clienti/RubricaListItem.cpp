@@ -37,7 +37,7 @@ QLabel* lineIcon(I icon, const QColor& color) {
 }
 
 // An icon and its text, 4 px apart.
-QHBoxLayout* iconLine(QLabel* icon, QLabel* text) {
+QHBoxLayout* contactLine(QLabel* icon, QLabel* text) {
     auto* line = new QHBoxLayout;
     line->setSpacing(4);
     line->addWidget(icon);
@@ -62,16 +62,16 @@ RubricaListItem::RubricaListItem(Contatti contatto, QWidget* parent)
     title->setFont(font);
     column->addWidget(title);
     m_marker->setFixedSize(lineIconSize, lineIconSize);
-    column->addLayout(iconLine(m_marker, m_indirizzo));
+    column->addLayout(contactLine(m_marker, m_indirizzo));
     auto* phones = new QHBoxLayout;
     phones->setSpacing(0);
-    phones->addLayout(iconLine(lineIcon(I::Phone, noGeoMarker), smallText(m_contatto.telefonoDesc())), 1);
-    phones->addLayout(iconLine(lineIcon(I::Smartphone, noGeoMarker), smallText(m_contatto.cellulareDesc())),
-                      1);
+    phones->addLayout(contactLine(lineIcon(I::Phone, noGeoMarker), smallText(m_contatto.telefonoDesc())), 1);
+    phones->addLayout(
+        contactLine(lineIcon(I::Smartphone, noGeoMarker), smallText(m_contatto.cellulareDesc())), 1);
     column->addLayout(phones);
     auto* mail = smallText(m_contatto.eMailDesc());
     mail->setObjectName(QStringLiteral("rubricaEMail"));
-    column->addLayout(iconLine(lineIcon(I::Email, noGeoMarker), mail));
+    column->addLayout(contactLine(lineIcon(I::Email, noGeoMarker), mail));
     column->addWidget(m_bar);
     m_bar->hide();
     connect(this, &InkWell::tapped, this, [this] { setExpanded(!expanded()); });

@@ -31,12 +31,12 @@
 namespace {
 using Icon = DocumentiRowIcons::Icon;
 
-struct PageEntry {
+struct RowPageEntry {
     QString label;
     Icon icon;
 };
 
-PageEntry entryOf(DocumentiEditRowPagesDialog::PagesType type) {
+RowPageEntry rowPageEntryOf(DocumentiEditRowPagesDialog::PagesType type) {
     using T = DocumentiEditRowPagesDialog::PagesType;
     switch (type) {
     case T::SCHEDA:
@@ -157,7 +157,7 @@ void DocumentiEditRowPagesDialog::buildPages() {
 
     QList<BottomNavigationBar::Item> items;
     for (const Page& page : m_pages) {
-        const PageEntry entry = entryOf(page.type);
+        const RowPageEntry entry = rowPageEntryOf(page.type);
         items << BottomNavigationBar::Item{entry.label, [icon = entry.icon](const QColor& colour) {
                                                return DocumentiRowIcons::pixmap(
                                                    icon, BottomNavigationBar::iconSize, colour);

@@ -22,7 +22,7 @@ bool hasFixedParty() {
 }
 
 // An icon beside a grey text, as one line of the row.
-QWidget* iconLine(const QPixmap& icon, QLabel* text) {
+QWidget* documentLine(const QPixmap& icon, QLabel* text) {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
@@ -60,8 +60,8 @@ DocumentiListItem::DocumentiListItem(DocT doc, Open onOpen, QWidget* parent)
     title.setWeight(QFont::Medium);
     m_descrizione->setFont(title);
     middle->addWidget(m_descrizione);
-    m_partyLine = iconLine(DocumentiIcons::pixmap(DocumentiIcons::Icon::Person, 14, partyColor), m_party);
-    m_addressLine = iconLine(
+    m_partyLine = documentLine(DocumentiIcons::pixmap(DocumentiIcons::Icon::Person, 14, partyColor), m_party);
+    m_addressLine = documentLine(
         ClientiFornitoriIcons::pixmap(ClientiFornitoriIcons::Icon::MapMarker, 14, partyColor), m_address);
     middle->addWidget(m_partyLine);
     middle->addWidget(m_addressLine);

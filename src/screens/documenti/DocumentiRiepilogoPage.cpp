@@ -35,7 +35,7 @@ namespace {
 constexpr int yearsAround = 3;
 constexpr int scontoDecimals = 5;
 
-QString orEmpty(const QString& text) {
+QString summaryTextOrEmpty(const QString& text) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 
@@ -133,7 +133,7 @@ void DocumentiRiepilogoPage::addCells(QVBoxLayout* column) {
     using P = DocumentiRiepilogoPage;
 
     column->addWidget(new ItemInfo({.title = QStringLiteral("Tipo documento"),
-                                    .value = orEmpty(doc.tipoDocDescrizione),
+                                    .value = summaryTextOrEmpty(doc.tipoDocDescrizione),
                                     .onTap = tap(canEdit, &P::editTipoDoc)}));
     column->addWidget(new ItemThreeInfo({
         .title1 = QStringLiteral("Data"),
@@ -149,10 +149,10 @@ void DocumentiRiepilogoPage::addCells(QVBoxLayout* column) {
         .onTap3 = tap(canEdit && !numbered, &P::editNumero),
     }));
     column->addWidget(new ItemInfo({.title = QStringLiteral("Causale di magazzino"),
-                                    .value = orEmpty(doc.causaleMagDescrizione),
+                                    .value = summaryTextOrEmpty(doc.causaleMagDescrizione),
                                     .onTap = tap(canEdit, &P::editCausaleMag)}));
     column->addWidget(new ItemInfo({.title = QStringLiteral("Intestatario"),
-                                    .value = orEmpty(doc.clienteFornitoreDescrizione),
+                                    .value = summaryTextOrEmpty(doc.clienteFornitoreDescrizione),
                                     .onTap = {}}));
 
     const bool spese = canEdit && canEditSconti;
@@ -192,12 +192,12 @@ void DocumentiRiepilogoPage::addCells(QVBoxLayout* column) {
                                        .bold2 = true}));
 
     column->addWidget(new ItemInfo({.title = QStringLiteral("Pagamento"),
-                                    .value = orEmpty(doc.pagamentoDescrizione),
+                                    .value = summaryTextOrEmpty(doc.pagamentoDescrizione),
                                     .onTap = tap(canEdit, &P::editPagamento)},
                                    {.header = QStringLiteral("Contabili")}));
     if (m_requireBanca)
         column->addWidget(new ItemInfo({.title = QStringLiteral("Banca"),
-                                        .value = orEmpty(doc.bancaDescrizione),
+                                        .value = summaryTextOrEmpty(doc.bancaDescrizione),
                                         .onTap = tap(canEdit, &P::editBanca)}));
 
     const bool incasso = canEdit && doc.canIncassoPagamento();
@@ -214,8 +214,8 @@ void DocumentiRiepilogoPage::addCells(QVBoxLayout* column) {
                                         {.header = QStringLiteral("Incasso / Pagamento")}));
 
     column->addWidget(ItemInfoHeader::normal(QStringLiteral("Note")));
-    column->addWidget(
-        new ItemInfoNote(orEmpty(doc.note), tap(canEdit, &P::editNote), QStringLiteral("AGGIUNGI NOTA")));
+    column->addWidget(new ItemInfoNote(summaryTextOrEmpty(doc.note), tap(canEdit, &P::editNote),
+                                       QStringLiteral("AGGIUNGI NOTA")));
 }
 
 QCoro::Task<> DocumentiRiepilogoPage::editTipoDoc() {

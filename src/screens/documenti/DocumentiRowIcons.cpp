@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 namespace {
-QPen stroke(const QColor& color, qreal width = 2) {
+QPen rowIconPen(const QColor& color, qreal width = 2) {
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
@@ -25,15 +25,15 @@ void drawDelete(QPainter& p, const QColor& color) {
     p.drawRect(QRectF(9.5, 2.5, 5, 2));
 }
 
-void drawAccountBoxOutline(QPainter& p, const QColor& color) {
-    p.setPen(stroke(color));
+void drawRowAccountBoxOutline(QPainter& p, const QColor& color) {
+    p.setPen(rowIconPen(color));
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
     p.drawEllipse(QPointF(12, 10), 3, 3);
     p.drawArc(QRectF(6.5, 15, 11, 8), 0, 180 * 16);
 }
 
 void drawFolderImage(QPainter& p, const QColor& color) {
-    p.setPen(stroke(color));
+    p.setPen(rowIconPen(color));
     p.drawPolygon(QPolygonF({{2, 5}, {9, 5}, {11, 7}, {22, 7}, {22, 20}, {2, 20}}));
     p.setPen(Qt::NoPen);
     p.setBrush(color);
@@ -41,25 +41,25 @@ void drawFolderImage(QPainter& p, const QColor& color) {
 }
 
 void drawNoteOutline(QPainter& p, const QColor& color) {
-    p.setPen(stroke(color));
+    p.setPen(rowIconPen(color));
     p.drawPolygon(QPolygonF({{4, 4}, {20, 4}, {20, 14}, {14, 20}, {4, 20}}));
     p.drawPolyline(QPolygonF({{20, 14}, {14, 14}, {14, 20}}));
 }
 
 void drawTrendingUp(QPainter& p, const QColor& color) {
-    p.setPen(stroke(color));
+    p.setPen(rowIconPen(color));
     p.drawPolyline(QPolygonF({{2, 18}, {9, 11}, {13, 15}, {21, 7}}));
     p.drawPolyline(QPolygonF({{15, 7}, {21, 7}, {21, 13}}));
 }
 
 void drawTagMultiple(QPainter& p, const QColor& color) {
-    p.setPen(stroke(color));
+    p.setPen(rowIconPen(color));
     p.drawPolygon(QPolygonF({{6, 3}, {13, 3}, {22, 12}, {15, 19}, {6, 10}}));
     p.drawPolyline(QPolygonF({{2, 7}, {2, 13}, {11, 22}}));
     p.drawEllipse(QPointF(9.5, 6.5), 1.2, 1.2);
 }
 
-void drawIcon(QPainter& p, DocumentiRowIcons::Icon icon, const QColor& color) {
+void drawRowIcon(QPainter& p, DocumentiRowIcons::Icon icon, const QColor& color) {
     using I = DocumentiRowIcons::Icon;
     switch (icon) {
     case I::Pencil:
@@ -67,7 +67,7 @@ void drawIcon(QPainter& p, DocumentiRowIcons::Icon icon, const QColor& color) {
     case I::Delete:
         return drawDelete(p, color);
     case I::AccountBoxOutline:
-        return drawAccountBoxOutline(p, color);
+        return drawRowAccountBoxOutline(p, color);
     case I::FolderImage:
         return drawFolderImage(p, color);
     case I::NoteOutline:
@@ -81,5 +81,5 @@ void drawIcon(QPainter& p, DocumentiRowIcons::Icon icon, const QColor& color) {
 } // namespace
 
 QPixmap DocumentiRowIcons::pixmap(Icon icon, int size, const QColor& color) {
-    return AppIcons::drawOnGrid(size, [icon, &color](QPainter& p) { drawIcon(p, icon, color); });
+    return AppIcons::drawOnGrid(size, [icon, &color](QPainter& p) { drawRowIcon(p, icon, color); });
 }

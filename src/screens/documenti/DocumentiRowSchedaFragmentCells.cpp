@@ -25,7 +25,7 @@ const QColor purple = QColor::fromRgba(0xFF9C27B0);
 const QColor lottoEditButton = MaterialColors::amber;
 const QColor lottoClearButton = MaterialColors::grey500;
 
-ItemInfoCell cell(const QString& title, const QString& value, std::function<void()> onTap = {}) {
+ItemInfoCell rowCell(const QString& title, const QString& value, std::function<void()> onTap = {}) {
     ItemInfoCell made;
     made.title = title;
     made.value = value;
@@ -55,7 +55,7 @@ QToolButton* squareButton(const QString& name, DocumentiRowIcons::Icon icon, con
     return button;
 }
 
-Permissions rights() {
+Permissions rowRights() {
     const auto params = Params::current();
     return params ? params->rights : Permissions();
 }
@@ -68,11 +68,11 @@ bool paramOn(bool Params::*flag) {
 
 void DocumentiRowSchedaFragment::addDescrizione(QVBoxLayout* column) {
     column->addWidget(new DocumentiRowCells(
-        {cell(QStringLiteral("Descrizione"), m_row->descrizione, [this] { editDescrizione(); })}));
+        {rowCell(QStringLiteral("Descrizione"), m_row->descrizione, [this] { editDescrizione(); })}));
 }
 
 void DocumentiRowSchedaFragment::addCodici(QVBoxLayout* column) {
-    ItemInfoCell codice = cell(QStringLiteral("Codice"), m_row->articolo);
+    ItemInfoCell codice = rowCell(QStringLiteral("Codice"), m_row->articolo);
     codice.width = ArticoloQuantita::codiceWidth;
     codice.widensToValue = true;
     std::function<void()> onIVA;
@@ -80,17 +80,17 @@ void DocumentiRowSchedaFragment::addCodici(QVBoxLayout* column) {
         onIVA = [this] {
             editCodiceIVA();
         };
-    column->addWidget(
-        new DocumentiRowCells({codice, cell(QStringLiteral("Cod. Produttore"), m_row->articoloCodStrutturato),
-                               cell(QStringLiteral("IVA"), m_row->codiceIVADescrizione, onIVA)}));
+    column->addWidget(new DocumentiRowCells(
+        {codice, rowCell(QStringLiteral("Cod. Produttore"), m_row->articoloCodStrutturato),
+         rowCell(QStringLiteral("IVA"), m_row->codiceIVADescrizione, onIVA)}));
 }
 
 void DocumentiRowSchedaFragment::addConfezioni(QVBoxLayout* column) {
     if (!paramOn(&Params::gestioneConfezioni) || !m_row->flagConf)
         return;
     column->addWidget(new DocumentiRowCells(
-        {cell(QStringLiteral("Confezioni"), m_row->formattedQuantitaConf(), [this] { editConfezioni(); }),
-         cell(QStringLiteral("Pezzi per conf."), m_row->formattedPezziXConf())}));
+        {rowCell(QStringLiteral("Confezioni"), m_row->formattedQuantitaConf(), [this] { editConfezioni(); }),
+         rowCell(QStringLiteral("Pezzi per conf."), m_row->formattedPezziXConf())}));
 }
 
 void DocumentiRowSchedaFragment::addQuantitaPrezzo(QVBoxLayout* column) {
@@ -108,7 +108,7 @@ void DocumentiRowSchedaFragment::addQuantitaPrezzo(QVBoxLayout* column) {
         redraw();
     });
     ItemInfoCell quantita =
-        cell(QStringLiteral("Quantità"), m_row->formattedQuantitaUM(), [this] { editQuantita(); });
+        rowCell(QStringLiteral("Quantità"), m_row->formattedQuantitaUM(), [this] { editQuantita(); });
     quantita.trailing = reso;
     std::function<void()> onPrezzo;
     if (m_canEditPrezzi)
@@ -116,7 +116,7 @@ void DocumentiRowSchedaFragment::addQuantitaPrezzo(QVBoxLayout* column) {
             editPrezzo();
         };
     auto* line = new DocumentiRowCells(
-        {quantita, cell(QStringLiteral("Prezzo"), m_row->formattedPrezzo(*m_doc), onPrezzo)});
+        {quantita, rowCell(QStringLiteral("Prezzo"), m_row->formattedPrezzo(*m_doc), onPrezzo)});
     if (const auto ribbon = DocumentRowsListItem::ribbon(*m_row))
         line->addRibbon(1, *ribbon);
     column->addWidget(line);
@@ -133,16 +133,16 @@ void DocumentiRowSchedaFragment::addSconti(QVBoxLayout* column) {
     };
     QList<ItemInfoCell> cells;
     if (m_row->sconto1 != 100) {
-        cells << cell(QStringLiteral("Sc.1"), m_row->formattedSconto1(), onSconto(1, m_row->sconto1))
-              << cell(QStringLiteral("Sc.2"), m_row->formattedSconto2(), onSconto(2, m_row->sconto2))
-              << cell(QStringLiteral("Sc.3"), m_row->formattedSconto3(), onSconto(3, m_row->sconto3));
+        cells << rowCell(QStringLiteral("Sc.1"), m_row->formattedSconto1(), onSconto(1, m_row->sconto1))
+              << rowCell(QStringLiteral("Sc.2"), m_row->formattedSconto2(), onSconto(2, m_row->sconto2))
+              << rowCell(QStringLiteral("Sc.3"), m_row->formattedSconto3(), onSconto(3, m_row->sconto3));
     } else {
         ItemInfoCell omaggio =
-            cell(QStringLiteral("Sconti"), QStringLiteral("Omaggio"), onSconto(1, m_row->sconto1));
+            rowCell(QStringLiteral("Sconti"), QStringLiteral("Omaggio"), onSconto(1, m_row->sconto1));
         omaggio.flex = 3;
         cells << omaggio;
     }
-    ItemInfoCell scontato = cell(QStringLiteral("Prezzo scontato"), m_row->formattedPrezzoSc(*m_doc));
+    ItemInfoCell scontato = rowCell(QStringLiteral("Prezzo scontato"), m_row->formattedPrezzoSc(*m_doc));
     scontato.valueColor = prezzoScontatoColor();
     scontato.flex = 3;
     cells << scontato;
@@ -150,7 +150,7 @@ void DocumentiRowSchedaFragment::addSconti(QVBoxLayout* column) {
 }
 
 QColor DocumentiRowSchedaFragment::prezzoScontatoColor() const {
-    if (rights().uca && m_ultimoCosto != 0 && m_row->prezzoScontato < m_ultimoCosto)
+    if (rowRights().uca && m_ultimoCosto != 0 && m_row->prezzoScontato < m_ultimoCosto)
         return MaterialColors::red;
     if (!m_row->checkMargineMin())
         return purple;
@@ -158,9 +158,9 @@ QColor DocumentiRowSchedaFragment::prezzoScontatoColor() const {
 }
 
 void DocumentiRowSchedaFragment::addUltimoPrezzoTotale(QVBoxLayout* column) {
-    ItemInfoCell ultimo = cell(QStringLiteral("Ultimo Prezzo"), QString());
+    ItemInfoCell ultimo = rowCell(QStringLiteral("Ultimo Prezzo"), QString());
     ultimo.valueView = buildUltimoPrezzo();
-    ItemInfoCell totale = cell(QStringLiteral("Totale"), m_row->formattedTotale());
+    ItemInfoCell totale = rowCell(QStringLiteral("Totale"), m_row->formattedTotale());
     totale.bold = true;
     ItemInfoBase::Frame tall;
     tall.height = tallHeight;
@@ -210,14 +210,14 @@ void DocumentiRowSchedaFragment::addConversione(QVBoxLayout* column) {
                                  ? DecimalsManager::fmtDL(DecimalsManager::roundDL(prezzo), true)
                                  : DecimalsManager::fmtDU(DecimalsManager::roundDU(prezzo), true);
     ItemInfoCell perUM =
-        cell(kg ? QStringLiteral("Prezzo al KG") : QStringLiteral("Prezzo a ") + um2, prezzoUM);
+        rowCell(kg ? QStringLiteral("Prezzo al KG") : QStringLiteral("Prezzo a ") + um2, prezzoUM);
     perUM.bold = true;
     column->addWidget(ItemInfoHeader::accent(QStringLiteral("Informazioni Articolo")));
-    column->addWidget(new DocumentiRowCells({cell(titoloUM, m_row->formattedUMInfo()), perUM}));
+    column->addWidget(new DocumentiRowCells({rowCell(titoloUM, m_row->formattedUMInfo()), perUM}));
 }
 
 void DocumentiRowSchedaFragment::addUCA(QVBoxLayout* column) {
-    const Permissions granted = rights();
+    const Permissions granted = rowRights();
     const bool showMin = m_row->prezzoRif != 0 && granted.articoli_showadditionalinfos;
     if (!granted.uca && !showMin) {
         if (m_uca)
@@ -261,12 +261,12 @@ void DocumentiRowSchedaFragment::addLotti(QVBoxLayout* column) {
         row->addWidget(edit);
         row->addWidget(clear);
         ItemInfoCell seriale =
-            cell(QStringLiteral("Seriale / Matricola"), m_row->lotto, [this] { chooseLotto(); });
+            rowCell(QStringLiteral("Seriale / Matricola"), m_row->lotto, [this] { chooseLotto(); });
         seriale.trailing = buttons;
         column->addWidget(new DocumentiRowCells({seriale}));
         return;
     }
-    ItemInfoCell lotto = cell(QStringLiteral("Lotto"), m_row->lotto, [this] { chooseLotto(); });
+    ItemInfoCell lotto = rowCell(QStringLiteral("Lotto"), m_row->lotto, [this] { chooseLotto(); });
     lotto.onLongPress = [this] {
         editLotto(QStringLiteral("Lotto"), m_row->lotto);
     };
@@ -276,8 +276,8 @@ void DocumentiRowSchedaFragment::addLotti(QVBoxLayout* column) {
             chooseLotto();
         };
     column->addWidget(
-        new DocumentiRowCells({lotto, cell(QStringLiteral("Scadenza"),
-                                           DecimalsManager::fmtDate(m_row->lottoScadenza), onScadenza)}));
+        new DocumentiRowCells({lotto, rowCell(QStringLiteral("Scadenza"),
+                                              DecimalsManager::fmtDate(m_row->lottoScadenza), onScadenza)}));
 }
 
 void DocumentiRowSchedaFragment::addListini(QVBoxLayout* column) {

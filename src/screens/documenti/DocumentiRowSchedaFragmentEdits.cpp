@@ -13,7 +13,7 @@
 namespace {
 constexpr int descrizioneMaxLength = 50;
 constexpr int lottoMaxLength = 30;
-constexpr int scontoDecimals = 2;
+constexpr int rowScontoDecimals = 2;
 
 QCoro::Task<> withoutResult(QCoro::Task<bool> changing) {
     co_await std::move(changing);
@@ -105,7 +105,7 @@ QCoro::Task<> DocumentiRowSchedaFragment::editPrezzo() {
 
 QCoro::Task<> DocumentiRowSchedaFragment::editSconto(int slot, double current) {
     QPointer<DocumentiRowSchedaFragment> self(this);
-    auto asking = numberDialog(this, scontoDecimals, current);
+    auto asking = numberDialog(this, rowScontoDecimals, current);
     const std::optional<double> value = co_await std::move(asking);
     if (!self || !value)
         co_return;

@@ -21,7 +21,7 @@
 #include <algorithm>
 
 namespace {
-QWidget* divider(const QColor& color) {
+QWidget* colouredDivider(const QColor& color) {
     auto* line = new QFrame;
     line->setObjectName(QStringLiteral("divider"));
     line->setFixedHeight(1);
@@ -57,7 +57,7 @@ EstrattoContoConfirmDialog::EstrattoContoConfirmDialog(QWidget* context, const Q
     auto* title = new DialogsTitle(QStringLiteral("Conferma ") + operazione(flagCF));
     title->setContentsMargins(16, 0, 4, 0);
     cardLayout()->addWidget(title);
-    cardLayout()->addWidget(divider(Qt::black));
+    cardLayout()->addWidget(colouredDivider(Qt::black));
 
     auto* middle = new QWidget;
     auto* column = new QVBoxLayout(middle);
@@ -82,7 +82,7 @@ EstrattoContoConfirmDialog::EstrattoContoConfirmDialog(QWidget* context, const Q
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(middle);
     cardLayout()->addWidget(scroll, 1);
-    cardLayout()->addWidget(divider(QColor::fromRgba(0x1F000000)));
+    cardLayout()->addWidget(colouredDivider(QColor::fromRgba(0x1F000000)));
 
     auto* bar = new QWidget;
     bar->setFixedHeight(50);

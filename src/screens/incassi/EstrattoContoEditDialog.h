@@ -1,13 +1,13 @@
 #pragma once
 
 #include "screens/incassi/EstrattoContoEditDialogState.h"
+#include "screens/incassi/EstrattoContoFragment.h"
 #include "shell/ScaffoldPage.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <optional>
 
-class EstrattoContoFragment;
 class QKeyEvent;
 class QPushButton;
 class ViewContext;

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor grey = QColor::fromRgba(0xFF757575);
-const QColor darkGrey = QColor::fromRgba(0xFF616161);
+const QColor statementGrey = QColor::fromRgba(0xFF757575);
+const QColor statementDarkGrey = QColor::fromRgba(0xFF616161);
 
 QWidget* destinazioneLine(const Scadenze& item) {
     auto* line = new QWidget;
@@ -26,10 +26,10 @@ QWidget* destinazioneLine(const Scadenze& item) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto* icon = new QLabel;
-    icon->setPixmap(IncassiIcons::pixmap(IncassiIcons::Icon::Fork, 12, darkGrey));
+    icon->setPixmap(IncassiIcons::pixmap(IncassiIcons::Icon::Fork, 12, statementDarkGrey));
     icon->setFixedSize(12, 12);
     row->addWidget(icon);
-    auto* text = new TextSmall(item.formattedDestinazione() + QLatin1Char(' '), grey);
+    auto* text = new TextSmall(item.formattedDestinazione() + QLatin1Char(' '), statementGrey);
     text->setObjectName(QStringLiteral("destinazioneText"));
     // One line, cut at the row's edge.
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -75,7 +75,7 @@ EstrattoContoListItem::EstrattoContoListItem(std::shared_ptr<Scadenze> item,
     middle->addSpacing(4);
     auto* documento = new TextSmall(
         DocT::descrizioneDoc(shown.tipoDoc, shown.dataDoc, shown.numeroDoc.value_or(0), shown.serieDoc),
-        grey);
+        statementGrey);
     documento->setObjectName(QStringLiteral("documento"));
     documento->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     middle->addWidget(documento);

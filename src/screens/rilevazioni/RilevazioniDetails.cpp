@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QToolButton* iconButton(const QString& name, const QPixmap& icon) {
+QToolButton* countIconButton(const QString& name, const QPixmap& icon) {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setAutoRaise(true);
@@ -55,8 +55,8 @@ std::unique_ptr<ListModelBloc<InvR>> RilevazioniDetails::createModelsBloc() {
 }
 
 QWidget* RilevazioniDetails::buildLeftIcon() {
-    QToolButton* back =
-        iconButton(QStringLiteral("backButton"), AppIcons::pixmap(AppIcons::Icon::ArrowBack, 24, Qt::white));
+    QToolButton* back = countIconButton(QStringLiteral("backButton"),
+                                        AppIcons::pixmap(AppIcons::Icon::ArrowBack, 24, Qt::white));
     QPointer<RilevazioniDetails> self(this);
     connect(back, &QToolButton::clicked, back, [self] {
         if (self)
@@ -69,17 +69,18 @@ QList<QWidget*> RilevazioniDetails::buildActions() {
     if (!m_count.canEdit() || isWaiting())
         return {};
     QPointer<RilevazioniDetails> self(this);
-    QToolButton* quick = iconButton(QStringLiteral("quickModeAction"),
-                                    AppIcons::pixmap(AppIcons::Icon::DirectionsRun, 24,
-                                                     m_quickMode ? quickModeOnColor : QColor(Qt::white)));
+    QToolButton* quick =
+        countIconButton(QStringLiteral("quickModeAction"),
+                        AppIcons::pixmap(AppIcons::Icon::DirectionsRun, 24,
+                                         m_quickMode ? quickModeOnColor : QColor(Qt::white)));
     quick->setCheckable(true);
     quick->setChecked(m_quickMode);
     connect(quick, &QToolButton::clicked, quick, [self] {
         if (self)
             self->toggleQuickMode();
     });
-    QToolButton* sending = iconButton(QStringLiteral("sendAction"),
-                                      RilevazioniIcons::pixmap(RilevazioniIcons::Icon::Send, 24, Qt::white));
+    QToolButton* sending = countIconButton(
+        QStringLiteral("sendAction"), RilevazioniIcons::pixmap(RilevazioniIcons::Icon::Send, 24, Qt::white));
     connect(sending, &QToolButton::clicked, sending, [self] {
         if (self)
             self->send();

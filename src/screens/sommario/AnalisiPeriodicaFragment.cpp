@@ -18,7 +18,7 @@ OVDateTime dayOf(QDate date) {
     return OVDateTime::local(date.year(), date.month(), date.day());
 }
 
-QToolButton* iconButton(const QString& name, const QPixmap& icon) {
+QToolButton* analysisIconButton(const QString& name, const QPixmap& icon) {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setAutoRaise(true);
@@ -50,15 +50,16 @@ QString AnalisiPeriodicaFragment::typeOf(int index) {
 }
 
 QList<QWidget*> AnalisiPeriodicaFragment::buildActions() {
-    QToolButton* calendar = iconButton(QStringLiteral("dateRangeButton"),
-                                       SommarioIcons::pixmap(SommarioIcons::Icon::DateRange, 24, Qt::white));
+    QToolButton* calendar =
+        analysisIconButton(QStringLiteral("dateRangeButton"),
+                           SommarioIcons::pixmap(SommarioIcons::Icon::DateRange, 24, Qt::white));
     QPointer<AnalisiPeriodicaFragment> self(this);
     connect(calendar, &QToolButton::clicked, calendar, [self] {
         if (self)
             self->pickDates();
     });
-    QToolButton* refreshButton =
-        iconButton(QStringLiteral("refreshButton"), AppIcons::pixmap(AppIcons::Icon::Refresh, 24, Qt::white));
+    QToolButton* refreshButton = analysisIconButton(QStringLiteral("refreshButton"),
+                                                    AppIcons::pixmap(AppIcons::Icon::Refresh, 24, Qt::white));
     connect(refreshButton, &QToolButton::clicked, refreshButton, [] { refresh(); });
     return {calendar, refreshButton};
 }

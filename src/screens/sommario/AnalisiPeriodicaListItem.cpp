@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString amount(double value) {
+QString analysisAmount(double value) {
     return DecimalsManager::fmtDG(value, false, true);
 }
 
@@ -48,7 +48,7 @@ private:
     QString m_text;
 };
 
-QWidget* cell(const QString& name, const QString& caption, const QString& value, const QColor& colour) {
+QWidget* figureCell(const QString& name, const QString& caption, const QString& value, const QColor& colour) {
     auto* box = new QWidget;
     box->setObjectName(name);
     auto* column = new QVBoxLayout(box);
@@ -62,7 +62,7 @@ QWidget* cell(const QString& name, const QString& caption, const QString& value,
     return box;
 }
 
-QFrame* divider() {
+QFrame* analysisDivider() {
     auto* line = new QFrame;
     line->setFixedWidth(1);
     line->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
@@ -92,7 +92,7 @@ AnalisiPeriodicaListItem::AnalisiPeriodicaListItem(AnalisiPeriodica line, bool i
     bold.setBold(true);
     title->setFont(bold);
     barLine->addWidget(title, 1);
-    auto* venduto = new QLabel(amount(m_line.venduto));
+    auto* venduto = new QLabel(analysisAmount(m_line.venduto));
     venduto->setObjectName(QStringLiteral("venduto"));
     venduto->setFont(bold);
     venduto->setStyleSheet(QStringLiteral("color: %1;").arg(greyText.name()));
@@ -101,22 +101,24 @@ AnalisiPeriodicaListItem::AnalisiPeriodicaListItem(AnalisiPeriodica line, bool i
 
     auto* cells = new QHBoxLayout;
     cells->setSpacing(0);
-    cells->addWidget(
-        cell(QStringLiteral("count"), QStringLiteral("N° Vendite"), QString::number(m_line.count), Qt::black),
-        2);
-    cells->addWidget(divider());
-    cells->addWidget(cell(QStringLiteral("media"), QStringLiteral("Media"), amount(m_line.media), Qt::black),
-                     3);
-    cells->addWidget(divider());
-    cells->addWidget(
-        cell(QStringLiteral("ricavo"), QStringLiteral("Ricavo"), amount(m_line.ricavo), ricavoColor), 3);
-    cells->addWidget(divider());
-    cells->addWidget(cell(QStringLiteral("ricarico"), QStringLiteral("% Ricarico"),
-                          DecimalsManager::fmtPercentuale(m_line.ricarico()), ricaricoColor),
+    cells->addWidget(figureCell(QStringLiteral("count"), QStringLiteral("N° Vendite"),
+                                QString::number(m_line.count), Qt::black),
                      2);
-    cells->addWidget(divider());
-    cells->addWidget(cell(QStringLiteral("margine"), QStringLiteral("% Margine"),
-                          DecimalsManager::fmtPercentuale(m_line.margine()), margineColor),
+    cells->addWidget(analysisDivider());
+    cells->addWidget(
+        figureCell(QStringLiteral("media"), QStringLiteral("Media"), analysisAmount(m_line.media), Qt::black),
+        3);
+    cells->addWidget(analysisDivider());
+    cells->addWidget(figureCell(QStringLiteral("ricavo"), QStringLiteral("Ricavo"),
+                                analysisAmount(m_line.ricavo), ricavoColor),
+                     3);
+    cells->addWidget(analysisDivider());
+    cells->addWidget(figureCell(QStringLiteral("ricarico"), QStringLiteral("% Ricarico"),
+                                DecimalsManager::fmtPercentuale(m_line.ricarico()), ricaricoColor),
+                     2);
+    cells->addWidget(analysisDivider());
+    cells->addWidget(figureCell(QStringLiteral("margine"), QStringLiteral("% Margine"),
+                                DecimalsManager::fmtPercentuale(m_line.margine()), margineColor),
                      2);
     column->addLayout(cells, 1);
 }

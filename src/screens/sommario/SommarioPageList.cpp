@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 namespace {
-BaseListFragment pageView(int index) {
+BaseListFragment listPageView(int index) {
     BaseListFragment view;
     view.embedded = true;
     view.additiveFilters = QVariantMap{{QStringLiteral("tipo"), SommarioPageList::tipoOf(index)}};
@@ -32,7 +32,7 @@ QString SommarioPageList::tipoOf(int index) {
 }
 
 SommarioPageList::SommarioPageList(int index, QWidget* parent)
-    : BaseFragmentStateList<Sommario>(pageView(index), parent), m_index(index) {
+    : BaseFragmentStateList<Sommario>(listPageView(index), parent), m_index(index) {
     setObjectName(QStringLiteral("sommarioPage%1").arg(index));
 }
 

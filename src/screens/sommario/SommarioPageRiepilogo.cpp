@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString amount(double value) {
+QString summaryAmount(double value) {
     return DecimalsManager::fmtDG(value, false, true);
 }
 
@@ -32,9 +32,9 @@ ItemTwoInfo* twoTotals(const QString& header, const QString& title1, double valu
                        double value2) {
     ItemTwoInfo::Fields fields;
     fields.title1 = title1;
-    fields.value1 = amount(value1);
+    fields.value1 = summaryAmount(value1);
     fields.title2 = title2;
-    fields.value2 = amount(value2);
+    fields.value2 = summaryAmount(value2);
     return new ItemTwoInfo(fields, headed(header));
 }
 } // namespace
@@ -104,7 +104,7 @@ QWidget* SommarioPageRiepilogo::buildTotals() const {
     for (const SommariCasse& cassa : m_totals.casse) {
         ItemInfo::Fields fields;
         fields.title = cassa.cassaName();
-        fields.value = amount(cassa.importo);
+        fields.value = summaryAmount(cassa.importo);
         auto* row = new ItemInfo(fields);
         row->setObjectName(QStringLiteral("cassa%1").arg(cassa.cassa));
         column->addWidget(row);

@@ -7,7 +7,7 @@
 #include "shell/ScreenRegistry.h"
 
 namespace {
-template <typename View> View drawerView(ScaffoldBloc& scaffoldBloc) {
+template <typename View> View sommarioDrawerView(ScaffoldBloc& scaffoldBloc) {
     View view;
     view.scaffoldBloc = &scaffoldBloc;
     return view;
@@ -17,12 +17,12 @@ template <typename View> View drawerView(ScaffoldBloc& scaffoldBloc) {
 void SommarioScreens::registerAll() {
     using P = NavigationHomePage;
     ScreenRegistry::setPage(P::PAGE_SOMMARIO, [](ScaffoldBloc& bloc) -> QWidget* {
-        return new SommarioFragment(drawerView<BaseFragment>(bloc));
+        return new SommarioFragment(sommarioDrawerView<BaseFragment>(bloc));
     });
     ScreenRegistry::setPage(P::PAGE_ANALISI_PERIODICA, [](ScaffoldBloc& bloc) -> QWidget* {
-        return new AnalisiPeriodicaFragment(drawerView<BaseFragment>(bloc));
+        return new AnalisiPeriodicaFragment(sommarioDrawerView<BaseFragment>(bloc));
     });
     ScreenRegistry::setPage(P::PAGE_MONITOR_POS, [](ScaffoldBloc& bloc) -> QWidget* {
-        return new MonitorPOSFragment(drawerView<BaseListFragment>(bloc));
+        return new MonitorPOSFragment(sommarioDrawerView<BaseListFragment>(bloc));
     });
 }

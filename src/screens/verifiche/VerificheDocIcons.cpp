@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 namespace {
-QPen stroke(const QColor& color, qreal width = 2) {
+QPen verificaIconPen(const QColor& color, qreal width = 2) {
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
@@ -14,27 +14,27 @@ void drawDirectionsRun(QPainter& p, const QColor& color) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawEllipse(QPointF(14.5, 4), 2, 2);
-    p.setPen(stroke(color, 2.4));
+    p.setPen(verificaIconPen(color, 2.4));
     p.drawPolyline(QPolygonF({{7, 11}, {10, 8}, {14, 8.5}, {12, 14}, {15, 17}, {14.5, 22}}));
     p.drawPolyline(QPolygonF({{12, 14}, {9, 18}, {4, 18}}));
     p.drawPolyline(QPolygonF({{14, 8.5}, {16, 12}, {19.5, 12}}));
 }
 
 void drawNotes(QPainter& p, const QColor& color) {
-    p.setPen(stroke(color));
+    p.setPen(verificaIconPen(color));
     p.drawLine(QPointF(3, 6), QPointF(21, 6));
     p.drawLine(QPointF(3, 10), QPointF(21, 10));
     p.drawLine(QPointF(3, 14), QPointF(21, 14));
     p.drawLine(QPointF(3, 18), QPointF(14, 18));
 }
 
-void drawSend(QPainter& p, const QColor& color) {
+void drawVerificaSend(QPainter& p, const QColor& color) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawPolygon(QPolygonF({{2, 21}, {23, 12}, {2, 3}, {2, 10}, {17, 12}, {2, 14}}));
 }
 
-void drawDelete(QPainter& p, const QColor& color) {
+void drawVerificaDelete(QPainter& p, const QColor& color) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawRect(QRectF(5, 4, 14, 2));
@@ -57,7 +57,7 @@ void drawPlace(QPainter& p, const QColor& color) {
 
 // Two ticks over each other: take every verification.
 void drawDoneAll(QPainter& p, const QColor& color) {
-    p.setPen(stroke(color));
+    p.setPen(verificaIconPen(color));
     p.drawPolyline(QPolygonF({{1, 13}, {6, 18}, {17, 7}}));
     p.drawPolyline(QPolygonF({{11, 17}, {12, 18}, {23, 7}}));
 }
@@ -73,10 +73,10 @@ QPixmap VerificheDocIcons::pixmap(Icon icon, int size, const QColor& color) {
             drawNotes(p, color);
             break;
         case Icon::Send:
-            drawSend(p, color);
+            drawVerificaSend(p, color);
             break;
         case Icon::Delete:
-            drawDelete(p, color);
+            drawVerificaDelete(p, color);
             break;
         case Icon::Place:
             drawPlace(p, color);

@@ -11,7 +11,7 @@
 
 namespace {
 // A cell that calls back on a tap.
-InkWell* tappable(QWidget* content, std::function<void()> onTap) {
+InkWell* tappableLotto(QWidget* content, std::function<void()> onTap) {
     auto* cell = new InkWell;
     auto* layout = new QVBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -44,7 +44,7 @@ VerificheDocLottiItemWidget::VerificheDocLottiItemWidget(const VerificheDocLotti
         m_scadenza->setAlignment(Qt::AlignCenter);
         m_scadenza->setStyleSheet(QStringLiteral("font-size: 18px;"));
         row->addWidget(codice, 3);
-        row->addWidget(tappable(m_scadenza, std::move(onTapScadenza)), 2);
+        row->addWidget(tappableLotto(m_scadenza, std::move(onTapScadenza)), 2);
         row->addWidget(buildQuantita(std::move(onTapQuantita)), 1);
     } else {
         row->addWidget(codice, 3);
@@ -66,7 +66,7 @@ QWidget* VerificheDocLottiItemWidget::buildQuantita(std::function<void()> onTap)
     m_badge = new VerificheDocStatusBadge(badge.text, badge.color);
     column->addWidget(m_quantita, 0, Qt::AlignHCenter);
     column->addWidget(m_badge, 0, Qt::AlignHCenter);
-    InkWell* cell = tappable(content, std::move(onTap));
+    InkWell* cell = tappableLotto(content, std::move(onTap));
     cell->setObjectName(QStringLiteral("quantitaCell"));
     cell->setMinimumWidth(VerificheDocStatusBadge::badgeWidth);
     return cell;

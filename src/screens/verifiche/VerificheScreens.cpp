@@ -7,7 +7,7 @@
 #include "shell/ScreenRegistry.h"
 
 namespace {
-BaseListFragment viewOn(ScaffoldBloc& scaffoldBloc) {
+BaseListFragment verificheViewOn(ScaffoldBloc& scaffoldBloc) {
     BaseListFragment view;
     view.scaffoldBloc = &scaffoldBloc;
     return view;
@@ -17,7 +17,7 @@ BaseListFragment viewOn(ScaffoldBloc& scaffoldBloc) {
 void VerificheScreens::registerAll() {
     ScreenRegistry::setPage(NavigationHomePage::PAGE_VERIFICHE_DOC,
                             [](ScaffoldBloc& scaffoldBloc) -> QWidget* {
-                                return new VerificheDocFragment(viewOn(scaffoldBloc));
+                                return new VerificheDocFragment(verificheViewOn(scaffoldBloc));
                             });
     ScreenRegistry::setSelect(
         SelectionType::SELECT_TYPE_VERIFICHE_DOC_TAKE,
@@ -27,6 +27,6 @@ void VerificheScreens::registerAll() {
                                   const auto* verifica = std::any_cast<std::shared_ptr<VerificheDoc>>(&model);
                                   if (!verifica || !*verifica)
                                       return nullptr;
-                                  return new VerificheDocDetails(viewOn(scaffoldBloc), *verifica);
+                                  return new VerificheDocDetails(verificheViewOn(scaffoldBloc), *verifica);
                               });
 }
