@@ -3,7 +3,9 @@
 #include "core/DateExt.h"
 #include "core/DecimalsManager.h"
 #include "data/Params.h"
+#include "screens/incassi/EstrattoContoEditDialogState.h"
 #include "shell/ItemInfo.h"
+#include "shell/WidgetViewContext.h"
 #include "widgets/DeleteLater.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/DialogsTitle.h"
@@ -106,6 +108,11 @@ EstrattoContoConfirmDialog::ask(QWidget* context, QString flagCF, double total) 
     co_return Result{dialog->dataReg(), dialog->importi()};
 }
 
+QString EstrattoContoConfirmDialog::importoOverResiduo(double residuo) {
+    return QStringLiteral("Importo non valido: digitare un importo non superiore a ") +
+           DecimalsManager::fmtDG(residuo, false, true);
+}
+
 QStringList EstrattoContoConfirmDialog::codes() const {
     QStringList list;
     for (const Register& entry : m_registers)
@@ -177,13 +184,20 @@ QCoro::Task<> EstrattoContoConfirmDialog::editRegister(QString code) {
     for (const Register& entry : std::as_const(m_registers))
         if (entry.code == code)
             name = entry.name;
-    const double present = m_importi.value(code).toDouble();
-    auto asking = numberDialog(this, DecimalsManager::v_DG(), present, name);
+    auto asking = numberDialog(this, DecimalsManager::v_DG(), m_importi.value(code).toDouble(), name);
     const std::optional<double> typed = co_await std::move(asking);
     if (!self || !typed)
         co_return;
-    const double available = m_importi.value(m_cassa1).toDouble() + present;
-    m_importi.insert(code, DecimalsManager::roundDG(std::min(*typed, available)));
+    const double importo = DecimalsManager::roundDG(*typed);
+    // What the first register holds is what is left of the total for this one.
+    const double available =
+        DecimalsManager::roundDG(m_importi.value(m_cassa1).toDouble() + m_importi.value(code).toDouble());
+    if (importo < 0 || importo > available) {
+        WidgetViewContext(this).toastError(importo < 0 ? EstrattoContoEditDialogState::importoRefused
+                                                       : importoOverResiduo(available));
+        co_return;
+    }
+    m_importi.insert(code, importo);
     double others = 0;
     for (auto it = m_importi.cbegin(); it != m_importi.cend(); ++it)
         if (it.key() != m_cassa1)
