@@ -226,10 +226,10 @@ QString PrintDocBT::numbers(const DocR& row) const {
             fit(printPrice(DecimalsManager::fmtDG(row.totaleRiga.value_or(0) * segno)), 8) + QLatin1Char(' ');
     } else {
         const double qtaConf = row.qtaConf * segno;
-        // The blank after the pieces is that column's separator; the other case is one blank wider.
+        // Without packs the pieces column and its separator stay blank, as wide as in the other rows.
         n += NumUtils::isNotEmpty(qtaConf)
                  ? paddedLeft(DecimalsManager::fmtDQ(row.pzXConf, true, true), 12) + QLatin1Char(' ')
-                 : blanks(14);
+                 : blanks(13);
         n += paddedLeft(DecimalsManager::fmtDQ(qtaConf, true, true), 11) + QStringLiteral("  ");
     }
     return n + fit(PrintableText::of(row.codiceIVA), 3);
