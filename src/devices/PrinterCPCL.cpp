@@ -175,6 +175,10 @@ QString PrinterCPCL::testPrinting() {
     return page;
 }
 
+qsizetype PrinterCPCL::printedWidth(const QString& row) const {
+    return asText(row).size();
+}
+
 QCoro::Task<bool> PrinterCPCL::openPrinter() {
     auto connecting = Tessilink::connect(PrefManager::printerBluetooth());
     const std::optional<bool> connected = co_await std::move(connecting);
