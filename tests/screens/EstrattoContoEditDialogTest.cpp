@@ -187,7 +187,7 @@ TEST_F(EstrattoContoEditDialogTest, TheFirstRegisterTakesWhatTheOthersLeave) {
     EXPECT_EQ(importi(), (QStringList{"100", ""}));
 
     tap(dialog->registerRow("BAN"));
-    answerNumber("100");
+    answerNumber("150");
     EXPECT_EQ(importi(), (QStringList{"0", "100"}));
     tap(dialog->registerRow("BAN"));
     answerNumber("30");
@@ -206,9 +206,9 @@ TEST_F(EstrattoContoEditDialogTest, TheFirstRegisterTakesWhatTheOthersLeave) {
     EXPECT_TRUE(company.rows("IncassiPagamenti").isEmpty());
 }
 
-// What is left of the total for a register is what the first one holds and what it had itself; an
-// amount below zero or above that is refused with a message and changes nothing, zero gives the
-// register's part back.
+// What is left of the total for a register is what the first one holds and what it had itself: an
+// amount above that is taken down to it, one below zero is refused with a message and changes nothing,
+// zero gives the register's part back.
 TEST_F(EstrattoContoEditDialogTest, ARegisterTakesNoAmountBelowZeroNorMoreThanIsLeft) {
     EstrattoContoConfirmDialog* dialog = tillOfTheFirstTwo();
     ASSERT_NE(dialog, nullptr);
@@ -219,7 +219,6 @@ TEST_F(EstrattoContoEditDialogTest, ARegisterTakesNoAmountBelowZeroNorMoreThanIs
             .join('|')
             .toStdString();
     };
-    const QString oltre = QStringLiteral("Importo non valido: digitare un importo non superiore a ");
     struct Case {
         QString code;
         QString digits;
@@ -229,10 +228,9 @@ TEST_F(EstrattoContoEditDialogTest, ARegisterTakesNoAmountBelowZeroNorMoreThanIs
     };
     const Case cases[] = {
         {"BAN", "50", true, "100||", EstrattoContoEditDialogState::importoRefused},
-        {"BAN", "150", false, "100||", oltre + "€ 100,00"},
-        {"BAN", "100", false, "0|100|", ""},
-        {"ABB", "0,01", false, "0|100|", oltre + "€ 0,00"},
-        {"ABB", "0", false, "0|100|0", ""},
+        {"BAN", "150", false, "0|100|", ""},
+        {"ABB", "0,01", false, "0|100|0", ""},
+        {"ABB", "50", true, "0|100|0", EstrattoContoEditDialogState::importoRefused},
         {"BAN", "0", false, "100|0|0", ""},
         {"BAN", "30", false, "70|30|0", ""},
     };
@@ -251,8 +249,9 @@ TEST_F(EstrattoContoEditDialogTest, ARegisterTakesNoAmountBelowZeroNorMoreThanIs
         processEventsFor(200ms);
 
         EXPECT_EQ(importi(), c.importi);
-        if (!c.refusal.isEmpty())
+        if (!c.refusal.isEmpty()) {
             EXPECT_TRUE(toasts().contains(c.refusal)) << toasts().join('|').toStdString();
+        }
     }
 
     confirmTill();

@@ -108,11 +108,6 @@ EstrattoContoConfirmDialog::ask(QWidget* context, QString flagCF, double total) 
     co_return Result{dialog->dataReg(), dialog->importi()};
 }
 
-QString EstrattoContoConfirmDialog::importoOverResiduo(double residuo) {
-    return QStringLiteral("Importo non valido: digitare un importo non superiore a ") +
-           DecimalsManager::fmtDG(residuo, false, true);
-}
-
 QStringList EstrattoContoConfirmDialog::codes() const {
     QStringList list;
     for (const Register& entry : m_registers)
@@ -188,16 +183,13 @@ QCoro::Task<> EstrattoContoConfirmDialog::editRegister(QString code) {
     const std::optional<double> typed = co_await std::move(asking);
     if (!self || !typed)
         co_return;
-    const double importo = DecimalsManager::roundDG(*typed);
-    // What the first register holds is what is left of the total for this one.
-    const double available =
-        DecimalsManager::roundDG(m_importi.value(m_cassa1).toDouble() + m_importi.value(code).toDouble());
-    if (importo < 0 || importo > available) {
-        WidgetViewContext(this).toastError(importo < 0 ? EstrattoContoEditDialogState::importoRefused
-                                                       : importoOverResiduo(available));
+    if (DecimalsManager::roundDG(*typed) < 0) {
+        WidgetViewContext(this).toastError(EstrattoContoEditDialogState::importoRefused);
         co_return;
     }
-    m_importi.insert(code, importo);
+    // What the first register holds is what is left of the total for this one: no more is taken.
+    const double available = m_importi.value(m_cassa1).toDouble() + m_importi.value(code).toDouble();
+    m_importi.insert(code, DecimalsManager::roundDG(std::min(*typed, available)));
     double others = 0;
     for (auto it = m_importi.cbegin(); it != m_importi.cend(); ++it)
         if (it.key() != m_cassa1)

@@ -13,9 +13,8 @@ class QVBoxLayout;
 class TextPrezzo;
 
 // The till dialog of a cash-in or payment: the registration date and how the total is split over the
-// company's cash registers. The first register takes whatever the others leave; an amount typed on
-// another register is refused, and nothing changes, when it is below zero or more than what is left of
-// the total for it (what the first register holds and what it had itself).
+// company's cash registers. The first register takes whatever the others leave, and no other register
+// may take more than the first one holds; an amount below zero is refused and changes nothing.
 class EstrattoContoConfirmDialog : public BarrierDialog {
     Q_OBJECT
 public:
@@ -29,9 +28,6 @@ public:
     static inline const QColor importoColor = QColor::fromRgba(0xFF303F9F);
 
     EstrattoContoConfirmDialog(QWidget* context, const QString& flagCF, double total);
-
-    // The refusal of an amount typed on a register that is more than the `residuo` left for it.
-    static QString importoOverResiduo(double residuo);
 
     // Shows the dialog; none when it was left without CONFERMA.
     static QCoro::Task<std::optional<Result>> ask(QWidget* context, QString flagCF, double total);
