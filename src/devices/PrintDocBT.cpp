@@ -226,10 +226,10 @@ QString PrintDocBT::numbers(const DocR& row) const {
             fit(printPrice(DecimalsManager::fmtDG(row.totaleRiga.value_or(0) * segno)), 8) + QLatin1Char(' ');
     } else {
         const double qtaConf = row.qtaConf * segno;
-        // The blank after the pieces is that column's separator; the other case is one blank wider.
+        // Without packs the pieces column and its separator stay blank, as wide as in the other rows.
         n += NumUtils::isNotEmpty(qtaConf)
                  ? paddedLeft(DecimalsManager::fmtDQ(row.pzXConf, true, true), 12) + QLatin1Char(' ')
-                 : blanks(14);
+                 : blanks(13);
         n += paddedLeft(DecimalsManager::fmtDQ(qtaConf, true, true), 11) + QStringLiteral("  ");
     }
     return n + fit(PrintableText::of(row.codiceIVA), 3);
@@ -243,14 +243,15 @@ void PrintDocBT::row(const DocR& row) {
     const int c = m_narrow ? r : m_descriptionWidth;
     const bool longDescription = Params::isCustomMerivost() && c != 0 && d.size() > c;
     if (!m_narrow && !longDescription) {
-        addLine(first(padded(d, r), c) + QLatin1Char(' ') + n);
+        addLine(PrinterBT::fitRow(first(padded(d, r), c), QLatin1Char(' ') + n));
         if (!lot.isEmpty())
             addLine(padded(lot, r));
         return;
     }
     addLine(padded(d, r));
     const int room = r - static_cast<int>(n.size()) - 1;
-    const bool lotBeside = room > 12 && !lot.isEmpty();
+    // A lot or serial number is never cut: one longer than the room gets a line of its own.
+    const bool lotBeside = room > 12 && !lot.isEmpty() && lot.size() <= room;
     if (lotBeside)
         n = padded(lot, room) + QLatin1Char(' ') + n;
     addLine(paddedLeft(n, r));
@@ -275,13 +276,16 @@ void PrintDocBT::vatSummary(const QList<RiepilogoIVA>& riepilogo) {
         const QString imposta = printPrice(DecimalsManager::fmtDG(record.imposta));
         const QString codice = PrintableText::of(record.codiceIVA);
         if (m_narrow) {
-            // Wide enough for "Imponib." and "Imposta" to end their columns; longer amounts keep every digit.
-            addLine(padded(codice, 2) + QStringLiteral("  ") + rate + QStringLiteral("  ") +
-                    paddedLeft(imponibile, 10) + QLatin1Char(' ') + paddedLeft(imposta, 10));
+            // Wide enough for "Imponib." and "Imposta" to end their columns; longer amounts keep every digit
+            // and take their room from the code and rate.
+            addLine(
+                PrinterBT::fitRow(padded(codice, 2) + QStringLiteral("  ") + rate + QStringLiteral("  "),
+                                  paddedLeft(imponibile, 10) + QLatin1Char(' ') + paddedLeft(imposta, 10)));
         } else {
-            addLine(padded(codice, 3) + QStringLiteral("  ") + rate + QLatin1Char(' ') +
-                    StringUtils::padRight(PrintableText::of(code ? code->descrizione : QString()), 17) +
-                    QLatin1Char(' ') + fit(imponibile, 9) + QLatin1Char(' ') + fit(imposta, 9));
+            addLine(PrinterBT::fitRow(
+                padded(codice, 3) + QStringLiteral("  ") + rate + QLatin1Char(' ') +
+                    StringUtils::padRight(PrintableText::of(code ? code->descrizione : QString()), 17),
+                QLatin1Char(' ') + fit(imponibile, 9) + QLatin1Char(' ') + fit(imposta, 9)));
         }
     }
 }

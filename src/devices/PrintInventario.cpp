@@ -68,14 +68,15 @@ QString PrintInventario::layoutBT(const QList<Articoli>& articoli) {
     for (const Articoli& articolo : articoli) {
         const double quantity = giacenza(articolo);
         totale += quantity;
-        // A longer code is printed whole and takes its room from the description.
+        // A longer code takes its room from the description, and gives up characters only when the
+        // description has none left.
         const QString code =
             withCode ? PrintableText::of(articolo.codice).leftJustified(codeWidth, QLatin1Char(' '))
                      : QString();
         const QString quantityText = quantityColumn(DecimalsManager::fmtDQ(quantity));
         const int room = r - static_cast<int>(quantityText.size()) - static_cast<int>(code.size());
-        text += PrinterBT::textLn(
-            code + descriptionColumn(PrintableText::of(articolo.descrizioneEx()), room) + quantityText);
+        text += PrinterBT::textLn(PrinterBT::fitRow(
+            code + descriptionColumn(PrintableText::of(articolo.descrizioneEx()), room), quantityText));
     }
     return text + PrintReportBT::totale(DecimalsManager::fmtDQ(totale)) + PrintReportBT::footer();
 }

@@ -34,9 +34,9 @@ QString PrintReportBT::scadenzaRow(const Scadenze& row, double amount) {
     // The printer's code page has no "°".
     QString documento = PrintableText::of(row.toString());
     documento.remove(QChar(0x00B0));
-    return PrinterBT::textLn(
-        StringUtils::left(documento.leftJustified(r, QLatin1Char(' ')), r - static_cast<int>(column.size())) +
-        column);
+    return PrinterBT::textLn(PrinterBT::fitRow(
+        StringUtils::left(documento.leftJustified(r, QLatin1Char(' ')), r - static_cast<int>(column.size())),
+        column));
 }
 
 QString PrintReportBT::totale(const QString& total) {

@@ -81,6 +81,10 @@ QString PrinterBT::importoLn(const QString& amount, const QString& label) {
     return dialect().importoLn(amount, label);
 }
 
+QString PrinterBT::fitRow(const QString& giving, const QString& kept) {
+    return dialect().fitRow(giving, kept);
+}
+
 QString PrinterBT::poweredBy() {
     return dialect().poweredBy();
 }

@@ -32,6 +32,9 @@ public:
     static QString stepRow(int count = 1);
     static QString importo(const QString& amount, const QString& label);
     static QString importoLn(const QString& amount, const QString& label);
+    // A row of columns that fits the paper: `giving` (texts) loses characters from its end until the
+    // row, `kept` (figures) after it, prints within the row length in the dialect of the installation.
+    static QString fitRow(const QString& giving, const QString& kept);
     static QString poweredBy();
     static QString startPrinting();
     static QString endPrinting();

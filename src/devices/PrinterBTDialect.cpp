@@ -20,7 +20,14 @@ int PrinterBTDialect::rowLen() const {
 QString PrinterBTDialect::importoRow(const QString& amount, const QString& label) const {
     const int r = rowLen();
     const QString padded = label.leftJustified(r, QLatin1Char(' '));
-    return StringUtils::left(padded, r - (static_cast<int>(amount.size()) + 1)) + QLatin1Char(' ') + amount;
+    return fitRow(StringUtils::left(padded, r - (static_cast<int>(amount.size()) + 1)),
+                  QLatin1Char(' ') + amount);
+}
+
+QString PrinterBTDialect::fitRow(QString giving, const QString& kept) const {
+    while (!giving.isEmpty() && printedWidth(giving + kept) > rowLen())
+        giving.chop(1);
+    return giving + kept;
 }
 
 QString PrinterBTDialect::poweredByText() {

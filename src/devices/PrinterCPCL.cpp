@@ -47,13 +47,18 @@ bool isOwnCommand(QStringView line) {
 }
 
 // The blank before the line would push a full row past the margin, where the printer wraps it: the
-// row gives up a blank of its first gap of two or more instead, so that its columns stay in place.
+// row gives up a blank of its first gap of two or more instead, so that its columns stay in place, or
+// else the blank that pads it at its end.
 QString withBlankBefore(QStringView line, int rowLen) {
     QString text = QStringLiteral(" ");
     text += line;
-    const qsizetype gap = text.size() > rowLen ? text.indexOf(QStringLiteral("  "), 1) : -1;
+    if (text.size() <= rowLen)
+        return text;
+    const qsizetype gap = text.indexOf(QStringLiteral("  "), 1);
     if (gap > 0)
         text.remove(gap, 1);
+    else if (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
     return text;
 }
 } // namespace
@@ -168,6 +173,10 @@ QString PrinterCPCL::testPrinting() {
     page += stepRow(1) + fontB(false) + textLn(QStringLiteral("FONT B TEST"), false, false) +
             textLn(ruler(4), false, false) + stepRow(3);
     return page;
+}
+
+qsizetype PrinterCPCL::printedWidth(const QString& row) const {
+    return asText(row).size();
 }
 
 QCoro::Task<bool> PrinterCPCL::openPrinter() {

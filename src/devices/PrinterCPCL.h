@@ -25,6 +25,9 @@ public:
     QString startPrinting() const override;
     QString endPrinting() const override;
     QString testPrinting() override;
+    // A row that begins with "!" prints a blank further right, unless it gives back a blank of its own
+    // (see asText).
+    qsizetype printedWidth(const QString& row) const override;
     // Only connects: the page commands travel with the job. False when the connection gave no answer.
     QCoro::Task<bool> openPrinter() override;
 

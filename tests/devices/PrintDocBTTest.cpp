@@ -259,3 +259,17 @@ TEST_F(DocumentReceipt, ControlCharactersOfTheRecordsPrintAsBlanks) {
     EXPECT_TRUE(job.contains("{1B}a0 * Lotto: L1 23 - Scad.: 30/06/2025       \n")) << job.toStdString();
     EXPECT_FALSE(job.contains("{1B}@") || job.contains("{1D}") || job.contains("{0D}")) << job.toStdString();
 }
+
+// On a narrow layout with a wide font B a lot text may stand beside the numbers of its row, but only
+// when it fits there: a lot or serial number is never cut, and a longer one takes a line of its own.
+TEST_F(DocumentReceipt, ALotTextStandsBesideTheNumbersOnlyWhereItFits) {
+    loadLayout({32, 48, false, ""});
+    const qint64 id = fattura();
+    const QString numbers = QString(16, ' ') + "  1,5    4,000          6,00  10";
+
+    EXPECT_TRUE(printed(id, false).contains(
+        "{1B}a0" + numbers + "\n{1B}a0 * Lotto: L123 - Scad.: 30/06/2025" + QString(14, ' ') + "\n"));
+
+    company.db().execute("UPDATE Articoli SET lottoTipo = 'S' WHERE codice = '00003'");
+    EXPECT_TRUE(printed(id, false).contains("{1B}a0 * Matr.: L123    1,5    4,000          6,00  10\n"));
+}

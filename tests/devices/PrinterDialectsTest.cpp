@@ -164,6 +164,8 @@ TEST_F(PrinterDialects, CpclTextLinesNeverBeginWithABang) {
              mag11 + " !NUOVO Vite" + blanks(10) + "        12\r\n" + mag00},
             {"a full row without a gap", [] { return PrinterBT::textLn("!" + QString(31, 'x')); },
              mag11 + " !" + QString(31, 'x') + "\r\n" + mag00},
+            {"a row padded to its length", [] { return PrinterBT::textLn("!" + QString(30, 'x') + " "); },
+             mag11 + " !" + QString(30, 'x') + "\r\n" + mag00},
             {"amount", [] { return PrinterBT::importoLn("12,50", "!Totale"); },
              mag11 + " !Totale" + blanks(19) + "12,50\r\n" + mag00},
             {"title as long as the row", [] { return PrinterBT::title("!" + QString(31, 'x')); },

@@ -7,6 +7,8 @@
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
+#include "widgets/NumberDialog.h"
 #include "widgets/PosNegText.h"
 
 #include <QCheckBox>
@@ -202,6 +204,62 @@ TEST_F(EstrattoContoEditDialogTest, TheFirstRegisterTakesWhatTheOthersLeave) {
     EXPECT_FALSE(pageResult->done);
     EXPECT_TRUE(rows()[1]->checked());
     EXPECT_TRUE(company.rows("IncassiPagamenti").isEmpty());
+}
+
+// What is left of the total for a register is what the first one holds and what it had itself: an
+// amount above that is taken down to it, one below zero is refused with a message and changes nothing,
+// zero gives the register's part back.
+TEST_F(EstrattoContoEditDialogTest, ARegisterTakesNoAmountBelowZeroNorMoreThanIsLeft) {
+    EstrattoContoConfirmDialog* dialog = tillOfTheFirstTwo();
+    ASSERT_NE(dialog, nullptr);
+    const auto importi = [dialog] {
+        return QStringList{dialog->importi().value("CON").toString(),
+                           dialog->importi().value("BAN").toString(),
+                           dialog->importi().value("ABB").toString()}
+            .join('|')
+            .toStdString();
+    };
+    struct Case {
+        QString code;
+        QString digits;
+        bool negative;       // the minus sign typed before the digits, once they are in
+        std::string importi; // of "CON", "BAN" and "ABB" afterwards
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"BAN", "50", true, "100||", EstrattoContoEditDialogState::importoRefused},
+        {"BAN", "150", false, "0|100|", ""},
+        {"ABB", "0,01", false, "0|100|0", ""},
+        {"ABB", "50", true, "0|100|0", EstrattoContoEditDialogState::importoRefused},
+        {"BAN", "0", false, "100|0|0", ""},
+        {"BAN", "30", false, "70|30|0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.code + (c.negative ? " -" : " ") + c.digits).toStdString());
+        tap(dialog->registerRow(c.code));
+        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() != nullptr; }));
+        processEventsFor(200ms);
+        UserDriver::type(c.digits);
+        if (c.negative) {
+            UserDriver::press(Qt::Key_Home);
+            UserDriver::type(QStringLiteral("-"));
+        }
+        UserDriver::press(Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; }));
+        processEventsFor(200ms);
+
+        EXPECT_EQ(importi(), c.importi);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(toasts().contains(c.refusal)) << toasts().join('|').toStdString();
+        }
+    }
+
+    confirmTill();
+    const QList<QVariantMap> records = company.rows("IncassiPagamenti");
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first()["importoCassa1"].toDouble(), 70);
+    EXPECT_EQ(records.first()["importoCassa2"].toDouble(), 30);
+    EXPECT_EQ(records.first()["importoCassaAbbuoni"].toDouble(), 0);
 }
 
 TEST_F(EstrattoContoEditDialogTest, TheSaveWritesRecordSettledRowsOpenItemsAndSummaryTogether) {

@@ -3,7 +3,9 @@
 #include "core/DateExt.h"
 #include "core/DecimalsManager.h"
 #include "data/Params.h"
+#include "screens/incassi/EstrattoContoEditDialogState.h"
 #include "shell/ItemInfo.h"
+#include "shell/WidgetViewContext.h"
 #include "widgets/DeleteLater.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/DialogsTitle.h"
@@ -177,12 +179,16 @@ QCoro::Task<> EstrattoContoConfirmDialog::editRegister(QString code) {
     for (const Register& entry : std::as_const(m_registers))
         if (entry.code == code)
             name = entry.name;
-    const double present = m_importi.value(code).toDouble();
-    auto asking = numberDialog(this, DecimalsManager::v_DG(), present, name);
+    auto asking = numberDialog(this, DecimalsManager::v_DG(), m_importi.value(code).toDouble(), name);
     const std::optional<double> typed = co_await std::move(asking);
     if (!self || !typed)
         co_return;
-    const double available = m_importi.value(m_cassa1).toDouble() + present;
+    if (DecimalsManager::roundDG(*typed) < 0) {
+        WidgetViewContext(this).toastError(EstrattoContoEditDialogState::importoRefused);
+        co_return;
+    }
+    // What the first register holds is what is left of the total for this one: no more is taken.
+    const double available = m_importi.value(m_cassa1).toDouble() + m_importi.value(code).toDouble();
     m_importi.insert(code, DecimalsManager::roundDG(std::min(*typed, available)));
     double others = 0;
     for (auto it = m_importi.cbegin(); it != m_importi.cend(); ++it)

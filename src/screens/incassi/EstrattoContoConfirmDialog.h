@@ -14,7 +14,7 @@ class TextPrezzo;
 
 // The till dialog of a cash-in or payment: the registration date and how the total is split over the
 // company's cash registers. The first register takes whatever the others leave, and no other register
-// may take more than the first one holds.
+// may take more than the first one holds; an amount below zero is refused and changes nothing.
 class EstrattoContoConfirmDialog : public BarrierDialog {
     Q_OBJECT
 public:
