@@ -19,8 +19,11 @@ QCoro::Task<bool> showMessage(QString text, bool question) {
         question ? QMessageBox::Question : QMessageBox::Warning, QStringLiteral("Orvane Mobile"), text));
     QPushButton* takeOver =
         question ? message->addButton(DataFolderPrompt::takeOverButton, QMessageBox::AcceptRole) : nullptr;
-    message->addButton(question ? DataFolderPrompt::quitButton : QStringLiteral("OK"),
-                       QMessageBox::RejectRole);
+    QPushButton* leave = message->addButton(question ? DataFolderPrompt::quitButton : QStringLiteral("OK"),
+                                            QMessageBox::RejectRole);
+    // Taking over a folder that another computer may still be using is never a key's doing.
+    message->setDefaultButton(leave);
+    message->setEscapeButton(leave);
     message->show();
     SignalWait closing(message.get(), &QMessageBox::finished);
     co_await closing;

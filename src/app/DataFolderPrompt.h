@@ -16,7 +16,8 @@ public:
     // message the lock calls for; whether this run holds the folder.
     static bool hold(DataFolderLock& lock);
     // The message for a lock this run could not take: the refusal while a copy runs on this computer;
-    // the question whether to take over the folder when the lock names another computer, and the
-    // take-over when the user confirms. Whether this run holds the folder at the end.
+    // the question whether to take over the folder when the lock names another computer (Return and
+    // Escape answer "Esci"), and the take-over when the user confirms. Whether this run holds the folder
+    // at the end.
     static QCoro::Task<bool> answer(DataFolderLock& lock, DataFolderLock::Outcome outcome);
 };

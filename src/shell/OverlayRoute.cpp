@@ -1,10 +1,15 @@
 #include "shell/OverlayRoute.h"
 
+#include "shell/Scaffold.h"
+#include "shell/ScaffoldAppBar.h"
+#include "shell/ScaffoldPage.h"
+#include "widgets/BackKeyTaker.h"
 #include "widgets/BarcodeScanRouter.h"
 #include "widgets/PageHold.h"
 #include "widgets/PageLeaving.h"
 #include "widgets/TopRoundedClipper.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QKeyEvent>
@@ -18,6 +23,7 @@ OverlayRoute::OverlayRoute(QWidget* window, std::unique_ptr<QWidget> page, Kind 
     : QWidget(window), m_kind(kind), m_page(page.release()), m_focusBelow(QApplication::focusWidget()),
       m_below(window->grab()), m_animation(new QVariantAnimation(this)) {
     setObjectName(kind == Kind::Sheet ? QStringLiteral("sheetRoute") : QStringLiteral("pageRoute"));
+    BackKeyTaker::mark(this);
     m_page->setParent(this);
     setGeometry(window->rect());
     window->installEventFilter(this);
@@ -148,10 +154,23 @@ void OverlayRoute::mousePressEvent(QMouseEvent* event) {
 
 void OverlayRoute::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        close({});
+        goBack();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void OverlayRoute::goBack() {
+    const auto* scaffolded = qobject_cast<const ScaffoldPage*>(m_page);
+    QAbstractButton* back = scaffolded ? scaffolded->backControl() : nullptr;
+    if (!back) {
+        close({});
+        return;
+    }
+    // As a tap would: not while the control is switched off or a drawer covers the app bar. The control
+    // counts from the moment its screen set it, though the app bar may draw it a little later.
+    if (back->isEnabled() && BarcodeScanRouter::isInFront(scaffolded->scaffold()->appBar()))
+        back->click();
 }
 
 bool OverlayRoute::eventFilter(QObject* watched, QEvent* event) {

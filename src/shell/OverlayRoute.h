@@ -11,8 +11,11 @@ class QVariantAnimation;
 
 // A page shown over the window of its context until it is closed, completing with the value it was
 // closed with. A sheet slides up in 300 ms, leaving a strip of the page below at the top, which
-// recedes and dims; a tap on that strip (or Escape) dismisses the sheet without a value. A full page
-// slides in from the right and covers the window.
+// recedes and dims; a tap on that strip dismisses the sheet without a value. A full page slides in
+// from the right and covers the window.
+//
+// Escape and the back key, wherever the focus is in the page, do what the page's back control does (its
+// saving, deleting and answer to the caller included); a page without one is closed without a value.
 //
 // A route that is closed is out of the way at once, though it still slides away: it completes with its
 // value, takes no more taps, keys or scans, and gives the keyboard focus back to the page below.
@@ -51,6 +54,7 @@ private:
     // Routes of the window still sliding away go at once.
     static void leaveClosedRoutes(QWidget* window);
     void giveFocusBack();
+    void goBack();
     void leave();
     void animateTo(double end);
     void place();

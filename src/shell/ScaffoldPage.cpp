@@ -1,8 +1,10 @@
 #include "shell/ScaffoldPage.h"
 
+#include "shell/AppBarProvider.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 
+#include <QAbstractButton>
 #include <QVBoxLayout>
 
 ScaffoldPage::ScaffoldPage(QWidget* parent)
@@ -19,6 +21,10 @@ ScaffoldPage::ScaffoldPage(QWidget* parent)
 // The screen goes with the frame, before the channel it publishes to.
 ScaffoldPage::~ScaffoldPage() {
     delete m_scaffoldKey;
+}
+
+QAbstractButton* ScaffoldPage::backControl() const {
+    return qobject_cast<QAbstractButton*>(m_scaffoldBloc->provider().leftIcon.data());
 }
 
 void ScaffoldPage::setScreen(QWidget* screen) {

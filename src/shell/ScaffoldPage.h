@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QAbstractButton;
 class Scaffold;
 class ScaffoldBloc;
 
@@ -17,6 +18,9 @@ public:
 
     Scaffold* scaffold() const { return m_scaffoldKey; }
     ScaffoldBloc& scaffoldBloc() const { return *m_scaffoldBloc; }
+    // The control that takes the page back: the one its screen set at the head of the app bar (the back
+    // arrow, or the close button of a card being edited). Null when the screen set none.
+    QAbstractButton* backControl() const;
 
 protected:
     // Shows the screen as the frame's body; the page owns it.

@@ -1,5 +1,6 @@
 #include "widgets/BackGuard.h"
 
+#include "widgets/BackKeyTaker.h"
 #include "widgets/PageHold.h"
 
 #include <QKeyEvent>
@@ -35,7 +36,8 @@ QCoro::Task<bool> BackGuard::requestLeave() {
 }
 
 void BackGuard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape) {
+    const bool backKey = event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape;
+    if (backKey && !BackKeyTaker::isAround(this)) {
         event->accept();
         static_cast<void>(requestLeave());
         return;

@@ -4,8 +4,9 @@
 #include <QWidget>
 #include <functional>
 
-// Holds a page's content and lets the page go only when its leave check answers yes: the back key
-// (or Escape) and every other attempt to leave go through requestLeave().
+// Holds a page's content and lets the page go only when its leave check answers yes: every attempt to
+// leave goes through requestLeave(), and so do the back key and Escape unless something around the
+// guard answers them for the whole page (a route, through the page's back control).
 class BackGuard : public QWidget {
     Q_OBJECT
 public:

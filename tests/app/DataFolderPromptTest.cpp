@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSysInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -100,6 +101,26 @@ TEST_F(DataFolderPromptTest, WithoutTheConfirmationTheLockOfAnotherComputerStays
 
     EXPECT_EQ(texts, QStringList{question});
     EXPECT_EQ(content(lockFile), left);
+}
+
+TEST_F(DataFolderPromptTest, NeitherReturnNorEscapeTakesTheFolderOver) {
+    const QByteArray left = content(lockFile);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+        DataFolderLock lock;
+        const DataFolderLock::Outcome outcome = lock.tryLock();
+        ASSERT_EQ(outcome, DataFolderLock::Outcome::HeldByOtherComputer);
+        auto answering = DataFolderPrompt::answer(lock, outcome);
+        const QPointer<QMessageBox> message = shownMessage();
+        ASSERT_NE(message, nullptr);
+        QApplication::setActiveWindow(message);
+        // Straight to the focused button: once the box has closed no window is left to take the key's
+        // release.
+        QTest::keyClick(QApplication::focusWidget(), key);
+
+        EXPECT_FALSE(waitForTask(std::move(answering)));
+        EXPECT_EQ(content(lockFile), left);
+    }
 }
 
 // The user was wrong: the copy on the other computer still runs and holds the file it locked.

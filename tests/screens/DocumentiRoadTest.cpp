@@ -1,15 +1,19 @@
 #include "DialogDriver.h"
 #include "DocumentiFixture.h"
 #include "EditorPages.h"
+#include "LeavingPage.h"
 #include "screens/articoli/ArticoliListItem.h"
 #include "screens/clienti/ClientiFornitoriListItem.h"
 #include "screens/documenti/DocumentRowsListItem.h"
 #include "screens/documenti/DocumentiEditRowPagesDialog.h"
+#include "screens/documenti/DocumentiFragment.h"
+#include "screens/documenti/DocumentiListItem.h"
 #include "screens/documenti/DocumentiScreens.h"
 #include "screens/documenti/WidgetDocumentoDialogs.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -126,3 +130,49 @@ TEST_F(DocumentiRoadTest, TheOpenRowEditorRefusesAScanLeavesOnEscapeAndConfirmsO
         EXPECT_EQ(storedRows(details()->doc()->id), rows) << "no row comes of the refused code";
     }
 }
+
+namespace {
+// A new document started from the document list, left with the back arrow or with Escape.
+class DocumentiLeaveTest : public DocumentiRoadTest, public testing::WithParamInterface<Leave> {};
+} // namespace
+
+// The tap on the article leaves the keyboard focus in the catalogue's list, where it comes back once the
+// row editor is confirmed.
+TEST_P(DocumentiLeaveTest, ANewDocumentWithARowTappedInTheCatalogueIsStoredAndListed) {
+    company.db().executeScript(QStringLiteral("UPDATE TipiDoc SET enabled = 0 WHERE codice = 'DT'"));
+    auto* list = new DocumentiFragment(drawerView(), {});
+    window.showBody(list, 400);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(processEventsUntil([list] { return list->modelsBloc().state().isLoaded(); }));
+    processEventsFor(300ms);
+    UserDriver::click(list->findChild<QWidget*>(QStringLiteral("fab")));
+    ASSERT_NE(UserDriver::waitUntilVisible(QStringLiteral("Rossi Srl")), nullptr);
+    processEventsFor(400ms);
+    UserDriver::click(QStringLiteral("Rossi Srl"));
+    ASSERT_TRUE(processEventsUntil([] { return details() && details()->loaded(); }));
+    processEventsFor(400ms);
+    auto* article = shownItem<ArticoliListItem>(
+        [](ArticoliListItem* item) { return item->articolo().descrizione == QLatin1String("Penna blu"); });
+    ASSERT_NE(article, nullptr);
+    UserDriver::click(article);
+    ASSERT_NE(waitForEditorPage<DocumentiEditRowPagesDialog>(), nullptr);
+    UserDriver::click(QStringLiteral("CONFERMA"));
+    ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 1; }));
+    processEventsFor(400ms);
+    const qint64 id = details()->doc()->id;
+
+    leavePage(GetParam());
+    ASSERT_TRUE(processEventsUntil([] { return details() == nullptr; }));
+    processEventsFor(400ms);
+
+    EXPECT_EQ(company.count("DocT"), 1);
+    EXPECT_EQ(storedRows(id), 1);
+    ASSERT_EQ(docEvents.size(), 1);
+    EXPECT_EQ(docEvents[0].id, id);
+    EXPECT_FALSE(docEvents[0].deleted);
+    const QList<DocumentiListItem*> listed = visibleRows<DocumentiListItem>();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0]->doc().id, id);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, DocumentiLeaveTest, testing::ValuesIn(bothWaysOfLeaving), leaveName);

@@ -1,5 +1,6 @@
 #include "screens/rilevazioni/RilevazioniFragment.h"
 #include "DialogDriver.h"
+#include "LeavingPage.h"
 #include "RilevazioniFixture.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
@@ -13,8 +14,8 @@
 #include "shell/DetailPage.h"
 #include "shell/OVMDrawerFilters.h"
 #include "shell/ScaffoldBloc.h"
-#include "support/ServerDatabaseBuilder.h"
 #include "support/RecordedSounds.h"
+#include "support/ServerDatabaseBuilder.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "support/ui/UserDriver.h"
@@ -340,3 +341,64 @@ TEST_F(RilevazioniFragmentTest, ACountScannedAndSentReachesTheServerOnce) {
     EXPECT_EQ(righe, (QStringList{"00001 00001 6", "424242 - 1", "8000000000006 00001 6"}));
     EXPECT_EQ(syncRequests, 1);
 }
+
+namespace {
+// The detail of a count opened from the list, left with the back arrow or with Escape.
+class RilevazioniLeaveTest : public RilevazioniFragmentTest, public testing::WithParamInterface<Leave> {
+protected:
+    void SetUp() override {
+        RilevazioniFragmentTest::SetUp();
+        openParams();
+    }
+    void showActiveList() {
+        showList();
+        QApplication::setActiveWindow(&window);
+    }
+    void leave() {
+        leavePage(GetParam());
+        ASSERT_TRUE(processEventsUntil([] { return details() == nullptr; }));
+        processEventsFor(350ms);
+    }
+};
+} // namespace
+
+TEST_P(RilevazioniLeaveTest, ANewCountWithAScannedRowIsStoredAndListed) {
+    showActiveList();
+    startCount("Scaffale C");
+    UserDriver::click(UserDriver::visibleNamed(QStringLiteral("quickModeAction")));
+    // The scanner's keys go to the capture, which keeps the focus after the row is in.
+    UserDriver::scan(QStringLiteral("8000000000006"), 20ms);
+    ASSERT_TRUE(processEventsUntil([this] { return company.count("InvR") == 1 && !details()->busy(); }));
+    processEventsFor(300ms);
+
+    leave();
+
+    const QList<QVariantMap> counts = company.rows("InvT");
+    ASSERT_EQ(counts.size(), 1);
+    EXPECT_EQ(counts[0]["descrizione"], "Scaffale C");
+    EXPECT_EQ(counts[0]["flagInviato"].toInt(), 0);
+    EXPECT_EQ(counts[0]["cnt"].toInt(), 1);
+    EXPECT_EQ(company.count("InvR"), 1);
+    EXPECT_EQ(syncRequests, 1);
+    ASSERT_EQ(listDescriptions(), QStringList{"Scaffale C"});
+    EXPECT_EQ(listRow("Scaffale C")->findChild<QLabel*>("cnt")->text(), QStringLiteral("1"));
+}
+
+TEST_P(RilevazioniLeaveTest, ACountWhoseRowsWereSwipedAwayIsDeletedAndLeavesTheList) {
+    storedCount("Da svuotare", 0, "2024-03-04 09:00:00", {{"00001", "00001", 0, 2}});
+    showActiveList();
+    UserDriver::click(listRow("Da svuotare"));
+    ASSERT_TRUE(processEventsUntil([] { return details() && details()->modelsBloc().state().isLoaded(); }));
+    processEventsFor(350ms);
+    swipeAway(details()->findChild<DeleteSlidable*>());
+    ASSERT_TRUE(processEventsUntil([this] { return company.count("InvR") == 0; }));
+    processEventsFor(400ms);
+
+    leave();
+
+    EXPECT_TRUE(listDescriptions().isEmpty());
+    EXPECT_EQ(company.count("InvT"), 0);
+    EXPECT_EQ(syncRequests, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, RilevazioniLeaveTest, testing::ValuesIn(bothWaysOfLeaving), leaveName);

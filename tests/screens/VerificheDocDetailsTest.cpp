@@ -10,6 +10,7 @@
 #include "shell/DetailResult.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
 
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -197,6 +199,25 @@ TEST_F(VerificheDocDetailsTest, SwipesRemoveAnExtraLineAndMarkAnUncountedOneNotF
     processEventsFor(300ms);
     ASSERT_NE(row("L1"), nullptr);
     EXPECT_EQ(row("L1")->badge()->text(), "Non rilevato");
+}
+
+TEST_F(VerificheDocDetailsTest, ReturnOnTheNotFindableQuestionLeavesTheLineAsItWas) {
+    openParams();
+    open("V1");
+    QApplication::setActiveWindow(&window);
+    const QPointer<DeleteSlidable> slidable = qobject_cast<DeleteSlidable*>(row("L1")->parentWidget());
+    ASSERT_NE(slidable, nullptr);
+    swipe(row("L1"));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(DialogDriver::captions(alert()), (QStringList{"ANNULLA", "OK"}));
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([] { return alert() == nullptr; }));
+    EXPECT_TRUE(processEventsUntil([&] { return slidable && slidable->slideOffset() == 0; }))
+        << "the row slides back";
+    processEventsFor(300ms);
+    EXPECT_EQ(lineValue("L1", "stato"), "A");
+    ASSERT_NE(row("L1"), nullptr);
+    EXPECT_EQ(row("L1")->badge(), nullptr);
 }
 
 TEST_F(VerificheDocDetailsTest, ASwipeThatCannotBeStoredShowsWhyAndTheRowComesBack) {

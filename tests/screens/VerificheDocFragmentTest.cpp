@@ -1,6 +1,7 @@
 #include "screens/verifiche/VerificheDocFragment.h"
 
 #include "HomePageFixture.h"
+#include "LeavingPage.h"
 #include "VerificheListFixture.h"
 #include "core/AppEvents.h"
 #include "core/Clock.h"
@@ -175,3 +176,45 @@ TEST(VerificheDocDrawerPage, TheDrawerEntryShowsTheStoredVerifications) {
     static_cast<void>(opening);
     ScreenRegistry::reset();
 }
+
+namespace {
+// A verification opened from the list, left with the back arrow or with Escape.
+class VerificheLeaveTest : public VerificheDocFragmentTest, public testing::WithParamInterface<Leave> {};
+} // namespace
+
+// The carrier taken off on the confirmation page, which is then closed without sending, is stored by
+// leaving the verification.
+TEST_P(VerificheLeaveTest, AVerificationKeepsWhatItsConfirmationPageChanged) {
+    openParams();
+    articolo("00001", "Vite M6", {{"barcodeDef", "8000000000001"}});
+    company.insert("Barcodes", {{"codiceArticolo", "00001"}, {"barcode", "8000000000001"}});
+    storeVerifica("V1", {{"vettore", "V01"}});
+    storeLine("V1", "L1", "00001", 2);
+    showList();
+    QApplication::setActiveWindow(&window);
+    UserDriver::click(listRow("V1"));
+    ASSERT_TRUE(processEventsUntil([] { return details() && details()->modelsBloc().state().isLoaded(); }));
+    processEventsFor(400ms);
+    UserDriver::click(UserDriver::visibleNamed(QStringLiteral("quickAction")));
+    UserDriver::scan(QStringLiteral("8000000000001"), 20ms);
+    ASSERT_TRUE(processEventsUntil([this] { return lineValue("L1", "qtaRilevata").toDouble() == 1; }));
+    processEventsFor(300ms);
+    UserDriver::click(UserDriver::visibleNamed(QStringLiteral("sendAction")));
+    ASSERT_TRUE(processEventsUntil([] { return confirmPage() != nullptr; }));
+    processEventsFor(350ms);
+    UserDriver::click(UserDriver::visibleNamed(QStringLiteral("clearVettore")));
+    UserDriver::click(UserDriver::visibleNamed(QStringLiteral("editorClose")));
+    ASSERT_TRUE(processEventsUntil([] { return confirmPage() == nullptr; }));
+    processEventsFor(350ms);
+
+    leavePage(GetParam());
+    ASSERT_TRUE(processEventsUntil([] { return details() == nullptr; }));
+    processEventsFor(400ms);
+
+    EXPECT_EQ(verificaValue("V1", "vettore").toString(), QString());
+    EXPECT_EQ(verificaValue("V1", "stato"), "O");
+    EXPECT_EQ(lineValue("L1", "qtaRilevata").toDouble(), 1);
+    EXPECT_EQ(listGuids(), QStringList{"V1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, VerificheLeaveTest, testing::ValuesIn(bothWaysOfLeaving), leaveName);

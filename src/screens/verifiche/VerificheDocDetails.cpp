@@ -17,6 +17,7 @@
 #include "widgets/AppIcons.h"
 #include "widgets/BackGuard.h"
 #include "widgets/DeleteSlidable.h"
+#include "widgets/DialogsCommon.h"
 #include "widgets/PageHold.h"
 
 #include <QApplication>
@@ -325,10 +326,9 @@ QCoro::Task<> VerificheDocDetails::changeRow(std::optional<VerificheDocDetail> l
     eventbus().fire(ChangedVerificaDocEvent(verifica->guid));
 }
 
+// Marking the line not findable sets its counted quantity to 0: Return keeps it as it is.
 QCoro::Task<bool> VerificheDocDetails::askNonRilevabile() {
-    WidgetViewContext context(this);
-    auto asking = context.confirmDialog(QStringLiteral("Confermi che l'articolo non è rilevabile?"),
-                                        QStringLiteral("Ok"), QStringLiteral("Conferma"));
+    auto asking = confirmDeletionDialog(this, QStringLiteral("Confermi che l'articolo non è rilevabile?"));
     co_return co_await std::move(asking);
 }
 
