@@ -225,15 +225,22 @@ TEST_F(VerificheDocEditRowDialogTest, ALineWithoutLotsRefusesAScanAndEscapeLeave
 TEST_F(VerificheDocEditRowDialogTest, APersonsQuantityAndTheKeypadsEnterCountTheLineAtAnyPersonsPace) {
     openParams({{"decQuantita", 3}});
     QApplication::setActiveWindow(&window);
+    const struct {
+        QString typed;
+        double counted;
+    } quantities[] = {{"125", 125}, {"12,5", 12.5}};
     for (const auto pace : {80ms, 100ms, 120ms}) {
-        SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
-        edit("L1");
-        UserDriver::type(QStringLiteral("12,5"), pace);
-        UserDriver::press(Qt::Key_Enter, Qt::KeypadModifier, pace);
-        ASSERT_TRUE(processEventsUntil([this] { return edited->done; }));
-        ASSERT_TRUE(edited->value.has_value());
-        EXPECT_EQ(edited->value->qtaRilevata, 12.5);
-        processEventsFor(400ms);
+        for (const auto& q : quantities) {
+            SCOPED_TRACE(testing::Message()
+                         << q.typed.toStdString() << " at " << pace.count() << " ms a key");
+            edit("L1");
+            UserDriver::type(q.typed, pace);
+            UserDriver::press(Qt::Key_Enter, Qt::KeypadModifier, pace);
+            ASSERT_TRUE(processEventsUntil([this] { return edited->done; }));
+            ASSERT_TRUE(edited->value.has_value());
+            EXPECT_EQ(edited->value->qtaRilevata, q.counted);
+            processEventsFor(400ms);
+        }
     }
 }
 
