@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -71,9 +70,6 @@ BarrierDialog::BarrierDialog(QWidget* context)
         parentWidget()->installEventFilter(this);
     m_card->installEventFilter(this);
     WedgeScanWatch::Handlers scans;
-    scans.runStarts = [this] {
-        keepFieldBeforeRun();
-    };
     scans.scanned = [this](const QString& code) {
         takeScan(code);
     };
@@ -152,24 +148,7 @@ void BarrierDialog::fadeOutSnapshot() {
     fade->start();
 }
 
-void BarrierDialog::keepFieldBeforeRun() {
-    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!field || !isAncestorOf(field)) {
-        m_fieldBeforeRun = {};
-        return;
-    }
-    m_fieldBeforeRun = {field, field->text(), field->cursorPosition(), field->selectionStart(),
-                        field->selectionLength()};
-}
-
 void BarrierDialog::takeScan(const QString& code) {
-    if (const FieldBefore& before = m_fieldBeforeRun; before.field) {
-        before.field->setText(before.text);
-        if (before.selectionStart >= 0)
-            before.field->setSelection(before.selectionStart, before.selectionLength);
-        else
-            before.field->setCursorPosition(before.cursor);
-    }
     if (BarcodeScanRouter::listensWithin(this))
         eventbus().fire(BarcodeScannedEvent(code));
     else

@@ -6,7 +6,6 @@
 
 class QFrame;
 class QGraphicsOpacityEffect;
-class QLineEdit;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -17,9 +16,9 @@ class QVariantAnimation;
 // dialog closes without a value on a click outside its card; one that may be closed also does on
 // Escape, the back key or a close request.
 //
-// A keyboard-wedge scanner's code is never taken for a person's keys: its terminator presses no button,
-// the field it typed into is left as it was, and the code goes to the dialog's own scan listener when
-// it reads codes, else is refused with the error sound.
+// A keyboard-wedge scanner's code is never taken for a person's keys (WedgeScanWatch): it presses no
+// button, the field it typed into is left as it was, and the whole code goes to the dialog's own scan
+// listener when it reads codes, else is refused with the error sound.
 class BarrierDialog : public QWidget {
     Q_OBJECT
 public:
@@ -78,17 +77,7 @@ private:
     void keepFocusInside(QWidget* now);
     void setOpacity(qreal opacity);
     void fadeOutSnapshot();
-    void keepFieldBeforeRun();
     void takeScan(const QString& code);
-
-    // The field that holds the focus, as it was before the keys that turned out to be a scan.
-    struct FieldBefore {
-        QPointer<QLineEdit> field;
-        QString text;
-        int cursor = 0;
-        int selectionStart = -1;
-        int selectionLength = 0;
-    };
 
     QFrame* m_card;
     QVBoxLayout* m_cardLayout;
@@ -103,5 +92,4 @@ private:
     int m_cardWidth = 0;
     bool m_pressedOutside = false;
     QMetaObject::Connection m_focusFollower;
-    FieldBefore m_fieldBeforeRun;
 };

@@ -5,7 +5,6 @@
 #include "core/TextNotifier.h"
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
-#include "widgets/BarcodeScanRouter.h"
 #include "widgets/WedgeScanWatch.h"
 
 #include <QApplication>
@@ -40,7 +39,21 @@ NumericPad::NumericPad(TextNotifier* value, std::function<void()> onConfirm, QWi
     : QWidget(parent), m_value(value), m_onConfirm(std::move(onConfirm)) {
     setObjectName(QStringLiteral("numericPad"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    // Every key of the application passes here first while the pad exists.
+    WedgeScanWatch::Handlers keys;
+    keys.runStarts = [this] {
+        m_beforeRun = {m_value ? m_value->value() : QString(), m_touched};
+    };
+    keys.scanned = [this](const QString& code) {
+        if (m_value)
+            m_value->setValue(m_beforeRun.value);
+        m_touched = m_beforeRun.touched;
+        eventbus().fire(BarcodeScannedEvent(code));
+    };
+    keys.key = [this](const QKeyEvent& key) {
+        return handleKeyEvent(key);
+    };
+    new WedgeScanWatch(this, std::move(keys), WedgeScanWatch::Reach::Window);
+    // The layout follows the window's height.
     qApp->installEventFilter(this);
 }
 
@@ -69,27 +82,16 @@ bool NumericPad::addChar(const QString& key) {
     return handled;
 }
 
-bool NumericPad::handleKeyEvent(const QKeyEvent* event) {
-    if (event->type() != QEvent::KeyPress || event->isAutoRepeat())
-        return false;
-    const WedgeScanBurst::Step step = m_burst.handleKey(event->text(), qint64(event->timestamp()));
-    if (step.startsRun)
-        m_beforeRun = {m_value ? m_value->value() : QString(), m_touched};
-    if (step.code) {
-        if (m_value)
-            m_value->setValue(m_beforeRun.value);
-        m_touched = m_beforeRun.touched;
-        eventbus().fire(BarcodeScannedEvent(*step.code));
-        return true;
-    }
-    if (event->key() == Qt::Key_Backspace)
+bool NumericPad::handleKeyEvent(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Backspace)
         return addChar(deleteKey);
-    if (event->key() == Qt::Key_Return) {
+    // The keypad's Enter confirms as Return does.
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
         if (m_onConfirm)
             m_onConfirm();
         return true;
     }
-    QString text = event->text();
+    QString text = event.text();
     // Escape, Tab and the like are the page's keys, not the value's.
     if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint() && !c.isSpace(); }))
         return false;
@@ -104,10 +106,6 @@ bool NumericPad::handleKeyEvent(const QKeyEvent* event) {
 }
 
 bool NumericPad::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && WedgeScanWatch::isFirstDelivery(watched) &&
-        BarcodeScanRouter::isInFront(this))
-        return handleKeyEvent(static_cast<QKeyEvent*>(event));
-    // The layout follows the window's height.
     if (event->type() == QEvent::Resize && watched == window()) {
         updateGeometry();
         update();

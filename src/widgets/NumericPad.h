@@ -1,7 +1,5 @@
 #pragma once
 
-#include "devices/WedgeScanBurst.h"
-
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -15,8 +13,8 @@ class TextNotifier;
 // page. While the window is more than 400 px high the keys form a grid of four rows, otherwise one row;
 // either is scaled down as a whole to fit, never enlarged.
 //
-// A keyboard-wedge scanner typing while the pad is shown types a code, not a quantity: a run of keys at
-// scanner speed ended by a terminator leaves the value as it was and goes to the scan instead.
+// A keyboard-wedge scanner typing while the pad is shown types a code, not a quantity (WedgeScanWatch):
+// the value is left as it was before the code's first key and the code goes to the scan instead.
 class NumericPad : public QWidget {
     Q_OBJECT
 public:
@@ -31,8 +29,8 @@ public:
 
     // The one edit of the value; whether the key counts as handled.
     bool addChar(const QString& key);
-    // A hardware key; whether it was handled (a handled key goes no further).
-    bool handleKeyEvent(const QKeyEvent* event);
+    // A hardware key press that is no part of a scan; whether it was handled (it then goes no further).
+    bool handleKeyEvent(const QKeyEvent& event);
 
     bool isRowLayout() const;
     // Where the key of that value ("0" to "9", ",", "<") is drawn now.
@@ -61,6 +59,5 @@ private:
     QPointer<TextNotifier> m_value;
     std::function<void()> m_onConfirm;
     bool m_touched = false;
-    WedgeScanBurst m_burst;
     Snapshot m_beforeRun;
 };

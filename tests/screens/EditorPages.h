@@ -35,11 +35,23 @@ inline void typeAndConfirm(const QString& quantita) {
     UserDriver::press(Qt::Key_Return);
 }
 
-// What the row editor in front gets: a person's Escape or Return, or a scan of another code at a USB
+// What the row editor in front gets: a person's Escape, Return or keypad Enter, or scans at a USB
 // scanner's pace and at a slow Bluetooth scanner's.
-enum class EditorInput { Escape, Return, ScanFast, ScanSlow };
+enum class EditorInput { Escape, Return, KeypadEnter, ScanFast, ScanSlow };
 inline constexpr EditorInput editorInputs[] = {EditorInput::Escape, EditorInput::Return,
-                                               EditorInput::ScanFast, EditorInput::ScanSlow};
+                                               EditorInput::KeypadEnter, EditorInput::ScanFast,
+                                               EditorInput::ScanSlow};
+
+// Besides another article's code, the codes that a shop's scanners read: with blanks, dots, other signs
+// and the field separator (GS) of a GS1 code. A row editor refuses each of them whole.
+inline const QStringList scannedCodes{"8001234567890",
+                                      "LOT.2024",
+                                      "ART 00123",
+                                      "8001234567.89",
+                                      "123 456 789",
+                                      "A+B_C#1",
+                                      QStringLiteral("0108001234567890") + QStringLiteral("10LOT7") +
+                                          QChar(0x1D) + QStringLiteral("21SN9")};
 
 inline bool isScan(EditorInput input) {
     return input == EditorInput::ScanFast || input == EditorInput::ScanSlow;
@@ -51,12 +63,19 @@ inline const char* nameOf(EditorInput input) {
         return "Escape";
     case EditorInput::Return:
         return "Return";
+    case EditorInput::KeypadEnter:
+        return "the keypad's Enter";
     case EditorInput::ScanFast:
         return "a scan at 5 ms a key";
     case EditorInput::ScanSlow:
         return "a scan at 60 ms a key";
     }
     return "";
+}
+
+// The codes that a scan input reads: another article's, then every one of the table.
+inline QStringList codesOf(EditorInput input, const QString& otherCode) {
+    return isScan(input) ? QStringList{otherCode} + scannedCodes : QStringList();
 }
 
 inline void send(EditorInput input, const QString& otherCode) {
@@ -67,11 +86,13 @@ inline void send(EditorInput input, const QString& otherCode) {
     case EditorInput::Return:
         UserDriver::press(Qt::Key_Return);
         break;
-    case EditorInput::ScanFast:
-        UserDriver::scan(otherCode, UserDriver::Pace(5));
+    case EditorInput::KeypadEnter:
+        UserDriver::press(Qt::Key_Enter, Qt::KeypadModifier);
         break;
+    case EditorInput::ScanFast:
     case EditorInput::ScanSlow:
-        UserDriver::scan(otherCode, UserDriver::Pace(60));
+        for (const QString& code : codesOf(input, otherCode))
+            UserDriver::scan(code, UserDriver::Pace(input == EditorInput::ScanFast ? 5 : 60));
         break;
     }
 }
@@ -101,7 +122,7 @@ void sendToEditor(EditorInput input, const QString& otherCode, Editor* editor,
     if (isScan(input)) {
         EXPECT_EQ(waitForEditorPage<Editor>(), editor) << "the editor stays";
         EXPECT_TRUE(toasts().contains(openRowFirst));
-        EXPECT_EQ(sounds.errors(), 1);
+        EXPECT_EQ(sounds.errors(), codesOf(input, otherCode).size()) << "one refusal a code";
     } else {
         EXPECT_FALSE(toasts().contains(openRowFirst));
         EXPECT_EQ(sounds.errors(), 0);

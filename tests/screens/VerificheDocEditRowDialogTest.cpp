@@ -202,21 +202,46 @@ TEST_F(VerificheDocEditRowDialogTest, ALineWithoutLotsRefusesAScanAndEscapeLeave
     edit("L1");
     QApplication::setActiveWindow(&window);
     RecordedSounds sounds;
+    const QStringList codes = QStringList{QStringLiteral("8000000000001")} + scannedCodes;
     for (const auto pace : {5ms, 60ms}) {
-        SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
-        UserDriver::scan(QStringLiteral("8000000000001"), pace);
-        processEventsFor(300ms);
-        ASSERT_NE(editor(), nullptr);
-        EXPECT_FALSE(edited->done);
-        EXPECT_EQ(editor()->quantitaField()->text(), QStringLiteral("12"));
+        for (const QString& code : codes) {
+            SCOPED_TRACE(testing::Message() << code.toStdString() << " at " << pace.count() << " ms a key");
+            UserDriver::scan(code, pace);
+            processEventsFor(100ms);
+            ASSERT_NE(editor(), nullptr);
+            EXPECT_FALSE(edited->done);
+            EXPECT_EQ(editor()->quantitaField()->text(), QStringLiteral("12"));
+        }
     }
     EXPECT_TRUE(toasts().contains(openRowFirst));
-    EXPECT_EQ(sounds.errors(), 2);
+    EXPECT_EQ(sounds.errors(), 2 * codes.size());
 
     UserDriver::press(Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([this] { return edited->done; }));
     EXPECT_FALSE(edited->value.has_value());
     EXPECT_EQ(lineValue("L1", "qtaRilevata").toDouble(), 0);
+}
+
+TEST_F(VerificheDocEditRowDialogTest, APersonsQuantityAndTheKeypadsEnterCountTheLineAtAnyPersonsPace) {
+    openParams({{"decQuantita", 3}});
+    QApplication::setActiveWindow(&window);
+    const struct {
+        QString typed;
+        double counted;
+    } quantities[] = {{"125", 125}, {"12,5", 12.5}};
+    for (const auto pace : {80ms, 100ms, 120ms}) {
+        for (const auto& q : quantities) {
+            SCOPED_TRACE(testing::Message()
+                         << q.typed.toStdString() << " at " << pace.count() << " ms a key");
+            edit("L1");
+            UserDriver::type(q.typed, pace);
+            UserDriver::press(Qt::Key_Enter, Qt::KeypadModifier, pace);
+            ASSERT_TRUE(processEventsUntil([this] { return edited->done; }));
+            ASSERT_TRUE(edited->value.has_value());
+            EXPECT_EQ(edited->value->qtaRilevata, q.counted);
+            processEventsFor(400ms);
+        }
+    }
 }
 
 TEST_F(VerificheDocEditRowDialogTest, NeitherAScanNorAPersonsReturnIntoTheClearingQuestionClearsTheLots) {

@@ -379,6 +379,29 @@ TEST_F(CommonDialogs, ReturnInATextDialogConfirmsOnlyWhatPassesItsCheck) {
 }
 
 namespace {
+// The codes that a shop's scanners read: plain EANs, and codes with blanks, dots, other signs and the
+// field separator (GS) of a GS1 code, between a variable-length lot and a serial.
+const QString groupSeparator = QString(QChar(0x1D));
+const QStringList scannedCodes{"8001234567890",
+                               "LOT.2024",
+                               "ART 00123",
+                               "8001234567.89",
+                               "123 456 789",
+                               "A+B_C#1",
+                               "0108001234567890"
+                               "10LOT7" +
+                                   groupSeparator + "21SN9"};
+// What a text field takes of a code: all of it but the separator, which it cannot hold.
+QString asTyped(const QString& code) {
+    return QString(code).remove(groupSeparator);
+}
+// A USB scanner's pace and a slow Bluetooth keyboard scanner's.
+const std::chrono::milliseconds scannerPaces[] = {std::chrono::milliseconds(5),
+                                                  std::chrono::milliseconds(60)};
+// A quick person and two ordinary ones.
+const std::chrono::milliseconds personPaces[] = {
+    std::chrono::milliseconds(80), std::chrono::milliseconds(100), std::chrono::milliseconds(120)};
+
 struct ScanCase {
     const char* kind;
     // Launches the dialog; tells whether it closed with its default answer.
@@ -436,17 +459,20 @@ TEST_F(CommonDialogs, AScanPressesNoButtonOfADialogThatReadsNoCodesAndAPersonsRe
         const auto* field = dialog->findChild<QLineEdit*>();
         const QString text = field ? field->text() : QString();
         const int errorsBefore = sounds.errors();
-        for (const auto pace : {std::chrono::milliseconds(5), std::chrono::milliseconds(60)}) {
-            SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
-            UserDriver::scan(QStringLiteral("8001234567890"), pace);
-            processEventsFor(std::chrono::milliseconds(100));
-            EXPECT_FALSE(gaveTheDefault()) << "the scanner's Return pressed a button";
-            EXPECT_EQ(DialogDriver::visible<AlertDialog>(), dialog);
-            if (field) {
-                EXPECT_EQ(field->text(), text) << "the scanner's keys typed into the field";
+        for (const QString& code : scannedCodes) {
+            for (const auto pace : scannerPaces) {
+                SCOPED_TRACE(testing::Message()
+                             << code.toStdString() << " at " << pace.count() << " ms a key");
+                UserDriver::scan(code, pace);
+                processEventsFor(std::chrono::milliseconds(100));
+                EXPECT_FALSE(gaveTheDefault()) << "the scan pressed a button";
+                EXPECT_EQ(DialogDriver::visible<AlertDialog>(), dialog);
+                if (field) {
+                    EXPECT_EQ(field->text(), text) << "the scanner's keys typed into the field";
+                }
             }
         }
-        EXPECT_EQ(sounds.errors(), errorsBefore + 2);
+        EXPECT_EQ(sounds.errors(), errorsBefore + 2 * scannedCodes.size());
         UserDriver::press(Qt::Key_Return);
         EXPECT_TRUE(processEventsUntil(gaveTheDefault));
         processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
@@ -482,4 +508,77 @@ TEST_F(CommonDialogs, AScanIntoATextDialogIsItsCodeNotKeysTypedOntoItsText) {
                      UserDriver::Terminator::At);
     ASSERT_TRUE(finished(answer));
     EXPECT_EQ(answer->value, QStringLiteral("8001234567890"));
+}
+
+TEST_F(CommonDialogs, TheTextAndBarcodeDialogsTakeEveryCodeWholeAsTheirText) {
+    QApplication::setActiveWindow(host.get());
+    for (const bool barcode : {false, true}) {
+        for (const QString& code : scannedCodes) {
+            for (const auto pace : scannerPaces) {
+                SCOPED_TRACE(testing::Message()
+                             << (barcode ? "barcode dialog: " : "text dialog: ") << code.toStdString()
+                             << " at " << pace.count() << " ms a key");
+                RecordedSounds sounds;
+                auto answer =
+                    launch(barcode ? barcodeDialog(host.get())
+                                   : editDialog(host.get(), QStringLiteral("Lotto"), QStringLiteral("L-1")));
+                ASSERT_NE(shown(), nullptr);
+                UserDriver::scan(code, pace);
+                ASSERT_TRUE(finished(answer));
+                EXPECT_EQ(answer->value, asTyped(code));
+                EXPECT_EQ(sounds.errors(), 0);
+                processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
+            }
+        }
+    }
+}
+
+TEST_F(CommonDialogs, WhatAPersonTypesIsKeptWholeAndConfirmedAtAnyPersonsPace) {
+    QApplication::setActiveWindow(host.get());
+    for (const auto pace : personPaces) {
+        SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
+        for (const QString text :
+             {"mario.rossi@esempio.it", "info@esempio.it", "Consegna al piano terra, grazie."}) {
+            SCOPED_TRACE(text.toStdString());
+            auto answer = launch(editDialog(host.get(), QStringLiteral("E-mail")));
+            ASSERT_NE(shown(), nullptr);
+            UserDriver::type(text + QStringLiteral("\r"), pace);
+            ASSERT_TRUE(finished(answer));
+            EXPECT_EQ(answer->value, text);
+            processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
+        }
+        const struct {
+            QString typed;
+            Qt::KeyboardModifiers enter; // the keypad's Enter, or Return
+            double value;
+        } quantities[] = {{"125", Qt::NoModifier, 125}, {"12,5", Qt::KeypadModifier, 12.5}};
+        for (const auto& q : quantities) {
+            SCOPED_TRACE(q.typed.toStdString());
+            RecordedSounds sounds;
+            auto answer = launch(numberDialog(host.get(), 2, 0));
+            ASSERT_NE(shown(), nullptr);
+            UserDriver::type(q.typed, pace);
+            UserDriver::press(q.enter == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, q.enter, pace);
+            ASSERT_TRUE(finished(answer));
+            EXPECT_EQ(answer->value, q.value);
+            EXPECT_EQ(sounds.errors(), 0);
+            processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
+        }
+    }
+}
+
+TEST_F(CommonDialogs, ARefusedScanLeavesWhatThePersonTypedAndItsUndo) {
+    QApplication::setActiveWindow(host.get());
+    auto answer = launch(numberDialog(host.get(), 2, 7));
+    auto* dialog = qobject_cast<FieldDialog*>(shown());
+    ASSERT_NE(dialog, nullptr);
+    QLineEdit* field = dialog->field()->lineEdit();
+    UserDriver::type(QStringLiteral("12"), std::chrono::milliseconds(80));
+    UserDriver::scan(QStringLiteral("ART 00123"), std::chrono::milliseconds(5));
+    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    EXPECT_EQ(field->cursorPosition(), 2);
+    UserDriver::press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("7")) << "the person's typing is undone";
+    EXPECT_FALSE(answer->done);
 }

@@ -110,10 +110,11 @@ TEST_F(PadScreen, EnterConfirmsOncePerPressAndKeepsTheValue) {
 
 TEST_F(PadScreen, KeyReleasesAndAutoRepeatsAreNotHandled) {
     UserDriver::type(QStringLiteral("5"));
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), true);
-    EXPECT_FALSE(pad->handleKeyEvent(&repeat));
+    QApplication::sendEvent(focused, &repeat);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
-    EXPECT_FALSE(pad->handleKeyEvent(&release));
+    QApplication::sendEvent(focused, &release);
     EXPECT_EQ(value.value(), QStringLiteral("5"));
 }
 
@@ -146,10 +147,12 @@ TEST_F(PadScreen, ANarrowWindowScalesTheRowDown) {
 }
 
 TEST_F(PadScreen, ACodeAtAnyScannersSpeedIsAScanNotAQuantity) {
-    // From a USB scanner's few milliseconds between keys to a slow Bluetooth one's tenth of a second.
-    const std::chrono::milliseconds speeds[] = {5ms, 20ms, 40ms, 60ms, 100ms};
-    const QString codes[] = {QStringLiteral("A7-"), QStringLiteral("80012345"),
-                             QStringLiteral("8000000000001")};
+    // From a USB scanner's few milliseconds between keys to a slow Bluetooth one's 60 ms, and the
+    // quickest pace still taken for a scanner's.
+    const std::chrono::milliseconds speeds[] = {5ms, 20ms, 40ms, 60ms, 70ms};
+    const QString codes[] = {QStringLiteral("A7-"),           QStringLiteral("80012345"),
+                             QStringLiteral("8000000000001"), QStringLiteral("8001234567.89"),
+                             QStringLiteral("123 456 789"),   QStringLiteral("A+B_C#1")};
     UserDriver::type(QStringLiteral("3"));
     for (const auto speed : speeds) {
         for (const QString& code : codes) {
@@ -177,6 +180,31 @@ TEST_F(PadScreen, AScanAsTheFirstKeysKeepsThePresetAndTheFirstKeyRule) {
     EXPECT_EQ(scansDelivered(), QStringList{QStringLiteral("AB-12/9")});
     UserDriver::type(QStringLiteral("4"));
     EXPECT_EQ(value.value(), QStringLiteral("4")) << "the preset still goes with the first key typed";
+}
+
+TEST_F(PadScreen, APersonsQuantityAndEnterAreConfirmedAtAnyPersonsPace) {
+    const struct {
+        QString typed;
+        Qt::Key enter;
+        Qt::KeyboardModifiers modifiers;
+    } quantities[] = {{"125", Qt::Key_Return, Qt::NoModifier}, {"12,5", Qt::Key_Enter, Qt::KeypadModifier}};
+    int confirmed = 0;
+    for (const auto pace : {80ms, 100ms, 120ms}) {
+        for (const auto& q : quantities) {
+            SCOPED_TRACE(testing::Message()
+                         << q.typed.toStdString() << " at " << pace.count() << " ms a key");
+            processEventsFor(300ms);
+            tap(QStringLiteral("<"));
+            tap(QStringLiteral("<"));
+            tap(QStringLiteral("<"));
+            tap(QStringLiteral("<"));
+            UserDriver::type(q.typed, pace);
+            UserDriver::press(q.enter, q.modifiers, pace);
+            EXPECT_EQ(value.value(), q.typed);
+            EXPECT_EQ(confirmations, ++confirmed);
+        }
+    }
+    EXPECT_TRUE(scansDelivered().isEmpty());
 }
 
 TEST_F(PadScreen, WhatAPersonTypesStaysTheQuantity) {

@@ -98,7 +98,9 @@ QCoro::Task<std::optional<DocR>> DocumentiEditRowPagesDialog::show(QWidget* cont
 }
 
 void DocumentiEditRowPagesDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return || event->isAutoRepeat()) {
+    // The keypad's Enter confirms as Return does.
+    const bool confirming = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!confirming || event->isAutoRepeat()) {
         FullScreenDialogPage::keyPressEvent(event);
         return;
     }

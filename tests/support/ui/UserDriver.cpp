@@ -81,7 +81,26 @@ qint64 runStart(Pace gap) {
     return std::max(clock().elapsed(), lastKeyAt + gap.count());
 }
 
+// The field separators of GS1 and ISO codes, which a keyboard types as Ctrl with \ ] ^ _.
+int separatorKey(QChar c) {
+    switch (c.unicode()) {
+    case 0x1C:
+        return Qt::Key_Backslash;
+    case 0x1D:
+        return Qt::Key_BracketRight;
+    case 0x1E:
+        return Qt::Key_AsciiCircum;
+    case 0x1F:
+        return Qt::Key_Underscore;
+    }
+    return 0;
+}
+
 void typeChar(qint64 due, QChar c) {
+    if (const int separator = separatorKey(c)) {
+        keyAt(due, separator, QString(c), Qt::ControlModifier);
+        return;
+    }
     const char latin = c.toLatin1();
     const bool capital = c.isUpper() || c == u'@';
     const int key = latin ? int(QTest::asciiToKey(latin)) : int(Qt::Key_unknown);
@@ -177,9 +196,9 @@ void UserDriver::type(const QString& text, Pace perKey) {
         typeChar(start + i * perKey.count(), text.at(i));
 }
 
-void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
     const char ascii = QTest::keyToAscii(key);
-    keyAt(runStart(personPace), key, ascii ? QString(QChar::fromLatin1(ascii)) : QString(), modifiers);
+    keyAt(runStart(after), key, ascii ? QString(QChar::fromLatin1(ascii)) : QString(), modifiers);
 }
 
 void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, Pace aim) {

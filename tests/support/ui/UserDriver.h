@@ -22,10 +22,12 @@ public:
 
     enum class Terminator { Return, LineFeed, At };
 
-    // Types the text one key after the other, each `perKey` after the key before.
+    // Types the text one key after the other, each `perKey` after the key before; a field separator
+    // (GS and its kin) as the scanners send it, with Ctrl.
     static void type(const QString& text, Pace perKey = personPace);
-    // Presses and releases one key (Return, Escape, Backspace, the arrows...) at a person's pace.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Presses and releases one key (Return, Escape, Backspace, the arrows, the keypad's Enter with
+    // Qt::KeypadModifier...), `after` the last key typed.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Pace after = personPace);
     // A scanner reading the code: its first character `aim` after the last key typed, the others `perKey`
     // apart, then its terminator after as long.
     static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return,

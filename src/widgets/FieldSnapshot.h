@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class QLineEdit;
+
+// A text field as it was before some keys were typed into it, so that they can be taken back: its text,
+// cursor and selection, and its undo history, which still undoes what was typed before.
+class FieldSnapshot {
+public:
+    // Keeps the field as it is now (none: nothing to restore) and opens a new undo step, so that what is
+    // typed from now on can be undone on its own.
+    void keep(QLineEdit* field);
+    // Before each further key: a key that the field's rule refuses takes the opening of the step with it,
+    // so the step is opened again until a key has changed the text.
+    void beforeKey();
+    // Puts the field back as it was kept.
+    void restore();
+
+private:
+    void openUndoStep();
+    void select() const;
+
+    QPointer<QLineEdit> m_field;
+    QString m_text;
+    int m_cursor = 0;
+    int m_selectionStart = -1;
+    int m_selectionLength = 0;
+};
