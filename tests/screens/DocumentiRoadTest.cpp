@@ -151,10 +151,9 @@ TEST_P(DocumentiLeaveTest, ANewDocumentWithARowTappedInTheCatalogueIsStoredAndLi
     UserDriver::click(QStringLiteral("Rossi Srl"));
     ASSERT_TRUE(processEventsUntil([] { return details() && details()->loaded(); }));
     processEventsFor(400ms);
-    auto* article = shownItem<ArticoliListItem>(
-        [](ArticoliListItem* item) { return item->articolo().descrizione == QLatin1String("Penna blu"); });
-    ASSERT_NE(article, nullptr);
-    UserDriver::click(article);
+    // Once the page has slid in, where a tap reaches the article.
+    ASSERT_NE(UserDriver::waitUntilVisible(QStringLiteral("Penna blu")), nullptr);
+    UserDriver::click(QStringLiteral("Penna blu"));
     ASSERT_NE(waitForEditorPage<DocumentiEditRowPagesDialog>(), nullptr);
     UserDriver::click(QStringLiteral("CONFERMA"));
     ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 1; }));
