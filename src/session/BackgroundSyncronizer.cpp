@@ -182,8 +182,8 @@ QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
     QList<QVariantMap> items = co_await std::move(reading);
     if (items.isEmpty())
         co_return true;
-    // What the marking took: a record deleted meanwhile (the delete may have waited on the same long
-    // write as the marking) is not uploaded.
+    // What the marking took, as it is once marked: a record deleted or changed meanwhile (the delete or
+    // the change may have waited on the same long write as the marking) goes as it is then, or not at all.
     auto marking = list.markPending(std::move(items));
     items = co_await std::move(marking);
     bool sent = true;

@@ -39,8 +39,12 @@ QCoro::Task<QList<QVariantMap>> UploadList::markPending(QList<QVariantMap> items
     auto marking = m_operations.setToPending(ids);
     const QList<qint64> marked = co_await std::move(marking);
     m_marked = QSet<qint64>(marked.begin(), marked.end());
+    // A change committed between the first reading and the marking (the closing of a day that waited on
+    // the same write) goes with this upload; one made after the marking queues the record again.
+    auto reading = m_operations.sendableItems(true);
+    QList<QVariantMap> current = co_await std::move(reading);
     QList<QVariantMap> toUpload;
-    for (QVariantMap& item : items) {
+    for (QVariantMap& item : current) {
         const std::optional<qint64> id = validId(item);
         if (!id || m_marked.contains(*id))
             toUpload << std::move(item);

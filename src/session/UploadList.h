@@ -39,10 +39,11 @@ public:
     QCoro::Task<ApiCommandResult> send(QVariantMap item);
     QCoro::Task<> resetPending() const;
 
-    // Marks the records of a pass "being sent" in one transaction before the first upload, instead of
-    // one transaction each; their uploads then mark nothing more. A failure marks none. Gives the items to
-    // upload, in order: those whose record it marked, leaving out a record deleted or sent since it was
-    // read (a map without a valid id stays, for its upload call to refuse).
+    // Marks the records of the items read for a pass "being sent" in one transaction before the first
+    // upload, instead of one transaction each; their uploads then mark nothing more. A failure marks none.
+    // Gives the items to upload, in table order, read again after the marking so that each is the version
+    // marked: those whose record it marked, leaving out a record deleted or sent since it was first read
+    // (a map without a valid id stays, for its upload call to refuse).
     QCoro::Task<QList<QVariantMap>> markPending(QList<QVariantMap> items);
     // The records marked for the pass and not uploaded (it ended early) go back to "to send".
     QCoro::Task<> releaseUnsent();

@@ -440,6 +440,33 @@ TEST_F(BackgroundSyncronizerTest, ADayClosedWhileItsShiftUploadsSendsTheClosedSh
     EXPECT_EQ(closures.last()["fine"], "2024-03-05T17:30:00.000Z");
 }
 
+TEST_F(BackgroundSyncronizerTest, AShiftClosedBetweenThePassReadingAndMarkingItIsSentClosed) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 5), QTime(18, 30, 0)));
+    shift(1, -3);
+    openCompany();
+    // A long write holds the database: the closing of the day waits behind it, the pass reads the open
+    // shift and then waits behind the closing to mark it.
+    auto held = local.db().beginTransaction();
+    ScriptedViewContext view;
+    auto closing = Sommario::confirm(view);
+    eventbus().fire(ForceSync{});
+    processEventsFor(300ms);
+    ASSERT_TRUE(uploads().isEmpty());
+    held->rollback();
+    EXPECT_EQ(waitForTask(std::move(closing)), std::optional<bool>(true));
+    ASSERT_TRUE(processEventsUntil([&] { return passes == 1; }));
+
+    QJsonArray closures;
+    for (const QJsonValue& received : std::as_const(erp.turniRicevuti))
+        if (received["id"] == 1)
+            closures.append(received);
+    ASSERT_FALSE(closures.isEmpty());
+    EXPECT_EQ(closures.last()["fine"], "2024-03-05T17:30:00.000Z");
+    EXPECT_EQ(flagInviato("Turni", 1), -1);
+    pass();
+    EXPECT_EQ(flagInviato("Turni", 2), -1);
+}
+
 TEST_F(BackgroundSyncronizerTest, ARecordChangedWhileItsUploadWaitsGoesWithItsChangeInTheNextPass) {
     struct Case {
         const char* table;
