@@ -1,11 +1,18 @@
 #include "models/DocumentiRowSync.h"
 
+#include "core/FieldKey.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "models/Articoli.h"
 #include "models/SyncPayload.h"
 
+#include <initializer_list>
+
 namespace {
+const std::initializer_list<const char*> rowQuantities = {"quantita", "qtaConf"};
+const std::initializer_list<const char*> rowPrices = {"prezzo", "sconto1", "sconto2", "sconto3",
+                                                      "percentualeIVA"};
+
 // Negated on a return row (without writing a negative zero).
 double quantity(const QVariantMap& row, const char* name, bool reso) {
     const double value = SyncPayload::real(row, name);
@@ -30,12 +37,18 @@ QVariantMap DocumentiRowSync::item(const QVariantMap& row, const std::optional<A
     QVariantMap map = {
         {QStringLiteral("articolo"), articolo ? QVariant(articolo->toMap(true)) : QVariant()},
         {QStringLiteral("descrizione"), SyncPayload::text(row, "descrizione")},
-        {QStringLiteral("quantita"), quantity(row, "quantita", reso)},
         {QStringLiteral("flagConf"), SyncPayload::flag(row, "flagConf")},
-        {QStringLiteral("qtaConf"), quantity(row, "qtaConf", reso)},
         {QStringLiteral("lottoScadenza"), SyncPayload::apiDate(row, "lottoScadenza")},
     };
+    for (const char* name : rowQuantities)
+        map.insert(key(name), quantity(row, name, reso));
     SyncPayload::copy(map, row, {"note", "codiceIVA", "listino", "tipoPrezzo", "unitaMisura", "lotto"});
-    SyncPayload::copyReals(map, row, {"prezzo", "sconto1", "sconto2", "sconto3", "percentualeIVA"});
+    SyncPayload::copyReals(map, row, rowPrices);
     return map;
+}
+
+std::optional<QString> DocumentiRowSync::nonFiniteAmount(const QVariantMap& item) {
+    if (std::optional<QString> name = SyncPayload::nonFiniteKey(item, rowQuantities))
+        return name;
+    return SyncPayload::nonFiniteKey(item, rowPrices);
 }

@@ -7,6 +7,17 @@
 #include "models/UploadState.h"
 
 #include <cmath>
+#include <initializer_list>
+
+namespace {
+const std::initializer_list<const char*> documentTotals = {"scontoPiede",    "totaleDoc", "totaleQta",
+                                                           "acconto",        "abbuono",   "speseIncasso",
+                                                           "speseTrasporto", "speseVarie"};
+
+QString documentRefusalText(const QString& place) {
+    return QStringLiteral("Importo non valido (%1): invio non eseguito").arg(place);
+}
+} // namespace
 
 QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending) {
     const QList<QVariantMap> rows = headers(includePending);
@@ -46,11 +57,19 @@ QVariantMap DocumentiSync::item(const QVariantMap& header, QVariantList righe) {
                       {"guid", "causaleMag", "clienteFornitore", "spedizione", "magazzino", "magazzinoTrasf",
                        "agente", "sede", "puntoCassa", "postazione", "utente", "pagamento", "banca",
                        "listino", "note", "destDiversa", "destMerce", "turno"});
-    SyncPayload::copyReals(map, header,
-                           {"scontoPiede", "totaleDoc", "totaleQta", "acconto", "abbuono", "speseIncasso",
-                            "speseTrasporto", "speseVarie"});
+    SyncPayload::copyReals(map, header, documentTotals);
     for (const char* name : {"ivaSpeseI", "ivaSpeseT", "ivaSpeseV"})
         if (header.contains(QString::fromLatin1(name)))
             SyncPayload::copy(map, header, {name});
     return map;
+}
+
+std::optional<QString> DocumentiSync::refusal(const QVariantMap& item) {
+    if (const std::optional<QString> total = SyncPayload::nonFiniteKey(item, documentTotals))
+        return documentRefusalText(*total);
+    const QVariantList righe = item.value(QStringLiteral("righe")).toList();
+    for (qsizetype index = 0; index < righe.size(); ++index)
+        if (const std::optional<QString> amount = DocumentiRowSync::nonFiniteAmount(righe[index].toMap()))
+            return documentRefusalText(QStringLiteral("riga %1, %2").arg(index + 1).arg(*amount));
+    return std::nullopt;
 }

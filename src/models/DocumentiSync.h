@@ -2,8 +2,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 // The upload payload of the confirmed documents waiting to be sent.
 class DocumentiSync {
@@ -12,6 +14,11 @@ public:
     // table order, with its rows under "righe"; only the documents of the parameters' party when they
     // fix one. Every map is built before the list is given. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
+    // Why this device does not send a payload of the list: one of the document's own amounts (the totals,
+    // and the rows' quantities, prices, discounts and VAT rates, all checked when it was confirmed) is not
+    // a finite number, which JSON would carry as null. None when it may go; data the document copies from
+    // the server goes as it is.
+    static std::optional<QString> refusal(const QVariantMap& item);
 
 private:
     static QList<QVariantMap> headers(bool includePending);

@@ -4,8 +4,9 @@
 #include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
+#include "core/VariantKind.h"
 
-namespace {} // namespace
+#include <cmath>
 
 void SyncPayload::copy(QVariantMap& payload, const QVariantMap& row,
                        std::initializer_list<const char*> names) {
@@ -21,6 +22,16 @@ void SyncPayload::copyReals(QVariantMap& payload, const QVariantMap& row,
 
 double SyncPayload::real(const QVariantMap& row, const char* name) {
     return JsonExtension(row).toDouble(key(name));
+}
+
+std::optional<QString> SyncPayload::nonFiniteKey(const QVariantMap& payload,
+                                                 std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const QVariant value = payload.value(key(name));
+        if (VariantKind::of(value) == VariantKind::Real && !std::isfinite(value.toDouble()))
+            return key(name);
+    }
+    return std::nullopt;
 }
 
 bool SyncPayload::flag(const QVariantMap& row, const char* name) {

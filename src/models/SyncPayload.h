@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <initializer_list>
+#include <optional>
 
 // The values of a stored row as the upload payloads write them.
 class SyncPayload {
@@ -14,6 +15,10 @@ public:
     static void copyReals(QVariantMap& payload, const QVariantMap& row,
                           std::initializer_list<const char*> names);
     static double real(const QVariantMap& row, const char* name);
+    // The first of the keys whose value in the payload is a number that is not finite, which JSON would
+    // carry as null; none when every one is finite.
+    static std::optional<QString> nonFiniteKey(const QVariantMap& payload,
+                                               std::initializer_list<const char*> names);
     // A JSON boolean: true for a stored -1.
     static bool flag(const QVariantMap& row, const char* name);
     // The stored text, "" when null.

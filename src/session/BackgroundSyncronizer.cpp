@@ -46,7 +46,8 @@ BackgroundSyncronizer::UploadLists BackgroundSyncronizer::makeUploadLists() {
     return {
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio dei documenti"), DocumentiSync::sendableItems,
-            documentoSend, DocT::setToPending, DocT::confirmSending, DocT::resetPending, DocT::resetPending}),
+            documentoSend, DocT::setToPending, DocT::confirmSending, DocT::resetPending, DocT::resetPending,
+            DocumentiSync::refusal}),
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio delle rilevazioni"), RilevazioniSync::sendableItems,
             OrvanePlusApi::rilevazioneSend, InvT::setToPending, InvT::confirmSending, InvT::resetPending,
@@ -176,7 +177,8 @@ QCoro::Task<> BackgroundSyncronizer::_execution() {
     co_await std::move(refreshing);
 }
 
-// The records go one at a time in list order; the first that fails keeps the rest for the next pass.
+// The records go one at a time in list order; the first that the server refuses, or that cannot reach
+// it, keeps the rest for the next pass.
 QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
     auto reading = list.sendableItems(false);
     QList<QVariantMap> items = co_await std::move(reading);
@@ -201,8 +203,15 @@ QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
     co_return sent;
 }
 
+// A record this device refuses to send stays to send with its reason, and holds back nothing.
 QCoro::Task<bool> BackgroundSyncronizer::sendEach(UploadList& list, QList<QVariantMap> items) {
     for (const QVariantMap& item : items) {
+        auto refusing = list.refuseIfUnsendable(item);
+        const std::optional<QString> refusal = co_await std::move(refusing);
+        if (refusal) {
+            qDebug().noquote() << "Upload not attempted:" << *refusal;
+            continue;
+        }
         auto sending = list.send(item);
         const ApiCommandResult result = co_await std::move(sending);
         if (!result.result) {

@@ -52,6 +52,18 @@ QCoro::Task<QList<QVariantMap>> UploadList::markPending(QList<QVariantMap> items
     co_return toUpload;
 }
 
+QCoro::Task<std::optional<QString>> UploadList::refuseIfUnsendable(QVariantMap item) {
+    const std::optional<qint64> id = validId(item);
+    if (!id || !m_operations.refusal)
+        co_return std::nullopt;
+    std::optional<QString> reason = m_operations.refusal(item);
+    if (!reason)
+        co_return std::nullopt;
+    auto recording = confirmSending(*id, ApiCommandResult(false, *reason));
+    co_await std::move(recording);
+    co_return reason;
+}
+
 QCoro::Task<> UploadList::releaseUnsent() {
     const QList<qint64> unsent = m_marked.values();
     m_marked.clear();

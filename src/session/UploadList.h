@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 // One kind of record that the background synchroniser uploads: the records waiting, the kind's upload
 // call and, as the upload's ledger, the model's upload-state changes.
@@ -29,6 +30,8 @@ public:
         QCoro::Task<int> (*resetPending)();
         // Those of the records with the ids that are being sent go back to "to send".
         QCoro::Task<int> (*resetPendingOf)(QList<qint64> ids);
+        // Why this device does not send a map of the kind; none when it may go. No refusal without it.
+        std::optional<QString> (*refusal)(const QVariantMap& item) = nullptr;
     };
 
     explicit UploadList(Operations operations) : m_operations(std::move(operations)) {}
@@ -45,6 +48,10 @@ public:
     // marked: those whose record it marked, leaving out a record deleted or sent since it was first read
     // (a map without a valid id stays, for its upload call to refuse).
     QCoro::Task<QList<QVariantMap>> markPending(QList<QVariantMap> items);
+    // When this device does not send the item, records why as the outcome of its record's upload (the
+    // record stays "to send", and keeps the reason where its kind stores one) and gives the reason. None
+    // when the item may go, and for a map without a valid id, which its upload call refuses.
+    QCoro::Task<std::optional<QString>> refuseIfUnsendable(QVariantMap item);
     // The records marked for the pass and not uploaded (it ended early) go back to "to send".
     QCoro::Task<> releaseUnsent();
 

@@ -525,18 +525,68 @@ TEST_F(BackgroundSyncronizerTest, AFailedDocumentKeepsTheServersTextAndHoldsBack
     EXPECT_EQ(flagInviato("InvT", count), -1);
 }
 
-TEST_F(BackgroundSyncronizerTest, ADocumentWithAnAmountThatIsNotANumberIsNeverUploaded) {
+TEST_F(BackgroundSyncronizerTest, AnArticleValueThatIsNotANumberTravelsAsNullAndHoldsBackNothing) {
     const qint64 doc = document(-3);
-    local.db().execute("UPDATE DocR SET prezzo = ? WHERE idDoc = ?",
-                       {std::numeric_limits<double>::infinity(), doc});
-    openCompany();
+    // SQLite keeps an overflowing real of the server's database as infinity.
+    local.db().execute("UPDATE Articoli SET lottoRiordino = ? WHERE codice = '00001'",
+                       {std::numeric_limits<double>::infinity()});
+    const qint64 count = stockCount(-3);
+    const qint64 payment = cashIn(-3);
+    openCompany(false);
 
     pass();
 
-    EXPECT_TRUE(uploads().isEmpty());
-    EXPECT_EQ(flagInviato("DocT", doc), -3);
-    EXPECT_EQ(stored("DocT", doc, "sendResult").toString(),
-              "Importo non valido (riga 1, prezzo): invio non eseguito");
+    ASSERT_EQ(uploads(), (QStringList{"/documento/send", "/rilevazione/send", "/incpag/send"}));
+    const QJsonObject articolo = QJsonDocument::fromJson(erp.requestsAt("/documento/send").at(0).body)
+                                     .object()["righe"][0]["articolo"]
+                                     .toObject();
+    EXPECT_EQ(articolo["codice"], "00001");
+    EXPECT_TRUE(articolo.contains("lottoRiordino"));
+    EXPECT_TRUE(articolo["lottoRiordino"].isNull());
+    EXPECT_EQ(flagInviato("DocT", doc), -1);
+    EXPECT_EQ(flagInviato("InvT", count), -1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", payment), -1);
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
+}
+
+TEST_F(BackgroundSyncronizerTest,
+       ADocumentWhoseOwnAmountIsNotANumberStaysToSendWithItsReasonAndThePassGoesOn) {
+    const double infinite = std::numeric_limits<double>::infinity();
+    const qint64 badPrice = document(-3, "prezzo");
+    local.db().execute("UPDATE DocR SET prezzo = ? WHERE idDoc = ?", {infinite, badPrice});
+    // As an older version stored it: confirmed with a total that is not a number.
+    const qint64 badTotal = document(-3, "totale");
+    local.db().execute("UPDATE DocT SET totaleDoc = ? WHERE id = ?", {infinite, badTotal});
+    const qint64 good = document(-3, "buono");
+    const qint64 count = stockCount(-3);
+    const qint64 payment = cashIn(-3);
+    openCompany(false);
+
+    pass();
+
+    ASSERT_EQ(uploads(), (QStringList{"/documento/send", "/rilevazione/send", "/incpag/send"}));
+    EXPECT_EQ(QJsonDocument::fromJson(erp.requestsAt("/documento/send").at(0).body)["guid"], "buono");
+    const struct {
+        qint64 id;
+        const char* reason;
+    } refused[] = {{badPrice, "Importo non valido (riga 1, prezzo): invio non eseguito"},
+                   {badTotal, "Importo non valido (totaleDoc): invio non eseguito"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.reason);
+        EXPECT_EQ(flagInviato("DocT", r.id), -3);
+        EXPECT_EQ(stored("DocT", r.id, "sendResult").toString(), r.reason);
+        EXPECT_TRUE(stored("DocT", r.id, "dataInvio").isNull());
+    }
+    EXPECT_EQ(flagInviato("DocT", good), -1);
+    EXPECT_EQ(flagInviato("InvT", count), -1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", payment), -1);
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
+    EXPECT_TRUE(waitForTask(BackgroundSyncronizer::haveToSend()));
+
+    // Each pass refuses them again, and sends nothing twice.
+    pass();
+    EXPECT_EQ(uploads().size(), 3);
+    EXPECT_EQ(flagInviato("DocT", badTotal), -3);
 }
 
 TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {
