@@ -199,6 +199,31 @@ TEST_F(DocumentiFragmentTest, ChangeEventsKeepTheListCurrentAndAskForASyncOnlyFo
     EXPECT_EQ(rows().size(), 1);
 }
 
+TEST_F(DocumentiFragmentTest, ADocumentWaitingToBeSentShowsWhyItWasNotSent) {
+    const QString reason = QStringLiteral("Importo non valido (totaleDoc): invio non eseguito");
+    const qint64 refused = storedDoc({.numero = 4, .confermato = true, .flagInviato = -3});
+    company.db().execute("UPDATE DocT SET sendResult = ? WHERE id = ?", {reason, refused});
+    const qint64 waiting = storedDoc({.numero = 5, .confermato = true, .flagInviato = -3});
+    const qint64 draft = storedDoc({.numero = 6});
+    openParams();
+    showList();
+    ASSERT_EQ(rows().size(), 3);
+
+    EXPECT_EQ(textOf(listRow(refused), "sendResult"), reason);
+    EXPECT_EQ(textOf(listRow(waiting), "sendResult"), QStringLiteral("<hidden>"));
+    EXPECT_EQ(textOf(listRow(draft), "sendResult"), QStringLiteral("<hidden>"));
+
+    // The synchroniser's outcomes reach the rows: a refusal shows, a send takes it away.
+    ASSERT_EQ(waitForTask(DocT::setToPending(waiting)), 1);
+    waitForTask(DocT::confirmSending(waiting, ApiCommandResult(false, QStringLiteral("Numero già usato"))));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return textOf(listRow(waiting), "sendResult") == "Numero già usato"; }));
+    ASSERT_EQ(waitForTask(DocT::setToPending(refused)), 1);
+    waitForTask(DocT::confirmSending(refused, ApiCommandResult(true, QString())));
+    ASSERT_TRUE(processEventsUntil([&] { return dotOf(listRow(refused)) == green; }));
+    EXPECT_EQ(textOf(listRow(refused), "sendResult"), QStringLiteral("<hidden>"));
+}
+
 TEST_F(DocumentiFragmentTest, DeletingWarnsToRemoveByHandOnlyADocumentTheServerHas) {
     const struct {
         const char* name;
