@@ -184,13 +184,14 @@ QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
     QList<QVariantMap> items = co_await std::move(reading);
     if (items.isEmpty())
         co_return true;
-    // What the marking took, as it is once marked: a record deleted or changed meanwhile (the delete or
-    // the change may have waited on the same long write as the marking) goes as it is then, or not at all.
-    auto marking = list.markPending(std::move(items));
-    items = co_await std::move(marking);
     bool sent = true;
     std::exception_ptr failure;
     try {
+        // What the marking took, as it is once marked: a record deleted or changed meanwhile (the delete or
+        // the change may have waited on the same long write as the marking) goes as it is then, or not at
+        // all. A failure after the marking (reading the records again) releases what it marked.
+        auto marking = list.markPending(std::move(items));
+        items = co_await std::move(marking);
         auto sending = sendEach(list, items);
         sent = co_await std::move(sending);
     } catch (...) {

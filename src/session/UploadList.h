@@ -43,7 +43,8 @@ public:
     QCoro::Task<> resetPending() const;
 
     // Marks the records of the items read for a pass "being sent" in one transaction before the first
-    // upload, instead of one transaction each; their uploads then mark nothing more. A failure marks none.
+    // upload, instead of one transaction each; their uploads then mark nothing more. A failed marking
+    // marks none; a failure in the reading after it leaves the records marked, for releaseUnsent.
     // Gives the items to upload, in table order, read again after the marking so that each is the version
     // marked: those whose record it marked, leaving out a record deleted or sent since it was first read
     // (a map without a valid id stays, for its upload call to refuse).

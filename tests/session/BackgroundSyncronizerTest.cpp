@@ -327,11 +327,11 @@ TEST_F(BackgroundSyncronizerTest, AFailedMarkingMarksNoneAndSendsNothing) {
 }
 
 namespace {
-// The user's delete of a stored record: it waits, as every write does, for the transaction running.
-QCoro::Task<> deleteStored(QString table, qint64 id) {
+// A write of the user's (a delete, a change): it waits, as every write does, for the transaction running.
+QCoro::Task<> writeStored(QString sql, QVariantList values) {
     auto beginning = OVMDatabase::dbEx()->transaction();
     const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
-    tx->execute(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
+    tx->execute(sql, values);
     tx->commit();
 }
 } // namespace
@@ -364,7 +364,7 @@ TEST_F(BackgroundSyncronizerTest, ARecordDeletedBetweenThePassReadingAndMarkingI
         // A long write (a merge) holds the database; the delete waits behind it, then the pass reads the
         // records to send and waits to mark them.
         auto held = local.db().beginTransaction();
-        auto deleting = deleteStored(QString::fromLatin1(c.table), deleted);
+        auto deleting = writeStored(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(c.table), {deleted});
         const int before = passes;
         eventbus().fire(ForceSync{});
         processEventsFor(300ms);
@@ -378,6 +378,28 @@ TEST_F(BackgroundSyncronizerTest, ARecordDeletedBetweenThePassReadingAndMarkingI
         EXPECT_EQ(sent, QStringList{QStringLiteral("kept-") + c.table});
         EXPECT_EQ(flagInviato(c.table, kept), -1);
     }
+}
+
+TEST_F(BackgroundSyncronizerTest, ARecordThatCannotBeReadAgainAfterItsMarkingGoesBackToSend) {
+    const qint64 id = cashIn(-3);
+    openCompany();
+    // A change that breaks the record's payload waits behind a long write; the pass reads the record,
+    // then marks it after the change and fails to read it again.
+    auto held = local.db().beginTransaction();
+    auto breaking = writeStored(QStringLiteral("UPDATE IncassiPagamenti SET turno = 2.5 WHERE id = ?"), {id});
+    const int before = passes;
+    eventbus().fire(ForceSync{});
+    processEventsFor(300ms);
+    held->rollback();
+    waitForTask(std::move(breaking));
+    ASSERT_TRUE(processEventsUntil([&] { return passes > before; }));
+
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(flagInviato("IncassiPagamenti", id), -3);
+    local.db().execute("UPDATE IncassiPagamenti SET turno = 2 WHERE id = ?", {id});
+    pass();
+    EXPECT_EQ(uploads(), QStringList{"/incpag/send"});
+    EXPECT_EQ(flagInviato("IncassiPagamenti", id), -1);
 }
 
 TEST_F(BackgroundSyncronizerTest, ADroppedAnswerLeavesTheRecordToSendAndTheServerStoresItOnce) {
