@@ -6,12 +6,14 @@
 #include "models/Articoli.h"
 #include "models/SyncPayload.h"
 
-#include <initializer_list>
-
 namespace {
-const std::initializer_list<const char*> rowQuantities = {"quantita", "qtaConf"};
-const std::initializer_list<const char*> rowPrices = {"prezzo", "sconto1", "sconto2", "sconto3",
-                                                      "percentualeIVA"};
+// The quantities first: a return row negates them.
+constexpr SyncPayload::Amount rowAmounts[] = {
+    {"quantita", "Quantità"},          {"qtaConf", "Confezioni"}, {"prezzo", "Prezzo"},
+    {"sconto1", "Sconto 1"},           {"sconto2", "Sconto 2"},   {"sconto3", "Sconto 3"},
+    {"percentualeIVA", "Aliquota IVA"}};
+constexpr auto rowQuantities = std::span(rowAmounts).first(2);
+constexpr auto rowPrices = std::span(rowAmounts).subspan(2);
 
 // Negated on a return row (without writing a negative zero).
 double quantity(const QVariantMap& row, const char* name, bool reso) {
@@ -40,15 +42,13 @@ QVariantMap DocumentiRowSync::item(const QVariantMap& row, const std::optional<A
         {QStringLiteral("flagConf"), SyncPayload::flag(row, "flagConf")},
         {QStringLiteral("lottoScadenza"), SyncPayload::apiDate(row, "lottoScadenza")},
     };
-    for (const char* name : rowQuantities)
-        map.insert(key(name), quantity(row, name, reso));
+    for (const SyncPayload::Amount& amount : rowQuantities)
+        map.insert(key(amount.key), quantity(row, amount.key, reso));
     SyncPayload::copy(map, row, {"note", "codiceIVA", "listino", "tipoPrezzo", "unitaMisura", "lotto"});
     SyncPayload::copyReals(map, row, rowPrices);
     return map;
 }
 
-std::optional<QString> DocumentiRowSync::nonFiniteAmount(const QVariantMap& item) {
-    if (std::optional<QString> name = SyncPayload::nonFiniteKey(item, rowQuantities))
-        return name;
-    return SyncPayload::nonFiniteKey(item, rowPrices);
+std::span<const SyncPayload::Amount> DocumentiRowSync::amounts() {
+    return rowAmounts;
 }

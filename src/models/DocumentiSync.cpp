@@ -1,22 +1,25 @@
 #include "models/DocumentiSync.h"
 
+#include "core/FieldKey.h"
 #include "core/StringUtils.h"
 #include "data/Params.h"
+#include "models/DocT.h"
 #include "models/DocumentiRowSync.h"
 #include "models/SyncPayload.h"
+#include "models/UploadRefusal.h"
 #include "models/UploadState.h"
 
 #include <cmath>
-#include <initializer_list>
 
 namespace {
-const std::initializer_list<const char*> documentTotals = {"scontoPiede",    "totaleDoc", "totaleQta",
-                                                           "acconto",        "abbuono",   "speseIncasso",
-                                                           "speseTrasporto", "speseVarie"};
-
-QString documentRefusalText(const QString& place) {
-    return QStringLiteral("Importo non valido (%1): invio non eseguito").arg(place);
-}
+constexpr SyncPayload::Amount documentTotals[] = {{"scontoPiede", "Sconto"},
+                                                  {"totaleDoc", "Totale documento"},
+                                                  {"totaleQta", "Totale quantità"},
+                                                  {"acconto", "Acconto"},
+                                                  {"abbuono", "Abbuono"},
+                                                  {"speseIncasso", "Spese incasso"},
+                                                  {"speseTrasporto", "Spese trasporto"},
+                                                  {"speseVarie", "Spese varie"}};
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending) {
@@ -65,11 +68,12 @@ QVariantMap DocumentiSync::item(const QVariantMap& header, QVariantList righe) {
 }
 
 std::optional<QString> DocumentiSync::refusal(const QVariantMap& item) {
-    if (const std::optional<QString> total = SyncPayload::nonFiniteKey(item, documentTotals))
-        return documentRefusalText(*total);
-    const QVariantList righe = item.value(QStringLiteral("righe")).toList();
-    for (qsizetype index = 0; index < righe.size(); ++index)
-        if (const std::optional<QString> amount = DocumentiRowSync::nonFiniteAmount(righe[index].toMap()))
-            return documentRefusalText(QStringLiteral("riga %1, %2").arg(index + 1).arg(*amount));
-    return std::nullopt;
+    const QString tipo = item.value(tipoKey).toString();
+    const QString documento =
+        DocT::descrizioneDoc(tipo, std::nullopt, item.value(QStringLiteral("numero")).toDouble(),
+                             item.value(QStringLiteral("serie")).toString(), tipo);
+    const QString record = UploadRefusal::recordName(QStringLiteral("Documento ") + documento,
+                                                     item.value(QStringLiteral("data")));
+    return UploadRefusal::of(record, item, documentTotals, QStringLiteral("righe"),
+                             DocumentiRowSync::amounts());
 }

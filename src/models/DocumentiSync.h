@@ -14,10 +14,9 @@ public:
     // table order, with its rows under "righe"; only the documents of the parameters' party when they
     // fix one. Every map is built before the list is given. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
-    // Why this device does not send a payload of the list: one of the document's own amounts (the totals,
-    // and the rows' quantities, prices, discounts and VAT rates, all checked when it was confirmed) is not
-    // a finite number, which JSON would carry as null. None when it may go; data the document copies from
-    // the server goes as it is.
+    // Why this device does not send a payload of the list (UploadRefusal), naming the document: one of its
+    // totals, or of its rows' quantities, prices, discounts and VAT rates, is not a finite number. None
+    // when it may go.
     static std::optional<QString> refusal(const QVariantMap& item);
 
 private:

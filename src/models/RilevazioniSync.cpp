@@ -1,7 +1,9 @@
 #include "models/RilevazioniSync.h"
 
+#include "core/FieldKey.h"
 #include "models/RilevazioniRowSync.h"
 #include "models/SyncPayload.h"
+#include "models/UploadRefusal.h"
 #include "models/UploadState.h"
 
 QCoro::Task<QList<QVariantMap>> RilevazioniSync::sendableItems(bool includePending) {
@@ -16,4 +18,11 @@ QCoro::Task<QList<QVariantMap>> RilevazioniSync::sendableItems(bool includePendi
         items << map;
     }
     co_return items;
+}
+
+std::optional<QString> RilevazioniSync::refusal(const QVariantMap& item) {
+    const QString record =
+        UploadRefusal::recordName(QStringLiteral("Rilevazione ") + item.value(descrizioneKey).toString(),
+                                  item.value(QStringLiteral("data")));
+    return UploadRefusal::of(record, item, {}, QStringLiteral("righe"), RilevazioniRowSync::amounts());
 }

@@ -4,9 +4,6 @@
 #include "core/FieldKey.h"
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
-#include "core/VariantKind.h"
-
-#include <cmath>
 
 void SyncPayload::copy(QVariantMap& payload, const QVariantMap& row,
                        std::initializer_list<const char*> names) {
@@ -14,24 +11,13 @@ void SyncPayload::copy(QVariantMap& payload, const QVariantMap& row,
         payload.insert(key(name), row.value(key(name)));
 }
 
-void SyncPayload::copyReals(QVariantMap& payload, const QVariantMap& row,
-                            std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        payload.insert(key(name), real(row, name));
+void SyncPayload::copyReals(QVariantMap& payload, const QVariantMap& row, std::span<const Amount> amounts) {
+    for (const Amount& amount : amounts)
+        payload.insert(key(amount.key), real(row, amount.key));
 }
 
 double SyncPayload::real(const QVariantMap& row, const char* name) {
     return JsonExtension(row).toDouble(key(name));
-}
-
-std::optional<QString> SyncPayload::nonFiniteKey(const QVariantMap& payload,
-                                                 std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        const QVariant value = payload.value(key(name));
-        if (VariantKind::of(value) == VariantKind::Real && !std::isfinite(value.toDouble()))
-            return key(name);
-    }
-    return std::nullopt;
 }
 
 bool SyncPayload::flag(const QVariantMap& row, const char* name) {

@@ -51,12 +51,12 @@ BackgroundSyncronizer::UploadLists BackgroundSyncronizer::makeUploadLists() {
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio delle rilevazioni"), RilevazioniSync::sendableItems,
             OrvanePlusApi::rilevazioneSend, InvT::setToPending, InvT::confirmSending, InvT::resetPending,
-            InvT::resetPending}),
-        std::make_shared<UploadList>(
-            UploadList::Operations{QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
-                                   IncassiPagamentiSync::sendableItems, OrvanePlusApi::incassiPagamentiSend,
-                                   IncassiPagamenti::setToPending, IncassiPagamenti::confirmSending,
-                                   IncassiPagamenti::resetPending, IncassiPagamenti::resetPending}),
+            InvT::resetPending, RilevazioniSync::refusal}),
+        std::make_shared<UploadList>(UploadList::Operations{
+            QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
+            IncassiPagamentiSync::sendableItems, OrvanePlusApi::incassiPagamentiSend,
+            IncassiPagamenti::setToPending, IncassiPagamenti::confirmSending, IncassiPagamenti::resetPending,
+            IncassiPagamenti::resetPending, IncassiPagamentiSync::refusal}),
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems, OrvanePlusApi::turniSend,
             Turni::setToPending, Turni::confirmSending, Turni::resetPending, Turni::resetPending}),

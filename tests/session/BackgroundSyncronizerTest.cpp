@@ -136,6 +136,27 @@ protected:
         return *local.db().selectValue(QString("SELECT %1 FROM %2 WHERE id = ?").arg(column, table), {id});
     }
 
+    // A write of the user's (a delete, a change): it waits, as every write does, for the transaction
+    // running.
+    static QCoro::Task<> writeStored(QString sql, QVariantList values) {
+        auto beginning = OVMDatabase::dbEx()->transaction();
+        const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
+        tx->execute(sql, values);
+        tx->commit();
+    }
+    // A long write (a merge) holds the database: the user's write waits behind it, then a pass reads the
+    // records to send and waits behind the user's write to mark them. Returns once the pass has ended.
+    void passAroundWrite(const QString& sql, const QVariantList& values) {
+        auto held = local.db().beginTransaction();
+        auto writing = writeStored(sql, values);
+        const int before = passes;
+        eventbus().fire(ForceSync{});
+        processEventsFor(300ms);
+        held->rollback();
+        waitForTask(std::move(writing));
+        ASSERT_TRUE(processEventsUntil([&] { return passes > before; }));
+    }
+
     // The upload paths the server was asked, in order.
     QStringList uploads() const {
         QStringList paths;
@@ -326,16 +347,6 @@ TEST_F(BackgroundSyncronizerTest, AFailedMarkingMarksNoneAndSendsNothing) {
     EXPECT_EQ(flagInviato("IncassiPagamenti", second), -1);
 }
 
-namespace {
-// A write of the user's (a delete, a change): it waits, as every write does, for the transaction running.
-QCoro::Task<> writeStored(QString sql, QVariantList values) {
-    auto beginning = OVMDatabase::dbEx()->transaction();
-    const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
-    tx->execute(sql, values);
-    tx->commit();
-}
-} // namespace
-
 TEST_F(BackgroundSyncronizerTest, ARecordDeletedBetweenThePassReadingAndMarkingItIsNotUploaded) {
     struct Case {
         const char* table;
@@ -361,16 +372,8 @@ TEST_F(BackgroundSyncronizerTest, ARecordDeletedBetweenThePassReadingAndMarkingI
         SCOPED_TRACE(c.table);
         const qint64 deleted = c.queue(QStringLiteral("deleted-") + c.table);
         const qint64 kept = c.queue(QStringLiteral("kept-") + c.table);
-        // A long write (a merge) holds the database; the delete waits behind it, then the pass reads the
-        // records to send and waits to mark them.
-        auto held = local.db().beginTransaction();
-        auto deleting = writeStored(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(c.table), {deleted});
-        const int before = passes;
-        eventbus().fire(ForceSync{});
-        processEventsFor(300ms);
-        held->rollback();
-        waitForTask(std::move(deleting));
-        ASSERT_TRUE(processEventsUntil([&] { return passes > before; }));
+        ASSERT_NO_FATAL_FAILURE(
+            passAroundWrite(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(c.table), {deleted}));
 
         QStringList sent;
         for (const auto& request : erp.requestsAt(QString::fromLatin1(c.path)))
@@ -383,16 +386,9 @@ TEST_F(BackgroundSyncronizerTest, ARecordDeletedBetweenThePassReadingAndMarkingI
 TEST_F(BackgroundSyncronizerTest, ARecordThatCannotBeReadAgainAfterItsMarkingGoesBackToSend) {
     const qint64 id = cashIn(-3);
     openCompany();
-    // A change that breaks the record's payload waits behind a long write; the pass reads the record,
-    // then marks it after the change and fails to read it again.
-    auto held = local.db().beginTransaction();
-    auto breaking = writeStored(QStringLiteral("UPDATE IncassiPagamenti SET turno = 2.5 WHERE id = ?"), {id});
-    const int before = passes;
-    eventbus().fire(ForceSync{});
-    processEventsFor(300ms);
-    held->rollback();
-    waitForTask(std::move(breaking));
-    ASSERT_TRUE(processEventsUntil([&] { return passes > before; }));
+    // A change that breaks the record's payload lands between the pass's reading and its marking: the
+    // reading after the marking fails.
+    ASSERT_NO_FATAL_FAILURE(passAroundWrite("UPDATE IncassiPagamenti SET turno = 2.5 WHERE id = ?", {id}));
 
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(flagInviato("IncassiPagamenti", id), -3);
@@ -591,8 +587,11 @@ TEST_F(BackgroundSyncronizerTest,
     const struct {
         qint64 id;
         const char* reason;
-    } refused[] = {{badPrice, "Importo non valido (riga 1, prezzo): invio non eseguito"},
-                   {badTotal, "Importo non valido (totaleDoc): invio non eseguito"}};
+    } refused[] = {{badPrice,
+                    "Documento FT n° 12/A del 05/03/2024, riga 1 (Viti): valore non valido nel campo "
+                    "«Prezzo», invio non eseguito"},
+                   {badTotal, "Documento FT n° 12/A del 05/03/2024: valore non valido nel campo «Totale "
+                              "documento», invio non eseguito"}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.reason);
         EXPECT_EQ(flagInviato("DocT", r.id), -3);
@@ -609,6 +608,34 @@ TEST_F(BackgroundSyncronizerTest,
     pass();
     EXPECT_EQ(uploads().size(), 3);
     EXPECT_EQ(flagInviato("DocT", badTotal), -3);
+}
+
+TEST_F(BackgroundSyncronizerTest, ACountOrACashInWhoseOwnAmountIsNotANumberStaysToSendAndThePassGoesOn) {
+    const double infinite = std::numeric_limits<double>::infinity();
+    const qint64 badCount = stockCount(-3, "conteggio");
+    local.db().execute("UPDATE InvR SET qtaConf = ? WHERE idInv = ?", {infinite, badCount});
+    const qint64 goodCount = stockCount(-3, "buona");
+    const qint64 badPayment = cashIn(-3, "pagamento");
+    local.db().execute("UPDATE IncassiPagamenti SET importoCassa3 = ? WHERE id = ?", {-infinite, badPayment});
+    const qint64 goodPayment = cashIn(-3, "buono");
+    shift(1, -3);
+    openCompany(false);
+
+    pass();
+
+    EXPECT_EQ(uploads(), (QStringList{"/rilevazione/send", "/incpag/send", "/turni/send"}));
+    EXPECT_EQ(QJsonDocument::fromJson(erp.requestsAt("/rilevazione/send").at(0).body)["guid"], "buona");
+    EXPECT_EQ(QJsonDocument::fromJson(erp.requestsAt("/incpag/send").at(0).body)["guid"], "buono");
+    EXPECT_EQ(flagInviato("InvT", badCount), -3);
+    EXPECT_EQ(
+        stored("InvT", badCount, "sendResult").toString(),
+        "Rilevazione Scaffale A del 05/03/2024, riga 1: valore non valido nel campo «Confezioni», invio "
+        "non eseguito");
+    EXPECT_EQ(flagInviato("IncassiPagamenti", badPayment), -3);
+    EXPECT_EQ(flagInviato("InvT", goodCount), -1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", goodPayment), -1);
+    EXPECT_EQ(flagInviato("Turni", 1), -1);
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
 }
 
 TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {
