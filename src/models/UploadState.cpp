@@ -57,6 +57,10 @@ bool UploadState::databaseOpen() {
     return db && db->isOpen();
 }
 
+QString UploadState::waitingReason(qint64 flagInviato, const QString& sendResult) {
+    return flagInviato == daInviare ? sendResult.trimmed() : QString();
+}
+
 QCoro::Task<int> UploadState::update(QString table, QString assignment, QString where, QVariantList values) {
     const auto db = OVMDatabase::dbEx();
     // Upload progress is rebuilt after a power cut (a record left "being sent" is sent again), so its

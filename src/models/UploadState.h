@@ -44,6 +44,9 @@ public:
     // the outcome of an upload is recorded whatever else the record lacks.
     static QCoro::Task<int> recordOutcome(QString table, qint64 id, bool success, QString errorText);
     static bool databaseOpen();
+    // What a list shows under a record waiting to be sent (-3): why its last upload did not go, from its
+    // stored send result; empty in every other state.
+    static QString waitingReason(qint64 flagInviato, const QString& sendResult);
 
     // Why a record made on the device cannot be deleted.
     struct RemovalRefusals {

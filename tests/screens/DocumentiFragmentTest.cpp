@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -200,28 +201,46 @@ TEST_F(DocumentiFragmentTest, ChangeEventsKeepTheListCurrentAndAskForASyncOnlyFo
 }
 
 TEST_F(DocumentiFragmentTest, ADocumentWaitingToBeSentShowsWhyItWasNotSent) {
-    const QString reason = QStringLiteral("Importo non valido (totaleDoc): invio non eseguito");
-    const qint64 refused = storedDoc({.numero = 4, .confermato = true, .flagInviato = -3});
-    company.db().execute("UPDATE DocT SET sendResult = ? WHERE id = ?", {reason, refused});
+    // As an older version stored it: confirmed with a total that is not a number.
+    const qint64 refused = storedDoc({.numero = 4,
+                                      .confermato = true,
+                                      .flagInviato = -3,
+                                      .totale = std::numeric_limits<double>::infinity()});
     const qint64 waiting = storedDoc({.numero = 5, .confermato = true, .flagInviato = -3});
     const qint64 draft = storedDoc({.numero = 6});
-    openParams();
+    openParams({{"articoli_hide_saldimag", true}});
     showList();
     ASSERT_EQ(rows().size(), 3);
+    for (const qint64 id : {refused, waiting, draft})
+        EXPECT_EQ(textOf(listRow(id), "sendResult"), QStringLiteral("<hidden>"));
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
 
-    EXPECT_EQ(textOf(listRow(refused), "sendResult"), reason);
-    EXPECT_EQ(textOf(listRow(waiting), "sendResult"), QStringLiteral("<hidden>"));
+    // This device keeps the first back and the pass goes on to the second, which the server refuses.
+    server.failWithStatus("/documento/send", 500, R"({"error_msg": "Numero già usato"})", true);
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return textOf(listRow(waiting), "sendResult") == QStringLiteral("Numero già usato"); }));
+    EXPECT_EQ(
+        textOf(listRow(refused), "sendResult"),
+        QStringLiteral("Documento FT n° 4 del 15/03/2024: valore non valido nel campo «Totale documento», "
+                       "invio non eseguito"));
+    EXPECT_TRUE(
+        listRow(refused)->findChild<QLabel*>("sendResult")->styleSheet().contains(red.name(QColor::HexArgb)));
+    EXPECT_EQ(dotOf(listRow(refused)), yellow);
     EXPECT_EQ(textOf(listRow(draft), "sendResult"), QStringLiteral("<hidden>"));
+    // The row has grown to show it whole.
+    const QLabel* reason = listRow(refused)->findChild<QLabel*>("sendResult");
+    EXPECT_TRUE(
+        processEventsUntil([&] { return reason->height() >= reason->heightForWidth(reason->width()); }));
+    EXPECT_GT(reason->height(), 0);
 
-    // The synchroniser's outcomes reach the rows: a refusal shows, a send takes it away.
-    ASSERT_EQ(waitForTask(DocT::setToPending(waiting)), 1);
-    waitForTask(DocT::confirmSending(waiting, ApiCommandResult(false, QStringLiteral("Numero già usato"))));
-    ASSERT_TRUE(
-        processEventsUntil([&] { return textOf(listRow(waiting), "sendResult") == "Numero già usato"; }));
-    ASSERT_EQ(waitForTask(DocT::setToPending(refused)), 1);
-    waitForTask(DocT::confirmSending(refused, ApiCommandResult(true, QString())));
-    ASSERT_TRUE(processEventsUntil([&] { return dotOf(listRow(refused)) == green; }));
+    // Once sent, a document shows no reason any more.
+    company.db().execute("UPDATE DocT SET totaleDoc = 10 WHERE id = ?", {refused});
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return dotOf(listRow(refused)) == green && dotOf(listRow(waiting)) == green; }));
     EXPECT_EQ(textOf(listRow(refused), "sendResult"), QStringLiteral("<hidden>"));
+    EXPECT_EQ(textOf(listRow(waiting), "sendResult"), QStringLiteral("<hidden>"));
 }
 
 TEST_F(DocumentiFragmentTest, DeletingWarnsToRemoveByHandOnlyADocumentTheServerHas) {

@@ -5,6 +5,7 @@
 #include "models/UploadState.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
 #include "screens/documenti/DocumentiIcons.h"
+#include "shell/LazyListView.h"
 #include "widgets/ListTextLabel.h"
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/UploadStateDot.h"
@@ -104,9 +105,7 @@ void DocumentiListItem::redraw() {
     const QString address = indirizzo(m_doc);
     m_address->setText(address);
     m_addressLine->setVisible(showParty && !address.trimmed().isEmpty());
-    // The text of the last send, kept while the document is still to send: why it did not go.
-    m_sendResult->setText(m_doc.sendResult);
-    m_sendResult->setVisible(m_doc.flagInviato == UploadState::daInviare && !m_doc.sendResult.isEmpty());
+    LazyListView::showCellLine(m_sendResult, UploadState::waitingReason(m_doc.flagInviato, m_doc.sendResult));
     m_totale->setText(m_doc.formattedTotaleDoc());
 }
 
