@@ -12,6 +12,8 @@
 #include <cmath>
 
 namespace {
+const QString table = QStringLiteral("DocT");
+
 constexpr SyncPayload::Amount documentTotals[] = {{"scontoPiede", "Sconto"},
                                                   {"totaleDoc", "Totale documento"},
                                                   {"totaleQta", "Totale quantità"},
@@ -33,13 +35,21 @@ QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending
     co_return items;
 }
 
-QList<QVariantMap> DocumentiSync::headers(bool includePending) {
+QList<qint64> DocumentiSync::sendableIds() {
+    return UploadState::sendableIds(table, condition());
+}
+
+SqlFragment DocumentiSync::condition() {
     SqlFragment condition(QStringLiteral("flagConfermato = -1"));
     const auto params = Params::current();
     if (params && !params->clienteFornitoreKey.trimmed().isEmpty())
         condition +=
             SqlFragment(QStringLiteral(" AND clienteFornitoreKey = ?"), {params->clienteFornitoreKey});
-    return UploadState::sendableRows(QStringLiteral("DocT"), includePending, condition);
+    return condition;
+}
+
+QList<QVariantMap> DocumentiSync::headers(bool includePending) {
+    return UploadState::sendableRows(table, includePending, condition());
 }
 
 QVariantMap DocumentiSync::item(const QVariantMap& header, QVariantList righe) {

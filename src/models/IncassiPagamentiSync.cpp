@@ -8,6 +8,8 @@
 #include "models/UploadState.h"
 
 namespace {
+const QString table = QStringLiteral("IncassiPagamenti");
+
 constexpr SyncPayload::Amount registerAmounts[] = {
     {"importoCassa1", "Importo cassa 1"}, {"importoCassa2", "Importo cassa 2"},
     {"importoCassa3", "Importo cassa 3"}, {"importoCassa4", "Importo cassa 4"},
@@ -27,8 +29,7 @@ void insertDocumento(QVariantMap& map, const Scadenze& item) {
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> IncassiPagamentiSync::sendableItems(bool includePending) {
-    const QList<QVariantMap> rows =
-        UploadState::sendableRows(QStringLiteral("IncassiPagamenti"), includePending);
+    const QList<QVariantMap> rows = UploadState::sendableRows(table, includePending);
     QList<QVariantMap> items;
     for (const QVariantMap& row : rows) {
         const IncassiPagamenti record = IncassiPagamenti::fromJson(row);
@@ -65,6 +66,10 @@ QVariantMap IncassiPagamentiSync::detailDDT(const Scadenze& item) {
     else
         map.insert(key("seriale"), item.scadenzaRif);
     return map;
+}
+
+QList<qint64> IncassiPagamentiSync::sendableIds() {
+    return UploadState::sendableIds(table);
 }
 
 std::optional<QString> IncassiPagamentiSync::refusal(const QVariantMap& item) {

@@ -46,20 +46,22 @@ BackgroundSyncronizer::UploadLists BackgroundSyncronizer::makeUploadLists() {
     return {
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio dei documenti"), DocumentiSync::sendableItems,
-            documentoSend, DocT::setToPending, DocT::confirmSending, DocT::resetPending, DocT::resetPending,
-            DocumentiSync::refusal}),
+            DocumentiSync::sendableIds, documentoSend, DocT::setToPending, DocT::confirmSending,
+            DocT::resetPending, DocT::resetPending, DocumentiSync::refusal}),
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio delle rilevazioni"), RilevazioniSync::sendableItems,
-            OrvanePlusApi::rilevazioneSend, InvT::setToPending, InvT::confirmSending, InvT::resetPending,
-            InvT::resetPending, RilevazioniSync::refusal}),
-        std::make_shared<UploadList>(UploadList::Operations{
-            QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
-            IncassiPagamentiSync::sendableItems, OrvanePlusApi::incassiPagamentiSend,
-            IncassiPagamenti::setToPending, IncassiPagamenti::confirmSending, IncassiPagamenti::resetPending,
-            IncassiPagamenti::resetPending, IncassiPagamentiSync::refusal}),
-        std::make_shared<UploadList>(UploadList::Operations{
-            QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems, OrvanePlusApi::turniSend,
-            Turni::setToPending, Turni::confirmSending, Turni::resetPending, Turni::resetPending}),
+            RilevazioniSync::sendableIds, OrvanePlusApi::rilevazioneSend, InvT::setToPending,
+            InvT::confirmSending, InvT::resetPending, InvT::resetPending, RilevazioniSync::refusal}),
+        std::make_shared<UploadList>(
+            UploadList::Operations{QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
+                                   IncassiPagamentiSync::sendableItems, IncassiPagamentiSync::sendableIds,
+                                   OrvanePlusApi::incassiPagamentiSend, IncassiPagamenti::setToPending,
+                                   IncassiPagamenti::confirmSending, IncassiPagamenti::resetPending,
+                                   IncassiPagamenti::resetPending, IncassiPagamentiSync::refusal}),
+        std::make_shared<UploadList>(
+            UploadList::Operations{QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems,
+                                   TurniSync::sendableIds, OrvanePlusApi::turniSend, Turni::setToPending,
+                                   Turni::confirmSending, Turni::resetPending, Turni::resetPending}),
     };
 }
 
@@ -180,18 +182,17 @@ QCoro::Task<> BackgroundSyncronizer::_execution() {
 // The records go one at a time in list order; the first that the server refuses, or that cannot reach
 // it, keeps the rest for the next pass.
 QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
-    auto reading = list.sendableItems(false);
-    QList<QVariantMap> items = co_await std::move(reading);
-    if (items.isEmpty())
+    QList<qint64> ids = list.sendableIds();
+    if (ids.isEmpty())
         co_return true;
     bool sent = true;
     std::exception_ptr failure;
     try {
         // What the marking took, as it is once marked: a record deleted or changed meanwhile (the delete or
         // the change may have waited on the same long write as the marking) goes as it is then, or not at
-        // all. A failure after the marking (reading the records again) releases what it marked.
-        auto marking = list.markPending(std::move(items));
-        items = co_await std::move(marking);
+        // all. A failure after the marking (reading the records) releases what it marked.
+        auto marking = list.markPending(std::move(ids));
+        const QList<QVariantMap> items = co_await std::move(marking);
         auto sending = sendEach(list, items);
         sent = co_await std::move(sending);
     } catch (...) {
