@@ -12,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
-#include <cmath>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -55,42 +54,6 @@ QString errorAnswerText(const ErpResponse& response) {
     if (document.isArray())
         return connectionFailed;
     return document.isObject() ? errorMessageOf(document.object()) : invalidAnswer;
-}
-
-// Where the payload holds a number that is not finite, which JSON would carry as null: the keys down to it,
-// an item of a list (the rows) named as its row instead of the list's key; none when every number is
-// finite.
-std::optional<QString> nonFinitePlace(const QVariant& value) {
-    const auto within = [](const QString& place,
-                           const std::optional<QString>& inner) -> std::optional<QString> {
-        if (!inner)
-            return std::nullopt;
-        if (place.isEmpty() || inner->isEmpty())
-            return place + *inner;
-        return place + u", "_s + *inner;
-    };
-    switch (VariantKind::of(value)) {
-    case VariantKind::Real:
-        return std::isfinite(value.toDouble()) ? std::nullopt : std::optional<QString>(QString());
-    case VariantKind::Map: {
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            const bool rows = VariantKind::of(it.value()) == VariantKind::List;
-            if (const auto place = within(rows ? QString() : it.key(), nonFinitePlace(it.value())))
-                return place;
-        }
-        return std::nullopt;
-    }
-    case VariantKind::List: {
-        const QVariantList list = value.toList();
-        for (qsizetype index = 0; index < list.size(); ++index)
-            if (const auto place = within(u"riga %1"_s.arg(index + 1), nonFinitePlace(list[index])))
-                return place;
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
 }
 
 // The record's local id: an integer, or absent (0).
@@ -513,8 +476,6 @@ QCoro::Task<R> OrvanePlusApi::upload(UploadLedger& ledger, QVariantMap map, Uplo
     std::optional<R> accepted;
     std::exception_ptr failure;
     try {
-        if (const std::optional<QString> place = nonFinitePlace(map))
-            throw UserMessage(u"Importo non valido (%1): invio non eseguito"_s.arg(*place));
         auto sending = answer(postCall(kind.path, {.body = map, .timeout = 15s}));
         const QVariantMap answered = co_await std::move(sending);
         accepted = R::fromData(answered);

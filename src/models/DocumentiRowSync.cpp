@@ -1,11 +1,20 @@
 #include "models/DocumentiRowSync.h"
 
+#include "core/FieldKey.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "models/Articoli.h"
 #include "models/SyncPayload.h"
 
 namespace {
+// The quantities first: a return row negates them.
+constexpr SyncPayload::Amount rowAmounts[] = {
+    {"quantita", "Quantità"},          {"qtaConf", "Confezioni"}, {"prezzo", "Prezzo"},
+    {"sconto1", "Sconto 1"},           {"sconto2", "Sconto 2"},   {"sconto3", "Sconto 3"},
+    {"percentualeIVA", "Aliquota IVA"}};
+constexpr auto rowQuantities = std::span(rowAmounts).first(2);
+constexpr auto rowPrices = std::span(rowAmounts).subspan(2);
+
 // Negated on a return row (without writing a negative zero).
 double quantity(const QVariantMap& row, const char* name, bool reso) {
     const double value = SyncPayload::real(row, name);
@@ -30,12 +39,16 @@ QVariantMap DocumentiRowSync::item(const QVariantMap& row, const std::optional<A
     QVariantMap map = {
         {QStringLiteral("articolo"), articolo ? QVariant(articolo->toMap(true)) : QVariant()},
         {QStringLiteral("descrizione"), SyncPayload::text(row, "descrizione")},
-        {QStringLiteral("quantita"), quantity(row, "quantita", reso)},
         {QStringLiteral("flagConf"), SyncPayload::flag(row, "flagConf")},
-        {QStringLiteral("qtaConf"), quantity(row, "qtaConf", reso)},
         {QStringLiteral("lottoScadenza"), SyncPayload::apiDate(row, "lottoScadenza")},
     };
+    for (const SyncPayload::Amount& amount : rowQuantities)
+        map.insert(key(amount.key), quantity(row, amount.key, reso));
     SyncPayload::copy(map, row, {"note", "codiceIVA", "listino", "tipoPrezzo", "unitaMisura", "lotto"});
-    SyncPayload::copyReals(map, row, {"prezzo", "sconto1", "sconto2", "sconto3", "percentualeIVA"});
+    SyncPayload::copyReals(map, row, rowPrices);
     return map;
+}
+
+std::span<const SyncPayload::Amount> DocumentiRowSync::amounts() {
+    return rowAmounts;
 }

@@ -1,12 +1,28 @@
 #include "models/DocumentiSync.h"
 
+#include "core/FieldKey.h"
 #include "core/StringUtils.h"
 #include "data/Params.h"
+#include "models/DocT.h"
 #include "models/DocumentiRowSync.h"
 #include "models/SyncPayload.h"
+#include "models/UploadRefusal.h"
 #include "models/UploadState.h"
 
 #include <cmath>
+
+namespace {
+const QString table = QStringLiteral("DocT");
+
+constexpr SyncPayload::Amount documentTotals[] = {{"scontoPiede", "Sconto"},
+                                                  {"totaleDoc", "Totale documento"},
+                                                  {"totaleQta", "Totale quantità"},
+                                                  {"acconto", "Acconto"},
+                                                  {"abbuono", "Abbuono"},
+                                                  {"speseIncasso", "Spese incasso"},
+                                                  {"speseTrasporto", "Spese trasporto"},
+                                                  {"speseVarie", "Spese varie"}};
+} // namespace
 
 QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending) {
     const QList<QVariantMap> rows = headers(includePending);
@@ -19,13 +35,21 @@ QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending
     co_return items;
 }
 
-QList<QVariantMap> DocumentiSync::headers(bool includePending) {
+QList<qint64> DocumentiSync::sendableIds() {
+    return UploadState::sendableIds(table, condition());
+}
+
+SqlFragment DocumentiSync::condition() {
     SqlFragment condition(QStringLiteral("flagConfermato = -1"));
     const auto params = Params::current();
     if (params && !params->clienteFornitoreKey.trimmed().isEmpty())
         condition +=
             SqlFragment(QStringLiteral(" AND clienteFornitoreKey = ?"), {params->clienteFornitoreKey});
-    return UploadState::sendableRows(QStringLiteral("DocT"), includePending, condition);
+    return condition;
+}
+
+QList<QVariantMap> DocumentiSync::headers(bool includePending) {
+    return UploadState::sendableRows(table, includePending, condition());
 }
 
 QVariantMap DocumentiSync::item(const QVariantMap& header, QVariantList righe) {
@@ -46,11 +70,20 @@ QVariantMap DocumentiSync::item(const QVariantMap& header, QVariantList righe) {
                       {"guid", "causaleMag", "clienteFornitore", "spedizione", "magazzino", "magazzinoTrasf",
                        "agente", "sede", "puntoCassa", "postazione", "utente", "pagamento", "banca",
                        "listino", "note", "destDiversa", "destMerce", "turno"});
-    SyncPayload::copyReals(map, header,
-                           {"scontoPiede", "totaleDoc", "totaleQta", "acconto", "abbuono", "speseIncasso",
-                            "speseTrasporto", "speseVarie"});
+    SyncPayload::copyReals(map, header, documentTotals);
     for (const char* name : {"ivaSpeseI", "ivaSpeseT", "ivaSpeseV"})
         if (header.contains(QString::fromLatin1(name)))
             SyncPayload::copy(map, header, {name});
     return map;
+}
+
+std::optional<QString> DocumentiSync::refusal(const QVariantMap& item) {
+    const QString tipo = item.value(tipoKey).toString();
+    const QString documento =
+        DocT::descrizioneDoc(tipo, std::nullopt, item.value(QStringLiteral("numero")).toDouble(),
+                             item.value(QStringLiteral("serie")).toString(), tipo);
+    const QString record = UploadRefusal::recordName(QStringLiteral("Documento ") + documento,
+                                                     item.value(QStringLiteral("data")));
+    return UploadRefusal::of(record, item, documentTotals, QStringLiteral("righe"),
+                             DocumentiRowSync::amounts());
 }

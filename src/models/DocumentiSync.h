@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/SqlFragment.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 // The upload payload of the confirmed documents waiting to be sent.
 class DocumentiSync {
@@ -12,8 +16,16 @@ public:
     // table order, with its rows under "righe"; only the documents of the parameters' party when they
     // fix one. Every map is built before the list is given. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
+    // The ids of the documents sendableItems gives without pending ones, in the same order, read alone.
+    static QList<qint64> sendableIds();
+    // Why this device does not send a payload of the list (UploadRefusal), naming the document: one of its
+    // totals, or of its rows' quantities, prices, discounts and VAT rates, is not a finite number. None
+    // when it may go.
+    static std::optional<QString> refusal(const QVariantMap& item);
 
 private:
+    // Confirmed, and of the parameters' party when they fix one.
+    static SqlFragment condition();
     static QList<QVariantMap> headers(bool includePending);
     // The stored header as the server takes it: no party kind, totals, numbering class or state.
     static QVariantMap item(const QVariantMap& header, QVariantList righe);

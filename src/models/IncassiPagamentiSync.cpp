@@ -4,9 +4,19 @@
 #include "core/Nullable.h"
 #include "core/OVDateUtils.h"
 #include "models/IncassiPagamenti.h"
+#include "models/UploadRefusal.h"
 #include "models/UploadState.h"
 
 namespace {
+const QString table = QStringLiteral("IncassiPagamenti");
+
+constexpr SyncPayload::Amount registerAmounts[] = {
+    {"importoCassa1", "Importo cassa 1"}, {"importoCassa2", "Importo cassa 2"},
+    {"importoCassa3", "Importo cassa 3"}, {"importoCassa4", "Importo cassa 4"},
+    {"importoCassa5", "Importo cassa 5"}, {"importoCassa6", "Importo cassa 6"},
+    {"importoCassaAbbuoni", "Abbuoni"}};
+constexpr SyncPayload::Amount settledAmounts[] = {{"saldato", "Importo saldato"}};
+
 QVariant apiDate(const std::optional<OVDateTime>& value) {
     return OVDateUtils::encode(value, true, false, true);
 }
@@ -19,8 +29,7 @@ void insertDocumento(QVariantMap& map, const Scadenze& item) {
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> IncassiPagamentiSync::sendableItems(bool includePending) {
-    const QList<QVariantMap> rows =
-        UploadState::sendableRows(QStringLiteral("IncassiPagamenti"), includePending);
+    const QList<QVariantMap> rows = UploadState::sendableRows(table, includePending);
     QList<QVariantMap> items;
     for (const QVariantMap& row : rows) {
         const IncassiPagamenti record = IncassiPagamenti::fromJson(row);
@@ -57,4 +66,16 @@ QVariantMap IncassiPagamentiSync::detailDDT(const Scadenze& item) {
     else
         map.insert(key("seriale"), item.scadenzaRif);
     return map;
+}
+
+QList<qint64> IncassiPagamentiSync::sendableIds() {
+    return UploadState::sendableIds(table);
+}
+
+std::optional<QString> IncassiPagamentiSync::refusal(const QVariantMap& item) {
+    IncassiPagamenti operation;
+    operation.flagCF = item.value(flagCFKey).toString();
+    const QString record =
+        UploadRefusal::recordName(operation.descrizioneOperazione(), item.value(QStringLiteral("dataReg")));
+    return UploadRefusal::of(record, item, registerAmounts, QStringLiteral("detail"), settledAmounts);
 }

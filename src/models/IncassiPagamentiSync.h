@@ -2,7 +2,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QString>
 #include <QVariantMap>
+#include <optional>
 
 class Scadenze;
 
@@ -12,6 +14,11 @@ public:
     // One map per record to send (also per record being sent with `includePending`), with its settled
     // items under "detail"; DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
+    // The ids of the records sendableItems gives without pending ones, in the same order, read alone.
+    static QList<qint64> sendableIds();
+    // Why this device does not send a payload of the list (UploadRefusal), naming the cash-in or payment:
+    // an amount of a register, or of a settled item, is not a finite number. None when it may go.
+    static std::optional<QString> refusal(const QVariantMap& item);
 
 private:
     // A settled item: the due date, kind and amount, the document when known, and the server's item

@@ -4,6 +4,11 @@
 #include "data/SqliteConnection.h"
 #include "models/SyncPayload.h"
 
+namespace {
+constexpr SyncPayload::Amount rowAmounts[] = {
+    {"quantita", "Quantità"}, {"qtaUnitaria", "Quantità unitaria"}, {"qtaConf", "Confezioni"}};
+} // namespace
+
 QVariantList RilevazioniRowSync::items(qint64 idInv) {
     QVariantList items;
     for (const QVariantMap& row : OVMDatabase::dbEx()->select(
@@ -12,8 +17,12 @@ QVariantList RilevazioniRowSync::items(qint64 idInv) {
         QVariantMap map = {{QStringLiteral("articolo"), row.value(QStringLiteral("codiceArticolo"))},
                            {QStringLiteral("descrizione"), SyncPayload::text(row, "descrizione")}};
         SyncPayload::copy(map, row, {"barcode", "note"});
-        SyncPayload::copyReals(map, row, {"quantita", "qtaUnitaria", "qtaConf"});
+        SyncPayload::copyReals(map, row, rowAmounts);
         items << map;
     }
     return items;
+}
+
+std::span<const SyncPayload::Amount> RilevazioniRowSync::amounts() {
+    return rowAmounts;
 }

@@ -2,7 +2,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QString>
 #include <QVariantMap>
+#include <optional>
 
 // The upload payload of the stock counts waiting to be sent.
 class RilevazioniSync {
@@ -10,4 +12,9 @@ public:
     // One map per count to send (also per count being sent with `includePending`), in table order, with
     // its rows under "righe"; DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
+    // The ids of the counts sendableItems gives without pending ones, in the same order, read alone.
+    static QList<qint64> sendableIds();
+    // Why this device does not send a payload of the list (UploadRefusal), naming the count: a quantity of
+    // one of its rows is not a finite number. None when it may go.
+    static std::optional<QString> refusal(const QVariantMap& item);
 };

@@ -5,18 +5,15 @@
 #include "core/JsonExtension.h"
 #include "core/OVDateUtils.h"
 
-namespace {} // namespace
-
 void SyncPayload::copy(QVariantMap& payload, const QVariantMap& row,
                        std::initializer_list<const char*> names) {
     for (const char* name : names)
         payload.insert(key(name), row.value(key(name)));
 }
 
-void SyncPayload::copyReals(QVariantMap& payload, const QVariantMap& row,
-                            std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        payload.insert(key(name), real(row, name));
+void SyncPayload::copyReals(QVariantMap& payload, const QVariantMap& row, std::span<const Amount> amounts) {
+    for (const Amount& amount : amounts)
+        payload.insert(key(amount.key), real(row, amount.key));
 }
 
 double SyncPayload::real(const QVariantMap& row, const char* name) {

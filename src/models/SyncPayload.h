@@ -4,15 +4,22 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <initializer_list>
+#include <span>
 
 // The values of a stored row as the upload payloads write them.
 class SyncPayload {
 public:
+    // An amount of the record's own in its payload: its key (the column's name), and the name the user
+    // knows it by.
+    struct Amount {
+        const char* key;
+        const char* label;
+    };
+
     // The columns under the same keys, as they are stored.
     static void copy(QVariantMap& payload, const QVariantMap& row, std::initializer_list<const char*> names);
-    // The columns under the same keys as reals, 0 when null.
-    static void copyReals(QVariantMap& payload, const QVariantMap& row,
-                          std::initializer_list<const char*> names);
+    // The amounts' columns under the same keys as reals, 0 when null.
+    static void copyReals(QVariantMap& payload, const QVariantMap& row, std::span<const Amount> amounts);
     static double real(const QVariantMap& row, const char* name);
     // A JSON boolean: true for a stored -1.
     static bool flag(const QVariantMap& row, const char* name);

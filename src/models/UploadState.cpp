@@ -11,12 +11,26 @@ namespace {
 const QString beingSent = QStringLiteral("id = ? AND flagInviato = -2");
 } // namespace
 
+SqlFragment UploadState::sendable(bool includePending, const SqlFragment& condition) {
+    const QString states = includePending ? QStringLiteral("(-3, -2)") : QStringLiteral("(-3)");
+    return StringUtils::conAND(QStringLiteral("flagInviato IN %1").arg(states), condition);
+}
+
 QList<QVariantMap> UploadState::sendableRows(const QString& table, bool includePending,
                                              const SqlFragment& condition) {
-    const QString states = includePending ? QStringLiteral("(-3, -2)") : QStringLiteral("(-3)");
-    const SqlFragment where = StringUtils::conAND(QStringLiteral("flagInviato IN %1").arg(states), condition);
+    const SqlFragment where = sendable(includePending, condition);
     return OVMDatabase::dbEx()->select(
         QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(table, where.text()), where.values());
+}
+
+QList<qint64> UploadState::sendableIds(const QString& table, const SqlFragment& condition) {
+    const SqlFragment where = sendable(false, condition);
+    QList<qint64> ids;
+    for (const QVariantMap& row : OVMDatabase::dbEx()->select(
+             QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY rowid").arg(table, where.text()),
+             where.values()))
+        ids << row.value(QStringLiteral("id")).toLongLong();
+    return ids;
 }
 
 QCoro::Task<QList<qint64>> UploadState::setToPending(QString table, QList<qint64> ids) {
@@ -55,6 +69,10 @@ QCoro::Task<int> UploadState::recordOutcome(QString table, qint64 id, bool succe
 bool UploadState::databaseOpen() {
     const auto db = OVMDatabase::db();
     return db && db->isOpen();
+}
+
+QString UploadState::waitingReason(qint64 flagInviato, const QString& sendResult) {
+    return flagInviato == daInviare ? sendResult.trimmed() : QString();
 }
 
 QCoro::Task<int> UploadState::update(QString table, QString assignment, QString where, QVariantList values) {

@@ -26,6 +26,9 @@ public:
     // in table order; DatabaseInvalidError when no database is open.
     static QList<QVariantMap> sendableRows(const QString& table, bool includePending,
                                            const SqlFragment& condition = {});
+    // The ids of the rows to send that meet the condition, in table order, without reading the rows;
+    // DatabaseInvalidError when no database is open.
+    static QList<qint64> sendableIds(const QString& table, const SqlFragment& condition = {});
     // "Being sent" on those of the rows with the ids that are still to send, all in one transaction; gives
     // the ids of the rows changed, so that a record deleted or changed since it was read is left out.
     // DatabaseInvalidError when no database is open.
@@ -44,6 +47,9 @@ public:
     // the outcome of an upload is recorded whatever else the record lacks.
     static QCoro::Task<int> recordOutcome(QString table, qint64 id, bool success, QString errorText);
     static bool databaseOpen();
+    // What a list shows under a record waiting to be sent (-3): why its last upload did not go, from its
+    // stored send result; empty in every other state.
+    static QString waitingReason(qint64 flagInviato, const QString& sendResult);
 
     // Why a record made on the device cannot be deleted.
     struct RemovalRefusals {
@@ -58,6 +64,7 @@ public:
     static QCoro::Task<qint64> removeUnlessBeingSent(Record record, QString table, RemovalRefusals refusals);
 
 private:
+    static SqlFragment sendable(bool includePending, const SqlFragment& condition);
     static QCoro::Task<int> update(QString table, QString assignment, QString where, QVariantList values);
     static QCoro::Task<QList<qint64>> updateEach(QString table, QString assignment, QString condition,
                                                  QList<qint64> ids);

@@ -46,19 +46,22 @@ BackgroundSyncronizer::UploadLists BackgroundSyncronizer::makeUploadLists() {
     return {
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio dei documenti"), DocumentiSync::sendableItems,
-            documentoSend, DocT::setToPending, DocT::confirmSending, DocT::resetPending, DocT::resetPending}),
+            DocumentiSync::sendableIds, documentoSend, DocT::setToPending, DocT::confirmSending,
+            DocT::resetPending, DocT::resetPending, DocumentiSync::refusal}),
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio delle rilevazioni"), RilevazioniSync::sendableItems,
-            OrvanePlusApi::rilevazioneSend, InvT::setToPending, InvT::confirmSending, InvT::resetPending,
-            InvT::resetPending}),
+            RilevazioniSync::sendableIds, OrvanePlusApi::rilevazioneSend, InvT::setToPending,
+            InvT::confirmSending, InvT::resetPending, InvT::resetPending, RilevazioniSync::refusal}),
         std::make_shared<UploadList>(
             UploadList::Operations{QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
-                                   IncassiPagamentiSync::sendableItems, OrvanePlusApi::incassiPagamentiSend,
-                                   IncassiPagamenti::setToPending, IncassiPagamenti::confirmSending,
-                                   IncassiPagamenti::resetPending, IncassiPagamenti::resetPending}),
-        std::make_shared<UploadList>(UploadList::Operations{
-            QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems, OrvanePlusApi::turniSend,
-            Turni::setToPending, Turni::confirmSending, Turni::resetPending, Turni::resetPending}),
+                                   IncassiPagamentiSync::sendableItems, IncassiPagamentiSync::sendableIds,
+                                   OrvanePlusApi::incassiPagamentiSend, IncassiPagamenti::setToPending,
+                                   IncassiPagamenti::confirmSending, IncassiPagamenti::resetPending,
+                                   IncassiPagamenti::resetPending, IncassiPagamentiSync::refusal}),
+        std::make_shared<UploadList>(
+            UploadList::Operations{QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems,
+                                   TurniSync::sendableIds, OrvanePlusApi::turniSend, Turni::setToPending,
+                                   Turni::confirmSending, Turni::resetPending, Turni::resetPending}),
     };
 }
 
@@ -176,19 +179,20 @@ QCoro::Task<> BackgroundSyncronizer::_execution() {
     co_await std::move(refreshing);
 }
 
-// The records go one at a time in list order; the first that fails keeps the rest for the next pass.
+// The records go one at a time in list order; the first that the server refuses, or that cannot reach
+// it, keeps the rest for the next pass.
 QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
-    auto reading = list.sendableItems(false);
-    QList<QVariantMap> items = co_await std::move(reading);
-    if (items.isEmpty())
+    QList<qint64> ids = list.sendableIds();
+    if (ids.isEmpty())
         co_return true;
-    // What the marking took: a record deleted meanwhile (the delete may have waited on the same long
-    // write as the marking) is not uploaded.
-    auto marking = list.markPending(std::move(items));
-    items = co_await std::move(marking);
     bool sent = true;
     std::exception_ptr failure;
     try {
+        // What the marking took, as it is once marked: a record deleted or changed meanwhile (the delete or
+        // the change may have waited on the same long write as the marking) goes as it is then, or not at
+        // all. A failure after the marking (reading the records) releases what it marked.
+        auto marking = list.markPending(std::move(ids));
+        const QList<QVariantMap> items = co_await std::move(marking);
         auto sending = sendEach(list, items);
         sent = co_await std::move(sending);
     } catch (...) {
@@ -201,8 +205,15 @@ QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
     co_return sent;
 }
 
+// A record this device refuses to send stays to send with its reason, and holds back nothing.
 QCoro::Task<bool> BackgroundSyncronizer::sendEach(UploadList& list, QList<QVariantMap> items) {
     for (const QVariantMap& item : items) {
+        auto refusing = list.refuseIfUnsendable(item);
+        const std::optional<QString> refusal = co_await std::move(refusing);
+        if (refusal) {
+            qDebug().noquote() << "Upload not attempted:" << *refusal;
+            continue;
+        }
         auto sending = list.send(item);
         const ApiCommandResult result = co_await std::move(sending);
         if (!result.result) {

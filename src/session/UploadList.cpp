@@ -9,6 +9,10 @@ QCoro::Task<QList<QVariantMap>> UploadList::sendableItems(bool includePending) c
     return m_operations.sendableItems(includePending);
 }
 
+QList<qint64> UploadList::sendableIds() const {
+    return m_operations.sendableIds();
+}
+
 QCoro::Task<ApiCommandResult> UploadList::send(QVariantMap item) {
     return m_operations.send(*this, std::move(item));
 }
@@ -29,23 +33,35 @@ std::optional<qint64> validId(const QVariantMap& item) {
 }
 } // namespace
 
-QCoro::Task<QList<QVariantMap>> UploadList::markPending(QList<QVariantMap> items) {
+QCoro::Task<QList<QVariantMap>> UploadList::markPending(QList<qint64> ids) {
     if (m_closed)
         throw std::runtime_error("The synchroniser was stopped");
-    QList<qint64> ids;
-    for (const QVariantMap& item : items)
-        if (const std::optional<qint64> id = validId(item))
-            ids << *id;
     auto marking = m_operations.setToPending(ids);
     const QList<qint64> marked = co_await std::move(marking);
     m_marked = QSet<qint64>(marked.begin(), marked.end());
+    // A change committed between the reading of the ids and the marking (the closing of a day that
+    // waited on the same write) goes with this upload; one made after the marking queues the record again.
+    auto reading = m_operations.sendableItems(true);
+    QList<QVariantMap> current = co_await std::move(reading);
     QList<QVariantMap> toUpload;
-    for (QVariantMap& item : items) {
+    for (QVariantMap& item : current) {
         const std::optional<qint64> id = validId(item);
         if (!id || m_marked.contains(*id))
             toUpload << std::move(item);
     }
     co_return toUpload;
+}
+
+QCoro::Task<std::optional<QString>> UploadList::refuseIfUnsendable(QVariantMap item) {
+    const std::optional<qint64> id = validId(item);
+    if (!id || !m_operations.refusal)
+        co_return std::nullopt;
+    std::optional<QString> reason = m_operations.refusal(item);
+    if (!reason)
+        co_return std::nullopt;
+    auto recording = confirmSending(*id, ApiCommandResult(false, *reason));
+    co_await std::move(recording);
+    co_return reason;
 }
 
 QCoro::Task<> UploadList::releaseUnsent() {

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 // One kind of record that the background synchroniser uploads: the records waiting, the kind's upload
 // call and, as the upload's ledger, the model's upload-state changes.
@@ -19,6 +20,8 @@ public:
         // The API maps to send, each with the record's local "id", in table order; with `includePending`
         // also those being sent. DatabaseInvalidError when no database is open.
         QCoro::Task<QList<QVariantMap>> (*sendableItems)(bool includePending);
+        // The ids of the records to send, in table order, read without building their maps.
+        QList<qint64> (*sendableIds)();
         // The kind's upload call.
         QCoro::Task<ApiCommandResult> (*send)(UploadLedger& ledger, QVariantMap item);
         // "Being sent" on those of the records with the ids still to send, in one transaction; gives their
@@ -29,21 +32,31 @@ public:
         QCoro::Task<int> (*resetPending)();
         // Those of the records with the ids that are being sent go back to "to send".
         QCoro::Task<int> (*resetPendingOf)(QList<qint64> ids);
+        // Why this device does not send a map of the kind; none when it may go. A kind without amounts of
+        // its own (the shifts) has none.
+        std::optional<QString> (*refusal)(const QVariantMap& item) = nullptr;
     };
 
     explicit UploadList(Operations operations) : m_operations(std::move(operations)) {}
 
     const QString& failureText() const { return m_operations.failureText; }
     QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending) const;
+    QList<qint64> sendableIds() const;
     // Posts one map; the record is marked through this list.
     QCoro::Task<ApiCommandResult> send(QVariantMap item);
     QCoro::Task<> resetPending() const;
 
-    // Marks the records of a pass "being sent" in one transaction before the first upload, instead of
-    // one transaction each; their uploads then mark nothing more. A failure marks none. Gives the items to
-    // upload, in order: those whose record it marked, leaving out a record deleted or sent since it was
-    // read (a map without a valid id stays, for its upload call to refuse).
-    QCoro::Task<QList<QVariantMap>> markPending(QList<QVariantMap> items);
+    // Marks the records with the ids found waiting for a pass "being sent" in one transaction before the
+    // first upload, instead of one transaction each; their uploads then mark nothing more. A failed
+    // marking marks none; a failure in the reading after it leaves the records marked, for releaseUnsent.
+    // Gives the items to upload, in table order, read after the marking so that each is the version
+    // marked: those whose record it marked, leaving out a record deleted or sent since its id was read
+    // (a map without a valid id stays, for its upload call to refuse).
+    QCoro::Task<QList<QVariantMap>> markPending(QList<qint64> ids);
+    // When this device does not send the item, records why as the outcome of its record's upload (the
+    // record stays "to send", and keeps the reason where its kind stores one) and gives the reason. None
+    // when the item may go, and for a map without a valid id, which its upload call refuses.
+    QCoro::Task<std::optional<QString>> refuseIfUnsendable(QVariantMap item);
     // The records marked for the pass and not uploaded (it ended early) go back to "to send".
     QCoro::Task<> releaseUnsent();
 

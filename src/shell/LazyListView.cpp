@@ -1,5 +1,6 @@
 #include "shell/LazyListView.h"
 
+#include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -193,6 +194,22 @@ void LazyListView::remeasure(QWidget* inside) {
             return;
         }
     }
+}
+
+void LazyListView::remeasureCellOf(QWidget* inside) {
+    for (QWidget* up = inside->parentWidget(); up; up = up->parentWidget())
+        if (auto* list = qobject_cast<LazyListView*>(up)) {
+            list->remeasure(inside);
+            return;
+        }
+}
+
+void LazyListView::showCellLine(QLabel* line, const QString& text) {
+    if (line->text() == text && line->isHidden() == text.isEmpty())
+        return;
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+    remeasureCellOf(line);
 }
 
 void LazyListView::place(int index, QWidget* cell) {

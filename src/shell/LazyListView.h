@@ -8,6 +8,8 @@
 #include <QVector>
 #include <functional>
 
+class QLabel;
+
 // A scrolling column of cells that builds only the cells in view and drops them once they leave it,
 // so that its cost does not grow with the number of cells. With a binder, cells that leave the view
 // wait in a small spare pool and are bound to the next index that comes into view instead of built anew.
@@ -52,6 +54,10 @@ public:
     void reset(int count);
     // The built cell that is or holds the widget asks for its height again (it grew or shrank).
     void remeasure(QWidget* inside);
+    // The same, asked by a widget of a cell of whatever list shows it; nothing outside a list.
+    static void remeasureCellOf(QWidget* inside);
+    // A line of a cell that shows only with a text: the cell is measured again when the line changes.
+    static void showCellLine(QLabel* line, const QString& text);
 
     // The cells built now, by index.
     const QHash<int, QWidget*>& builtCells() const { return m_cells; }

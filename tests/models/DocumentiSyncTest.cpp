@@ -154,21 +154,24 @@ TEST_F(DocumentiSyncTest, ADocumentWithoutRowsIsSentWithAnEmptyList) {
 
 TEST_F(DocumentiSyncTest, OnlyConfirmedDocumentsToSendArePicked) {
     header("bozza", -3, {{"flagConfermato", 0}});
-    header("da inviare", -3);
+    const qint64 first = header("da inviare", -3);
     header("in invio", -2);
     header("inviato", -1);
     header("in corso", 0);
+    const qint64 second = header("da inviare anche", -3);
 
-    EXPECT_EQ(sendableGuids(false), QStringList{"da inviare"});
-    EXPECT_EQ(sendableGuids(true), (QStringList{"da inviare", "in invio"}));
+    EXPECT_EQ(sendableGuids(false), (QStringList{"da inviare", "da inviare anche"}));
+    EXPECT_EQ(sendableGuids(true), (QStringList{"da inviare", "in invio", "da inviare anche"}));
+    EXPECT_EQ(DocumentiSync::sendableIds(), (QList<qint64>{first, second}));
 }
 
 TEST_F(DocumentiSyncTest, ADeviceBoundToAPartySendsOnlyThatPartysDocuments) {
-    header("mio", -3, {{"clienteFornitoreKey", "C00002"}, {"clienteFornitore", "00002"}});
+    const qint64 mio = header("mio", -3, {{"clienteFornitoreKey", "C00002"}, {"clienteFornitore", "00002"}});
     header("altro", -3);
     loadDocParams({}, {{"clienteFornitoreKey", "C00002"}});
 
     EXPECT_EQ(sendableGuids(false), QStringList{"mio"});
+    EXPECT_EQ(DocumentiSync::sendableIds(), QList<qint64>{mio});
 }
 
 TEST_F(DocumentiSyncTest, TheUploadStatesAreAnnouncedWithTheNoSyncFlag) {

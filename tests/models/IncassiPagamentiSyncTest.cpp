@@ -129,6 +129,7 @@ TEST_F(IncassiPagamentiSyncTest, UploadStatesOfTheSynchroniser) {
     const qint64 waiting = stored(-3);
     const qint64 sent = stored(-1);
     stored(0);
+    EXPECT_EQ(IncassiPagamentiSync::sendableIds(), QList<qint64>{waiting});
     EXPECT_EQ(waitForTask(IncassiPagamenti::setToPending(waiting)), 1);
     EXPECT_EQ(flagInviato(waiting), -2);
     EXPECT_TRUE(waitForTask(IncassiPagamentiSync::sendableItems()).isEmpty());

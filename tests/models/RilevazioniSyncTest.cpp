@@ -91,12 +91,13 @@ TEST_F(RilevazioniSyncTest, AnEmptyCountWithAnUnreadableDateIsStillSent) {
 
 TEST_F(RilevazioniSyncTest, OnlyCountsToSendArePicked) {
     count("non in coda", 0);
-    count("da inviare", -3);
+    const qint64 waiting = count("da inviare", -3);
     count("in invio", -2);
     count("inviato", -1);
 
     EXPECT_EQ(sendableGuids(false), QStringList{"da inviare"});
     EXPECT_EQ(sendableGuids(true), (QStringList{"da inviare", "in invio"}));
+    EXPECT_EQ(RilevazioniSync::sendableIds(), QList<qint64>{waiting});
 }
 
 TEST_F(RilevazioniSyncTest, TheUploadStatesOfACount) {

@@ -103,6 +103,7 @@ TEST_F(TurniTest, UploadMapsOfTheShiftsToSend) {
     company.insert("Turni", {{"id", 3}, {"inizio", "2024-03-04 09:00:00"}, {"flagInviato", -1}});
     const QList<QVariantMap> waiting = TurniSync::sendableItems();
     ASSERT_EQ(waiting.size(), 1);
+    EXPECT_EQ(TurniSync::sendableIds(), QList<qint64>{1});
     EXPECT_EQ(QJsonObject::fromVariantMap(waiting[0]),
               QJsonDocument::fromJson(
                   R"({"id": 1, "inizio": "2024-03-05T08:00:00.000Z", "fine": "2024-03-05T17:30:00.000Z"})")

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -197,6 +198,49 @@ TEST_F(DocumentiFragmentTest, ChangeEventsKeepTheListCurrentAndAskForASyncOnlyFo
     ASSERT_TRUE(deliverFiredEvents());
     processEventsFor(200ms);
     EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(DocumentiFragmentTest, ADocumentWaitingToBeSentShowsWhyItWasNotSent) {
+    // As an older version stored it: confirmed with a total that is not a number.
+    const qint64 refused = storedDoc({.numero = 4,
+                                      .confermato = true,
+                                      .flagInviato = -3,
+                                      .totale = std::numeric_limits<double>::infinity()});
+    const qint64 waiting = storedDoc({.numero = 5, .confermato = true, .flagInviato = -3});
+    const qint64 draft = storedDoc({.numero = 6});
+    openParams({{"articoli_hide_saldimag", true}});
+    showList();
+    ASSERT_EQ(rows().size(), 3);
+    for (const qint64 id : {refused, waiting, draft})
+        EXPECT_EQ(textOf(listRow(id), "sendResult"), QStringLiteral("<hidden>"));
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
+
+    // This device keeps the first back and the pass goes on to the second, which the server refuses.
+    server.failWithStatus("/documento/send", 500, R"({"error_msg": "Numero già usato"})", true);
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return textOf(listRow(waiting), "sendResult") == QStringLiteral("Numero già usato"); }));
+    EXPECT_EQ(
+        textOf(listRow(refused), "sendResult"),
+        QStringLiteral("Documento FT n° 4 del 15/03/2024: valore non valido nel campo «Totale documento», "
+                       "invio non eseguito"));
+    EXPECT_TRUE(
+        listRow(refused)->findChild<QLabel*>("sendResult")->styleSheet().contains(red.name(QColor::HexArgb)));
+    EXPECT_EQ(dotOf(listRow(refused)), yellow);
+    EXPECT_EQ(textOf(listRow(draft), "sendResult"), QStringLiteral("<hidden>"));
+    // The row has grown to show it whole.
+    const QLabel* reason = listRow(refused)->findChild<QLabel*>("sendResult");
+    EXPECT_TRUE(
+        processEventsUntil([&] { return reason->height() >= reason->heightForWidth(reason->width()); }));
+    EXPECT_GT(reason->height(), 0);
+
+    // Once sent, a document shows no reason any more.
+    company.db().execute("UPDATE DocT SET totaleDoc = 10 WHERE id = ?", {refused});
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return dotOf(listRow(refused)) == green && dotOf(listRow(waiting)) == green; }));
+    EXPECT_EQ(textOf(listRow(refused), "sendResult"), QStringLiteral("<hidden>"));
+    EXPECT_EQ(textOf(listRow(waiting), "sendResult"), QStringLiteral("<hidden>"));
 }
 
 TEST_F(DocumentiFragmentTest, DeletingWarnsToRemoveByHandOnlyADocumentTheServerHas) {

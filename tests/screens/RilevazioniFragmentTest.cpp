@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -128,6 +129,37 @@ TEST_F(RilevazioniFragmentTest, TheDefaultListShowsCountsNotYetSentNewestFirst) 
     }));
     EXPECT_TRUE(inviata->findChild<QLabel*>("dataInvio")->isVisible());
     EXPECT_EQ(dotOf("Inviata"), QColor::fromRgba(0xFF4CAF50));
+}
+
+TEST_F(RilevazioniFragmentTest, ACountWaitingToBeSentShowsWhyItWasNotSent) {
+    // As an older version stored it: queued with a quantity that is not a number.
+    const qint64 refused =
+        storedCount("Scaffale B", -3, "2024-03-04 09:00:00", {{"8000000000006", "00001", 6, 1}});
+    company.db().execute("UPDATE InvR SET quantita = ? WHERE idInv = ?",
+                         {std::numeric_limits<double>::infinity(), refused});
+    storedCount("Scaffale C", -3, "2024-03-05 09:00:00", {{"8000000000006", "00001", 6, 1}});
+    openParams();
+    showList();
+    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
+    EXPECT_FALSE(listRow("Scaffale B")->findChild<QLabel*>("sendResult")->isVisible());
+
+    eventbus().fire(ForceSync{});
+    auto* reason = listRow("Scaffale B")->findChild<QLabel*>("sendResult");
+    ASSERT_TRUE(processEventsUntil([&] { return reason->isVisible(); }));
+    EXPECT_EQ(reason->text(),
+              QStringLiteral("Rilevazione Scaffale B del 04/03/2024, riga 1: valore non valido nel "
+                             "campo «Quantità», invio non eseguito"));
+    EXPECT_TRUE(reason->styleSheet().contains(QColor::fromRgba(0xFFF44336).name(QColor::HexArgb)));
+    EXPECT_EQ(listRow("Scaffale B")->findChild<UploadStateDot*>()->color(), QColor::fromRgba(0xFFFFEB3B));
+    EXPECT_TRUE(
+        processEventsUntil([&] { return listRow("Scaffale B")->height() > RilevazioniListItem::rowHeight; }));
+    // The other count went; its row keeps its height.
+    QWidget* sent = listRow("Scaffale C");
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return sent->findChild<UploadStateDot*>()->color() == QColor::fromRgba(0xFF4CAF50); }));
+    EXPECT_FALSE(sent->findChild<QLabel*>("sendResult")->isVisible());
+    EXPECT_EQ(sent->height(), RilevazioniListItem::rowHeight);
+    EXPECT_EQ(server.requestsAt("/rilevazione/send").size(), 1u);
 }
 
 TEST_F(RilevazioniFragmentTest, ANewCountLeftWithoutRowsAddsNothing) {

@@ -136,6 +136,27 @@ protected:
         return *local.db().selectValue(QString("SELECT %1 FROM %2 WHERE id = ?").arg(column, table), {id});
     }
 
+    // A write of the user's (a delete, a change): it waits, as every write does, for the transaction
+    // running.
+    static QCoro::Task<> writeStored(QString sql, QVariantList values) {
+        auto beginning = OVMDatabase::dbEx()->transaction();
+        const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
+        tx->execute(sql, values);
+        tx->commit();
+    }
+    // A long write (a merge) holds the database: the user's write waits behind it, then a pass reads the
+    // records to send and waits behind the user's write to mark them. Returns once the pass has ended.
+    void passAroundWrite(const QString& sql, const QVariantList& values) {
+        auto held = local.db().beginTransaction();
+        auto writing = writeStored(sql, values);
+        const int before = passes;
+        eventbus().fire(ForceSync{});
+        processEventsFor(300ms);
+        held->rollback();
+        waitForTask(std::move(writing));
+        ASSERT_TRUE(processEventsUntil([&] { return passes > before; }));
+    }
+
     // The upload paths the server was asked, in order.
     QStringList uploads() const {
         QStringList paths;
@@ -326,16 +347,6 @@ TEST_F(BackgroundSyncronizerTest, AFailedMarkingMarksNoneAndSendsNothing) {
     EXPECT_EQ(flagInviato("IncassiPagamenti", second), -1);
 }
 
-namespace {
-// The user's delete of a stored record: it waits, as every write does, for the transaction running.
-QCoro::Task<> deleteStored(QString table, qint64 id) {
-    auto beginning = OVMDatabase::dbEx()->transaction();
-    const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
-    tx->execute(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
-    tx->commit();
-}
-} // namespace
-
 TEST_F(BackgroundSyncronizerTest, ARecordDeletedBetweenThePassReadingAndMarkingItIsNotUploaded) {
     struct Case {
         const char* table;
@@ -361,16 +372,8 @@ TEST_F(BackgroundSyncronizerTest, ARecordDeletedBetweenThePassReadingAndMarkingI
         SCOPED_TRACE(c.table);
         const qint64 deleted = c.queue(QStringLiteral("deleted-") + c.table);
         const qint64 kept = c.queue(QStringLiteral("kept-") + c.table);
-        // A long write (a merge) holds the database; the delete waits behind it, then the pass reads the
-        // records to send and waits to mark them.
-        auto held = local.db().beginTransaction();
-        auto deleting = deleteStored(QString::fromLatin1(c.table), deleted);
-        const int before = passes;
-        eventbus().fire(ForceSync{});
-        processEventsFor(300ms);
-        held->rollback();
-        waitForTask(std::move(deleting));
-        ASSERT_TRUE(processEventsUntil([&] { return passes > before; }));
+        ASSERT_NO_FATAL_FAILURE(
+            passAroundWrite(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(c.table), {deleted}));
 
         QStringList sent;
         for (const auto& request : erp.requestsAt(QString::fromLatin1(c.path)))
@@ -378,6 +381,21 @@ TEST_F(BackgroundSyncronizerTest, ARecordDeletedBetweenThePassReadingAndMarkingI
         EXPECT_EQ(sent, QStringList{QStringLiteral("kept-") + c.table});
         EXPECT_EQ(flagInviato(c.table, kept), -1);
     }
+}
+
+TEST_F(BackgroundSyncronizerTest, ARecordThatCannotBeReadAgainAfterItsMarkingGoesBackToSend) {
+    const qint64 id = cashIn(-3);
+    openCompany();
+    // A change that breaks the record's payload lands between the pass's reading and its marking: the
+    // reading after the marking fails.
+    ASSERT_NO_FATAL_FAILURE(passAroundWrite("UPDATE IncassiPagamenti SET turno = 2.5 WHERE id = ?", {id}));
+
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(flagInviato("IncassiPagamenti", id), -3);
+    local.db().execute("UPDATE IncassiPagamenti SET turno = 2 WHERE id = ?", {id});
+    pass();
+    EXPECT_EQ(uploads(), QStringList{"/incpag/send"});
+    EXPECT_EQ(flagInviato("IncassiPagamenti", id), -1);
 }
 
 TEST_F(BackgroundSyncronizerTest, ADroppedAnswerLeavesTheRecordToSendAndTheServerStoresItOnce) {
@@ -440,6 +458,33 @@ TEST_F(BackgroundSyncronizerTest, ADayClosedWhileItsShiftUploadsSendsTheClosedSh
     EXPECT_EQ(closures.last()["fine"], "2024-03-05T17:30:00.000Z");
 }
 
+TEST_F(BackgroundSyncronizerTest, AShiftClosedBetweenThePassReadingAndMarkingItIsSentClosed) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 5), QTime(18, 30, 0)));
+    shift(1, -3);
+    openCompany();
+    // A long write holds the database: the closing of the day waits behind it, the pass reads the open
+    // shift and then waits behind the closing to mark it.
+    auto held = local.db().beginTransaction();
+    ScriptedViewContext view;
+    auto closing = Sommario::confirm(view);
+    eventbus().fire(ForceSync{});
+    processEventsFor(300ms);
+    ASSERT_TRUE(uploads().isEmpty());
+    held->rollback();
+    EXPECT_EQ(waitForTask(std::move(closing)), std::optional<bool>(true));
+    ASSERT_TRUE(processEventsUntil([&] { return passes == 1; }));
+
+    QJsonArray closures;
+    for (const QJsonValue& received : std::as_const(erp.turniRicevuti))
+        if (received["id"] == 1)
+            closures.append(received);
+    ASSERT_FALSE(closures.isEmpty());
+    EXPECT_EQ(closures.last()["fine"], "2024-03-05T17:30:00.000Z");
+    EXPECT_EQ(flagInviato("Turni", 1), -1);
+    pass();
+    EXPECT_EQ(flagInviato("Turni", 2), -1);
+}
+
 TEST_F(BackgroundSyncronizerTest, ARecordChangedWhileItsUploadWaitsGoesWithItsChangeInTheNextPass) {
     struct Case {
         const char* table;
@@ -498,18 +543,99 @@ TEST_F(BackgroundSyncronizerTest, AFailedDocumentKeepsTheServersTextAndHoldsBack
     EXPECT_EQ(flagInviato("InvT", count), -1);
 }
 
-TEST_F(BackgroundSyncronizerTest, ADocumentWithAnAmountThatIsNotANumberIsNeverUploaded) {
+TEST_F(BackgroundSyncronizerTest, AnArticleValueThatIsNotANumberTravelsAsNullAndHoldsBackNothing) {
     const qint64 doc = document(-3);
-    local.db().execute("UPDATE DocR SET prezzo = ? WHERE idDoc = ?",
-                       {std::numeric_limits<double>::infinity(), doc});
-    openCompany();
+    // SQLite keeps an overflowing real of the server's database as infinity.
+    local.db().execute("UPDATE Articoli SET lottoRiordino = ? WHERE codice = '00001'",
+                       {std::numeric_limits<double>::infinity()});
+    const qint64 count = stockCount(-3);
+    const qint64 payment = cashIn(-3);
+    openCompany(false);
 
     pass();
 
-    EXPECT_TRUE(uploads().isEmpty());
-    EXPECT_EQ(flagInviato("DocT", doc), -3);
-    EXPECT_EQ(stored("DocT", doc, "sendResult").toString(),
-              "Importo non valido (riga 1, prezzo): invio non eseguito");
+    ASSERT_EQ(uploads(), (QStringList{"/documento/send", "/rilevazione/send", "/incpag/send"}));
+    const QJsonObject articolo = QJsonDocument::fromJson(erp.requestsAt("/documento/send").at(0).body)
+                                     .object()["righe"][0]["articolo"]
+                                     .toObject();
+    EXPECT_EQ(articolo["codice"], "00001");
+    EXPECT_TRUE(articolo.contains("lottoRiordino"));
+    EXPECT_TRUE(articolo["lottoRiordino"].isNull());
+    EXPECT_EQ(flagInviato("DocT", doc), -1);
+    EXPECT_EQ(flagInviato("InvT", count), -1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", payment), -1);
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
+}
+
+TEST_F(BackgroundSyncronizerTest,
+       ADocumentWhoseOwnAmountIsNotANumberStaysToSendWithItsReasonAndThePassGoesOn) {
+    const double infinite = std::numeric_limits<double>::infinity();
+    const qint64 badPrice = document(-3, "prezzo");
+    local.db().execute("UPDATE DocR SET prezzo = ? WHERE idDoc = ?", {infinite, badPrice});
+    // As an older version stored it: confirmed with a total that is not a number.
+    const qint64 badTotal = document(-3, "totale");
+    local.db().execute("UPDATE DocT SET totaleDoc = ? WHERE id = ?", {infinite, badTotal});
+    const qint64 good = document(-3, "buono");
+    const qint64 count = stockCount(-3);
+    const qint64 payment = cashIn(-3);
+    openCompany(false);
+
+    pass();
+
+    ASSERT_EQ(uploads(), (QStringList{"/documento/send", "/rilevazione/send", "/incpag/send"}));
+    EXPECT_EQ(QJsonDocument::fromJson(erp.requestsAt("/documento/send").at(0).body)["guid"], "buono");
+    const struct {
+        qint64 id;
+        const char* reason;
+    } refused[] = {{badPrice,
+                    "Documento FT n° 12/A del 05/03/2024, riga 1 (Viti): valore non valido nel campo "
+                    "«Prezzo», invio non eseguito"},
+                   {badTotal, "Documento FT n° 12/A del 05/03/2024: valore non valido nel campo «Totale "
+                              "documento», invio non eseguito"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.reason);
+        EXPECT_EQ(flagInviato("DocT", r.id), -3);
+        EXPECT_EQ(stored("DocT", r.id, "sendResult").toString(), r.reason);
+        EXPECT_TRUE(stored("DocT", r.id, "dataInvio").isNull());
+    }
+    EXPECT_EQ(flagInviato("DocT", good), -1);
+    EXPECT_EQ(flagInviato("InvT", count), -1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", payment), -1);
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
+    EXPECT_TRUE(waitForTask(BackgroundSyncronizer::haveToSend()));
+
+    // Each pass refuses them again, and sends nothing twice.
+    pass();
+    EXPECT_EQ(uploads().size(), 3);
+    EXPECT_EQ(flagInviato("DocT", badTotal), -3);
+}
+
+TEST_F(BackgroundSyncronizerTest, ACountOrACashInWhoseOwnAmountIsNotANumberStaysToSendAndThePassGoesOn) {
+    const double infinite = std::numeric_limits<double>::infinity();
+    const qint64 badCount = stockCount(-3, "conteggio");
+    local.db().execute("UPDATE InvR SET qtaConf = ? WHERE idInv = ?", {infinite, badCount});
+    const qint64 goodCount = stockCount(-3, "buona");
+    const qint64 badPayment = cashIn(-3, "pagamento");
+    local.db().execute("UPDATE IncassiPagamenti SET importoCassa3 = ? WHERE id = ?", {-infinite, badPayment});
+    const qint64 goodPayment = cashIn(-3, "buono");
+    shift(1, -3);
+    openCompany(false);
+
+    pass();
+
+    EXPECT_EQ(uploads(), (QStringList{"/rilevazione/send", "/incpag/send", "/turni/send"}));
+    EXPECT_EQ(QJsonDocument::fromJson(erp.requestsAt("/rilevazione/send").at(0).body)["guid"], "buona");
+    EXPECT_EQ(QJsonDocument::fromJson(erp.requestsAt("/incpag/send").at(0).body)["guid"], "buono");
+    EXPECT_EQ(flagInviato("InvT", badCount), -3);
+    EXPECT_EQ(
+        stored("InvT", badCount, "sendResult").toString(),
+        "Rilevazione Scaffale A del 05/03/2024, riga 1: valore non valido nel campo «Confezioni», invio "
+        "non eseguito");
+    EXPECT_EQ(flagInviato("IncassiPagamenti", badPayment), -3);
+    EXPECT_EQ(flagInviato("InvT", goodCount), -1);
+    EXPECT_EQ(flagInviato("IncassiPagamenti", goodPayment), -1);
+    EXPECT_EQ(flagInviato("Turni", 1), -1);
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
 }
 
 TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {

@@ -134,11 +134,7 @@ bool RubricaListItem::expanded() const {
 void RubricaListItem::setExpanded(bool expanded) {
     m_bar->setVisible(expanded);
     // The list keeps the card as tall as it first was unless told.
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-        if (auto* list = qobject_cast<LazyListView*>(up)) {
-            list->remeasure(this);
-            break;
-        }
+    LazyListView::remeasureCellOf(this);
 }
 
 QColor RubricaListItem::markerColor() const {

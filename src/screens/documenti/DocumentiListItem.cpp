@@ -2,8 +2,10 @@
 
 #include "core/AppEvents.h"
 #include "data/Params.h"
+#include "models/UploadState.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
 #include "screens/documenti/DocumentiIcons.h"
+#include "shell/LazyListView.h"
 #include "widgets/ListTextLabel.h"
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/UploadStateDot.h"
@@ -43,6 +45,7 @@ DocumentiListItem::DocumentiListItem(DocT doc, Open onOpen, QWidget* parent)
       m_descrizione(new ShrinkToFitLabel(QString(), 16, 12)),
       m_party(textLabel(QStringLiteral("party"), 12, partyColor)),
       m_address(textLabel(QStringLiteral("address"), 12, partyColor)),
+      m_sendResult(textLabel(QStringLiteral("sendResult"), 12, sendResultColor)),
       m_totale(textLabel(QStringLiteral("totale"), 18, totalColor, QFont::Medium)) {
     setObjectName(QStringLiteral("documentiRow"));
     setMinimumHeight(minHeight);
@@ -65,6 +68,9 @@ DocumentiListItem::DocumentiListItem(DocT doc, Open onOpen, QWidget* parent)
         ClientiFornitoriIcons::pixmap(ClientiFornitoriIcons::Icon::MapMarker, 14, partyColor), m_address);
     middle->addWidget(m_partyLine);
     middle->addWidget(m_addressLine);
+    m_sendResult->setWordWrap(true);
+    m_sendResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    middle->addWidget(m_sendResult);
     row->addLayout(middle, 1);
 
     m_totale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -99,6 +105,7 @@ void DocumentiListItem::redraw() {
     const QString address = indirizzo(m_doc);
     m_address->setText(address);
     m_addressLine->setVisible(showParty && !address.trimmed().isEmpty());
+    LazyListView::showCellLine(m_sendResult, UploadState::waitingReason(m_doc.flagInviato, m_doc.sendResult));
     m_totale->setText(m_doc.formattedTotaleDoc());
 }
 

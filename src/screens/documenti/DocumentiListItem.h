@@ -12,8 +12,9 @@ class ShrinkToFitLabel;
 class UploadStateDot;
 
 // A row of the document list: the upload-state dot, the description over the party and the address
-// (left out on a device whose parameters fix the party), and the total. The row keeps its own copy of
-// the document and reads it again when ChangedDocEvent names it, so the dot follows the synchroniser.
+// (left out on a device whose parameters fix the party) and, for a document waiting to be sent after a
+// send that failed, why it failed; on the right the total. The row keeps its own copy of the document and
+// reads it again when ChangedDocEvent names it, so the dot and the reason follow the synchroniser.
 class DocumentiListItem : public InkWell {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
     static inline const QColor extraBackground = QColor::fromRgba(0xFFEEEEEE);
     static inline const QColor totalColor = QColor::fromRgba(0xFF303F9F);
     static inline const QColor partyColor = QColor::fromRgba(0xFF9E9E9E);
+    static inline const QColor sendResultColor = QColor::fromRgba(0xFFF44336);
 
     using Open = std::function<void(const DocT&)>;
 
@@ -43,6 +45,7 @@ private:
     QLabel* m_party;
     QWidget* m_addressLine;
     QLabel* m_address;
+    QLabel* m_sendResult;
     QLabel* m_totale;
     EventSubscription m_changed;
 };

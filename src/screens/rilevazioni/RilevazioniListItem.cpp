@@ -4,6 +4,7 @@
 #include "core/DecimalsManager.h"
 #include "models/UploadState.h"
 #include "screens/rilevazioni/RilevazioniIcons.h"
+#include "shell/LazyListView.h"
 #include "widgets/ListTextLabel.h"
 #include "widgets/UploadStateDot.h"
 
@@ -21,9 +22,11 @@ RilevazioniListItem::RilevazioniListItem(InvT count, Open onOpen, QWidget* paren
       m_descrizione(textLabel(QStringLiteral("descrizione"), 18, Qt::black)),
       m_data(textLabel(QStringLiteral("data"), 13, dateColor)), m_invio(new QWidget),
       m_dataInvio(textLabel(QStringLiteral("dataInvio"), 10, dateColor)),
+      m_sendResult(textLabel(QStringLiteral("sendResult"), 12, sendResultColor)),
       m_cnt(textLabel(QStringLiteral("cnt"), 18, cntColor, QFont::Medium)) {
     setObjectName(QStringLiteral("rilevazioniRow"));
-    setFixedHeight(rowHeight);
+    // Taller only while it shows why the count did not go.
+    setMinimumHeight(rowHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 8, 0);
     row->setSpacing(0);
@@ -52,6 +55,9 @@ RilevazioniListItem::RilevazioniListItem(InvT count, Open onOpen, QWidget* paren
     dates->addWidget(m_invio);
     dates->addStretch();
     middle->addLayout(dates);
+    m_sendResult->setWordWrap(true);
+    m_sendResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    middle->addWidget(m_sendResult);
     middle->addStretch();
     row->addLayout(middle, 1);
 
@@ -76,6 +82,8 @@ void RilevazioniListItem::redraw() {
     const bool sent = m_count.flagInviato == UploadState::inviato;
     m_invio->setVisible(sent);
     m_dataInvio->setText(sent ? DecimalsManager::fmtDateTime(m_count.dataInvio) : QString());
+    LazyListView::showCellLine(m_sendResult,
+                               UploadState::waitingReason(m_count.flagInviato, m_count.sendResult));
     m_cnt->setText(QString::number(m_count.cnt));
 }
 
