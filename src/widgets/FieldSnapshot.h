@@ -13,18 +13,23 @@ public:
     // typed from now on can be undone on its own.
     void keep(QLineEdit* field);
     // Before each further key: a key that the field's rule refuses takes the opening of the step with it,
-    // so the step is opened again until a key has changed the text.
+    // so the step is opened again while the text is still the kept one.
     void beforeKey();
     // Puts the field back as it was kept.
     void restore();
 
 private:
+    struct Cursor {
+        int position = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
+    static Cursor cursorOf(const QLineEdit& field);
+    void place(const Cursor& cursor) const;
     void openUndoStep();
-    void select() const;
 
     QPointer<QLineEdit> m_field;
     QString m_text;
-    int m_cursor = 0;
-    int m_selectionStart = -1;
-    int m_selectionLength = 0;
+    Cursor m_cursor;
 };

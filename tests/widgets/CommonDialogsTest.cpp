@@ -540,8 +540,11 @@ TEST_F(CommonDialogs, WhatAPersonTypesIsKeptWholeAndConfirmedAtAnyPersonsPace) {
         for (const QString text :
              {"mario.rossi@esempio.it", "info@esempio.it", "Consegna al piano terra, grazie."}) {
             SCOPED_TRACE(text.toStdString());
-            auto answer = launch(editDialog(host.get(), QStringLiteral("E-mail")));
+            // Over the old text, all of it selected first: the new one may begin as the old one did.
+            auto answer =
+                launch(editDialog(host.get(), QStringLiteral("E-mail"), QStringLiteral("mario.rossi")));
             ASSERT_NE(shown(), nullptr);
+            UserDriver::press(Qt::Key_A, Qt::ControlModifier);
             UserDriver::type(text + QStringLiteral("\r"), pace);
             ASSERT_TRUE(finished(answer));
             EXPECT_EQ(answer->value, text);

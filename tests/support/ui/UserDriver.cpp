@@ -107,6 +107,14 @@ void typeChar(qint64 due, QChar c) {
     keyAt(due, key, QString(c), capital ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
+// The text a keyboard gives with the key: Ctrl with a letter gives its control character (Ctrl+A, 0x01).
+QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers.testFlag(Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QString(QChar(key - Qt::Key_A + 1));
+    const char ascii = QTest::keyToAscii(key);
+    return ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+}
+
 struct Target {
     QWidget* widget = nullptr;
     QPoint inWindow;
@@ -197,8 +205,7 @@ void UserDriver::type(const QString& text, Pace perKey) {
 }
 
 void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
-    const char ascii = QTest::keyToAscii(key);
-    keyAt(runStart(after), key, ascii ? QString(QChar::fromLatin1(ascii)) : QString(), modifiers);
+    keyAt(runStart(after), key, keyText(key, modifiers), modifiers);
 }
 
 void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, Pace aim) {
