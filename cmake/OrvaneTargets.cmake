@@ -1,28 +1,55 @@
 # Shared settings of the project's targets.
 
 # Each header of a target compiled on its own, with the target's settings and its precompiled Qt
-# headers: a batch of the unity build cannot hide an include that one of its headers lacks.
+# headers: a batch of the unity build cannot hide an include that one of its headers lacks. Clang's tools
+# parse them in batches, several times faster than the build's compiler could (cmake/check-header.sh):
+# the "objects" of <target>_headers are those batches.
+find_program(ORVANE_CLANG_CHECK NAMES clang-check)
+if(ORVANE_CLANG_CHECK)
+    # The compiler of the same release, for the precompiled headers the checks read.
+    file(REAL_PATH ${ORVANE_CLANG_CHECK} clang_check_path)
+    cmake_path(GET clang_check_path PARENT_PATH clang_bin)
+    find_program(ORVANE_CLANGXX NAMES clang++ PATHS ${clang_bin} NO_DEFAULT_PATH)
+endif()
+if(NOT ORVANE_CLANGXX)
+    message(WARNING "clang-check or clang++ not found (Debian package clang-tools): the headers are not checked on their own")
+endif()
+set(ORVANE_HEADER_CHECK_BATCH_SIZE 16)
 function(orvane_check_headers target)
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.h$")
-    if(NOT sources)
+    if(NOT sources OR NOT ORVANE_CLANGXX)
         return()
     endif()
+    set(batches)
     set(checks)
+    list(LENGTH sources count)
+    set(index 0)
     foreach(header ${sources})
         cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
         cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
         set(check ${CMAKE_CURRENT_BINARY_DIR}/header_check/${relative}.cpp)
         # Twice, so that a header without its include guard fails too.
         file(CONFIGURE OUTPUT ${check} CONTENT "#include \"${header}\"\n#include \"${header}\"\n")
-        list(APPEND checks ${check})
+        string(APPEND checks "#include \"${check}\"\n")
+        math(EXPR index "${index} + 1")
+        math(EXPR rest "${index} % ${ORVANE_HEADER_CHECK_BATCH_SIZE}")
+        if(rest EQUAL 0 OR index EQUAL count)
+            math(EXPR number "(${index} - 1) / ${ORVANE_HEADER_CHECK_BATCH_SIZE}")
+            set(batch ${CMAKE_CURRENT_BINARY_DIR}/header_check/${target}_${number}.cpp)
+            file(CONFIGURE OUTPUT ${batch} CONTENT "${checks}")
+            list(APPEND batches ${batch})
+            set(checks)
+        endif()
     endforeach()
-    add_library(${target}_headers OBJECT ${checks})
+    add_library(${target}_headers OBJECT ${batches})
     target_link_libraries(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},LINK_LIBRARIES>)
     target_include_directories(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
     target_precompile_headers(${target}_headers REUSE_FROM ${target})
-    set_target_properties(${target}_headers PROPERTIES UNITY_BUILD OFF)
+    # Nothing links these objects: moc's output would be compiled for nothing.
+    set_target_properties(${target}_headers PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+        CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/check-header.sh;${ORVANE_CLANGXX};${ORVANE_CLANG_CHECK}")
 endfunction()
 
 # Qt headers every translation unit includes, compiled once per target; the sources are compiled in

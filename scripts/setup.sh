@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache lld pkg-config git
+  build-essential cmake ninja-build ccache lld clang clang-tools pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   qcoro-qt6-dev
   qt6-httpserver-dev qt6-websockets-dev

@@ -6,6 +6,7 @@
 #include "data/ListModelBloc.h"
 #include "models/CondizioniPrezzo.h"
 #include "models/ContestoPrezzo.h"
+#include "models/ListiniPrezzi.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -16,7 +17,6 @@
 
 class ClientiFornitori;
 class JsonExtension;
-class ListiniPrezzi;
 class Lotti;
 class ViewContext;
 
