@@ -23,6 +23,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_BUILD_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)"
 built=$SECONDS
 status=0
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
+# Most tests wait on the clock (keys at a person's pace, timeouts) more than they compute, so twice as
+# many run at once as there are cores.
+ctest --test-dir "$build" --output-on-failure --parallel "$((2 * $(nproc)))" --timeout 300 || status=$?
 echo "Build: $((built - started)) s, tests: $((SECONDS - built)) s (wall time, $(nproc) cores)"
 exit $status
