@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sanitizer pass: builds the session, shell and screen tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ and runs them through CTest. A read of freed memory, a
-# buffer overrun or any undefined behaviour fails the test it happens in.
+# buffer overrun or any undefined behaviour fails the test it happens in. With --build-only it builds them
+# and runs nothing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -25,6 +26,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -D
     -DORVANE_DEBUG_INFO=OFF
 cmake --build "$build" --parallel "$(nproc)" --target test_session test_shell test_screens
 built=$SECONDS
+if [[ "${1:-}" == --build-only ]]; then
+    echo "Sanitizers: build: $((built - started)) s (wall time, $(nproc) cores)"
+    exit 0
+fi
 status=0
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 || status=$?
 echo "Sanitizers: build: $((built - started)) s, tests: $((SECONDS - built)) s (wall time, $(nproc) cores)"
