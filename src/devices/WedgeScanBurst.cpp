@@ -1,52 +1,166 @@
 #include "devices/WedgeScanBurst.h"
 
-#include "devices/RawBarcodeScanBuffer.h"
-
 #include <algorithm>
 
-WedgeScanBurst::Step WedgeScanBurst::handleKey(const QString& text, qint64 timestamp) {
-    Step step;
+namespace {
+bool isModifier(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isSeparator(const QString& text) {
+    return text.size() == 1 && text.front().unicode() >= 0x1C && text.front().unicode() <= 0x1F;
+}
+
+bool isPrintable(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+void merge(WedgeScanBurst::Step& into, const WedgeScanBurst::Step& judged) {
+    if (judged.code)
+        into.code = judged.code;
+    into.personsRun = into.personsRun || judged.personsRun;
+}
+} // namespace
+
+WedgeScanBurst::Role WedgeScanBurst::roleOf(int key, const QString& text, bool autoRepeat) {
+    if (autoRepeat)
+        return Role::Person;
     if (text.isEmpty())
+        return isModifier(key) ? Role::Silent : Role::Person;
+    if (text == QLatin1String("\r") || text == QLatin1String("\n"))
+        return Role::Terminator;
+    if (text == QLatin1String("@"))
+        return Role::At;
+    if (isSeparator(text))
+        return Role::Separator;
+    return isPrintable(text) ? Role::Text : Role::Person;
+}
+
+WedgeScanBurst::Step WedgeScanBurst::handleKey(int key, const QString& text, qint64 timestamp,
+                                               bool autoRepeat) {
+    const Role role = roleOf(key, text, autoRepeat);
+    if (role == Role::Silent)
+        return {};
+    Step step;
+    if (timestamp == 0) {
+        if (m_open)
+            step = judge(m_at);
+        m_lastPersonKey.reset();
+        m_scanEnd.reset();
         return step;
-    const std::optional<qint64> gap = timestamp != 0 && m_lastKey && timestamp >= *m_lastKey
-                                          ? std::optional(timestamp - *m_lastKey)
-                                          : std::nullopt;
-    const bool inRun = gap && *gap <= keyGap.count();
-    step.atScanPace = inRun && *gap <= scanPace.count();
-    if (!inRun) {
-        m_run.clear();
-        m_keys = 0;
-        m_runStart = timestamp;
+    }
+    // A key later than any scanner's ends the run before it, as the silence would have.
+    if (m_open && (timestamp < m_lastKey || timestamp - m_lastKey > keyGap.count()))
+        step = silence();
+    const bool afterScan = m_scanEnd && timestamp >= *m_scanEnd && timestamp - *m_scanEnd <= keyGap.count();
+    if (role == Role::Terminator && !m_open && afterScan) {
+        m_scanEnd = timestamp;
+        step.scanKey = true;
+        return step;
+    }
+    if (role == Role::Person) {
+        // Even right after an "@": a scanner never corrects what it typed.
+        if (m_open)
+            merge(step, judge(std::nullopt));
+        m_lastPersonKey = timestamp;
+        m_scanEnd.reset();
+        return step;
+    }
+    if (!m_open) {
+        open(timestamp);
         step.startsRun = true;
     }
-    m_lastKey = timestamp != 0 ? std::optional(timestamp) : std::nullopt;
-    if (RawBarcodeScanBuffer::isTerminator(text)) {
-        // The terminator's own gap counts: a person's quick word and a slow Return is not a code.
-        if (inRun && m_run.size() >= minLength && timestamp - m_runStart <= scanPace.count() * m_keys)
-            step.code = m_run;
-        endRun();
-    } else if (isPrintable(text)) {
-        m_run += text;
+    m_lastKey = timestamp;
+    switch (role) {
+    case Role::Text:
+    case Role::Separator:
+        if (m_at) {
+            m_run += QLatin1Char('@');
+            ++m_keys;
+            m_at.reset();
+        }
+        if (role == Role::Text)
+            m_run += text;
         ++m_keys;
-    } else if (isSeparator(text)) {
-        ++m_keys;
-    } else {
-        // A deletion, Tab or Escape is a person's key: what follows starts afresh.
-        endRun();
+        step.mayBeScan = !m_persons;
+        break;
+    case Role::At:
+        if (m_at) {
+            m_run += QLatin1Char('@');
+            ++m_keys;
+        }
+        m_at = timestamp;
+        step.mayBeScan = !m_persons;
+        break;
+    case Role::Terminator: {
+        // After an "@" that ended the code, this is a further terminator of the same scan.
+        const std::optional<qint64> end = m_at ? m_at : std::optional(timestamp);
+        merge(step, judge(end));
+        if (step.code) {
+            m_scanEnd = timestamp;
+            step.scanKey = true;
+        } else {
+            m_lastPersonKey = timestamp;
+        }
+        break;
+    }
+    default:
+        break;
     }
     return step;
 }
 
-void WedgeScanBurst::endRun() {
+WedgeScanBurst::Step WedgeScanBurst::silence() {
+    if (!m_open)
+        return {};
+    return judge(m_at);
+}
+
+void WedgeScanBurst::open(qint64 timestamp) {
+    m_open = true;
     m_run.clear();
     m_keys = 0;
-    m_lastKey.reset();
+    m_runStart = timestamp;
+    m_at.reset();
+    m_persons = m_lastPersonKey && timestamp >= *m_lastPersonKey &&
+                timestamp - *m_lastPersonKey < personQuiet.count();
+    m_scanEnd.reset();
 }
 
-bool WedgeScanBurst::isPrintable(const QString& text) {
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+WedgeScanBurst::Step WedgeScanBurst::judge(std::optional<qint64> endedAt) {
+    Step step;
+    if (endedAt && qualifies(*endedAt)) {
+        step.code = m_run;
+        m_scanEnd = *endedAt;
+    } else {
+        step.personsRun = true;
+        m_lastPersonKey = m_lastKey;
+    }
+    close();
+    return step;
 }
 
-bool WedgeScanBurst::isSeparator(const QString& text) {
-    return text.size() == 1 && text.front().unicode() >= 0x1C && text.front().unicode() <= 0x1F;
+bool WedgeScanBurst::qualifies(qint64 endedAt) const {
+    // The terminator's own gap counts: a person's quick word and a slow Return is not a code.
+    return !m_persons && m_run.size() >= minLength && endedAt - m_runStart <= scanPace.count() * m_keys;
+}
+
+void WedgeScanBurst::close() {
+    m_open = false;
+    m_run.clear();
+    m_keys = 0;
+    m_at.reset();
 }

@@ -5,12 +5,11 @@
 #include <chrono>
 #include <optional>
 
-// Tells a keyboard-wedge scanner from a person among the keys that a dialog, an editor or a pad takes:
-// a scanner types a whole code, whatever its characters (blanks, dots, separators), faster than anyone
-// types, and ends it with a terminator ("@", carriage return or line feed, as the wedge capture reads
-// them). The widget applies each key as it comes; when a key starts a new run it keeps its state as it
-// was, so that it can undo the run once the run proves to be a scan. Keys are timed by the moments their
-// events carry, not by when they are handled.
+// The one rule that tells a keyboard-wedge scanner from a person among all the keys the application
+// takes: a scanner types a whole code, whatever its characters (blanks, dots, separators), faster than
+// anyone types, right after a moment of silence, and ends it with a terminator (carriage return, line
+// feed, or "@" as its last key). Keys are timed by the moments their events carry, not by when they are
+// handled. The rule only judges; its caller applies what each step says.
 class WedgeScanBurst {
 public:
     // No key of a run comes later than this after the one before: the slowest scanners (Bluetooth
@@ -22,34 +21,73 @@ public:
     // Shorter runs are a person's, whatever their pace: a quick "12" and Return cannot be told from a
     // two-character code, and is far more likely.
     static constexpr int minLength = 3;
+    // A scan starts after silence: a run that begins this soon after a person's key (an edit key, a key of
+    // a run that proved to be typing) is that person typing on, however quickly. Picking up and aiming a
+    // scanner takes longer.
+    static constexpr std::chrono::milliseconds personQuiet{250};
 
-    struct Step {
-        // The widget's state before this key is the one to restore should the run become a scan.
-        bool startsRun = false;
-        // This key came at a scanner's pace after the one before: a key of a code, should it be one that
-        // presses a control (a blank on a button).
-        bool atScanPace = false;
-        // This key ended a scan of that code: the key and the run belong to the scan.
-        std::optional<QString> code;
+    // What a key is to a code.
+    enum class Role {
+        // No text and no meaning to a code (Shift, which scanners press too, and the other modifiers).
+        Silent,
+        // A character of the code's text: every printable one, blanks included.
+        Text,
+        // A separator of data fields (ASCII FS, GS, RS, US), which scanners send inside GS1 and ISO codes:
+        // a key of the code, though no field can show it, so its text leaves it out.
+        Separator,
+        // "@": it ends a code when it is the run's last key, and is a character of it otherwise.
+        At,
+        // Carriage return and line feed.
+        Terminator,
+        // Any other key (Backspace, Delete, Tab, Escape, the arrows, Home, End, a repeated key): only a
+        // person presses it.
+        Person,
     };
 
-    // One key press (never a release or an auto-repeat) with its text, at the moment in milliseconds that
-    // its event carries. A key stamped 0 was made by code, not by a keyboard: it is never part of a scan.
-    // Keys without text (Shift, which scanners press too, arrows) neither belong to a run nor end it.
-    Step handleKey(const QString& text, qint64 timestamp);
+    struct Step {
+        // A scan ended: its code. What its keys did is to be taken back; this key may belong to it too
+        // (`scanKey`) or begin something new.
+        std::optional<QString> code;
+        // The run open before this key proved to be a person's typing: keys held back for it go to their
+        // widgets now, before this one.
+        bool personsRun = false;
+        // This key begins a run: the state before it is the one a scan would restore.
+        bool startsRun = false;
+        // This key is a scan's own (its terminator, or a further terminator right after it): nothing gets it.
+        bool scanKey = false;
+        // This key belongs to a run that may still prove a scan: a key that would press or tick a control
+        // is held back until the run is judged.
+        bool mayBeScan = false;
+    };
 
-    // What a code keeps of a key: every character that prints, blanks included.
-    static bool isPrintable(const QString& text);
-    // A separator of data fields (ASCII FS, GS, RS, US), which scanners send inside GS1 and ISO codes: it
-    // belongs to the run, though no field can show it, so the code leaves it out.
-    static bool isSeparator(const QString& text);
+    static Role roleOf(int key, const QString& text, bool autoRepeat = false);
+
+    // One key press with its key code and text, at the moment in milliseconds that its event carries. A
+    // key stamped 0 was made by code, not by a keyboard: it is never part of a scan.
+    Step handleKey(int key, const QString& text, qint64 timestamp, bool autoRepeat = false);
+    // No key came for a key gap after the last one: the open run is judged.
+    Step silence();
+    // A run is open that only a further key or a silence can judge.
+    bool isOpen() const { return m_open; }
 
 private:
-    void endRun();
+    void open(qint64 timestamp);
+    // Judges the open run as it stands, ended at that moment by a terminator.
+    Step judge(std::optional<qint64> endedAt);
+    bool qualifies(qint64 endedAt) const;
+    void close();
 
+    bool m_open = false;
     QString m_run;
-    // The keys of the run since its first, separators included.
+    // The keys of the run since its first, separators and "@" included.
     int m_keys = 0;
     qint64 m_runStart = 0;
-    std::optional<qint64> m_lastKey;
+    qint64 m_lastKey = 0;
+    // The run began right after a person's key: it is never a scan.
+    bool m_persons = false;
+    // The moment of an "@" that is the run's last key so far.
+    std::optional<qint64> m_at;
+    std::optional<qint64> m_lastPersonKey;
+    // The last key of the last scan, for the terminators that follow it.
+    std::optional<qint64> m_scanEnd;
 };

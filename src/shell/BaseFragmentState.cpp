@@ -92,8 +92,9 @@ void BaseFragmentState::initEventBus() {
     });
     m_magazzinoChanged = eventbus().listen<CurrentMagazzinoChangedEvent>(
         this, [this](const CurrentMagazzinoChangedEvent&) { filtersChanged(); });
-    m_barcodeScanned =
-        BarcodeScanRouter::listen(this, [this](const QString& barcode) { onBarcodeScanned(barcode); });
+    m_barcodeScanned = BarcodeScanRouter::listen(
+        this, [this](const QString& barcode) { onBarcodeScanned(barcode); },
+        [this] { return readsBarcodes(); });
     m_waiting = true;
     rebuild();
     runLoadData();

@@ -40,6 +40,8 @@ public:
     virtual QWidget* buildRightDrawer() { return nullptr; }
     virtual QCoro::Task<bool> loadData();
     virtual void onBarcodeScanned(const QString& barcode);
+    // Whether the screen reads scanned codes now: a scan in front of one that does not is refused.
+    virtual bool readsBarcodes() const { return false; }
     virtual void filtersChanged() {}
     virtual void refreshAppBar() {}
     // May the user leave the screen?

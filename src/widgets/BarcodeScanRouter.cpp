@@ -50,20 +50,26 @@ void BarcodeScanRouter::Subscription::cancel() {
     m_listener.reset();
 }
 
-BarcodeScanRouter::Subscription BarcodeScanRouter::listen(QWidget* owner, Handler handler) {
-    // One subscription on the bus for the whole process; the router picks the listener.
-    static const EventSubscription bus = eventbus().listen<BarcodeScannedEvent>(
-        nullptr, [](const BarcodeScannedEvent& event) { deliver(event.barcode); });
+BarcodeScanRouter::Subscription BarcodeScanRouter::listen(QWidget* owner, Handler handler,
+                                                          std::function<bool()> reads) {
+    listenToTheBus();
     auto listener = std::make_unique<Subscription::Listener>();
     listener->owner = owner;
     listener->handler = std::move(handler);
+    listener->reads = std::move(reads);
     return Subscription(std::move(listener));
+}
+
+void BarcodeScanRouter::listenToTheBus() {
+    // One subscription on the bus for the whole process; the router picks the listener.
+    static const EventSubscription bus = eventbus().listen<BarcodeScannedEvent>(
+        nullptr, [](const BarcodeScannedEvent& event) { deliver(event.barcode); });
 }
 
 void BarcodeScanRouter::deliver(const QString& barcode) {
     const Subscription::Listener* chosen = nullptr;
     for (const Subscription::Listener* listener : listeners()) {
-        if (!listener->owner || !isInFront(listener->owner))
+        if (!listener->owner || !isInFront(listener->owner) || (listener->reads && !listener->reads()))
             continue;
         if (!chosen || isPreferred(listener->owner, chosen->owner))
             chosen = listener;
@@ -75,14 +81,6 @@ void BarcodeScanRouter::deliver(const QString& barcode) {
     // The handler may end its own listening (a dialog that closes on the scan).
     const Handler handler = chosen->handler;
     handler(barcode);
-}
-
-bool BarcodeScanRouter::listensWithin(const QWidget* area) {
-    return std::any_of(listeners().begin(), listeners().end(),
-                       [area](const Subscription::Listener* listener) {
-                           const QWidget* owner = listener->owner;
-                           return owner && (owner == area || area->isAncestorOf(owner)) && isInFront(owner);
-                       });
 }
 
 bool BarcodeScanRouter::isInFront(const QWidget* widget) {

@@ -20,6 +20,8 @@ public:
         struct Listener {
             QPointer<QWidget> owner;
             Handler handler;
+            // Whether the owner reads codes now; always, when none.
+            std::function<bool()> reads;
         };
 
         Subscription() = default;
@@ -35,13 +37,17 @@ public:
         std::unique_ptr<Listener> m_listener;
     };
 
-    [[nodiscard]] static Subscription listen(QWidget* owner, Handler handler);
+    // A listener that does not read codes at the moment (`reads` false) is passed over as if it were not.
+    [[nodiscard]] static Subscription listen(QWidget* owner, Handler handler,
+                                             std::function<bool()> reads = {});
+
+    // From now on every scan announced on the event bus is delivered or refused, even before anything
+    // listens.
+    static void listenToTheBus();
 
     // Shown, and not wholly covered by anything drawn above it in its window (toasts and fading
     // pictures, which take no input, do not count).
     static bool isInFront(const QWidget* widget);
-    // Whether a listener in front is the area or lies inside it.
-    static bool listensWithin(const QWidget* area);
 
 private:
     static void deliver(const QString& barcode);

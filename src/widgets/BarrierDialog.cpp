@@ -1,12 +1,7 @@
 #include "widgets/BarrierDialog.h"
 
-#include "core/AppEvents.h"
-#include "core/EventBus.h"
 #include "core/SignalWait.h"
-#include "core/Sounds.h"
-#include "widgets/BarcodeScanRouter.h"
 #include "widgets/MaterialColors.h"
-#include "widgets/WedgeScanWatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -69,11 +64,6 @@ BarrierDialog::BarrierDialog(QWidget* context)
     if (!isWindow())
         parentWidget()->installEventFilter(this);
     m_card->installEventFilter(this);
-    WedgeScanWatch::Handlers scans;
-    scans.scanned = [this](const QString& code) {
-        takeScan(code);
-    };
-    new WedgeScanWatch(this, std::move(scans));
 }
 
 BarrierDialog::~BarrierDialog() {
@@ -146,13 +136,6 @@ void BarrierDialog::fadeOutSnapshot() {
     fade->setEndValue(0.0);
     connect(fade, &QAbstractAnimation::finished, snapshot, &QObject::deleteLater);
     fade->start();
-}
-
-void BarrierDialog::takeScan(const QString& code) {
-    if (BarcodeScanRouter::listensWithin(this))
-        eventbus().fire(BarcodeScannedEvent(code));
-    else
-        Sounds::playError();
 }
 
 void BarrierDialog::coverWindow() {

@@ -15,10 +15,6 @@ class QVariantAnimation;
 // While it is open the keyboard focus stays in it and the widgets below take no input. A dismissible
 // dialog closes without a value on a click outside its card; one that may be closed also does on
 // Escape, the back key or a close request.
-//
-// A keyboard-wedge scanner's code is never taken for a person's keys (WedgeScanWatch): it presses no
-// button, the field it typed into is left as it was, and the whole code goes to the dialog's own scan
-// listener when it reads codes, else is refused with the error sound.
 class BarrierDialog : public QWidget {
     Q_OBJECT
 public:
@@ -77,7 +73,6 @@ private:
     void keepFocusInside(QWidget* now);
     void setOpacity(qreal opacity);
     void fadeOutSnapshot();
-    void takeScan(const QString& code);
 
     QFrame* m_card;
     QVBoxLayout* m_cardLayout;

@@ -2,6 +2,7 @@
 
 #include "core/ErrorReport.h"
 #include "widgets/PlainTextLabels.h"
+#include "widgets/WedgeScanWatch.h"
 
 #include <exception>
 #include <utility>
@@ -21,6 +22,7 @@ QVariantMap where(const char* receiverClass, int eventType) {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
     PlainTextLabels::install(*this);
+    m_scanWatch = new WedgeScanWatch(this);
 }
 
 GuardedApplication::FailureNotice GuardedApplication::setFailureNotice(FailureNotice notice) {
@@ -32,6 +34,9 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     const char* receiverClass = receiver ? receiver->metaObject()->className() : "";
     const int eventType = event ? int(event->type()) : 0;
     try {
+        // Before any widget or filter: a key may belong to a scanner's code.
+        if (m_scanWatch && m_scanWatch->takes(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         ErrorReport::captureException(e, where(receiverClass, eventType));

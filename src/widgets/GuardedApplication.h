@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <functional>
 
+class WedgeScanWatch;
+
 // The application object. An exception that escapes an event handler (a paint, a timer, a slot) is
 // caught where Qt dispatches the event: it is reported, the user sees the usual error toast, and the
 // application runs on instead of ending. Its labels show plain text unless they ask for rich text
-// (PlainTextLabels).
+// (PlainTextLabels). Every key event passes the scan watch first (WedgeScanWatch).
 class GuardedApplication : public QApplication {
     Q_OBJECT
 public:
@@ -19,4 +21,7 @@ public:
     static FailureNotice setFailureNotice(FailureNotice notice);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    WedgeScanWatch* m_scanWatch = nullptr;
 };

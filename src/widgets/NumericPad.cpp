@@ -1,7 +1,5 @@
 #include "widgets/NumericPad.h"
 
-#include "core/AppEvents.h"
-#include "core/EventBus.h"
 #include "core/TextNotifier.h"
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
@@ -39,20 +37,19 @@ NumericPad::NumericPad(TextNotifier* value, std::function<void()> onConfirm, QWi
     : QWidget(parent), m_value(value), m_onConfirm(std::move(onConfirm)) {
     setObjectName(QStringLiteral("numericPad"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    WedgeScanWatch::Handlers keys;
-    keys.runStarts = [this] {
+    WedgeScanWatch::KeyTaker keys;
+    keys.keep = [this] {
         m_beforeRun = {m_value ? m_value->value() : QString(), m_touched};
     };
-    keys.scanned = [this](const QString& code) {
+    keys.restore = [this] {
         if (m_value)
             m_value->setValue(m_beforeRun.value);
         m_touched = m_beforeRun.touched;
-        eventbus().fire(BarcodeScannedEvent(code));
     };
     keys.key = [this](const QKeyEvent& key) {
         return handleKeyEvent(key);
     };
-    new WedgeScanWatch(this, std::move(keys), WedgeScanWatch::Reach::Window);
+    WedgeScanWatch::addKeyTaker(this, std::move(keys));
     // The layout follows the window's height.
     qApp->installEventFilter(this);
 }

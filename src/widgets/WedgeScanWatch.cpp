@@ -1,63 +1,157 @@
 #include "widgets/WedgeScanWatch.h"
 
+#include "core/AppEvents.h"
+#include "core/EventBus.h"
 #include "widgets/BarcodeScanRouter.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include <QWidget>
+#include <algorithm>
 
 namespace {
-// A blank typed on a button, a check box or a list presses or ticks it; a field only takes it as text.
-bool pressesControl(const QKeyEvent& key, const QWidget* receiver) {
-    return key.text() == QLatin1String(" ") && !receiver->testAttribute(Qt::WA_InputMethodEnabled);
-}
+WedgeScanWatch* theWatch = nullptr;
 } // namespace
 
-WedgeScanWatch::WedgeScanWatch(QWidget* area, Handlers handlers, Reach reach)
-    : QObject(area), m_area(area), m_handlers(std::move(handlers)), m_reach(reach) {
-    // Keys go to the focused widget, wherever it sits: one filter sees them all.
-    qApp->installEventFilter(this);
+WedgeScanWatch::WedgeScanWatch(QObject* parent) : QObject(parent) {
+    theWatch = this;
+    m_silence.setSingleShot(true);
+    m_silence.setInterval(silence);
+    connect(&m_silence, &QTimer::timeout, this, [this] { settle(m_burst.silence()); });
+    BarcodeScanRouter::listenToTheBus();
 }
 
-bool WedgeScanWatch::isFirstDelivery(const QObject* receiver) {
-    if (const QWidget* focus = QApplication::focusWidget())
-        return receiver == focus;
-    return receiver->isWidgetType() && static_cast<const QWidget*>(receiver)->isWindow();
+WedgeScanWatch::~WedgeScanWatch() {
+    if (theWatch == this)
+        theWatch = nullptr;
 }
 
-bool WedgeScanWatch::reaches(const QWidget* receiver) const {
-    if (m_reach == Reach::Window)
-        return receiver->window() == m_area->window();
-    return receiver == m_area || m_area->isAncestorOf(receiver);
+WedgeScanWatch* WedgeScanWatch::current() {
+    return theWatch;
 }
 
-QLineEdit* WedgeScanWatch::focusedField() const {
-    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    return field && reaches(field) ? field : nullptr;
+void WedgeScanWatch::addKeyTaker(QWidget* area, KeyTaker taker) {
+    if (!theWatch)
+        return;
+    std::erase_if(theWatch->m_takers, [](const Taker& t) { return !t.area; });
+    theWatch->m_takers.push_back({area, std::move(taker)});
 }
 
-bool WedgeScanWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !isFirstDelivery(watched))
+bool WedgeScanWatch::takesText(const QWidget* widget) {
+    return widget && widget->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+bool WedgeScanWatch::takes(QObject* receiver, QEvent* event) {
+    if (m_giving || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    // A window system's key reaches the widget's window first, then the widget: only the widget counts.
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    const auto* receiver = qobject_cast<const QWidget*>(watched);
-    if (key->isAutoRepeat() || !receiver || !reaches(receiver) || !BarcodeScanRouter::isInFront(m_area))
-        return false;
-    const WedgeScanBurst::Step step = m_burst.handleKey(key->text(), qint64(key->timestamp()));
+    return event->type() == QEvent::KeyPress ? takesPress(widget, *key) : takesRelease(widget, *key);
+}
+
+bool WedgeScanWatch::takesPress(QWidget* receiver, const QKeyEvent& key) {
+    const WedgeScanBurst::Step step =
+        m_burst.handleKey(key.key(), key.text(), qint64(key.timestamp()), key.isAutoRepeat());
+    settle(step);
     if (step.startsRun) {
-        m_fieldBeforeRun.keep(focusedField());
-        if (m_handlers.runStarts)
-            m_handlers.runStarts();
+        m_releasesToDrop.clear();
+        keep(receiver);
     } else {
-        m_fieldBeforeRun.beforeKey();
+        m_field.beforeKey();
     }
+    if (m_burst.isOpen())
+        m_silence.start();
+    if (step.scanKey) {
+        m_releasesToDrop.push_back(key.key());
+        return true;
+    }
+    // A key held down is a person's, but its repeats type nothing into a pad.
+    Taker* taker = takerFor(receiver);
+    if (taker && taker->handlers.key && !key.isAutoRepeat() && taker->handlers.key(key))
+        return true;
+    if (step.mayBeScan && !takesText(receiver)) {
+        hold(receiver, key);
+        return true;
+    }
+    return false;
+}
+
+bool WedgeScanWatch::takesRelease(QWidget* receiver, const QKeyEvent& key) {
+    const auto held = std::find_if(m_held.begin(), m_held.end(), [&key](const HeldKey& h) {
+        return h.type == QEvent::KeyPress && h.key == key.key();
+    });
+    if (held != m_held.end()) {
+        hold(receiver, key);
+        return true;
+    }
+    const auto dropped = std::find(m_releasesToDrop.begin(), m_releasesToDrop.end(), key.key());
+    if (dropped == m_releasesToDrop.end())
+        return false;
+    m_releasesToDrop.erase(dropped);
+    return true;
+}
+
+void WedgeScanWatch::settle(const WedgeScanBurst::Step& step) {
     if (step.code) {
-        m_fieldBeforeRun.restore();
-        if (m_handlers.scanned)
-            m_handlers.scanned(*step.code);
-        return true;
+        restore();
+        dropHeld();
+        eventbus().fire(BarcodeScannedEvent(*step.code));
     }
-    if (step.atScanPace && pressesControl(*key, receiver))
-        return true;
-    return m_handlers.key && m_handlers.key(*key);
+    if (step.personsRun)
+        giveHeld();
+}
+
+void WedgeScanWatch::keep(QWidget* receiver) {
+    QWidget* focus = QApplication::focusWidget();
+    m_field.keep(focus && focus->window() == receiver->window() && takesText(focus) ? focus : nullptr);
+    Taker* taker = takerFor(receiver);
+    m_keptTaker = taker ? taker->area : nullptr;
+    if (taker && taker->handlers.keep)
+        taker->handlers.keep();
+}
+
+void WedgeScanWatch::restore() {
+    m_field.restore();
+    if (!m_keptTaker)
+        return;
+    for (const Taker& taker : m_takers)
+        if (taker.area == m_keptTaker && taker.handlers.restore)
+            taker.handlers.restore();
+}
+
+void WedgeScanWatch::hold(QWidget* receiver, const QKeyEvent& key) {
+    m_held.push_back(
+        {receiver, key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.timestamp()});
+}
+
+void WedgeScanWatch::dropHeld() {
+    for (const HeldKey& held : std::exchange(m_held, {})) {
+        if (held.type == QEvent::KeyPress)
+            m_releasesToDrop.push_back(held.key);
+        else
+            std::erase(m_releasesToDrop, held.key);
+    }
+}
+
+void WedgeScanWatch::giveHeld() {
+    // A key given may open or close something that sends keys of its own: they pass as they are.
+    m_giving = true;
+    for (const HeldKey& held : std::exchange(m_held, {})) {
+        if (!held.receiver || !held.receiver->isVisible() || !held.receiver->isEnabled())
+            continue;
+        QKeyEvent event(held.type, held.key, held.modifiers, held.text, held.autoRepeat);
+        event.setTimestamp(held.timestamp);
+        QCoreApplication::sendEvent(held.receiver, &event);
+    }
+    m_giving = false;
+}
+
+WedgeScanWatch::Taker* WedgeScanWatch::takerFor(const QWidget* receiver) {
+    for (auto taker = m_takers.rbegin(); taker != m_takers.rend(); ++taker)
+        if (taker->area && taker->area->window() == receiver->window() &&
+            BarcodeScanRouter::isInFront(taker->area))
+            return &*taker;
+    return nullptr;
 }

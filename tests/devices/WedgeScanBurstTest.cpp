@@ -17,14 +17,22 @@ public:
         for (qsizetype i = 0; i < text.size(); ++i) {
             now += gaps.at(std::size_t(i));
             if (text.at(i).isUpper())
-                burst.handleKey(QString(), now);
+                burst.handleKey(Qt::Key_Shift, QString(), now);
             press(QString(text.at(i)));
         }
     }
     void type(const QString& text, qint64 perKey) { type(text, std::vector<qint64>(text.size(), perKey)); }
     void pause(qint64 ms) { now += ms; }
-    WedgeScanBurst::Step press(const QString& key) {
-        const WedgeScanBurst::Step step = burst.handleKey(key, now);
+    // A key of its text; one without text is an edit or movement key unless said otherwise.
+    WedgeScanBurst::Step press(const QString& text, int key = Qt::Key_unknown) {
+        return record(burst.handleKey(key, text, now));
+    }
+    // The key gap passes without a key.
+    void silence() {
+        now += WedgeScanBurst::keyGap.count() + 1;
+        record(burst.silence());
+    }
+    WedgeScanBurst::Step record(const WedgeScanBurst::Step& step) {
         steps.push_back(step);
         if (step.code)
             codes << *step.code;
@@ -37,27 +45,31 @@ public:
     std::vector<WedgeScanBurst::Step> steps;
 };
 
-// A scanner reads the code: the first key after the aiming pause, the others and the terminator `perKey`
-// apart.
-QStringList scanned(const QString& code, qint64 perKey, const QString& terminator = QStringLiteral("\r")) {
+// A scanner reads the code: the first key after the aiming pause, the others and the terminators `perKey`
+// apart; then the silence that ends every run.
+QStringList scanned(const QString& code, qint64 perKey, const QString& terminators = QStringLiteral("\r")) {
     Keys keys;
     keys.pause(300);
     keys.type(code.left(1), 0);
-    keys.type(code.mid(1) + terminator, perKey);
+    keys.type(code.mid(1) + terminators, perKey);
+    keys.silence();
     return keys.codes;
 }
+
+const QString terminatorsOfScanners[] = {"\r", "\n", "\r\n", "\r\r", "@"};
 } // namespace
 
-TEST(WedgeScanBurst, EveryCodeAtAScannersPaceComesWholeWhateverItsCharacters) {
+TEST(WedgeScanBurst, EveryCodeAtAScannersPaceComesWholeWhateverItsCharactersAndEndKeys) {
     const struct {
         QString code;
         QString expected;
     } codes[] = {
         {"8001234567890", "8001234567890"},
         {"LOT.2024", "LOT.2024"},
+        {"L 2024 A", "L 2024 A"},
         {"ART 00123", "ART 00123"},
         {"8001234567.89", "8001234567.89"},
-        {"123 456 789", "123 456 789"},
+        {"AB@12", "AB@12"},
         {"A+B_C#1", "A+B_C#1"},
         {"ab,c;d:e!f?g%h&i*j=k~l'm\"n<o>p(q)r[s]t{u}v|w\\x^y`z$",
          "ab,c;d:e!f?g%h&i*j=k~l'm\"n<o>p(q)r[s]t{u}v|w\\x^y`z$"},
@@ -72,19 +84,58 @@ TEST(WedgeScanBurst, EveryCodeAtAScannersPaceComesWholeWhateverItsCharacters) {
     };
     for (const auto& c : codes) {
         for (const qint64 perKey : {0, 5, 60, 70}) {
-            for (const QString terminator : {"\r", "\n", "@"}) {
+            for (const QString& terminators : terminatorsOfScanners) {
                 SCOPED_TRACE(testing::Message()
                              << c.code.toStdString() << " at " << perKey << " ms a key, ended by "
-                             << int(terminator.front().unicode()));
-                EXPECT_EQ(scanned(c.code, perKey, terminator), QStringList{c.expected});
+                             << terminators.toUtf8().toHex().toStdString());
+                EXPECT_EQ(scanned(c.code, perKey, terminators), QStringList{c.expected});
             }
         }
     }
 }
 
+TEST(WedgeScanBurst, EveryEndKeyOfAScanIsTheScansOwnAndNoneAfterAPause) {
+    for (const QString& terminators :
+         {QStringLiteral("\r\n"), QStringLiteral("\r\r"), QStringLiteral("\n\r\n")}) {
+        Keys keys;
+        keys.pause(300);
+        keys.type(QStringLiteral("8001") + terminators, 5);
+        ASSERT_EQ(keys.codes, QStringList{"8001"});
+        for (qsizetype i = 0; i < terminators.size(); ++i)
+            EXPECT_TRUE(keys.steps.at(std::size_t(4 + i)).scanKey)
+                << terminators.toUtf8().toHex().toStdString() << " " << i;
+    }
+    Keys keys;
+    keys.pause(300);
+    keys.type(QStringLiteral("8001\r"), 5);
+    keys.pause(300);
+    const WedgeScanBurst::Step late = keys.press(QStringLiteral("\r"));
+    EXPECT_FALSE(late.scanKey) << "a Return well after the scan is a person's";
+    EXPECT_FALSE(late.code);
+
+    Keys at;
+    at.pause(300);
+    at.type(QStringLiteral("8001@\r"), 5);
+    EXPECT_EQ(at.codes, QStringList{"8001"});
+    EXPECT_TRUE(at.steps.back().scanKey) << "the Return after the code's \"@\"";
+}
+
+TEST(WedgeScanBurst, AnAtEndsACodeOnlyAsTheRunsLastKey) {
+    Keys keys;
+    keys.pause(300);
+    keys.type(QStringLiteral("mario.rossi@esempio.it"), 60);
+    keys.silence();
+    EXPECT_TRUE(keys.codes.isEmpty()) << "an address typed quickly, with no end key, is typing";
+
+    EXPECT_EQ(scanned(QStringLiteral("AB@@12"), 5), QStringList{"AB@@12"});
+    EXPECT_EQ(scanned(QStringLiteral("AB12@"), 5, QStringLiteral("@")), QStringList{"AB12@"})
+        << "the last of two is the end key";
+}
+
 TEST(WedgeScanBurst, APersonsTypingIsNeverACodeFromEightyMillisecondsAKeyOn) {
     const QString inputs[] = {"mario.rossi@esempio.it\r",
                               "info@esempio.it\r",
+                              "info@",
                               "Consegna al piano terra, grazie.\r",
                               "125\r",
                               "12,5\r",
@@ -95,6 +146,7 @@ TEST(WedgeScanBurst, APersonsTypingIsNeverACodeFromEightyMillisecondsAKeyOn) {
             Keys keys;
             keys.pause(1000);
             keys.type(input, perKey);
+            keys.silence();
             EXPECT_TRUE(keys.codes.isEmpty());
         }
     }
@@ -109,19 +161,39 @@ TEST(WedgeScanBurst, APaceIsTheRunsAverageSoThatOneLateKeyOrOneQuickPairChangesN
     Keys person; // 90 ms on average, two quick rolls, then "@" typed quickly after "o"
     person.pause(500);
     person.type(QStringLiteral("info@"), {0, 120, 50, 130, 60});
+    person.silence();
     EXPECT_TRUE(person.codes.isEmpty());
 }
 
-TEST(WedgeScanBurst, AKeyLaterThanAnyScannerStartsANewRun) {
+TEST(WedgeScanBurst, AScanStartsAfterSilenceAndARunRightAfterAPersonsKeyIsTyping) {
+    const qint64 quiet = WedgeScanBurst::personQuiet.count();
+    for (const qint64 after : {qint64(101), quiet - 1, quiet}) {
+        Keys keys;
+        keys.pause(500);
+        keys.type(QStringLiteral("4"), 0);
+        keys.type(QStringLiteral("8001234567890\r"),
+                  std::vector<qint64>{after, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
+        if (after < quiet)
+            EXPECT_TRUE(keys.codes.isEmpty()) << after << " ms after a person's key";
+        else
+            EXPECT_EQ(keys.codes, QStringList{"8001234567890"}) << after << " ms after a person's key";
+        EXPECT_TRUE(keys.steps.at(1).startsRun) << "the second run is kept apart from the person's 4";
+        EXPECT_TRUE(keys.steps.at(1).personsRun) << "the 4 proved a person's";
+        EXPECT_EQ(keys.steps.at(1).mayBeScan, after >= quiet);
+    }
+}
+
+TEST(WedgeScanBurst, AQuickCorrectionAfterAnEditKeyIsThePersonsTyping) {
+    // End, two Backspaces, then "com" and Return, all at 60 ms a key.
     Keys keys;
-    keys.pause(500);
-    keys.type(QStringLiteral("4"), 0);
-    keys.type(QStringLiteral("8001234567890\r"), {101, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
-    EXPECT_EQ(keys.codes, QStringList{"8001234567890"});
-    EXPECT_TRUE(keys.steps.at(0).startsRun);
-    EXPECT_TRUE(keys.steps.at(1).startsRun) << "the scan's first key, kept apart from the person's 4";
-    for (std::size_t i = 2; i < keys.steps.size(); ++i)
-        EXPECT_FALSE(keys.steps.at(i).startsRun) << "key " << i;
+    keys.pause(1000);
+    keys.press(QString(), Qt::Key_End);
+    for (const QString key : {"\b", "\b", "c", "o", "m", "\r"}) {
+        keys.pause(60);
+        keys.press(key, key == QLatin1String("\b") ? int(Qt::Key_Backspace) : int(Qt::Key_unknown));
+    }
+    EXPECT_TRUE(keys.codes.isEmpty());
+    EXPECT_FALSE(keys.steps.back().scanKey);
 }
 
 TEST(WedgeScanBurst, AShortRunAtAScannersPaceIsAPersonsAndThreeCharactersAreACode) {
@@ -136,46 +208,60 @@ TEST(WedgeScanBurst, ThePaceBoundaryLiesBetweenSeventyAndSeventyOneMilliseconds)
     EXPECT_TRUE(scanned(QStringLiteral("12345"), 71).isEmpty());
 }
 
-TEST(WedgeScanBurst, APersonsDeletionTabOrEscapeEndsTheRunAndTheNextKeyStartsOne) {
-    for (const QString key : {"\b", "\t", "\x1b", "\x7f"}) {
+TEST(WedgeScanBurst, APersonsEditKeyEndsTheRunAndTheNextKeyStartsOne) {
+    const struct {
+        QString text;
+        int key;
+    } editKeys[] = {{"\b", Qt::Key_Backspace}, {"\t", Qt::Key_Tab}, {"\x1b", Qt::Key_Escape},
+                    {"\x7f", Qt::Key_Delete},  {"", Qt::Key_Left},  {"", Qt::Key_End}};
+    for (const auto& edit : editKeys) {
         Keys keys;
         keys.pause(500);
         keys.type(QStringLiteral("12"), 5);
-        keys.press(key);
+        EXPECT_TRUE(keys.press(edit.text, edit.key).personsRun) << edit.key;
         keys.type(QStringLiteral("3\r"), 5);
-        EXPECT_TRUE(keys.codes.isEmpty()) << int(key.front().unicode());
-        EXPECT_TRUE(keys.steps.at(3).startsRun) << int(key.front().unicode());
+        EXPECT_TRUE(keys.codes.isEmpty()) << edit.key;
+        EXPECT_TRUE(keys.steps.at(3).startsRun) << edit.key;
     }
 }
 
-TEST(WedgeScanBurst, KeysWithoutTextNeitherJoinNorBreakARun) {
+TEST(WedgeScanBurst, ModifierKeysNeitherJoinNorBreakARunAndARepeatedKeyIsAPersons) {
     Keys keys;
     keys.pause(500);
     keys.type(QStringLiteral("AB"), 5);
-    keys.press(QString());
+    keys.press(QString(), Qt::Key_Shift);
     keys.type(QStringLiteral("C12\r"), 5);
     EXPECT_EQ(keys.codes, QStringList{"ABC12"});
+
+    WedgeScanBurst held;
+    qint64 at = 1'000'000;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(held.handleKey(Qt::Key_0, QStringLiteral("0"), at += 30, i > 0).code);
+    EXPECT_FALSE(held.handleKey(Qt::Key_Return, QStringLiteral("\r"), at += 30).code)
+        << "a digit held down and Return is a quantity";
 }
 
 TEST(WedgeScanBurst, KeysMadeByCodeAreNeverAScan) {
     WedgeScanBurst burst;
     for (const QString key : {"8", "0", "0", "1", "\r"})
-        EXPECT_FALSE(burst.handleKey(key, 0).code);
+        EXPECT_FALSE(burst.handleKey(Qt::Key_unknown, key, 0).code);
 }
 
-TEST(WedgeScanBurst, OnlyAKeyAtAScannersPaceIsMarkedSo) {
+TEST(WedgeScanBurst, KeysAreHeldOnlyWhileTheirRunMayStillProveAScan) {
     Keys keys;
     keys.pause(500);
-    keys.type(QStringLiteral("A B"), {0, 5, 5});
+    keys.type(QStringLiteral(" 12"), 20);
     keys.type(QStringLiteral(" "), 80);
-    EXPECT_FALSE(keys.steps.at(0).atScanPace);
-    EXPECT_TRUE(keys.steps.at(1).atScanPace);
-    EXPECT_TRUE(keys.steps.at(2).atScanPace);
-    EXPECT_FALSE(keys.steps.at(3).atScanPace);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(keys.steps.at(i).mayBeScan) << "key " << i;
+    EXPECT_TRUE(keys.burst.isOpen());
+    keys.silence();
+    EXPECT_TRUE(keys.steps.back().personsRun) << "no end key: a person's blanks and digits";
+    EXPECT_FALSE(keys.burst.isOpen());
 }
 
-// Random codes at random scanners' paces, random texts at random people's paces: each code comes whole,
-// no person's key stream ever becomes one.
+// Random codes at random scanners' paces and end keys, random texts at random people's paces: each code
+// comes whole, no person's key stream ever becomes one.
 TEST(WedgeScanBurst, RandomCodesComeWholeAndRandomTypingNeverBecomesACode) {
     QRandomGenerator random(20261216);
     const QString alphabet = QStringLiteral("ABCXYZabcxyz0123456789 .,-_/+#@&%*()[]!?;:'\"àè€") + gs;
@@ -186,14 +272,20 @@ TEST(WedgeScanBurst, RandomCodesComeWholeAndRandomTypingNeverBecomesACode) {
         return text;
     };
     for (int round = 0; round < 2000; ++round) {
-        QString code = randomText(random.bounded(3, 40)).remove(QLatin1Char('@'));
+        QString code = randomText(random.bounded(3, 40));
+        // An "@" may stand anywhere but last, where it would be the end key.
+        while (code.endsWith(QLatin1Char('@')))
+            code.chop(1);
         if (QString(code).remove(gs).size() < WedgeScanBurst::minLength)
             continue;
+        const QString& terminators =
+            terminatorsOfScanners[random.bounded(int(std::size(terminatorsOfScanners)))];
+        const QString keysSent = code + terminators;
         // A scanner: each gap up to 100 ms, 70 on average at most.
         const qint64 pace = random.bounded(0, 71);
         std::vector<qint64> gaps{0};
         qint64 late = 0;
-        for (qsizetype i = 1; i <= code.size(); ++i) {
+        for (qsizetype i = 1; i < keysSent.size(); ++i) {
             qint64 gap = pace;
             if (late == 0 && random.bounded(10) == 0 && pace <= 40)
                 late = gap = random.bounded(pace, 101);
@@ -201,9 +293,11 @@ TEST(WedgeScanBurst, RandomCodesComeWholeAndRandomTypingNeverBecomesACode) {
         }
         Keys scanner;
         scanner.pause(400);
-        scanner.type(code + QStringLiteral("\r"), gaps);
+        scanner.type(keysSent, gaps);
+        scanner.silence();
         ASSERT_EQ(scanner.codes, QStringList{QString(code).remove(gs)})
-            << code.toStdString() << " at " << pace;
+            << code.toStdString() << " at " << pace << " ended by "
+            << terminators.toUtf8().toHex().toStdString();
 
         // A person: never quicker than 80 ms a key.
         const QString typed = randomText(random.bounded(1, 40)) + QStringLiteral("\r");
@@ -213,6 +307,7 @@ TEST(WedgeScanBurst, RandomCodesComeWholeAndRandomTypingNeverBecomesACode) {
         Keys person;
         person.pause(400);
         person.type(typed, personGaps);
+        person.silence();
         ASSERT_TRUE(person.codes.isEmpty()) << typed.toStdString();
     }
 }

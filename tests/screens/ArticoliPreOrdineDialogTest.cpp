@@ -9,9 +9,12 @@
 #include "shell/NoteDialog.h"
 #include "shell/OverlayRoute.h"
 #include "shell/WidgetViewContext.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -161,4 +164,23 @@ TEST_F(ArticoliPreOrdineDialogTest, LeavingThePageSendsNothing) {
     EXPECT_FALSE(outcome->value);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(ArticoliPreOrdineDialogTest, AScanIsRefusedWithTheMessageOfEveryRowEditor) {
+    preOrdine(5, "");
+    ArticoliPreOrdineDialog* dialog = start(articolo());
+    ASSERT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(&window);
+    UserDriver::type(QStringLiteral("3"));
+    RecordedSounds sounds;
+    UserDriver::scan(QStringLiteral("8001234567890"), 5ms);
+    ASSERT_TRUE(processEventsUntil([this] {
+        return toasts().contains(
+            QStringLiteral("Conferma o chiudi la riga aperta prima di leggere un altro codice"));
+    }));
+    EXPECT_EQ(sounds.errors(), 1);
+    EXPECT_EQ(dialog->block()->valueLabel()->text(), "3") << "the scan changed the quantity";
+    DialogDriver::click(dialog->actionButton());
+    finish();
+    EXPECT_EQ(sent(), QStringList{"3|00042|"});
 }

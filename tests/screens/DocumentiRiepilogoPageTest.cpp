@@ -11,13 +11,16 @@
 #include "screens/documenti/DocumentiConfirmDialog.h"
 #include "screens/documenti/DocumentiDataDialog.h"
 #include "shell/NoteDialog.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DialogTextField.h"
 #include "widgets/FieldDialog.h"
 #include "widgets/InkWell.h"
 #include "widgets/ShrinkToFitLabel.h"
+#include "widgets/WedgeScanWatch.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -312,6 +315,41 @@ TEST_F(DocumentiRiepilogoPageTest, TheDateWithinThreeYearsAndTheNoteAreChangedIn
         processEventsUntil([] { return details()->doc()->note == QStringLiteral("Consegna al mattino"); }));
     processEventsFor(400ms);
     EXPECT_TRUE(DialogDriver::shownTexts(page()).contains("Consegna al mattino"));
+}
+
+TEST_F(DocumentiRiepilogoPageTest, AScanIntoTheCalendarOrTheNoteChangesNeitherAndConfirmsNothing) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
+    riepilogo(docWithRow());
+    RecordedSounds sounds;
+    const QString before = value("Data");
+    auto* data = tapFor<DocumentiDataDialog>(cell("Data"));
+    ASSERT_NE(data, nullptr);
+    const QDate shown = data->calendar()->selectedDate();
+    UserDriver::scan(QStringLiteral("20122026"), 5ms);
+    UserDriver::scan(QStringLiteral("8001234567.89"), 60ms, UserDriver::Terminator::ReturnLineFeed);
+    processEventsFor(WedgeScanWatch::silence + 50ms);
+    EXPECT_EQ(DialogDriver::visible<DocumentiDataDialog>(), data) << "a scan's end key confirmed the date";
+    EXPECT_EQ(data->calendar()->selectedDate(), shown);
+    EXPECT_EQ(sounds.errors(), 2);
+    DialogDriver::clickButton(data, "OK");
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<DocumentiDataDialog>() == nullptr; }));
+    processEventsFor(100ms);
+    // Confirming a day takes the time of the confirmation.
+    EXPECT_EQ(value("Data").left(10), before.left(10));
+
+    QTest::mouseClick(page()->findChild<InkWell*>("infoNote"), Qt::LeftButton);
+    NoteDialog* note = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (note = DialogDriver::visible<NoteDialog>()) != nullptr; }));
+    ASSERT_TRUE(processEventsUntil([&] { return note->field()->hasFocus(); }));
+    processEventsFor(350ms);
+    UserDriver::type(QStringLiteral("Fragile"), 100ms);
+    UserDriver::scan(QStringLiteral("ART 00123"), 5ms);
+    UserDriver::scan(QStringLiteral("LOT.2024"), 5ms, UserDriver::Terminator::LineFeed);
+    processEventsFor(100ms);
+    EXPECT_EQ(note->field()->toPlainText(), QStringLiteral("Fragile"));
+    EXPECT_EQ(DialogDriver::visible<NoteDialog>(), note);
+    DialogDriver::click(note->actionButton());
+    ASSERT_TRUE(processEventsUntil([] { return details()->doc()->note == QStringLiteral("Fragile"); }));
 }
 
 TEST_F(DocumentiRiepilogoPageTest, ALockedDateCannotBeChangedAndBecomesTheMomentOfConfirmation) {

@@ -3,6 +3,7 @@
 #include "DialogDriver.h"
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/ScannerCodes.h"
 #include "support/ui/UserDriver.h"
 
 #include <QString>
@@ -41,17 +42,6 @@ enum class EditorInput { Escape, Return, KeypadEnter, ScanFast, ScanSlow };
 inline constexpr EditorInput editorInputs[] = {EditorInput::Escape, EditorInput::Return,
                                                EditorInput::KeypadEnter, EditorInput::ScanFast,
                                                EditorInput::ScanSlow};
-
-// Besides another article's code, the codes that a shop's scanners read: with blanks, dots, other signs
-// and the field separator (GS) of a GS1 code. A row editor refuses each of them whole.
-inline const QStringList scannedCodes{"8001234567890",
-                                      "LOT.2024",
-                                      "ART 00123",
-                                      "8001234567.89",
-                                      "123 456 789",
-                                      "A+B_C#1",
-                                      QStringLiteral("0108001234567890") + QStringLiteral("10LOT7") +
-                                          QChar(0x1D) + QStringLiteral("21SN9")};
 
 inline bool isScan(EditorInput input) {
     return input == EditorInput::ScanFast || input == EditorInput::ScanSlow;

@@ -1,15 +1,17 @@
 #include "screens/dispositivi/RawBarcodeScan.h"
-#include "core/AppEvents.h"
-#include "core/Clock.h"
-#include "core/EventBus.h"
+#include "DialogDriver.h"
 #include "core/PrefManager.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
+#include "widgets/BarcodeScanRouter.h"
+#include "widgets/DialogsCommon.h"
 #include "widgets/InkWell.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -17,23 +19,24 @@
 using namespace std::chrono_literals;
 
 namespace {
+// A scanning screen: a search field and a button of its own above the capture, which holds a list-like
+// content with a text field; the screen reads the codes.
 class RawBarcodeScanTest : public ::testing::Test {
 protected:
     RawBarcodeScanTest() {
         PrefManager::initialize();
-        Clock::setNowForTests(now);
         window.resize(400, 700);
         auto* column = new QVBoxLayout(&window);
         outside = new QLineEdit(&window);
         outside->setObjectName("searchOutside");
         column->addWidget(outside);
+        button = new QPushButton(QStringLiteral("Svuota"), &window);
+        column->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++pressed; });
+        reading = BarcodeScanRouter::listen(&window, [this](const QString& code) { heard << code; });
     }
-    ~RawBarcodeScanTest() override {
-        BaseState::tearDownTree(&window);
-        Clock::setNowForTests(std::nullopt);
-    }
+    ~RawBarcodeScanTest() override { BaseState::tearDownTree(&window); }
 
-    // The capture around a content holding one text field, shown in the window.
     RawBarcodeScan* showCapture(QWidget* focusNode = nullptr, bool withOverlay = false) {
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
@@ -42,80 +45,87 @@ protected:
         auto* capture = new RawBarcodeScan(content, focusNode, withOverlay);
         window.layout()->addWidget(capture);
         window.show();
+        QApplication::setActiveWindow(&window);
         EXPECT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == capture->focusNode(); }));
         return capture;
     }
 
-    // Types the text on the focused widget, one key 20 ms after the other.
-    void type(const QString& text) {
-        for (const QChar c : text) {
-            now = now.addMSecs(20);
-            Clock::setNowForTests(now);
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        }
-    }
-    void pressReturn() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-
-    QStringList fired() {
-        processEventsFor(20ms);
-        return scanned;
+    QStringList heardAfterAWhile() {
+        processEventsFor(50ms);
+        return heard;
     }
 
-    QDateTime now = QDateTime(QDate(2024, 5, 6), QTime(10, 0));
     QWidget window;
     QLineEdit* outside;
+    QPushButton* button;
     QLineEdit* inside = nullptr;
-    QStringList scanned;
-    EventSubscription scans = eventbus().listen<BarcodeScannedEvent>(
-        nullptr, [this](const BarcodeScannedEvent& event) { scanned << event.barcode; });
+    int pressed = 0;
+    QStringList heard;
+    BarcodeScanRouter::Subscription reading;
 };
 } // namespace
 
-TEST_F(RawBarcodeScanTest, TheCaptureTakesTheFocusAndFiresOneEventPerCode) {
+TEST_F(RawBarcodeScanTest, TheCaptureTakesTheFocusAndTheScreenHearsEachCodeWhole) {
     showCapture();
-    type("Ab1-2/3");
-    pressReturn();
-    type("12 34.@");
-    type("@");
-    EXPECT_EQ(fired(), (QStringList{"Ab1-2/3", "1234"}));
+    UserDriver::scan(QStringLiteral("Ab1-2/3"), 5ms);
+    UserDriver::scan(QStringLiteral("LOT.2024"), 5ms, UserDriver::Terminator::ReturnLineFeed);
+    UserDriver::scan(QStringLiteral("ART 00123"), 60ms, UserDriver::Terminator::ReturnReturn);
+    EXPECT_EQ(heardAfterAWhile(), (QStringList{"Ab1-2/3", "LOT.2024", "ART 00123"}));
 }
 
-TEST_F(RawBarcodeScanTest, AnAutoRepeatedKeyCountsOnce) {
-    showCapture();
-    type("5");
-    for (int i = 0; i < 3; ++i) {
-        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5", true);
-        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
-    }
-    type("6@");
-    EXPECT_EQ(fired(), QStringList{"56"});
-}
-
-TEST_F(RawBarcodeScanTest, AStrayKeyTwoSecondsBeforeAScanDoesNotReachIt) {
-    showCapture();
-    type("x");
-    now = now.addSecs(2);
-    type("8001234567880");
-    pressReturn();
-    EXPECT_EQ(fired(), QStringList{"8001234567880"});
-}
-
-TEST_F(RawBarcodeScanTest, KeysReachTheCaptureThroughAFieldOfTheContentButNotFromOutside) {
+TEST_F(RawBarcodeScanTest, AScanIntoAFieldOfTheScreenReachesTheScreenAndLeavesTheField) {
     showCapture();
     inside->setFocus();
-    type("AB1@");
-    EXPECT_EQ(inside->text(), QStringLiteral("AB1@")) << "the key goes on to its widget";
+    inside->setText(QStringLiteral("abc"));
+    UserDriver::scan(QStringLiteral("AB 1.2"), 5ms);
+    EXPECT_EQ(heardAfterAWhile(), QStringList{"AB 1.2"});
+    EXPECT_EQ(inside->text(), QStringLiteral("abc"));
     outside->setFocus();
-    type("CD2@");
-    EXPECT_EQ(fired(), QStringList{"AB1"});
+    UserDriver::scan(QStringLiteral("CD2"), 5ms);
+    EXPECT_EQ(heardAfterAWhile(), (QStringList{"AB 1.2", "CD2"}));
+    EXPECT_TRUE(outside->text().isEmpty());
 }
 
-TEST_F(RawBarcodeScanTest, WithTheIntegratedScannerNothingIsCaptured) {
+TEST_F(RawBarcodeScanTest, AClickOnAButtonOfTheScreenGivesTheKeyboardBackToTheCapture) {
+    RawBarcodeScan* capture = showCapture();
+    UserDriver::click(button);
+    ASSERT_EQ(pressed, 1);
+    EXPECT_TRUE(processEventsUntil([&] { return capture->hasFocus(); }));
+    UserDriver::scan(QStringLiteral(" 1234"), 20ms);
+    UserDriver::press(Qt::Key_Space);
+    EXPECT_EQ(heardAfterAWhile(), QStringList{" 1234"});
+    EXPECT_EQ(pressed, 1) << "neither the scan's blank nor a later one pressed the button";
+}
+
+TEST_F(RawBarcodeScanTest, AQuestionAnsweredWithTheMouseGivesTheKeyboardBackToTheCapture) {
+    RawBarcodeScan* capture = showCapture();
+    QObject::connect(button, &QPushButton::clicked, &window,
+                     [this] { launch(confirmDeletionDialog(&window, QStringLiteral("Confermi?"))); });
+    UserDriver::click(button);
+    ASSERT_NE(UserDriver::waitUntilVisible(QStringLiteral("OK")), nullptr);
+    UserDriver::click(QStringLiteral("OK"));
+    ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Confermi?")));
+    EXPECT_TRUE(processEventsUntil([&] { return capture->hasFocus(); }));
+    for (const QString code : {"LOT 1", "LOT.2"})
+        UserDriver::scan(code, 5ms);
+    EXPECT_EQ(heardAfterAWhile(), (QStringList{"LOT 1", "LOT.2"}));
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(RawBarcodeScanTest, TabTakesTheKeyboardToAButtonOfTheScreenAndLeavesItThere) {
+    showCapture();
+    button->setFocus(Qt::TabFocusReason);
+    processEventsFor(50ms);
+    EXPECT_TRUE(button->hasFocus());
+    UserDriver::press(Qt::Key_Space);
+    EXPECT_EQ(pressed, 1) << "a person's blank on the focused button";
+}
+
+TEST_F(RawBarcodeScanTest, WithTheIntegratedScannerTheVeilNeverShows) {
     ASSERT_TRUE(PrefManager::changeBarcodeScanner(BarcodeScannerType::integrated));
     RawBarcodeScan* capture = showCapture(nullptr, true);
-    type("123@");
+    EXPECT_FALSE(RawBarcodeScan::isOn());
     capture->setOverlayShown(true);
-    EXPECT_TRUE(fired().isEmpty());
     EXPECT_FALSE(capture->isVeilShown());
 }
 
@@ -140,12 +150,11 @@ TEST_F(RawBarcodeScanTest, WithoutAnOverlayThereIsNoVeil) {
     EXPECT_FALSE(capture->isVeilShown());
 }
 
-TEST_F(RawBarcodeScanTest, AFocusWidgetOfTheHostListensAndOutlivesTheCapture) {
+TEST_F(RawBarcodeScanTest, AFocusWidgetOfTheHostTakesTheFocusAndOutlivesTheCapture) {
     auto* hostNode = new QLineEdit(&window);
     window.layout()->addWidget(hostNode);
     QPointer<RawBarcodeScan> capture = showCapture(hostNode);
-    type("H1@");
-    EXPECT_EQ(fired(), QStringList{"H1"});
+    EXPECT_TRUE(hostNode->hasFocus());
 
     delete capture.data();
     QPointer<QLineEdit> node = hostNode;

@@ -8,6 +8,7 @@
 #include "core/EventBus.h"
 #include "core/TextNotifier.h"
 #include "data/SqliteConnection.h"
+#include "screens/dispositivi/RawBarcodeScan.h"
 #include "screens/rilevazioni/RilevazioniDetailsListItem.h"
 #include "screens/rilevazioni/RilevazioniEditRowDialog.h"
 #include "shell/AppBarProvider.h"
@@ -15,6 +16,7 @@
 #include "shell/DetailResult.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/ScannerCodes.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
@@ -305,4 +307,54 @@ TEST_F(RilevazioniDetailsTest, AQueuedOrSentCountIsReadOnly) {
         ASSERT_TRUE(processEventsUntil([&] { return outcome->done; }));
         processEventsFor(350ms);
     }
+}
+
+namespace {
+class RilevazioniScanTest : public RilevazioniDetailsTest,
+                            public ::testing::WithParamInterface<UserDriver::Terminator> {};
+} // namespace
+
+TEST_P(RilevazioniScanTest, EachWholeCodeIsCountedAsScanned) {
+    window.showDrawerButton();
+    QApplication::setActiveWindow(&window);
+    auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
+    quickMode();
+    QStringList expected;
+    for (const QString& code : scannedCodes) {
+        for (const auto pace : scannerPaces) {
+            SCOPED_TRACE(testing::Message() << code.toStdString() << " at " << pace.count() << " ms a key");
+            UserDriver::scan(code, pace, GetParam());
+            expected << asTyped(code);
+            ASSERT_TRUE(processEventsUntil(
+                [&] { return company.count("InvR") == expected.size() && !details()->busy(); }));
+        }
+    }
+    QStringList stored;
+    for (const QVariantMap& row : company.rows("InvR", "id"))
+        stored << row.value("barcode").toString();
+    EXPECT_EQ(stored, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndKeys, RilevazioniScanTest, ::testing::ValuesIn(scannerEndKeys),
+                         [](const auto& info) { return endKeysName(info.param); });
+
+TEST_F(RilevazioniDetailsTest, AfterAQuestionAnsweredWithTheMouseTheNextScanIsCounted) {
+    window.showDrawerButton();
+    QApplication::setActiveWindow(&window);
+    auto outcome = openDetail(InvT(QStringLiteral("Scaffale A")));
+    quickMode();
+    UserDriver::click(detailAction("sendAction"));
+    AlertDialog* alert = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (alert = DialogDriver::visible<AlertDialog>()) != nullptr; }));
+    processEventsFor(200ms);
+    UserDriver::click(QStringLiteral("CHIUDI"));
+    ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; }));
+    RawBarcodeScan* capture = details()->findChild<RawBarcodeScan*>();
+    ASSERT_NE(capture, nullptr);
+    EXPECT_TRUE(processEventsUntil([capture] { return capture->hasFocus(); }));
+    UserDriver::scan(QStringLiteral("8000000000013"), 20ms);
+    UserDriver::scan(QStringLiteral("ART 00123"), 20ms);
+    ASSERT_TRUE(processEventsUntil([] { return detailRows().size() == 2 && !details()->busy(); }));
+    EXPECT_EQ(detailRows(), (QStringList{"ART 00123=1", "8000000000013=1"}));
 }

@@ -13,6 +13,7 @@
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -62,11 +63,7 @@ void ScanScreensFixture::show(BaseFragmentStateListBase* list, int width) {
 }
 
 void ScanScreensFixture::wedgeScan(const QString& code) {
-    QWidget* capture = shown->findChild<ScanListBody*>()->capture();
-    for (const QChar c : code) {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : capture, c.toLatin1());
-    }
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : capture, Qt::Key_Return);
+    UserDriver::scan(code, std::chrono::milliseconds(5));
 }
 
 void ScanScreensFixture::typeInScanBar(const QString& code) {

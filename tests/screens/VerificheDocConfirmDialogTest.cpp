@@ -6,9 +6,12 @@
 #include "core/PrefManager.h"
 #include "data/Params.h"
 #include "support/FakeShippingService.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/ZplPrinterPeer.h"
+#include "support/ui/UserDriver.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -115,4 +118,22 @@ TEST_F(VerificheDocConfirmDialogTest, InviaTakesTheNotesAndBackLeavesThemOut) {
     ASSERT_TRUE(processEventsUntil([&] { return sending->done; }));
     EXPECT_TRUE(sending->value);
     EXPECT_EQ(verifica->noteInterne, QStringLiteral("Fragile"));
+}
+
+TEST_F(VerificheDocConfirmDialogTest, AScanIntoTheInternalNotesIsRefusedAndInviaSendsWhatWasTyped) {
+    auto sending = showPage();
+    QPlainTextEdit* notes = confirmPage()->notes();
+    QApplication::setActiveWindow(&window);
+    notes->setFocus(Qt::MouseFocusReason);
+    UserDriver::type(QStringLiteral("Imballo integro, 1 collo aperto."), 90ms);
+    RecordedSounds sounds;
+    UserDriver::scan(QStringLiteral("ART 00123"), 5ms);
+    UserDriver::scan(QStringLiteral("LOT.2024"), 40ms, UserDriver::Terminator::ReturnReturn);
+    processEventsFor(100ms);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Imballo integro, 1 collo aperto."));
+    EXPECT_EQ(sounds.errors(), 2);
+    EXPECT_FALSE(sending->done);
+    QTest::mouseClick(confirmPage()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sending->done; }));
+    EXPECT_EQ(verifica->noteInterne, QStringLiteral("Imballo integro, 1 collo aperto."));
 }

@@ -10,6 +10,7 @@
 #include "shell/DetailResult.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/ScannerCodes.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
@@ -380,3 +381,40 @@ TEST_F(VerificheDocDetailsTest, TheInternalNotesOpenOnTheirPage) {
         processEventsUntil([] { return DialogDriver::visible<VerificheDocNoteInternePage>() != nullptr; }));
     EXPECT_EQ(DialogDriver::visible<VerificheDocNoteInternePage>()->noteLabel()->text(), "Merce fragile");
 }
+
+namespace {
+class VerificheDocScanTest : public VerificheDocDetailsTest,
+                             public ::testing::WithParamInterface<UserDriver::Terminator> {};
+} // namespace
+
+TEST_P(VerificheDocScanTest, EachWholeCodeCountsTheLineOfItsArticle) {
+    for (qsizetype i = 0; i < scannedCodes.size(); ++i) {
+        const QString codice = QStringLiteral("0020%1").arg(i);
+        const QString barcode = asTyped(scannedCodes.at(i));
+        articolo(codice, QStringLiteral("Articolo %1").arg(i), {{"barcodeDef", barcode}});
+        company.insert("Barcodes", {{"codiceArticolo", codice}, {"barcode", barcode}});
+        storeLine("V1", QStringLiteral("S%1").arg(i), codice, 5);
+    }
+    openParams();
+    QApplication::setActiveWindow(&window);
+    open("V1");
+    toggleQuick();
+    for (qsizetype i = 0; i < scannedCodes.size(); ++i) {
+        for (const auto pace : scannerPaces) {
+            SCOPED_TRACE(testing::Message()
+                         << scannedCodes.at(i).toStdString() << " at " << pace.count() << " ms a key");
+            const QString line = QStringLiteral("S%1").arg(i);
+            const double before = lineValue(line, "qtaRilevata").toDouble();
+            UserDriver::scan(scannedCodes.at(i), pace, GetParam());
+            EXPECT_TRUE(processEventsUntil([&] {
+                return lineValue(line, "qtaRilevata").toDouble() == before + 1 && !details()->isBusy();
+            }));
+        }
+    }
+    EXPECT_EQ(company.count("VerificheDocDetail"), 4 + scannedCodes.size())
+        << "a code made a line of its own";
+    EXPECT_EQ(editor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndKeys, VerificheDocScanTest, ::testing::ValuesIn(scannerEndKeys),
+                         [](const auto& info) { return endKeysName(info.param); });

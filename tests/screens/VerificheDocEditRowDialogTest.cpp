@@ -6,6 +6,7 @@
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "data/OVMDatabase.h"
+#include "screens/dispositivi/RawBarcodeScan.h"
 #include "screens/verifiche/VerificheDocDetails.h"
 #include "screens/verifiche/VerificheDocLottiItemWidget.h"
 #include "screens/verifiche/VerificheDocLottiWidget.h"
@@ -13,6 +14,7 @@
 #include "screens/verifiche/VerificheDocStatusBadge.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/ScannerCodes.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 
@@ -203,7 +205,7 @@ TEST_F(VerificheDocEditRowDialogTest, ALineWithoutLotsRefusesAScanAndEscapeLeave
     QApplication::setActiveWindow(&window);
     RecordedSounds sounds;
     const QStringList codes = QStringList{QStringLiteral("8000000000001")} + scannedCodes;
-    for (const auto pace : {5ms, 60ms}) {
+    for (const auto pace : scannerPaces) {
         for (const QString& code : codes) {
             SCOPED_TRACE(testing::Message() << code.toStdString() << " at " << pace.count() << " ms a key");
             UserDriver::scan(code, pace);
@@ -256,7 +258,7 @@ TEST_F(VerificheDocEditRowDialogTest, NeitherAScanNorAPersonsReturnIntoTheCleari
         DialogDriver::shownTexts(alert()).contains("Confermi la cencellazione di tutti i lotti rilevati?"));
     processEventsFor(200ms);
 
-    for (const auto pace : {5ms, 60ms}) {
+    for (const auto pace : scannerPaces) {
         SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
         UserDriver::scan(QStringLiteral("LOT-B"), pace);
         processEventsFor(300ms);
@@ -490,3 +492,79 @@ TEST_F(VerificheDocEditRowDialogTest, TheBatchesPageTakesScansAndTheVerification
     ASSERT_TRUE(processEventsUntil([] { return editor() && editor()->quantitaField(); }));
     EXPECT_EQ(lineValue("L2", "qtaRilevata").toDouble(), 3);
 }
+
+TEST_F(VerificheDocEditRowDialogTest, AfterTheClearingQuestionAnsweredWithTheMouseTheNextScansAreCounted) {
+    openParams();
+    storeLotto("L2", "LOT-A", 0, 2);
+    edit("L2");
+    QApplication::setActiveWindow(&window);
+    UserDriver::click(editor()->actionButton());
+    ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
+    processEventsFor(200ms);
+    UserDriver::click(QStringLiteral("OK"));
+    ASSERT_TRUE(processEventsUntil([] { return editor()->qtaRilevataLabel()->text() == "0"; }));
+    ASSERT_TRUE(processEventsUntil([] { return alert() == nullptr; }));
+    RawBarcodeScan* capture = editor()->lottiWidget()->findChild<RawBarcodeScan*>();
+    ASSERT_NE(capture, nullptr);
+    EXPECT_TRUE(processEventsUntil([capture] { return capture->hasFocus(); }))
+        << "the keyboard went back from the bin to the page";
+
+    // Six lots, one with a blank that must not press the bin.
+    const QString scans[] = {"LOT-A", "LOT A", "LOT-A", "LOT.2024", "LOT.2024", "LOT-A"};
+    for (const QString& code : scans)
+        UserDriver::scan(code, 20ms);
+    processEventsFor(300ms);
+    EXPECT_EQ(alert(), nullptr) << "a scan's blank pressed the bin";
+    EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 3);
+    EXPECT_EQ(lottoValue("LOT A", "qtaRilevata").toDouble(), 1);
+    EXPECT_EQ(lottoValue("LOT.2024", "qtaRilevata").toDouble(), 2);
+    EXPECT_EQ(editor()->qtaRilevataLabel()->text(), "6");
+}
+
+namespace {
+class VerificheDocLotScanTest : public VerificheDocEditRowDialogTest,
+                                public ::testing::WithParamInterface<UserDriver::Terminator> {};
+} // namespace
+
+TEST_P(VerificheDocLotScanTest, TheLotsPageCountsTheExpectedLotOfTheWholeCode) {
+    openParams();
+    for (const QString& code : scannedCodes)
+        storeLotto("L2", asTyped(code), 2, 0);
+    edit("L2");
+    QApplication::setActiveWindow(&window);
+    for (const QString& code : scannedCodes) {
+        for (const auto pace : scannerPaces) {
+            SCOPED_TRACE(testing::Message() << code.toStdString() << " at " << pace.count() << " ms a key");
+            const double before = lottoValue(asTyped(code), "qtaRilevata").toDouble();
+            UserDriver::scan(code, pace, GetParam());
+            EXPECT_TRUE(processEventsUntil(
+                [&] { return lottoValue(asTyped(code), "qtaRilevata").toDouble() == before + 1; }));
+        }
+    }
+    EXPECT_EQ(lotti("L2").size(), scannedCodes.size()) << "a lot outside the list was counted";
+    EXPECT_EQ(alert(), nullptr);
+}
+
+TEST_P(VerificheDocLotScanTest, TheSerialGeneratorTakesTheWholeCodeAsItsFirstSerial) {
+    openParams();
+    edit("L3");
+    QApplication::setActiveWindow(&window);
+    QTest::mouseClick(editor()->qtaRilevataLabel(), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([] { return DialogDriver::visible<VerificheDocSerialGeneratorScreen>(); }));
+    auto* generator = DialogDriver::visible<VerificheDocSerialGeneratorScreen>();
+    processEventsFor(400ms);
+    for (const QString& code : scannedCodes) {
+        for (const auto pace : scannerPaces) {
+            SCOPED_TRACE(testing::Message() << code.toStdString() << " at " << pace.count() << " ms a key");
+            UserDriver::scan(code, pace, GetParam());
+            EXPECT_TRUE(processEventsUntil([&] { return generator->serialField()->text() == asTyped(code); }))
+                << generator->serialField()->text().toStdString();
+        }
+    }
+    EXPECT_EQ(DialogDriver::visible<VerificheDocSerialGeneratorScreen>(), generator);
+    EXPECT_TRUE(lotti("L3").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EndKeys, VerificheDocLotScanTest, ::testing::ValuesIn(scannerEndKeys),
+                         [](const auto& info) { return endKeysName(info.param); });

@@ -1,7 +1,9 @@
 #include "shell/NoteDialog.h"
 
 #include "DialogDriver.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -86,4 +88,35 @@ TEST_F(NoteDialogTest, BackEscapeAndTheCloseButtonGiveNothing) {
         EXPECT_FALSE(answer->value.has_value()) << way;
         processEventsUntil([&] { return window.findChild<NoteDialog*>() == nullptr; });
     }
+}
+
+TEST_F(NoteDialogTest, AScanIntoTheNoteChangesNothingConfirmsNothingAndKeepsItsUndo) {
+    NoteDialog* page = open(QStringLiteral("Imballo integro"));
+    ASSERT_NE(page, nullptr);
+    UserDriver::type(QStringLiteral(", 1 collo aperto."), 90ms);
+    const QString typed = QStringLiteral("Imballo integro, 1 collo aperto.");
+    ASSERT_EQ(page->field()->toPlainText(), typed);
+    RecordedSounds sounds;
+    const struct {
+        const char* code;
+        int perKey;
+        UserDriver::Terminator end;
+    } scans[] = {{"ART 00123", 5, UserDriver::Terminator::Return},
+                 {"LOT.2024", 60, UserDriver::Terminator::ReturnLineFeed},
+                 {"8001234567890", 20, UserDriver::Terminator::LineFeed}};
+    for (const auto& scan : scans)
+        UserDriver::scan(QString::fromLatin1(scan.code), std::chrono::milliseconds(scan.perKey), scan.end);
+    processEventsFor(100ms);
+    EXPECT_EQ(page->field()->toPlainText(), typed);
+    EXPECT_EQ(page->field()->textCursor().position(), typed.size());
+    EXPECT_FALSE(page->field()->textCursor().hasSelection());
+    EXPECT_EQ(sounds.errors(), 3);
+    EXPECT_FALSE(answer->done);
+
+    UserDriver::press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(page->field()->toPlainText(), QStringLiteral("Imballo integro"))
+        << "the person's typing undone";
+    DialogDriver::click(page->actionButton());
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(answer->value, QStringLiteral("Imballo integro"));
 }

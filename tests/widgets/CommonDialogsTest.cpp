@@ -5,11 +5,13 @@
 #include "core/Sounds.h"
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/ScannerCodes.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/DialogsTitle.h"
 #include "widgets/FieldDialog.h"
+#include "widgets/WedgeScanWatch.h"
 
 #include <QApplication>
 #include <QDate>
@@ -379,25 +381,6 @@ TEST_F(CommonDialogs, ReturnInATextDialogConfirmsOnlyWhatPassesItsCheck) {
 }
 
 namespace {
-// The codes that a shop's scanners read: plain EANs, and codes with blanks, dots, other signs and the
-// field separator (GS) of a GS1 code, between a variable-length lot and a serial.
-const QString groupSeparator = QString(QChar(0x1D));
-const QStringList scannedCodes{"8001234567890",
-                               "LOT.2024",
-                               "ART 00123",
-                               "8001234567.89",
-                               "123 456 789",
-                               "A+B_C#1",
-                               "0108001234567890"
-                               "10LOT7" +
-                                   groupSeparator + "21SN9"};
-// What a text field takes of a code: all of it but the separator, which it cannot hold.
-QString asTyped(const QString& code) {
-    return QString(code).remove(groupSeparator);
-}
-// A USB scanner's pace and a slow Bluetooth keyboard scanner's.
-const std::chrono::milliseconds scannerPaces[] = {std::chrono::milliseconds(5),
-                                                  std::chrono::milliseconds(60)};
 // A quick person and two ordinary ones.
 const std::chrono::milliseconds personPaces[] = {
     std::chrono::milliseconds(80), std::chrono::milliseconds(100), std::chrono::milliseconds(120)};
@@ -584,4 +567,75 @@ TEST_F(CommonDialogs, ARefusedScanLeavesWhatThePersonTypedAndItsUndo) {
     UserDriver::press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(field->text(), QStringLiteral("7")) << "the person's typing is undone";
     EXPECT_FALSE(answer->done);
+}
+
+namespace {
+// A scanner whose first key is a blank, or whose blank comes late: the run of keys is judged a scan only
+// at its end key, while the blank has long reached the focused button.
+void scanWithAnAwkwardBlank(bool blankFirst) {
+    using std::chrono::milliseconds;
+    if (blankFirst) {
+        UserDriver::scan(QStringLiteral(" 1234"), milliseconds(20));
+        return;
+    }
+    // Aimed after a pause, as every scan is.
+    QTest::qWait(int(UserDriver::aimPause.count()));
+    UserDriver::type(QStringLiteral("12"), milliseconds(20));
+    UserDriver::type(QStringLiteral(" "), milliseconds(80));
+    UserDriver::type(QStringLiteral("34\r"), milliseconds(20));
+}
+} // namespace
+
+TEST_F(CommonDialogs, AScanWithABlankFirstOrLatePressesNoButtonOfAQuestion) {
+    QApplication::setActiveWindow(host.get());
+    for (const bool deletion : {false, true}) {
+        for (const bool blankFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (deletion ? "deletion question" : "confirmation") << ", "
+                                            << (blankFirst ? "blank first" : "blank 80 ms late"));
+            RecordedSounds sounds;
+            auto answer = launch(deletion ? confirmDeletionDialog(host.get(), QStringLiteral("Elimino?"))
+                                          : confirmDialog(host.get(), QStringLiteral("Confermi?")));
+            AlertDialog* dialog = shown();
+            ASSERT_NE(dialog, nullptr);
+            scanWithAnAwkwardBlank(blankFirst);
+            processEventsFor(WedgeScanWatch::silence + std::chrono::milliseconds(50));
+            EXPECT_FALSE(answer->done) << "a key of the scan pressed a button";
+            EXPECT_EQ(sounds.errors(), 1);
+            UserDriver::press(Qt::Key_Escape);
+            ASSERT_TRUE(finished(answer));
+            EXPECT_FALSE(answer->value);
+            processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
+        }
+    }
+}
+
+TEST_F(CommonDialogs, AnAddressTypedQuicklyIsKeptWholeWithItsAt) {
+    QApplication::setActiveWindow(host.get());
+    for (const int perKey : {50, 60, 80}) {
+        SCOPED_TRACE(testing::Message() << perKey << " ms a key");
+        auto answer = launch(editDialog(host.get(), QStringLiteral("E-Mail"), QString()));
+        auto* dialog = qobject_cast<FieldDialog*>(shown());
+        ASSERT_NE(dialog, nullptr);
+        UserDriver::type(QStringLiteral("mario.rossi@esempio.it"), std::chrono::milliseconds(perKey));
+        processEventsFor(WedgeScanWatch::silence + std::chrono::milliseconds(50));
+        EXPECT_EQ(dialog->field()->text(), QStringLiteral("mario.rossi@esempio.it"));
+        EXPECT_FALSE(answer->done) << "the \"@\" confirmed the dialog";
+        UserDriver::press(Qt::Key_Return);
+        ASSERT_TRUE(finished(answer));
+        EXPECT_EQ(answer->value, QStringLiteral("mario.rossi@esempio.it"));
+        processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
+    }
+}
+
+TEST_F(CommonDialogs, AQuickCorrectionAfterBackspacesIsThePersonsTyping) {
+    QApplication::setActiveWindow(host.get());
+    const auto quick = std::chrono::milliseconds(60);
+    auto answer = launch(editDialog(host.get(), QStringLiteral("E-Mail"), QStringLiteral("info@marino1.it")));
+    ASSERT_NE(shown(), nullptr);
+    UserDriver::press(Qt::Key_End);
+    UserDriver::press(Qt::Key_Backspace, Qt::NoModifier, quick);
+    UserDriver::press(Qt::Key_Backspace, Qt::NoModifier, quick);
+    UserDriver::type(QStringLiteral("com\r"), quick);
+    ASSERT_TRUE(finished(answer));
+    EXPECT_EQ(answer->value, QStringLiteral("info@marino1.com"));
 }

@@ -166,12 +166,22 @@ TEST_F(PadScreen, ACodeAtAnyScannersSpeedIsAScanNotAQuantity) {
     }
 }
 
-TEST_F(PadScreen, EveryTerminatorOfTheScannerEndsAScan) {
-    UserDriver::scan(QStringLiteral("8001234567890"), 60ms, UserDriver::Terminator::At);
-    UserDriver::scan(QStringLiteral("8001234567906"), 60ms, UserDriver::Terminator::LineFeed);
-    EXPECT_EQ(scansDelivered(), (QStringList{"8001234567890", "8001234567906"}));
+TEST_F(PadScreen, EveryEndKeyOfTheScannerEndsAScanAndConfirmsNothing) {
+    const UserDriver::Terminator ends[] = {UserDriver::Terminator::At, UserDriver::Terminator::LineFeed,
+                                           UserDriver::Terminator::ReturnLineFeed,
+                                           UserDriver::Terminator::ReturnReturn};
+    QStringList codes;
+    for (const auto end : ends) {
+        for (const auto speed : {5ms, 60ms}) {
+            codes << QStringLiteral("80012345678%1").arg(codes.size(), 2, 10, QLatin1Char('0'));
+            UserDriver::scan(codes.last(), speed, end);
+        }
+    }
+    EXPECT_EQ(scansDelivered(), codes);
     EXPECT_EQ(value.value(), QStringLiteral("12"));
-    EXPECT_EQ(confirmations, 0);
+    EXPECT_EQ(confirmations, 0) << "a second end key right after a scan is the scan's, not a person's Return";
+    UserDriver::press(Qt::Key_Return);
+    EXPECT_EQ(confirmations, 1) << "a person's Return after a pause";
 }
 
 TEST_F(PadScreen, AScanAsTheFirstKeysKeepsThePresetAndTheFirstKeyRule) {

@@ -10,6 +10,7 @@
 #include "screens/articoli/ArticoliFilterDrawerHandler.h"
 #include "screens/articoli/ArticoliListItem.h"
 #include "screens/articoli/ArticoliSingleItem.h"
+#include "screens/dispositivi/RawBarcodeScan.h"
 #include "shell/AppBarMenu.h"
 #include "shell/DetailPage.h"
 #include "shell/OverlayRoute.h"
@@ -160,6 +161,10 @@ QCoro::Task<> ArticoliPageState::addArticolo() {
 
 BaseFragmentStateListBase::FilterItems ArticoliPageState::buildFilterDrawerItems() {
     return ArticoliFilterDrawerHandler::buildFilterDrawerItems(m_docT != nullptr);
+}
+
+bool ArticoliPageState::readsBarcodes() const {
+    return RawBarcodeScan::isOn();
 }
 
 void ArticoliPageState::onBarcodeScanned(const QString& barcode) {

@@ -49,6 +49,7 @@ public:
     // Outside a document the code becomes the search; inside, the article of the barcode goes to the
     // document, or the not-found warning sounds.
     void onBarcodeScanned(const QString& barcode) override;
+    bool readsBarcodes() const override;
 
     QCoro::Task<> addArticolo();
     QCoro::Task<> scanInDocumento(QString barcode);

@@ -22,6 +22,7 @@ ArticoliPreOrdineDialog::ArticoliPreOrdineDialog(ArticoloPreOrdine preOrdine, QW
           {new ItemInfoHeader(QStringLiteral("Note"), AppColors::accentLight, Qt::white), noteSlot}),
       m_preOrdine(std::move(preOrdine)), m_noteSlot(noteSlot) {
     setObjectName(QStringLiteral("articoliPreOrdineDialog"));
+    refuseScans();
     auto* layout = new QVBoxLayout(m_noteSlot);
     layout->setContentsMargins(0, 0, 0, 0);
     showNote();

@@ -3,9 +3,10 @@
 #include "core/PrefManager.h"
 #include "widgets/BarcodeScanRouter.h"
 #include "widgets/InkWell.h"
+#include "widgets/WedgeScanWatch.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QVBoxLayout>
 
 RawBarcodeScan::RawBarcodeScan(QWidget* child, QWidget* focusNode, bool withOverlay, QWidget* parent)
@@ -23,7 +24,7 @@ RawBarcodeScan::RawBarcodeScan(QWidget* child, QWidget* focusNode, bool withOver
         m_veil->hide();
         connect(m_veil, &InkWell::tapped, this, &RawBarcodeScan::checkFocus);
     }
-    // Keys go to the focused widget, wherever it sits in the content: one filter sees them all.
+    // The focus comes to a widget of the screen's window wherever it sits: one filter sees it all.
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &RawBarcodeScan::focusChanged);
 }
@@ -33,10 +34,14 @@ RawBarcodeScan::~RawBarcodeScan() {
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
+bool RawBarcodeScan::isOn() {
+    return !PrefManager::barcodeScannerIsIntegrated();
+}
+
 void RawBarcodeScan::setOverlayShown(bool shown) {
     if (!m_veil)
         return;
-    m_veil->setVisible(shown && !PrefManager::barcodeScannerIsIntegrated());
+    m_veil->setVisible(shown && isOn());
     m_veil->setGeometry(rect());
     m_veil->raise();
 }
@@ -54,11 +59,16 @@ void RawBarcodeScan::checkFocus() {
 }
 
 bool RawBarcodeScan::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && listens(watched) && !PrefManager::barcodeScannerIsIntegrated()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat())
-            m_buffer.handleKey(key->text());
-    }
+    if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+        return false;
+    // A click on a button, or the focus handed back to one as a dialog closes: the screen's keys go to
+    // the capture again. Tab and Backtab are a person moving through the controls on purpose.
+    const auto* widget = static_cast<const QWidget*>(watched);
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    if ((reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason || reason == Qt::PopupFocusReason ||
+         reason == Qt::ActiveWindowFocusReason) &&
+        widget->window() == window() && !holds(widget) && !WedgeScanWatch::takesText(widget))
+        takeFocusBackLater();
     return false;
 }
 
@@ -66,15 +76,18 @@ void RawBarcodeScan::focusChanged(QWidget* old, QWidget* now) {
     // The focus goes nowhere, or away from a widget that was just hidden or is on its way out (a page
     // sliding away): what held it has closed. The widget it goes to next is a chance one.
     const bool closed = !now || (old && (!old->isVisible() || !BarcodeScanRouter::isInFront(old)));
-    if (closed && !(now && listens(now)))
-        QMetaObject::invokeMethod(this, &RawBarcodeScan::takeFocusBack, Qt::QueuedConnection);
+    if (closed && !(now && holds(now)))
+        takeFocusBackLater();
+}
+
+void RawBarcodeScan::takeFocusBackLater() {
+    QMetaObject::invokeMethod(this, &RawBarcodeScan::takeFocusBack, Qt::QueuedConnection);
 }
 
 void RawBarcodeScan::takeFocusBack() {
     // Only the screen in front, in the window the user works in; a capture in front that already took
     // the focus keeps it.
-    if (PrefManager::barcodeScannerIsIntegrated() || !isVisible() || !window()->isActiveWindow() ||
-        !BarcodeScanRouter::isInFront(this))
+    if (!isOn() || !isVisible() || !window()->isActiveWindow() || !BarcodeScanRouter::isInFront(this))
         return;
     for (const QWidget* w = QApplication::focusWidget(); w && w->isVisible(); w = w->parentWidget())
         if (w == m_focusNode || (qobject_cast<const RawBarcodeScan*>(w) && BarcodeScanRouter::isInFront(w)))
@@ -88,10 +101,6 @@ void RawBarcodeScan::resizeEvent(QResizeEvent* event) {
         m_veil->setGeometry(rect());
 }
 
-// A key is handed first to the focused widget, then to its parents: only that first delivery counts.
-bool RawBarcodeScan::listens(QObject* receiver) const {
-    QWidget* focused = QApplication::focusWidget();
-    if (receiver != focused || !focused)
-        return false;
-    return focused == m_focusNode || isAncestorOf(focused);
+bool RawBarcodeScan::holds(const QWidget* widget) const {
+    return widget == m_focusNode || isAncestorOf(widget);
 }

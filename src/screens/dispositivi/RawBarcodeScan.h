@@ -1,21 +1,21 @@
 #pragma once
 
-#include "devices/RawBarcodeScanBuffer.h"
 #include "shell/BaseState.h"
 
 #include <QPointer>
 
 class InkWell;
 
-// The keyboard-wedge capture around the content of a scanning screen. While its focus widget, or a
-// widget inside the content, holds the keyboard focus, every key press also goes to the code buffer
-// (the key still reaches its widget). Off, content shown as it is, while the scanner preference is
-// "integrated". With an overlay, a grey veil over the content while the overlay is shown tells that
-// the scanner is not listening; a tap on it gives the focus back.
+// The keyboard-wedge capture around the content of a scanning screen. The keys themselves are read for
+// the whole application (WedgeScanWatch), and the screen takes the codes while it is in front; the
+// capture keeps the keyboard focus on the screen, so that no key of a person's goes to a control of the
+// screen by chance. Off, content shown as it is and no code read, while the scanner preference is
+// "integrated". With an overlay, a grey veil over the content while the overlay is shown tells that the
+// screen's own scan field holds the keyboard; a tap on it gives the focus back.
 //
-// Whatever takes the focus from the screen (an editor, a dialog, a sheet, a drawer, the search field)
-// gives it back when it closes: once the focus has settled, the capture of the screen in front takes
-// it again, so that the next scan is heard without a click on the list.
+// Whatever takes the focus from the screen (an editor, a dialog, a sheet, a drawer, a click on one of
+// the screen's buttons) gives it back: once the focus has settled, the capture of the screen in front
+// takes it again. A text field keeps it, and so does a control reached with Tab.
 class RawBarcodeScan : public BaseState {
     Q_OBJECT
 public:
@@ -25,6 +25,9 @@ public:
     explicit RawBarcodeScan(QWidget* child, QWidget* focusNode = nullptr, bool withOverlay = false,
                             QWidget* parent = nullptr);
     ~RawBarcodeScan() override;
+
+    // Whether scanning screens read the keyboard-wedge scanner's codes: not with the "integrated" scanner.
+    static bool isOn();
 
     QWidget* focusNode() const { return m_focusNode; }
     // Nothing without an overlay.
@@ -40,11 +43,11 @@ protected:
     void afterFirstLayout() override { m_focusNode->setFocus(Qt::OtherFocusReason); }
 
 private:
-    bool listens(QObject* receiver) const;
+    bool holds(const QWidget* widget) const;
     void focusChanged(QWidget* old, QWidget* now);
+    void takeFocusBackLater();
     void takeFocusBack();
 
     QPointer<QWidget> m_focusNode;
     InkWell* m_veil = nullptr;
-    RawBarcodeScanBuffer m_buffer;
 };

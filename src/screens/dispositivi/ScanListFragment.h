@@ -2,6 +2,7 @@
 
 #include "models/Articoli.h"
 #include "models/Barcodes.h"
+#include "screens/dispositivi/RawBarcodeScan.h"
 #include "screens/dispositivi/ScanListBody.h"
 #include "shell/BaseFragmentStateList.h"
 #include "shell/WidgetViewContext.h"
@@ -20,6 +21,7 @@ public:
     ScanListBody* scanBody() const { return m_body; }
 
     void onBarcodeScanned(const QString& barcode) override { scan(barcode, std::nullopt); }
+    bool readsBarcodes() const override { return RawBarcodeScan::isOn(); }
 
     QCoro::Task<> scan(QString code, std::optional<Articoli> articolo) {
         QPointer<ScanListFragment> self(this);

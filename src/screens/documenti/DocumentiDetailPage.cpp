@@ -5,12 +5,23 @@
 #include <QPointer>
 #include <QToolButton>
 
+namespace {
+DocumentiDetails* detailsOf(const QWidget* page) {
+    for (QWidget* widget = page->parentWidget(); widget; widget = widget->parentWidget())
+        if (auto* details = qobject_cast<DocumentiDetails*>(widget))
+            return details;
+    return nullptr;
+}
+} // namespace
+
 void DocumentiDetailPage::onBarcodeScanned(const QString& barcode) {
-    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
-        if (auto* details = qobject_cast<DocumentiDetails*>(widget)) {
-            details->onBarcodeScanned(barcode);
-            return;
-        }
+    if (DocumentiDetails* details = detailsOf(this))
+        details->onBarcodeScanned(barcode);
+}
+
+bool DocumentiDetailPage::readsBarcodes() const {
+    const DocumentiDetails* details = detailsOf(this);
+    return details && details->readsBarcodes();
 }
 
 QWidget* DocumentiDetailPage::appBarButton(const QString& name, AppIcons::Icon icon, QWidget* owner,

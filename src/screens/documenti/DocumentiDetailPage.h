@@ -13,6 +13,7 @@ public:
     using BaseAppBarFragment::BaseAppBarFragment;
 
     void onBarcodeScanned(const QString& barcode) override;
+    bool readsBarcodes() const override;
 
     // A white icon button of the app bar; the tap runs while the owner lives.
     static QWidget* appBarButton(const QString& name, AppIcons::Icon icon, QWidget* owner,

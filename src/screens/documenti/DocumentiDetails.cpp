@@ -260,11 +260,15 @@ QCoro::Task<bool> DocumentiDetails::onWillPopCallback() {
     co_return true;
 }
 
-void DocumentiDetails::onBarcodeScanned(const QString& barcode) {
+bool DocumentiDetails::readsBarcodes() const {
     // The catalogue takes the scans of an editable document whichever tab is shown.
-    if (!m_doc->canEdit() || !m_catalogue || !m_catalogue->activePage())
-        return;
-    m_catalogue->activePage()->onBarcodeScanned(barcode);
+    return m_doc->canEdit() && m_catalogue && m_catalogue->activePage() &&
+           m_catalogue->activePage()->readsBarcodes();
+}
+
+void DocumentiDetails::onBarcodeScanned(const QString& barcode) {
+    if (readsBarcodes())
+        m_catalogue->activePage()->onBarcodeScanned(barcode);
 }
 
 QCoro::Task<> DocumentiDetails::newRow(Articoli articolo) {

@@ -55,6 +55,7 @@ public:
     void refreshAppBar() override;
     QWidget* buildLeftIcon() override;
     void onBarcodeScanned(const QString& barcode) override;
+    bool readsBarcodes() const override;
     QCoro::Task<bool> onWillPopCallback() override;
 
 protected:

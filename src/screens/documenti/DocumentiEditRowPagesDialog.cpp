@@ -1,7 +1,5 @@
 #include "screens/documenti/DocumentiEditRowPagesDialog.h"
 
-#include "core/AppEvents.h"
-#include "core/EventBus.h"
 #include "data/Params.h"
 // The images page keeps its pager in a guarded pointer that needs the full type.
 #include "screens/articoli/ArticoliImagesPager.h"
@@ -19,7 +17,6 @@
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/ContentWaitWidget.h"
 #include "widgets/DialogsCommon.h"
-#include "widgets/WedgeScanWatch.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -75,12 +72,6 @@ DocumentiEditRowPagesDialog::DocumentiEditRowPagesDialog(DocT doc, DocR row, QWi
     m_body->addWidget(new ContentWaitWidget);
     setBody(content);
     connect(this, &FullScreenDialogPage::actionTriggered, this, [this] { confirm(); });
-    // No pad here tells the scanner's keys from a person's: they are watched as they come.
-    WedgeScanWatch::Handlers scans;
-    scans.scanned = [](const QString& code) {
-        eventbus().fire(BarcodeScannedEvent(code));
-    };
-    new WedgeScanWatch(this, std::move(scans));
     refuseScans();
     load();
 }

@@ -142,6 +142,11 @@ QWidget* RilevazioniDetails::buildHasData() {
     return m_page;
 }
 
+bool RilevazioniDetails::readsBarcodes() const {
+    // One code at a time: a scan while the last one is still being counted is refused.
+    return RawBarcodeScan::isOn() && m_count.canEdit() && !m_busy;
+}
+
 void RilevazioniDetails::onBarcodeScanned(const QString& barcode) {
     scan(barcode);
 }

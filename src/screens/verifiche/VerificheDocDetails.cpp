@@ -197,6 +197,11 @@ void VerificheDocDetails::doneEventBus() {
     BaseFragmentStateList<VerificheDocDetail>::doneEventBus();
 }
 
+bool VerificheDocDetails::readsBarcodes() const {
+    // One code at a time: a scan while the last one is still being counted is refused.
+    return RawBarcodeScan::isOn() && editable() && !m_busy;
+}
+
 void VerificheDocDetails::onBarcodeScanned(const QString& barcode) {
     onBarcodeEx(barcode);
 }

@@ -45,6 +45,7 @@ public:
     QWidget* buildLeftIcon() override;
     QList<QWidget*> buildActions() override;
     void onBarcodeScanned(const QString& barcode) override;
+    bool readsBarcodes() const override;
     QCoro::Task<bool> onWillPopCallback() override;
 
 protected:

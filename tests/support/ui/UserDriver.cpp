@@ -2,6 +2,7 @@
 
 #include "support/TestEnvironment.h"
 #include "widgets/ShrinkToFitLabel.h"
+#include "widgets/WedgeScanWatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -206,6 +207,9 @@ void UserDriver::type(const QString& text, Pace perKey) {
 
 void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
     keyAt(runStart(after), key, keyText(key, modifiers), modifiers);
+    // A key that may begin a scanner's code acts once it is told from one; the person sees it act.
+    processEventsUntil([] { return !WedgeScanWatch::current() || !WedgeScanWatch::current()->holdsKeys(); },
+                       WedgeScanWatch::silence * 4);
 }
 
 void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, Pace aim) {
@@ -213,15 +217,29 @@ void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, P
     for (qsizetype i = 0; i < code.size(); ++i)
         typeChar(start + i * perKey.count(), code.at(i));
     const qint64 end = start + code.size() * perKey.count();
+    const auto carriageReturn = [](qint64 at) {
+        keyAt(at, Qt::Key_Return, QStringLiteral("\r"));
+    };
+    const auto lineFeed = [](qint64 at) {
+        keyAt(at, Qt::Key_J, QStringLiteral("\n"), Qt::ControlModifier);
+    };
     switch (terminator) {
     case Terminator::Return:
-        keyAt(end, Qt::Key_Return, QStringLiteral("\r"));
+        carriageReturn(end);
         break;
     case Terminator::LineFeed:
-        keyAt(end, Qt::Key_J, QStringLiteral("\n"), Qt::ControlModifier);
+        lineFeed(end);
         break;
     case Terminator::At:
         typeChar(end, u'@');
+        break;
+    case Terminator::ReturnLineFeed:
+        carriageReturn(end);
+        lineFeed(end + perKey.count());
+        break;
+    case Terminator::ReturnReturn:
+        carriageReturn(end);
+        carriageReturn(end + perKey.count());
         break;
     }
 }

@@ -20,16 +20,18 @@ public:
     // Between the last key and the first key of a scan: the scanner is picked up and aimed.
     static constexpr Pace aimPause{300};
 
-    enum class Terminator { Return, LineFeed, At };
+    // The end keys a scanner is set to send after a code.
+    enum class Terminator { Return, LineFeed, At, ReturnLineFeed, ReturnReturn };
 
     // Types the text one key after the other, each `perKey` after the key before; a field separator
     // (GS and its kin) as the scanners send it, with Ctrl.
     static void type(const QString& text, Pace perKey = personPace);
     // Presses and releases one key (Return, Escape, Backspace, the arrows, the keypad's Enter with
-    // Qt::KeypadModifier...), `after` the last key typed.
+    // Qt::KeypadModifier...), `after` the last key typed, and waits until the application has told the key
+    // from a scanner's and given it to its widget.
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Pace after = personPace);
     // A scanner reading the code: its first character `aim` after the last key typed, the others `perKey`
-    // apart, then its terminator after as long.
+    // apart, then its end keys after as long.
     static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return,
                      Pace aim = aimPause);
 
