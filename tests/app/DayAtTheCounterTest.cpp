@@ -280,9 +280,10 @@ protected:
     }
 
     // The transport document 101/B for the customer 00001 "Ferraro & Greco S.r.l." (the sample server's
-    // first verification): of its five lines, the ground coffee 00028 in the lots L261567 and L265685,
-    // three each, and the demolition hammer 00029 with the serial numbers SN0089621400 and SN3332789013
-    // are counted by scanning the article and then each piece's lot or serial number.
+    // first verification): of its five lines, the ground coffee 00028 in the lots L261567, L265685 and
+    // LOT.2024 (printed with a dot), three each, and the demolition hammer 00029 with the serial numbers
+    // SN0089621400 and SN3332789013 are counted by scanning the article and then each piece's lot or
+    // serial number.
     void checkGoods() {
         ASSERT_NO_FATAL_FAILURE(goTo(QStringLiteral("Verifiche documenti")));
         ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("fab")));
@@ -291,7 +292,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("Ferraro & Greco S.r.l.")));
         ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("8012345000289")));
         ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("DETTAGLIO LOTTI")));
-        for (const char* lot : {"L261567", "L261567", "L261567", "L265685", "L265685", "L265685"})
+        for (const char* lot : {"L261567", "L261567", "L261567", "L265685", "L265685", "L265685", "LOT.2024",
+                                "LOT.2024", "LOT.2024"})
             ASSERT_NO_FATAL_FAILURE(scan(QString::fromLatin1(lot)));
         ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Verificato")));
         ASSERT_NO_FATAL_FAILURE(tapIcon(QStringLiteral("editorClose")));
@@ -336,10 +338,10 @@ protected:
         lines.sort();
         lots.sort();
         // Checked ("V") the two counted lines, with differences ("D") the three left.
-        EXPECT_EQ(lines, (QStringList{"00010 D: 0 of 2", "00016 D: 0 of 3", "00028 V: 6 of 6",
+        EXPECT_EQ(lines, (QStringList{"00010 D: 0 of 2", "00016 D: 0 of 3", "00028 V: 9 of 9",
                                       "00029 V: 2 of 2", "00034 D: 0 of 6"}));
-        EXPECT_EQ(lots, (QStringList{"L261567: 3 of 3", "L265685: 3 of 3", "SN0089621400: 1 of 1",
-                                     "SN3332789013: 1 of 1"}));
+        EXPECT_EQ(lots, (QStringList{"L261567: 3 of 3", "L265685: 3 of 3", "LOT.2024: 3 of 3",
+                                     "SN0089621400: 1 of 1", "SN3332789013: 1 of 1"}));
     }
 
     // A cash-in in cash from the customer 00004 "Minimarket da Mario di De Luca S.a.s." of both its open

@@ -313,6 +313,7 @@ QJsonObject SampleErpServer::verification(int number, const QVariantMap& cliente
         {"createdAt", isoDate(m_options.today.addDays(-number))},
         {"serialeDoc", QStringLiteral("DT%1").arg(100 + number, 8, 10, QLatin1Char('0'))}};
     QJsonArray detail, lotti;
+    bool dottedLot = false;
     // Each verification mixes plain articles with lot-managed, serial-numbered and packed ones.
     const auto articoli = m_database->db().select(
         QStringLiteral(
@@ -344,6 +345,15 @@ QJsonObject SampleErpServer::verification(int number, const QVariantMap& cliente
                     QStringLiteral("scadenza"),
                     isoDate(QDate::fromString(lot.value("scadenza").toString().left(10), Qt::ISODate)));
             lotti.append(lotto);
+        }
+        // The first verification also expects a lot printed with a dot, as some suppliers print them.
+        if (number == 1 && !serials && !lots.isEmpty() && !dottedLot) {
+            dottedLot = true;
+            quantita += 3;
+            lotti.append(QJsonObject{{"guid", guid(detailGuid + QStringLiteral("/LOT.2024"))},
+                                     {"guidDetail", detailGuid},
+                                     {"lottoSeriale", "LOT.2024"},
+                                     {"quantita", 3}});
         }
         detail.append(QJsonObject{{"guid", detailGuid},
                                   {"articolo", codice},
