@@ -4,6 +4,7 @@
 #include "data/Params.h"
 #include "devices/PrinterCPCL.h"
 #include "devices/PrinterESCPOS.h"
+#include "devices/ReceiptRow.h"
 #include "devices/Tessilink.h"
 
 #include <QCoro/QCoroTimer>
@@ -79,6 +80,13 @@ QString PrinterBT::importo(const QString& amount, const QString& label) {
 
 QString PrinterBT::importoLn(const QString& amount, const QString& label) {
     return dialect().importoLn(amount, label);
+}
+
+QString PrinterBT::rowLn(const ReceiptRow& row, bool center, bool right) {
+    QString text;
+    for (const QString& line : row.lines(dialect()))
+        text += textLn(line, center, right);
+    return text;
 }
 
 QString PrinterBT::fitRow(const QString& giving, const QString& kept) {
