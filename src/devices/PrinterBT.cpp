@@ -89,10 +89,6 @@ QString PrinterBT::rowLn(const ReceiptRow& row, bool center, bool right) {
     return text;
 }
 
-QString PrinterBT::fitRow(const QString& giving, const QString& kept) {
-    return dialect().fitRow(giving, kept);
-}
-
 QString PrinterBT::poweredBy() {
     return dialect().poweredBy();
 }

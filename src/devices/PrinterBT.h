@@ -36,9 +36,6 @@ public:
     // A row of texts and figures as complete lines, each within the row length of the current font (see
     // ReceiptRow), in the dialect of the installation.
     static QString rowLn(const ReceiptRow& row, bool center = false, bool right = false);
-    // A row of columns that fits the paper: `giving` (texts) loses characters from its end until the
-    // row, `kept` (figures) after it, prints within the row length in the dialect of the installation.
-    static QString fitRow(const QString& giving, const QString& kept);
     static QString poweredBy();
     static QString startPrinting();
     static QString endPrinting();

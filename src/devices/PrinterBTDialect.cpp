@@ -26,12 +26,6 @@ QString PrinterBTDialect::importoRow(const QString& amount, const QString& label
         .join(QLatin1Char('\n'));
 }
 
-QString PrinterBTDialect::fitRow(QString giving, const QString& kept) const {
-    while (!giving.isEmpty() && printedWidth(giving + kept) > rowLen())
-        giving.chop(1);
-    return giving + kept;
-}
-
 QString PrinterBTDialect::poweredByText() {
     return QStringLiteral("Powered by ") + DeploymentSettings::makerWebAddress();
 }

@@ -18,9 +18,6 @@ public:
     // characters before the row runs past the margin, and an amount that leaves it none goes on a line of
     // its own below it (see ReceiptRow).
     QString importoRow(const QString& amount, const QString& label) const;
-    // `giving` followed by `kept`, the giving columns losing characters from their end while the row
-    // would print wider than the row length; the kept columns (the figures) lose none.
-    QString fitRow(QString giving, const QString& kept) const;
     // The characters the row of text takes on paper once this dialect sends it.
     virtual qsizetype printedWidth(const QString& row) const { return row.size(); }
     // "Powered by " and the maker's web address.
