@@ -6,6 +6,7 @@
 #include "data/Params.h"
 #include "devices/PrintableText.h"
 #include "devices/PrinterBT.h"
+#include "devices/ReceiptRow.h"
 
 namespace {
 // The narrow layout is the one of printers with fewer columns than this in font A.
@@ -23,11 +24,6 @@ QString paddedLeft(const QString& text, int width) {
 
 QString first(const QString& text, int count) {
     return StringUtils::left(text.isNull() ? QStringLiteral("") : text, count);
-}
-
-// Padded on the left, then only the last `width` characters.
-QString fit(const QString& text, int width) {
-    return StringUtils::padLeft(text, width);
 }
 
 QString blanks(int count) {
@@ -209,52 +205,58 @@ QString PrintDocBT::description(const DocR& row) const {
     return PrintableText::of(d);
 }
 
-QString PrintDocBT::numbers(const DocR& row) const {
+QStringList PrintDocBT::numbers(const DocR& row) const {
     const double segno = row.segno();
     QString quantity = DecimalsManager::fmtDQ(row.quantita * segno, true);
     if (!m_narrow)
         quantity += QLatin1Char(' ') + PrintableText::of(row.unitaMisura);
-    QString n = fit(quantity, m_narrow ? 5 : 9) + QLatin1Char(' ');
+    QStringList n{paddedLeft(quantity, m_narrow ? 5 : 9)};
     if (m_pricesMode) {
         const QString price =
             m_doc.flagLordo ? row.formattedPrezzoLordo(false) : row.formattedPrezzoNetto(false);
-        n += fit(printPrice(price), 8) + QLatin1Char(' ');
+        n << QLatin1Char(' ') + paddedLeft(printPrice(price), 8);
         const QString sconti = DecimalsManager::fmtSconti(row.sconto1, row.sconto2, row.sconto3, true);
-        n += fit(sconti == QLatin1String("Om.") ? sconti : printPrice(sconti), m_narrow ? 4 : 7) +
-             QLatin1Char(' ');
-        n +=
-            fit(printPrice(DecimalsManager::fmtDG(row.totaleRiga.value_or(0) * segno)), 8) + QLatin1Char(' ');
+        n << QLatin1Char(' ') +
+                 paddedLeft(sconti == QLatin1String("Om.") ? sconti : printPrice(sconti), m_narrow ? 4 : 7);
+        n << QLatin1Char(' ') +
+                 paddedLeft(printPrice(DecimalsManager::fmtDG(row.totaleRiga.value_or(0) * segno)), 8);
+        n << QLatin1Char(' ') + paddedLeft(PrintableText::of(row.codiceIVA), 3);
     } else {
         const double qtaConf = row.qtaConf * segno;
-        // Without packs the pieces column and its separator stay blank, as wide as in the other rows.
-        n += NumUtils::isNotEmpty(qtaConf)
-                 ? paddedLeft(DecimalsManager::fmtDQ(row.pzXConf, true, true), 12) + QLatin1Char(' ')
-                 : blanks(13);
-        n += paddedLeft(DecimalsManager::fmtDQ(qtaConf, true, true), 11) + QStringLiteral("  ");
+        // Without packs the pieces column stays blank, as wide as in the other rows.
+        n << QLatin1Char(' ') + (NumUtils::isNotEmpty(qtaConf)
+                                     ? paddedLeft(DecimalsManager::fmtDQ(row.pzXConf, true, true), 12)
+                                     : blanks(12));
+        n << QLatin1Char(' ') + paddedLeft(DecimalsManager::fmtDQ(qtaConf, true, true), 11);
+        n << QStringLiteral("  ") + paddedLeft(PrintableText::of(row.codiceIVA), 3);
     }
-    return n + fit(PrintableText::of(row.codiceIVA), 3);
+    return n;
 }
 
 void PrintDocBT::row(const DocR& row) {
     const int r = PrinterBT::rowLen();
     const QString d = description(row);
-    QString n = numbers(row);
+    QStringList figures = numbers(row);
     const QString lot = lotText(row);
     const int c = m_narrow ? r : m_descriptionWidth;
     const bool longDescription = Params::isCustomMerivost() && c != 0 && d.size() > c;
     if (!m_narrow && !longDescription) {
-        addLine(PrinterBT::fitRow(first(padded(d, r), c), QLatin1Char(' ') + n));
+        // The description, as wide as the header leaves it, gives up characters to wider figures.
+        figures.first().prepend(QLatin1Char(' '));
+        add(PrinterBT::rowLn(ReceiptRow().text(first(padded(d, r), c)).figures(figures)));
         if (!lot.isEmpty())
             addLine(padded(lot, r));
         return;
     }
     addLine(padded(d, r));
+    const QString n = figures.join(QString());
     const int room = r - static_cast<int>(n.size()) - 1;
     // A lot or serial number is never cut: one longer than the room gets a line of its own.
     const bool lotBeside = room > 12 && !lot.isEmpty() && lot.size() <= room;
     if (lotBeside)
-        n = padded(lot, room) + QLatin1Char(' ') + n;
-    addLine(paddedLeft(n, r));
+        addLine(padded(lot, room) + QLatin1Char(' ') + n);
+    else
+        add(PrinterBT::rowLn(ReceiptRow().figures(figures)));
     if (!lot.isEmpty() && !lotBeside)
         addLine(padded(lot, r));
 }
@@ -270,55 +272,66 @@ void PrintDocBT::vatSummary(const QList<RiepilogoIVA>& riepilogo) {
     add(summaryFontA ? PrinterBT::fontA() : PrinterBT::fontB());
     for (const RiepilogoIVA& record : riepilogo) {
         const std::optional<CodiciIVA>& code = m_vatCodes.value(record.codiceIVA);
-        const QString rate = StringUtils::padRight(
-            DecimalsManager::fmtPercentuale(code ? code->percentuale : 0, QString()), 5);
+        const QString rate = DecimalsManager::fmtPercentuale(code ? code->percentuale : 0, QString());
+        const QString ratePadding = blanks(5 - static_cast<int>(rate.size()));
         const QString imponibile = printPrice(DecimalsManager::fmtDG(record.imponibile));
         const QString imposta = printPrice(DecimalsManager::fmtDG(record.imposta));
         const QString codice = PrintableText::of(record.codiceIVA);
+        // Narrow, wide enough for "Imponib." and "Imposta" to end their columns. Longer amounts take
+        // their room from the description, then from the code.
+        ReceiptRow line;
         if (m_narrow) {
-            // Wide enough for "Imponib." and "Imposta" to end their columns; longer amounts keep every digit
-            // and take their room from the code and rate.
-            addLine(
-                PrinterBT::fitRow(padded(codice, 2) + QStringLiteral("  ") + rate + QStringLiteral("  "),
-                                  paddedLeft(imponibile, 10) + QLatin1Char(' ') + paddedLeft(imposta, 10)));
+            line.text(padded(codice, 2))
+                .figure(QStringLiteral("  ") + rate)
+                .text(ratePadding + QStringLiteral("  "))
+                .figure(paddedLeft(imponibile, 10))
+                .figure(QLatin1Char(' ') + paddedLeft(imposta, 10));
         } else {
-            addLine(PrinterBT::fitRow(
-                padded(codice, 3) + QStringLiteral("  ") + rate + QLatin1Char(' ') +
-                    StringUtils::padRight(PrintableText::of(code ? code->descrizione : QString()), 17),
-                QLatin1Char(' ') + fit(imponibile, 9) + QLatin1Char(' ') + fit(imposta, 9)));
+            line.text(padded(codice, 3))
+                .figure(QStringLiteral("  ") + rate)
+                .text(ratePadding + QLatin1Char(' ') +
+                      StringUtils::padRight(PrintableText::of(code ? code->descrizione : QString()), 17))
+                .figure(QLatin1Char(' ') + paddedLeft(imponibile, 9))
+                .figure(QLatin1Char(' ') + paddedLeft(imposta, 9));
         }
+        add(PrinterBT::rowLn(line));
     }
 }
 
 void PrintDocBT::totals() {
     addLine();
-    const auto amount = [this](double value) {
-        return PrinterBT::fontA(true) + fit(printPrice(DecimalsManager::fmtDG(value)), 10);
-    };
-    const auto label = [](const QString& text) {
-        return PrinterBT::fontA() + text;
+    // The amounts in bold, their labels not.
+    const auto total = [this](ReceiptRow& line, const QString& label, double value) {
+        line.text(label, PrinterBT::fontA())
+            .figure(paddedLeft(printPrice(DecimalsManager::fmtDG(value)), 10), PrinterBT::fontA(true));
     };
     const std::pair<QString, double> totals[] = {
         {QStringLiteral("Imponibile "), m_doc.imponibile}, {QStringLiteral("Acconto    "), m_doc.acconto},
         {QStringLiteral("Imposta    "), m_doc.imposta},    {QStringLiteral("Abbuono    "), m_doc.abbuono},
         {QStringLiteral("Totale     "), m_doc.totaleDoc},  {QStringLiteral("Residuo    "), m_doc.residuo}};
     if (m_narrow) {
-        for (const auto& [text, value] : totals)
-            addLine(label(text) + amount(value));
+        for (const auto& [label, value] : totals) {
+            ReceiptRow line;
+            total(line, label, value);
+            add(PrinterBT::rowLn(line));
+        }
     } else {
         for (std::size_t i = 0; i < std::size(totals); i += 2) {
             const auto& [left, leftValue] = totals[i];
             const auto& [right, rightValue] = totals[i + 1];
-            addLine(label(left) + amount(leftValue) + label(QStringLiteral("     ") + right) +
-                    amount(rightValue));
+            ReceiptRow line;
+            total(line, left, leftValue);
+            total(line, QStringLiteral("     ") + right, rightValue);
+            add(PrinterBT::rowLn(line));
         }
     }
     addLine();
     const auto params = Params::current();
     if (params && params->printDoc_SaldoContabile) {
         const double saldo = m_party ? m_party->saldoPrevExtra : 0;
-        addLine(PrinterBT::fontA(true) + QStringLiteral("Saldo Totale ") +
-                fit(printPrice(DecimalsManager::fmtDG(saldo)), 10));
+        add(PrinterBT::rowLn(ReceiptRow()
+                                 .text(QStringLiteral("Saldo Totale "), PrinterBT::fontA(true))
+                                 .figure(paddedLeft(printPrice(DecimalsManager::fmtDG(saldo)), 10))));
         addLine();
     }
 }

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class ViewContext;
@@ -40,7 +41,8 @@ private:
     void columnHeader();
     void row(const DocR& row);
     QString description(const DocR& row) const;
-    QString numbers(const DocR& row) const;
+    // The figure columns of a row, each but the first with the blanks that separate it.
+    QStringList numbers(const DocR& row) const;
     void vatSummary(const QList<RiepilogoIVA>& riepilogo);
     void totals();
     void signatures();

@@ -8,6 +8,7 @@
 #include "devices/PrintableText.h"
 #include "devices/PrinterBT.h"
 #include "devices/PrinterPDFInventario.h"
+#include "devices/ReceiptRow.h"
 
 namespace {
 // From this row length the lines carry the article code.
@@ -73,10 +74,10 @@ QString PrintInventario::layoutBT(const QList<Articoli>& articoli) {
         const QString code =
             withCode ? PrintableText::of(articolo.codice).leftJustified(codeWidth, QLatin1Char(' '))
                      : QString();
-        const QString quantityText = quantityColumn(DecimalsManager::fmtDQ(quantity));
-        const int room = r - static_cast<int>(quantityText.size()) - static_cast<int>(code.size());
-        text += PrinterBT::textLn(PrinterBT::fitRow(
-            code + descriptionColumn(PrintableText::of(articolo.descrizioneEx()), room), quantityText));
+        text += PrinterBT::rowLn(
+            ReceiptRow()
+                .text(code + PrintableText::of(articolo.descrizioneEx()).leftJustified(r, QLatin1Char(' ')))
+                .figure(quantityColumn(DecimalsManager::fmtDQ(quantity))));
     }
     return text + PrintReportBT::totale(DecimalsManager::fmtDQ(totale)) + PrintReportBT::footer();
 }

@@ -2,9 +2,9 @@
 
 #include "core/DecimalsManager.h"
 #include "core/OVDateTime.h"
-#include "core/StringUtils.h"
 #include "devices/PrintableText.h"
 #include "devices/PrinterBT.h"
+#include "devices/ReceiptRow.h"
 #include "models/Scadenze.h"
 
 namespace {
@@ -34,14 +34,12 @@ QString PrintReportBT::scadenzaRow(const Scadenze& row, double amount) {
     // The printer's code page has no "°".
     QString documento = PrintableText::of(row.toString());
     documento.remove(QChar(0x00B0));
-    return PrinterBT::textLn(PrinterBT::fitRow(
-        StringUtils::left(documento.leftJustified(r, QLatin1Char(' ')), r - static_cast<int>(column.size())),
-        column));
+    return PrinterBT::rowLn(ReceiptRow().text(documento.leftJustified(r, QLatin1Char(' '))).figure(column));
 }
 
 QString PrintReportBT::totale(const QString& total) {
     return PrinterBT::line() + PrinterBT::fontA(true) +
-           PrinterBT::textLn(QStringLiteral("Totale ") + total, false, true);
+           PrinterBT::rowLn(ReceiptRow().text(QStringLiteral("Totale ")).figure(total), false, true);
 }
 
 QString PrintReportBT::footer() {

@@ -16,7 +16,7 @@ public:
     static QString header(const QString& title);
     // "Spett.le" and, in bold, the party's name; an empty line without a party.
     static QString party(const std::optional<ClientiFornitori>& party);
-    // One instalment: its document text without "°", cut to leave room for the amount column, which
+    // One instalment: its document text without "°", which gives its room to the amount column, which
     // holds the due date too on printers of more than 49 columns.
     static QString scadenzaRow(const Scadenze& row, double amount);
     // A separator, then "Totale " and the total on the right, in bold.

@@ -5,6 +5,7 @@
 #include "data/SqliteConnection.h"
 #include "devices/PrintReportBT.h"
 #include "devices/PrinterBT.h"
+#include "devices/ReceiptRow.h"
 #include "models/ClientiFornitori.h"
 
 #include <numeric>
@@ -30,8 +31,10 @@ QCoro::Task<QString> PrintRicevutaIncasso::layoutBT(IncassiPagamenti incasso) {
         QStringLiteral("RICEVUTA DI ") +
         (incasso.useCliente() ? QStringLiteral("INCASSO") : QStringLiteral("PAGAMENTO")));
     text += PrinterBT::line() + PrintReportBT::party(party) + PrinterBT::line() + PrinterBT::fontA();
-    text += PrinterBT::textLn(
-        QStringLiteral("Importo ") + PrinterBT::fontA(true) + DecimalsManager::fmtDG(importo), true);
+    text += PrinterBT::rowLn(ReceiptRow()
+                                 .text(QStringLiteral("Importo "))
+                                 .figure(DecimalsManager::fmtDG(importo), PrinterBT::fontA(true)),
+                             true);
     text += PrinterBT::fontA(true) + PrinterBT::textLn(QStringLiteral("Riepilogo delle scadenze"), true) +
             PrinterBT::fontA();
     // The settlement rows hold what was settled with the sign of the open item's reduction.

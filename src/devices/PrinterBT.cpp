@@ -4,6 +4,7 @@
 #include "data/Params.h"
 #include "devices/PrinterCPCL.h"
 #include "devices/PrinterESCPOS.h"
+#include "devices/ReceiptRow.h"
 #include "devices/Tessilink.h"
 
 #include <QCoro/QCoroTimer>
@@ -81,8 +82,11 @@ QString PrinterBT::importoLn(const QString& amount, const QString& label) {
     return dialect().importoLn(amount, label);
 }
 
-QString PrinterBT::fitRow(const QString& giving, const QString& kept) {
-    return dialect().fitRow(giving, kept);
+QString PrinterBT::rowLn(const ReceiptRow& row, bool center, bool right) {
+    QString text;
+    for (const QString& line : row.lines(dialect()))
+        text += textLn(line, center, right);
+    return text;
 }
 
 QString PrinterBT::poweredBy() {

@@ -7,6 +7,7 @@
 #include <chrono>
 
 class PrinterBTDialect;
+class ReceiptRow;
 class ViewContext;
 
 // The Bluetooth receipt printer. The text operations build pieces of one print job in the dialect
@@ -32,9 +33,9 @@ public:
     static QString stepRow(int count = 1);
     static QString importo(const QString& amount, const QString& label);
     static QString importoLn(const QString& amount, const QString& label);
-    // A row of columns that fits the paper: `giving` (texts) loses characters from its end until the
-    // row, `kept` (figures) after it, prints within the row length in the dialect of the installation.
-    static QString fitRow(const QString& giving, const QString& kept);
+    // A row of texts and figures as complete lines, each within the row length of the current font (see
+    // ReceiptRow), in the dialect of the installation.
+    static QString rowLn(const ReceiptRow& row, bool center = false, bool right = false);
     static QString poweredBy();
     static QString startPrinting();
     static QString endPrinting();

@@ -4,6 +4,7 @@
 #include "core/StringUtils.h"
 #include "data/Params.h"
 #include "devices/PrintableText.h"
+#include "devices/ReceiptRow.h"
 
 namespace {
 constexpr int defaultRowLen = 16;
@@ -18,16 +19,11 @@ int PrinterBTDialect::rowLen() const {
 }
 
 QString PrinterBTDialect::importoRow(const QString& amount, const QString& label) const {
-    const int r = rowLen();
-    const QString padded = label.leftJustified(r, QLatin1Char(' '));
-    return fitRow(StringUtils::left(padded, r - (static_cast<int>(amount.size()) + 1)),
-                  QLatin1Char(' ') + amount);
-}
-
-QString PrinterBTDialect::fitRow(QString giving, const QString& kept) const {
-    while (!giving.isEmpty() && printedWidth(giving + kept) > rowLen())
-        giving.chop(1);
-    return giving + kept;
+    return ReceiptRow()
+        .text(label.leftJustified(rowLen(), QLatin1Char(' ')))
+        .figure(QLatin1Char(' ') + amount)
+        .lines(*this)
+        .join(QLatin1Char('\n'));
 }
 
 QString PrinterBTDialect::poweredByText() {

@@ -15,12 +15,9 @@ public:
     // Characters per line of the current font, from the server parameters (16 without them).
     int rowLen() const;
     // The label on the left, a blank and the amount ending at the right margin; the label gives up
-    // characters before the row runs past the margin, and only an amount longer than the row pushes it
-    // past.
+    // characters before the row runs past the margin, and an amount that leaves it none goes on a line of
+    // its own below it (see ReceiptRow).
     QString importoRow(const QString& amount, const QString& label) const;
-    // `giving` followed by `kept`, the giving columns losing characters from their end while the row
-    // would print wider than the row length; the kept columns (the figures) lose none.
-    QString fitRow(QString giving, const QString& kept) const;
     // The characters the row of text takes on paper once this dialect sends it.
     virtual qsizetype printedWidth(const QString& row) const { return row.size(); }
     // "Powered by " and the maker's web address.

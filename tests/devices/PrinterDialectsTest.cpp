@@ -82,8 +82,11 @@ TEST_F(PrinterDialects, EscPosTexts) {
              alignLeft + "Totale" + blanks(20) + " 12,50"},
             {"amount line", [] { return PrinterBT::importoLn("12,50", "Totale"); },
              alignLeft + "Totale" + blanks(20) + " 12,50\n"},
+            // The label keeps a line of its own, and the amount takes the next one whole.
+            {"amount as wide as the row", [] { return PrinterBT::importo(QString(32, '9'), "Totale"); },
+             alignLeft + "Totale" + blanks(26) + "\n" + QString(32, '9')},
             {"amount wider than the row", [] { return PrinterBT::importo(QString(35, '9'), "Totale"); },
-             alignLeft + " " + QString(35, '9')},
+             alignLeft + "Totale" + blanks(26) + "\n" + QString(35, '9')},
             {"powered by", [] { return PrinterBT::poweredBy(); },
              alignLeft + esc("!") + QChar(0x01) + powered + "\n"},
             {"start", [] { return PrinterBT::startPrinting(); }, ""},

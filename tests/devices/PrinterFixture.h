@@ -31,6 +31,7 @@ protected:
     // The job the printer received since the last call, in the visible form, without the commands that
     // open an ESC/POS printer.
     QString takeJob(bool cpcl);
+    static const char* dialectName(bool cpcl) { return cpcl ? "CPCL" : "ESC/POS"; }
     // The texts of the toasts shown, in order.
     static QStringList toastTexts(const ScriptedViewContext& context);
 

@@ -1,4 +1,5 @@
 #include "PrinterFixture.h"
+#include "ReceiptPaper.h"
 #include "data/SqliteConnection.h"
 #include "devices/PrintDocBT.h"
 #include "devices/PrintEstrattoConto.h"
@@ -9,37 +10,13 @@
 #include "models/SommariCasse.h"
 #include "support/WaitForTask.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <random>
 
 namespace {
-// The lines of a job as the paper shows them: a CPCL line that begins with "!" is one of the dialect's
-// commands (no line of text does) and prints nothing; ESC/POS commands are taken out of their lines.
-QStringList printedLines(const QString& job, bool cpcl) {
-    if (cpcl) {
-        QStringList lines = job.split(QStringLiteral("\r\n"));
-        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('!')); });
-        return lines;
-    }
-    static const QRegularExpression command(QStringLiteral("\x1B(?:[a!J].|[@S2])"));
-    return QString(job).remove(command).split(QLatin1Char('\n'));
-}
-
-// Whether every printed line is within the paper's row length; else the longer ones, with their lengths.
+// The reports print in font A.
 ::testing::AssertionResult fitsThePaper(const QString& job, bool cpcl, int rowLen) {
-    QStringList wide;
-    for (const QString& line : printedLines(job, cpcl)) {
-        if (line.size() > rowLen)
-            wide << QStringLiteral("%1: \"%2\"").arg(line.size()).arg(line);
-    }
-    if (wide.isEmpty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "wider than " << rowLen << ":\n" << wide.join('\n').toStdString();
-}
-
-const char* dialectName(bool cpcl) {
-    return cpcl ? "CPCL" : "ESC/POS";
+    return ReceiptPaper(job, cpcl, rowLen, rowLen).fits();
 }
 
 Articoli articolo(const QString& codice, const QString& descrizione, double esistenzaFisc) {
@@ -128,8 +105,8 @@ TEST_F(ReceiptRowsFit, TheTextOfARowGivesUpItsLastCharactersAndTheFiguresNone) {
         SCOPED_TRACE(c.line.toStdString());
         loadWidth(c.width, c.cpcl, c.text);
         const QString job = c.inventory ? inventario(c.text, c.figure) : sommario(c.figure);
-        EXPECT_TRUE(printedLines(job, c.cpcl).contains(c.line))
-            << printedLines(job, c.cpcl).join('\n').toStdString();
+        const QStringList lines = ReceiptPaper(job, c.cpcl, c.width, c.width).lines();
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join('\n').toStdString();
     }
 }
 
@@ -284,7 +261,7 @@ TEST_F(ReceiptRowsFitAtRandom, ReportRowsFitThePaper) {
     }
 }
 
-// Lines print in font A or B; each must fit the wider of the two.
+// Lines print in font A or B; each must fit the row of its own.
 TEST_F(ReceiptRowsFitAtRandom, DocumentRowsFitThePaper) {
     const Widths pages[] = {{32, 42}, {32, 48}, {48, 64}, {50, 52}, {52, 52}, {64, 64}};
     for (const bool cpcl : {false, true}) {
@@ -304,7 +281,7 @@ TEST_F(ReceiptRowsFitAtRandom, DocumentRowsFitThePaper) {
                                      .toStdString());
                     const DocT doc = documento(records.between(0, 1) ? "FT" : "DT");
                     const QString job = waitForTask(PrintDocBT::layout(doc, righe(widths), riepilogo()));
-                    EXPECT_TRUE(fitsThePaper(job, cpcl, std::max(widths.fontA, widths.fontB)));
+                    EXPECT_TRUE(ReceiptPaper(job, cpcl, widths.fontA, widths.fontB).fits());
                 }
             }
         }

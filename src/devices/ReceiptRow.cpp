@@ -1,0 +1,139 @@
+#include "devices/ReceiptRow.h"
+
+#include "devices/PrinterBTDialect.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+using Column = ReceiptRow::Column;
+using Columns = QList<Column>;
+
+// What the columns take on the paper, without their commands.
+qsizetype width(const Columns& columns, const PrinterBTDialect& dialect) {
+    QString plain;
+    for (const Column& column : columns)
+        plain += column.content;
+    return dialect.printedWidth(plain);
+}
+
+bool overflows(const Columns& columns, const PrinterBTDialect& dialect) {
+    return width(columns, dialect) > dialect.rowLen();
+}
+
+QString printed(const Columns& columns) {
+    QString text;
+    for (const Column& column : columns)
+        text += column.command + column.content;
+    return text;
+}
+
+bool isText(const Column& column) {
+    return !column.figure && !column.content.trimmed().isEmpty();
+}
+
+bool hasText(const Columns& columns) {
+    return std::any_of(columns.begin(), columns.end(), isText);
+}
+
+void giveRoom(Columns& columns, const PrinterBTDialect& dialect) {
+    for (qsizetype i = columns.size() - 1; i >= 0 && overflows(columns, dialect);) {
+        if (!columns[i].figure && !columns[i].content.isEmpty())
+            columns[i].content.chop(1);
+        else
+            --i;
+    }
+}
+
+// A line of figures alone gives up its leading blanks while it runs past the paper, and is padded to
+// end at the right margin.
+void alignRight(Columns& columns, const PrinterBTDialect& dialect) {
+    for (Column& column : columns) {
+        while (column.content.startsWith(QLatin1Char(' ')) && overflows(columns, dialect))
+            column.content.remove(0, 1);
+        if (!column.content.isEmpty())
+            break;
+    }
+    const qsizetype missing = dialect.rowLen() - width(columns, dialect);
+    if (missing > 0 && !columns.isEmpty())
+        columns.first().content.prepend(QString(missing, QLatin1Char(' ')));
+}
+
+// A text beside figures never gives up the last of what it shows: the figures go on lines of their own
+// first.
+std::optional<QString> oneLine(Columns columns, const PrinterBTDialect& dialect) {
+    const Columns before = columns;
+    giveRoom(columns, dialect);
+    const bool withFigures =
+        std::any_of(columns.begin(), columns.end(), [](const Column& column) { return column.figure; });
+    for (qsizetype i = 0; withFigures && i < columns.size(); ++i) {
+        if (isText(before[i]) && !isText(columns[i]))
+            return std::nullopt;
+    }
+    if (!hasText(columns))
+        alignRight(columns, dialect);
+    if (overflows(columns, dialect))
+        return std::nullopt;
+    return printed(columns);
+}
+
+// The last figures on the last line, as many to a line as fit.
+QStringList figureLines(const Columns& figures, const PrinterBTDialect& dialect) {
+    QList<Columns> lines;
+    for (qsizetype i = figures.size() - 1; i >= 0; --i) {
+        if (!lines.isEmpty() && oneLine(Columns{figures[i]} + lines.first(), dialect))
+            lines.first().prepend(figures[i]);
+        else
+            lines.prepend(Columns{figures[i]});
+    }
+    QStringList texts;
+    for (Columns& line : lines) {
+        alignRight(line, dialect);
+        texts << printed(line);
+    }
+    return texts;
+}
+} // namespace
+
+ReceiptRow& ReceiptRow::text(const QString& text, const QString& command) {
+    m_columns.append({false, text, command});
+    return *this;
+}
+
+ReceiptRow& ReceiptRow::figure(const QString& figure, const QString& command) {
+    m_columns.append({true, figure, command});
+    return *this;
+}
+
+ReceiptRow& ReceiptRow::figures(const QStringList& figures) {
+    for (const QString& figure : figures)
+        this->figure(figure);
+    return *this;
+}
+
+QStringList ReceiptRow::lines(const PrinterBTDialect& dialect) const {
+    if (const auto line = oneLine(m_columns, dialect))
+        return {*line};
+    // A text begins a group with the figures that follow it; each group takes lines of its own.
+    QList<Columns> groups;
+    for (const Column& column : m_columns) {
+        if (groups.isEmpty() || (!column.figure && groups.last().last().figure))
+            groups.append(Columns());
+        groups.last().append(column);
+    }
+    QStringList lines;
+    for (const Columns& group : groups) {
+        if (const auto line = oneLine(group, dialect)) {
+            lines << *line;
+            continue;
+        }
+        Columns texts;
+        Columns figures;
+        for (const Column& column : group)
+            (column.figure ? figures : texts).append(column);
+        if (hasText(texts))
+            lines << *oneLine(texts, dialect);
+        lines += figureLines(figures, dialect);
+    }
+    return lines;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class PrinterBTDialect;
+
+// A row of columns on the receipt paper: texts (a description, a code, a label) and figures (amounts,
+// quantities, rates, dates). A figure prints whole, with its sign and decimals, however wide it is:
+// while the row is wider than the paper its last text that still has characters gives up its last one
+// (a description stands after the code it follows). A text keeps the last of what it shows: rather than
+// give that up, each text goes on a line of its own and its figures on the lines after it, ending at the
+// right margin, as many to a line as fit. Only a figure wider than the paper by itself runs past it.
+class ReceiptRow {
+public:
+    struct Column {
+        bool figure;
+        QString content;
+        // A font change that goes before the column and takes no room on the paper.
+        QString command;
+    };
+
+    // A text column, padded as its layout wants it.
+    ReceiptRow& text(const QString& text, const QString& command = QString());
+    // A figure column with the blanks that separate and align it; on a line of figures alone it gives
+    // up those blanks before it runs past the paper.
+    ReceiptRow& figure(const QString& figure, const QString& command = QString());
+    ReceiptRow& figures(const QStringList& figures);
+
+    // The row on as many lines of the dialect's paper (its current font) as it needs, without their line
+    // ends.
+    QStringList lines(const PrinterBTDialect& dialect) const;
+
+private:
+    QList<Column> m_columns;
+};
