@@ -2,13 +2,20 @@
 
 #include "shell/Toast.h"
 #include "widgets/AppColors.h"
+#include "widgets/BarcodeScanRouter.h"
 
+#include <QApplication>
 #include <QEvent>
 
 ToastHost::ToastHost(QWidget* window) : QObject(window), m_window(window) {
     window->installEventFilter(this);
     for (QObject* child : window->children())
         watch(child);
+    // A scan that nothing in front reads says so in the window the user works in.
+    BarcodeScanRouter::setRefusalNotice([](const QString& text) {
+        if (ToastHost* host = ToastHost::of(QApplication::activeWindow()))
+            host->showToast(text, ViewContext::ToastKind::Error, ViewContext::defaultToastDuration);
+    });
 }
 
 // The window's overlays (dialogs, pages, drawers) are its children, raised when they show. A child is

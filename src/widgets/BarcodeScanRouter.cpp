@@ -24,6 +24,11 @@ std::vector<const QWidget*> lineage(const QWidget* widget) {
     return line;
 }
 
+BarcodeScanRouter::RefusalNotice& refusalNotice() {
+    static BarcodeScanRouter::RefusalNotice notice;
+    return notice;
+}
+
 bool holdsFocus(const QWidget* widget) {
     const QWidget* focus = QApplication::focusWidget();
     return focus && (focus == widget || widget->isAncestorOf(focus));
@@ -60,6 +65,10 @@ BarcodeScanRouter::Subscription BarcodeScanRouter::listen(QWidget* owner, Handle
     return Subscription(std::move(listener));
 }
 
+void BarcodeScanRouter::setRefusalNotice(RefusalNotice notice) {
+    refusalNotice() = std::move(notice);
+}
+
 void BarcodeScanRouter::listenToTheBus() {
     // One subscription on the bus for the whole process; the router picks the listener.
     static const EventSubscription bus = eventbus().listen<BarcodeScannedEvent>(
@@ -76,6 +85,8 @@ void BarcodeScanRouter::deliver(const QString& barcode) {
     }
     if (!chosen) {
         Sounds::playError();
+        if (refusalNotice())
+            refusalNotice()(refusalText);
         return;
     }
     // The handler may end its own listening (a dialog that closes on the scan).

@@ -9,10 +9,14 @@
 // One scan, one handler: each BarcodeScannedEvent goes only to the front-most listener that is shown,
 // so that a page hidden behind another, or covered by a dialog or a full page, never acts on a code
 // meant for what the user is looking at. A scan that no listener in front takes is refused with the
-// error sound, never lost without a word.
+// error sound and a message, never lost without a word.
 class BarcodeScanRouter {
 public:
     using Handler = std::function<void(const QString& barcode)>;
+    // Shows the text where the user looks; the layer that shows messages sets it.
+    using RefusalNotice = std::function<void(const QString& text)>;
+
+    static inline const QString refusalText = QStringLiteral("Qui non si leggono codici a barre");
 
     // The listening of one owner; it ends when cancelled or destroyed, or when the owner is destroyed.
     class Subscription {
@@ -40,6 +44,8 @@ public:
     // A listener that does not read codes at the moment (`reads` false) is passed over as if it were not.
     [[nodiscard]] static Subscription listen(QWidget* owner, Handler handler,
                                              std::function<bool()> reads = {});
+
+    static void setRefusalNotice(RefusalNotice notice);
 
     // From now on every scan announced on the event bus is delivered or refused, even before anything
     // listens.

@@ -20,10 +20,18 @@ void setTextCursorOf(QWidget* field, const QTextCursor& cursor) {
 }
 } // namespace
 
+bool FieldSnapshot::isField(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* note = qobject_cast<const QPlainTextEdit*>(widget))
+        return !note->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return !rich->isReadOnly();
+    return false;
+}
+
 void FieldSnapshot::keep(QWidget* field) {
-    m_field = field;
-    if (!line() && !document())
-        m_field = nullptr;
+    m_field = isField(field) ? field : nullptr;
     if (!m_field)
         return;
     m_text = text();

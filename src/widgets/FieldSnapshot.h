@@ -12,6 +12,9 @@ class QTextDocument;
 // before.
 class FieldSnapshot {
 public:
+    // A line or a note that can be written in: what this can keep and restore.
+    static bool isField(const QWidget* widget);
+
     // Keeps the field as it is now (none, or a widget that is no text field: nothing to restore) and opens
     // a new undo step, so that what is typed from now on can be undone on its own.
     void keep(QWidget* field);

@@ -37,7 +37,8 @@ void WedgeScanWatch::addKeyTaker(QWidget* area, KeyTaker taker) {
 }
 
 bool WedgeScanWatch::takesText(const QWidget* widget) {
-    return widget && widget->testAttribute(Qt::WA_InputMethodEnabled);
+    // Any other widget (a spin box, a combo box) takes keys as commands: they are held like a button's.
+    return FieldSnapshot::isField(widget);
 }
 
 bool WedgeScanWatch::takes(QObject* receiver, QEvent* event) {

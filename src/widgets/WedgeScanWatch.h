@@ -48,7 +48,8 @@ public:
     static WedgeScanWatch* current();
     // For as long as the area lives.
     static void addKeyTaker(QWidget* area, KeyTaker taker);
-    // A widget that takes typed text as text (a line, a note), rather than as commands.
+    // A widget that takes typed text as text (a line, a note that can be written in), rather than as
+    // commands.
     static bool takesText(const QWidget* widget);
 
     // Whether the watch keeps the key event from its receiver: held back, or a scan's own.

@@ -12,6 +12,7 @@
 #include "support/ui/UserDriver.h"
 #include "widgets/SearchTitleWidget.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -106,3 +107,22 @@ TEST_P(ScannedCodesTest, TheQuickAdjustmentAdjustsTheArticleOfTheWholeCode) {
 
 INSTANTIATE_TEST_SUITE_P(EndKeys, ScannedCodesTest, ::testing::ValuesIn(scannerEndKeys),
                          [](const auto& info) { return endKeysName(info.param); });
+
+namespace {
+class ScanRefusalTest : public ScanScreensFixture {};
+} // namespace
+
+TEST_F(ScanRefusalTest, AScanWhereNoCodeIsReadIsRefusedWithTheErrorSoundAndAMessage) {
+    auto* page = new QWidget;
+    auto* field = new QLineEdit(page);
+    field->setText(QStringLiteral("Via Roma 1"));
+    window.showBody(page, 400);
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    RecordedSounds sounds;
+    UserDriver::scan(QStringLiteral("8001234567890"), 5ms);
+    ASSERT_TRUE(processEventsUntil(
+        [this] { return toasts().contains(QStringLiteral("Qui non si leggono codici a barre")); }));
+    EXPECT_EQ(sounds.errors(), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("Via Roma 1"));
+}
