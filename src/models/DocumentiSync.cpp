@@ -27,11 +27,8 @@ constexpr SyncPayload::Amount documentTotals[] = {{"scontoPiede", "Sconto"},
 QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending) {
     const QList<QVariantMap> rows = headers(includePending);
     QList<QVariantMap> items;
-    for (const QVariantMap& header : rows) {
-        auto reading = DocumentiRowSync::items(header.value(QStringLiteral("id")).toLongLong());
-        QVariantList righe = co_await std::move(reading);
-        items << item(header, std::move(righe));
-    }
+    for (const QVariantMap& header : rows)
+        items << item(header, DocumentiRowSync::items(header.value(QStringLiteral("id")).toLongLong()));
     co_return items;
 }
 

@@ -29,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -637,6 +638,140 @@ TEST_F(BackgroundSyncronizerTest, ACountOrACashInWhoseOwnAmountIsNotANumberStays
     EXPECT_EQ(flagInviato("Turni", 1), -1);
     EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
 }
+
+namespace {
+// A value that no upload carries as it is, stored in a record queued among good records of every kind.
+struct BadValue {
+    const char* name;
+    // "Articoli" for the article of a document's row, else the table where the record keeps the value.
+    const char* table;
+    const char* column;
+    QVariant value;
+    // Why the record stays to send; empty when it goes, with the value as null in its row's article.
+    const char* reason;
+    QVariant mended;
+};
+
+void PrintTo(const BadValue& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
+class OneBadValueTest : public BackgroundSyncronizerTest, public ::testing::WithParamInterface<BadValue> {
+protected:
+    // Queues the record that holds the bad value: a document, a count or a cash-in from a customer.
+    qint64 queueBad() {
+        const BadValue& bad = GetParam();
+        const QString table(bad.table);
+        if (table == "Articoli") {
+            local.insert("Articoli", {{"codice", "00002"},
+                                      {"descrizione", "Dadi"},
+                                      {"codiceIVA", "22"},
+                                      {"enabled", -1},
+                                      {bad.column, bad.value}});
+            const qint64 id = document(-3, "cattivo");
+            local.db().execute("UPDATE DocR SET articolo = '00002', descrizione = 'Dadi' WHERE idDoc = ?",
+                               {id});
+            return id;
+        }
+        const qint64 id = table == "DocT"   ? document(-3, "cattivo")
+                          : table == "InvR" ? stockCount(-3, "cattivo")
+                                            : cashIn(-3, "cattivo");
+        if (table == "IncassiPagamenti")
+            local.db().execute("UPDATE IncassiPagamenti SET flagCF = 'C' WHERE id = ?", {id});
+        spoil(bad.value, id);
+        return id;
+    }
+    void spoil(const QVariant& value, qint64 id) {
+        const QString table(GetParam().table);
+        const QString where = table == "InvR" ? "idInv = ?" : "id = ?";
+        local.db().execute(QString("UPDATE %1 SET %2 = ? WHERE %3").arg(table, GetParam().column, where),
+                           {value, id});
+    }
+    // The table of the record that holds the value, and the path it is posted to.
+    std::pair<QString, QString> record() const {
+        const QString table(GetParam().table);
+        if (table == "InvR")
+            return {"InvT", "/rilevazione/send"};
+        if (table == "IncassiPagamenti")
+            return {table, "/incpag/send"};
+        return {"DocT", "/documento/send"};
+    }
+    // What the server was posted at that path, in order: the records' guids, the shifts' ids.
+    QStringList posted(const QString& path) const {
+        QStringList keys;
+        for (const auto& request : erp.requestsAt(path)) {
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            keys << (body.contains("guid") ? body["guid"].toString() : QString::number(body["id"].toInt()));
+        }
+        return keys;
+    }
+};
+} // namespace
+
+TEST_P(OneBadValueTest, OnlyTheRecordHoldingItWaitsWithItsReasonAndGoesOnceMended) {
+    const BadValue& bad = GetParam();
+    const bool waits = *bad.reason != '\0';
+    document(-3, "doc-prima");
+    stockCount(-3, "ril-prima");
+    cashIn(-3, "inc-prima");
+    shift(1, -3);
+    const qint64 id = queueBad();
+    document(-3, "doc-dopo");
+    stockCount(-3, "ril-dopo");
+    cashIn(-3, "inc-dopo");
+    openCompany(false);
+
+    pass();
+
+    QMap<QString, QStringList> expected = {{"/documento/send", {"doc-prima", "doc-dopo"}},
+                                           {"/rilevazione/send", {"ril-prima", "ril-dopo"}},
+                                           {"/incpag/send", {"inc-prima", "inc-dopo"}},
+                                           {"/turni/send", {"1"}}};
+    const auto [table, path] = record();
+    if (!waits)
+        expected[path].insert(1, "cattivo");
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(posted(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
+    EXPECT_EQ(waitForTask(BackgroundSyncronizer::haveToSend()), waits);
+    if (!waits) {
+        EXPECT_EQ(flagInviato(table, id), -1);
+        const QJsonObject articolo = QJsonDocument::fromJson(erp.requestsAt(path).at(1).body)
+                                         .object()["righe"][0]["articolo"]
+                                         .toObject();
+        EXPECT_EQ(articolo["codice"], "00002");
+        EXPECT_EQ(articolo["descrizione"], "Dadi");
+        EXPECT_EQ(articolo["enabled"], true);
+        EXPECT_TRUE(articolo.contains(bad.column));
+        EXPECT_TRUE(articolo[bad.column].isNull());
+        return;
+    }
+    EXPECT_EQ(flagInviato(table, id), -3);
+    if (table != "IncassiPagamenti") {
+        EXPECT_EQ(stored(table, id, "sendResult").toString(), QString(bad.reason));
+    }
+
+    spoil(bad.mended, id);
+    pass();
+
+    expected[path] << "cattivo";
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(posted(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(flagInviato(table, id), -1);
+    EXPECT_FALSE(waitForTask(BackgroundSyncronizer::haveToSend()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OneBadValueTest,
+    ::testing::Values(BadValue{"ArticleIntegerHoldingAFraction", "Articoli", "imagesCount", 2.5, "", {}},
+                      BadValue{"ArticleIntegerHoldingInfinity",
+                               "Articoli",
+                               "anno",
+                               std::numeric_limits<double>::infinity(),
+                               "",
+                               {}},
+                      BadValue{"ArticleIntegerHoldingText", "Articoli", "imagesCount", "molte", "", {}}),
+    [](const ::testing::TestParamInfo<BadValue>& info) { return info.param.name; });
 
 TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {
     const qint64 doc = document(-3);
