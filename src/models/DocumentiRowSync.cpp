@@ -8,7 +8,7 @@
 
 namespace {
 // The quantities first: a return row negates them.
-constexpr SyncPayload::Amount rowAmounts[] = {
+constexpr SyncPayload::Field rowAmounts[] = {
     {"quantita", "Quantità"},          {"qtaConf", "Confezioni"}, {"prezzo", "Prezzo"},
     {"sconto1", "Sconto 1"},           {"sconto2", "Sconto 2"},   {"sconto3", "Sconto 3"},
     {"percentualeIVA", "Aliquota IVA"}};
@@ -40,13 +40,13 @@ QVariantMap DocumentiRowSync::item(const QVariantMap& row) {
         {QStringLiteral("flagConf"), SyncPayload::flag(row, "flagConf")},
         {QStringLiteral("lottoScadenza"), SyncPayload::apiDate(row, "lottoScadenza")},
     };
-    for (const SyncPayload::Amount& amount : rowQuantities)
+    for (const SyncPayload::Field& amount : rowQuantities)
         map.insert(key(amount.key), quantity(row, amount.key, reso));
     SyncPayload::copy(map, row, {"note", "codiceIVA", "listino", "tipoPrezzo", "unitaMisura", "lotto"});
     SyncPayload::copyReals(map, row, rowPrices);
     return map;
 }
 
-std::span<const SyncPayload::Amount> DocumentiRowSync::amounts() {
+std::span<const SyncPayload::Field> DocumentiRowSync::amounts() {
     return rowAmounts;
 }

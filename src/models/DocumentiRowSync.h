@@ -14,7 +14,7 @@ public:
     static QVariantList items(qint64 idDoc);
     // The row's own amounts in its payload, those the document's confirmation checks: quantities, price,
     // discounts and VAT rate. What the row copies from the server (its article) is not among them.
-    static std::span<const SyncPayload::Amount> amounts();
+    static std::span<const SyncPayload::Field> amounts();
 
 private:
     // A return row carries its flag in the signs of its quantities.

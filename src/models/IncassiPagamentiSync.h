@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 #include <optional>
 
@@ -12,7 +13,8 @@ class Scadenze;
 class IncassiPagamentiSync {
 public:
     // One map per record to send (also per record being sent with `includePending`), with its settled
-    // items under "detail"; DatabaseInvalidError when no database is open.
+    // items under "detail", each built on its own: a record one of whose values does not read as its kind
+    // has the stand-in of UploadRefusal in its place. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
     // The ids of the records sendableItems gives without pending ones, in the same order, read alone.
     static QList<qint64> sendableIds();
@@ -21,6 +23,11 @@ public:
     static std::optional<QString> refusal(const QVariantMap& item);
 
 private:
+    static QCoro::Task<QVariantMap> itemOrStandIn(QVariantMap row);
+    static QCoro::Task<QVariantMap> item(QVariantMap row);
+    // "Incasso del <data>" for a customer's, "Pagamento del <data>" for a supplier's.
+    static QString recordName(const QString& flagCF, const QVariant& apiDate);
+    static QString recordName(const QVariantMap& item);
     // A settled item: the due date, kind and amount, the document when known, and the server's item
     // when the item came from the server.
     static QVariantMap detail(const Scadenze& item);

@@ -58,10 +58,10 @@ BackgroundSyncronizer::UploadLists BackgroundSyncronizer::makeUploadLists() {
                                    OrvanePlusApi::incassiPagamentiSend, IncassiPagamenti::setToPending,
                                    IncassiPagamenti::confirmSending, IncassiPagamenti::resetPending,
                                    IncassiPagamenti::resetPending, IncassiPagamentiSync::refusal}),
-        std::make_shared<UploadList>(
-            UploadList::Operations{QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems,
-                                   TurniSync::sendableIds, OrvanePlusApi::turniSend, Turni::setToPending,
-                                   Turni::confirmSending, Turni::resetPending, Turni::resetPending}),
+        std::make_shared<UploadList>(UploadList::Operations{
+            QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems, TurniSync::sendableIds,
+            OrvanePlusApi::turniSend, Turni::setToPending, Turni::confirmSending, Turni::resetPending,
+            Turni::resetPending, TurniSync::refusal}),
     };
 }
 

@@ -54,7 +54,7 @@ QCoro::Task<QList<QVariantMap>> UploadList::markPending(QList<qint64> ids) {
 
 QCoro::Task<std::optional<QString>> UploadList::refuseIfUnsendable(QVariantMap item) {
     const std::optional<qint64> id = validId(item);
-    if (!id || !m_operations.refusal)
+    if (!id)
         co_return std::nullopt;
     std::optional<QString> reason = m_operations.refusal(item);
     if (!reason)

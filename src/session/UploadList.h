@@ -32,9 +32,8 @@ public:
         QCoro::Task<int> (*resetPending)();
         // Those of the records with the ids that are being sent go back to "to send".
         QCoro::Task<int> (*resetPendingOf)(QList<qint64> ids);
-        // Why this device does not send a map of the kind; none when it may go. A kind without amounts of
-        // its own (the shifts) has none.
-        std::optional<QString> (*refusal)(const QVariantMap& item) = nullptr;
+        // Why this device does not send a map of the kind; none when it may go.
+        std::optional<QString> (*refusal)(const QVariantMap& item);
     };
 
     explicit UploadList(Operations operations) : m_operations(std::move(operations)) {}

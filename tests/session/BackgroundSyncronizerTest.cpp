@@ -388,7 +388,7 @@ TEST_F(BackgroundSyncronizerTest, ARecordThatCannotBeReadAgainAfterItsMarkingGoe
     const qint64 id = cashIn(-3);
     openCompany();
     // A change that breaks the record's payload lands between the pass's reading and its marking: the
-    // reading after the marking fails.
+    // reading after the marking keeps it back.
     ASSERT_NO_FATAL_FAILURE(passAroundWrite("UPDATE IncassiPagamenti SET turno = 2.5 WHERE id = ?", {id}));
 
     EXPECT_TRUE(uploads().isEmpty());
@@ -763,14 +763,30 @@ TEST_P(OneBadValueTest, OnlyTheRecordHoldingItWaitsWithItsReasonAndGoesOnceMende
 
 INSTANTIATE_TEST_SUITE_P(
     Values, OneBadValueTest,
-    ::testing::Values(BadValue{"ArticleIntegerHoldingAFraction", "Articoli", "imagesCount", 2.5, "", {}},
-                      BadValue{"ArticleIntegerHoldingInfinity",
-                               "Articoli",
-                               "anno",
-                               std::numeric_limits<double>::infinity(),
-                               "",
-                               {}},
-                      BadValue{"ArticleIntegerHoldingText", "Articoli", "imagesCount", "molte", "", {}}),
+    ::testing::Values(
+        BadValue{"ArticleIntegerHoldingAFraction", "Articoli", "imagesCount", 2.5, "", {}},
+        BadValue{"ArticleIntegerHoldingInfinity",
+                 "Articoli",
+                 "anno",
+                 std::numeric_limits<double>::infinity(),
+                 "",
+                 {}},
+        BadValue{"ArticleIntegerHoldingText", "Articoli", "imagesCount", "molte", "", {}},
+        BadValue{"DocumentNumberInfinite", "DocT", "numeroDoc", std::numeric_limits<double>::infinity(),
+                 "Documento FT del 05/03/2024: valore non valido nel campo «Numero», invio non eseguito",
+                 13.0},
+        BadValue{"DocumentNumberBeyondIntegers", "DocT", "numeroDoc", 1e20,
+                 "Documento FT n° 100000000000000000000/A del 05/03/2024: valore non valido nel campo "
+                 "«Numero», invio non eseguito",
+                 13.0},
+        BadValue{"CountQuantityInfinite", "InvR", "quantita", std::numeric_limits<double>::infinity(),
+                 "Rilevazione Scaffale A del 05/03/2024, riga 1: valore non valido nel campo «Quantità», "
+                 "invio non eseguito",
+                 6.0},
+        BadValue{"CashInAmountInfinite", "IncassiPagamenti", "importoCassa3",
+                 std::numeric_limits<double>::infinity(),
+                 "Incasso del 05/03/2024: valore non valido nel campo «Importo cassa 3», invio non eseguito",
+                 120.25}),
     [](const ::testing::TestParamInfo<BadValue>& info) { return info.param.name; });
 
 TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {
