@@ -92,6 +92,10 @@ std::optional<QString> DocumentiSync::refusal(const QVariantMap& item) {
                              DocumentiRowSync::amounts());
 }
 
+QString DocumentiSync::waitingRecord(const QVariantMap& item) {
+    return UploadState::waitingRecord(table, item.value(QStringLiteral("id")).toLongLong(), recordName(item));
+}
+
 QString DocumentiSync::recordName(const QVariantMap& item) {
     return recordName(item.value(tipoKey).toString(), item.value(QStringLiteral("numero")).toDouble(),
                       item.value(QStringLiteral("serie")).toString(), item.value(QStringLiteral("data")));

@@ -25,6 +25,9 @@ public:
     // could not be read, or one of its totals, or of its rows' quantities, prices, discounts and VAT rates,
     // is not a finite number. None when it may go.
     static std::optional<QString> refusal(const QVariantMap& item);
+    // The document of a payload of the list as the user knows it, with why its last upload failed while it
+    // waits to be sent again.
+    static QString waitingRecord(const QVariantMap& item);
 
 private:
     // Confirmed, and of the parameters' party when they fix one.

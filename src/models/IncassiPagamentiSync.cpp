@@ -100,6 +100,10 @@ std::optional<QString> IncassiPagamentiSync::refusal(const QVariantMap& item) {
                              settledAmounts);
 }
 
+QString IncassiPagamentiSync::waitingRecord(const QVariantMap& item) {
+    return recordName(item);
+}
+
 QString IncassiPagamentiSync::recordName(const QVariantMap& item) {
     return recordName(item.value(flagCFKey).toString(), item.value(QStringLiteral("dataReg")));
 }

@@ -21,6 +21,8 @@ public:
     // Why this device does not send a payload of the list (UploadRefusal), naming the cash-in or payment:
     // an amount of a register, or of a settled item, is not a finite number. None when it may go.
     static std::optional<QString> refusal(const QVariantMap& item);
+    // The cash-in or payment of a payload of the list as the user knows it.
+    static QString waitingRecord(const QVariantMap& item);
 
 private:
     static QCoro::Task<QVariantMap> itemOrStandIn(QVariantMap row);

@@ -47,6 +47,10 @@ std::optional<QString> RilevazioniSync::refusal(const QVariantMap& item) {
                              RilevazioniRowSync::amounts());
 }
 
+QString RilevazioniSync::waitingRecord(const QVariantMap& item) {
+    return UploadState::waitingRecord(table, item.value(QStringLiteral("id")).toLongLong(), recordName(item));
+}
+
 QString RilevazioniSync::recordName(const QVariantMap& item) {
     return recordName(item.value(descrizioneKey).toString(), item.value(QStringLiteral("data")));
 }

@@ -19,6 +19,9 @@ public:
     // Why this device does not send a payload of the list (UploadRefusal), naming the count: a quantity of
     // one of its rows is not a finite number. None when it may go.
     static std::optional<QString> refusal(const QVariantMap& item);
+    // The count of a payload of the list as the user knows it, with why its last upload failed while it
+    // waits to be sent again.
+    static QString waitingRecord(const QVariantMap& item);
 
 private:
     static QList<QVariantMap> items(const QList<QVariantMap>& headers);

@@ -31,6 +31,10 @@ std::optional<QString> TurniSync::refusal(const QVariantMap& item) {
     return UploadRefusal::of(QString(), item, {});
 }
 
+QString TurniSync::waitingRecord(const QVariantMap& item) {
+    return recordName(item.value(QStringLiteral("id")).toLongLong(), item.value(QStringLiteral("inizio")));
+}
+
 QString TurniSync::recordName(qint64 id, const QVariant& apiDate) {
     return UploadRefusal::recordName(QStringLiteral("Turno %1").arg(id), apiDate);
 }

@@ -18,8 +18,9 @@ public:
     // Why this device does not send a map of the list: only a stand-in's reason, a shift having no
     // amounts of its own. None when it may go.
     static std::optional<QString> refusal(const QVariantMap& item);
+    // The shift of a map of the list as the user knows it: "Turno <id> del <inizio>".
+    static QString waitingRecord(const QVariantMap& item);
 
 private:
-    // "Turno <id> del <inizio>".
     static QString recordName(qint64 id, const QVariant& apiDate);
 };

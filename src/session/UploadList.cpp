@@ -24,6 +24,12 @@ QCoro::Task<> UploadList::resetPending() const {
     co_await std::move(resetting);
 }
 
+QString UploadList::describeWaiting(const QVariantMap& item) const {
+    if (std::optional<QString> refusal = m_operations.refusal(item))
+        return *refusal;
+    return m_operations.waitingRecord(item);
+}
+
 namespace {
 std::optional<qint64> validId(const QVariantMap& item) {
     const QVariant id = item.value(QStringLiteral("id"));

@@ -393,6 +393,8 @@ TEST_F(BackgroundSyncronizerTest, ARecordThatCannotBeReadAgainAfterItsMarkingGoe
 
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(flagInviato("IncassiPagamenti", id), -3);
+    EXPECT_EQ(waitForTask(BackgroundSyncronizer::waitingRecord()),
+              "Pagamento del 05/03/2024: valore non valido nel campo «Turno», invio non eseguito");
     local.db().execute("UPDATE IncassiPagamenti SET turno = 2 WHERE id = ?", {id});
     pass();
     EXPECT_EQ(uploads(), QStringList{"/incpag/send"});
@@ -535,6 +537,8 @@ TEST_F(BackgroundSyncronizerTest, AFailedDocumentKeepsTheServersTextAndHoldsBack
     EXPECT_EQ(stored("DocT", doc, "sendResult").toString(), "Numero gia' usato");
     EXPECT_TRUE(stored("DocT", doc, "dataInvio").isNull());
     EXPECT_EQ(flagInviato("InvT", count), -3);
+    EXPECT_EQ(waitForTask(BackgroundSyncronizer::waitingRecord()),
+              "Documento FT n° 12/A del 05/03/2024: Numero gia' usato");
 
     pass();
 
@@ -750,6 +754,13 @@ TEST_P(OneBadValueTest, OnlyTheRecordHoldingItWaitsWithItsReasonAndGoesOnceMende
     if (table != "IncassiPagamenti") {
         EXPECT_EQ(stored(table, id, "sendResult").toString(), QString(bad.reason));
     }
+    ScriptedViewContext view;
+    EXPECT_FALSE(waitForTask(DatabaseUpdater::updateDatabaseFromServer(view, false, false)));
+    ASSERT_EQ(view.toasts.size(), 1u);
+    EXPECT_EQ(view.toasts[0].text,
+              QString("Impossibile procedere con l'aggiornamento dei dati. Ci sono ancora "
+                      "dati in sospeso da inviare.\n") +
+                  bad.reason);
 
     spoil(bad.mended, id);
     pass();
@@ -882,16 +893,18 @@ TEST_F(BackgroundSyncronizerTest, AfterStopAnUploadInFlightRecordsNothingAndTheN
     EXPECT_EQ(erp.incassiRicevuti.size(), 1);
 }
 
-TEST_F(BackgroundSyncronizerTest, RecordsToSendOrBeingSentHoldBackADataUpdate) {
+TEST_F(BackgroundSyncronizerTest, RecordsToSendOrBeingSentHoldBackADataUpdateThatNamesThem) {
     struct Case {
         const char* table;
         int flagInviato;
-        bool waits;
+        const char* waiting; // empty when none waits
     };
     openCompany();
-    for (const Case& c : {Case{"DocT", -2, true}, Case{"DocT", -1, false}, Case{"InvT", -3, true},
-                          Case{"InvT", 0, false}, Case{"Turni", -2, true}, Case{"Turni", -1, false},
-                          Case{"IncassiPagamenti", -3, true}, Case{"IncassiPagamenti", 0, false}}) {
+    for (const Case& c :
+         {Case{"DocT", -2, "Documento FT n° 12/A del 05/03/2024"}, Case{"DocT", -1, ""},
+          Case{"InvT", -3, "Rilevazione Scaffale A del 05/03/2024"}, Case{"InvT", 0, ""},
+          Case{"Turni", -2, "Turno 1 del 05/03/2024"}, Case{"Turni", -1, ""},
+          Case{"IncassiPagamenti", -3, "Pagamento del 05/03/2024"}, Case{"IncassiPagamenti", 0, ""}}) {
         SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.flagInviato));
         const QString table(c.table);
         if (table == "DocT")
@@ -902,9 +915,15 @@ TEST_F(BackgroundSyncronizerTest, RecordsToSendOrBeingSentHoldBackADataUpdate) {
             shift(1, c.flagInviato);
         else
             cashIn(c.flagInviato);
-        EXPECT_EQ(waitForTask(BackgroundSyncronizer::haveToSend()), c.waits);
+        const bool waits = *c.waiting != '\0';
+        EXPECT_EQ(waitForTask(BackgroundSyncronizer::haveToSend()), waits);
         ScriptedViewContext view;
-        EXPECT_EQ(waitForTask(DatabaseUpdater::updateDatabaseFromServer(view, false, false)), !c.waits);
+        EXPECT_EQ(waitForTask(DatabaseUpdater::updateDatabaseFromServer(view, false, false)), !waits);
+        if (waits) {
+            ASSERT_FALSE(view.toasts.empty());
+            EXPECT_TRUE(view.toasts[0].text.endsWith(QString("da inviare.\n") + c.waiting))
+                << view.toasts[0].text.toStdString();
+        }
         local.db().execute(QString("DELETE FROM %1").arg(c.table));
     }
 }
