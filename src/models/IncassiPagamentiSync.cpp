@@ -42,6 +42,16 @@ QCoro::Task<QList<QVariantMap>> IncassiPagamentiSync::sendableItems(bool include
     co_return items;
 }
 
+QCoro::Task<std::optional<QString>> IncassiPagamentiSync::refusalOf(qint64 id) {
+    const QList<QVariantMap> rows =
+        UploadState::sendableRows(table, false, SqlFragment(QStringLiteral("id = ?"), {id}));
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    auto building = itemOrStandIn(rows.first());
+    const QVariantMap item = co_await std::move(building);
+    co_return refusal(item);
+}
+
 QCoro::Task<QVariantMap> IncassiPagamentiSync::itemOrStandIn(QVariantMap row) {
     std::exception_ptr failure;
     try {

@@ -23,6 +23,10 @@ public:
     static std::optional<QString> refusal(const QVariantMap& item);
     // The cash-in or payment of a payload of the list as the user knows it.
     static QString waitingRecord(const QVariantMap& item);
+    // The refusal of the stored record with that id while it waits to be sent: this device does not keep
+    // it, since it follows from the record. None when the record may go, or does not wait.
+    // DatabaseInvalidError when no database is open.
+    static QCoro::Task<std::optional<QString>> refusalOf(qint64 id);
 
 private:
     static QCoro::Task<QVariantMap> itemOrStandIn(QVariantMap row);
