@@ -401,6 +401,20 @@ TEST_F(BackgroundSyncronizerTest, ARecordThatCannotBeReadAgainAfterItsMarkingGoe
     EXPECT_EQ(flagInviato("IncassiPagamenti", id), -1);
 }
 
+TEST_F(BackgroundSyncronizerTest, AListWhoseReadingFailsAfterItsMarkingPutsItsRecordsBackToSend) {
+    const qint64 id = stockCount(-3);
+    openCompany();
+    // Not a value of one record: the rows' table goes away between the pass's reading and its marking.
+    ASSERT_NO_FATAL_FAILURE(passAroundWrite("ALTER TABLE InvR RENAME TO InvRAltrove", {}));
+
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(flagInviato("InvT", id), -3);
+    local.db().execute("ALTER TABLE InvRAltrove RENAME TO InvR");
+    pass();
+    EXPECT_EQ(uploads(), QStringList{"/rilevazione/send"});
+    EXPECT_EQ(flagInviato("InvT", id), -1);
+}
+
 TEST_F(BackgroundSyncronizerTest, ADroppedAnswerLeavesTheRecordToSendAndTheServerStoresItOnce) {
     struct Case {
         const char* path;
