@@ -2,6 +2,7 @@
 
 #include "core/JsonTypeError.h"
 #include "core/JsonUtils.h"
+#include "core/NumUtils.h"
 #include "core/StringUtils.h"
 #include "core/VariantKind.h"
 
@@ -42,6 +43,13 @@ qint64 truncateToInteger(double value) {
 }
 } // namespace
 
+bool JsonExtension::passOver(const QString& key) const {
+    if (!m_unreadable)
+        return false;
+    m_unreadable->insert(key);
+    return true;
+}
+
 QString JsonExtension::toNStr(const QString& key) const {
     const QVariant v = value(key);
     switch (VariantKind::of(v)) {
@@ -52,6 +60,8 @@ QString JsonExtension::toNStr(const QString& key) const {
     case VariantKind::Text:
         return v.toString();
     default:
+        if (passOver(key))
+            return QString();
         throw wrongKind(key, QStringLiteral("testo"), v);
     }
 }
@@ -67,10 +77,15 @@ std::optional<qint64> JsonExtension::toNInt(const QString& key) const {
     case VariantKind::Integer:
         return v.toLongLong();
     case VariantKind::Real:
+        if (!NumUtils::fitsInteger(v.toDouble()) && passOver(key))
+            return std::nullopt;
         if (!std::isfinite(v.toDouble()))
             throw wrongKind(key, QStringLiteral("numero finito"), v);
         return truncateToInteger(v.toDouble());
+    case VariantKind::Null:
+        return std::nullopt;
     default:
+        passOver(key);
         return std::nullopt;
     }
 }
@@ -83,17 +98,24 @@ qint64 JsonExtension::toInt(const QString& key, qint64 def) const {
     case VariantKind::Integer:
         return v.toLongLong();
     case VariantKind::Text:
-        return parseIntegerLiteral(v.toString()).value_or(def);
+        if (const std::optional<qint64> parsed = parseIntegerLiteral(v.toString()))
+            return *parsed;
+        passOver(key);
+        return def;
     default:
+        if (passOver(key))
+            return def;
         throw wrongKind(key, QStringLiteral("intero"), v);
     }
 }
 
 std::optional<double> JsonExtension::toNDouble(const QString& key) const {
     const QVariant v = value(key);
-    if (!VariantKind::isNumber(v))
-        return std::nullopt;
-    return v.toDouble();
+    if (VariantKind::isNumber(v))
+        return v.toDouble();
+    if (VariantKind::of(v) != VariantKind::Null)
+        passOver(key);
+    return std::nullopt;
 }
 
 double JsonExtension::toDouble(const QString& key, double def) const {
@@ -108,6 +130,8 @@ bool JsonExtension::toBool(const QString& key) const {
     case VariantKind::Bool:
         return v.toBool();
     default:
+        if (passOver(key))
+            return false;
         throw wrongKind(key, QStringLiteral("booleano"), v);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/OVDateTime.h"
 #include "core/RowValues.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -14,6 +15,12 @@ public:
     explicit JsonExtension(QVariantMap map) : m_map(std::move(map)) {}
     // Reads the row, which must outlive this reader.
     explicit JsonExtension(const RowValues& row) : m_row(&row) {}
+    // Reads a copy that goes on whatever it holds: a value that does not read as its kind (for an
+    // integer also a text that is no integer literal, or a real that is not finite or that no 64-bit
+    // integer holds) reads as missing and its key joins `unreadable`, where the normal reading fails or
+    // makes a value up. The set must outlive this reader.
+    JsonExtension(QVariantMap map, QSet<QString>& unreadable)
+        : m_map(std::move(map)), m_unreadable(&unreadable) {}
 
     QVariant value(const QString& key) const { return m_row ? m_row->value(key) : m_map.value(key); }
     bool contains(const QString& key) const { return m_row ? m_row->contains(key) : m_map.contains(key); }
@@ -34,6 +41,10 @@ public:
     std::optional<OVDateTime> toDateTime(const QString& key) const;
 
 private:
+    // In a reading that goes on, notes the key as unreadable and gives true; false otherwise.
+    bool passOver(const QString& key) const;
+
     QVariantMap m_map;
     const RowValues* m_row = nullptr;
+    QSet<QString>* m_unreadable = nullptr;
 };

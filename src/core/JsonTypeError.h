@@ -11,5 +11,11 @@ public:
         : std::runtime_error((key.isEmpty() ? QStringLiteral("Valore non valido")
                                             : QStringLiteral("Valore non valido per \"%1\"").arg(key))
                                  .append(QStringLiteral(": atteso %1, trovato %2").arg(expected, found))
-                                 .toStdString()) {}
+                                 .toStdString()),
+          m_key(key) {}
+
+    const QString& key() const { return m_key; }
+
+private:
+    QString m_key;
 };

@@ -77,6 +77,10 @@ double NumUtils::truncateDecimals(double value, int decimals) {
     return truncated == 0 ? 0.0 : truncated / scale;
 }
 
+bool NumUtils::fitsInteger(double value) {
+    return value >= -9223372036854775808.0 && value < 9223372036854775808.0;
+}
+
 bool NumUtils::isNotEmpty(std::optional<double> value) {
     return value && *value != 0 && !std::isnan(*value);
 }

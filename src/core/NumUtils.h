@@ -15,6 +15,9 @@ public:
     // An infinity stays as it is.
     static double truncateDecimals(double value, int decimals);
 
+    // Whether a 64-bit integer holds the real's integer part: false for NaN, infinities and reals beyond
+    // ±2^63.
+    static bool fitsInteger(double value);
     static bool isNotEmpty(std::optional<double> value);
     static double ifEmpty(std::optional<double> value, double defaultValue);
     // `roundTo` < 0 leaves the result unrounded.

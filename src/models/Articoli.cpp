@@ -794,12 +794,17 @@ std::unique_ptr<ListModelBloc<Articoli>> Articoli::createProvider(QVariantMap ad
 }
 
 namespace {
+std::optional<QVariantMap> storedRow(const QString& codice, const ContestoPrezzo& contesto, bool offerta,
+                                     DbExecutor* executor) {
+    if (StringUtils::isEmpty(codice))
+        return std::nullopt;
+    const SqlFragment sql = ArticoliSelect::byCodice(contesto, codice, offerta);
+    return LookupQueries::executor(executor).selectFirst(sql.text(), sql.values());
+}
+
 QCoro::Task<std::optional<Articoli>> findPrepared(QString codice, ContestoPrezzo contesto, bool offerta,
                                                   DbExecutor* executor) {
-    if (StringUtils::isEmpty(codice))
-        co_return std::nullopt;
-    const SqlFragment sql = ArticoliSelect::byCodice(contesto, codice, offerta);
-    const auto row = LookupQueries::executor(executor).selectFirst(sql.text(), sql.values());
+    const auto row = storedRow(codice, contesto, offerta, executor);
     if (!row)
         co_return std::nullopt;
     Articoli articolo = Articoli::fromJson(*row);
@@ -813,6 +818,20 @@ QCoro::Task<std::optional<Articoli>> Articoli::findByCodice(QString codice, DbEx
     ContestoPrezzo contesto;
     contesto.data = OVDateTime::now();
     return findPrepared(std::move(codice), std::move(contesto), false, executor);
+}
+
+std::optional<QVariantMap> Articoli::findApiCopy(const QString& codice) {
+    ContestoPrezzo contesto;
+    contesto.data = OVDateTime::now();
+    const auto row = storedRow(codice, contesto, false, nullptr);
+    if (!row)
+        return std::nullopt;
+    QSet<QString> unreadable;
+    QVariantMap map = fromValues(JsonExtension(*row, unreadable)).toMap(true);
+    for (const QString& key : std::as_const(unreadable))
+        if (map.contains(key))
+            map.insert(key, QVariant());
+    return map;
 }
 
 QCoro::Task<std::optional<Articoli>>

@@ -8,7 +8,7 @@
 
 namespace {
 // The quantities first: a return row negates them.
-constexpr SyncPayload::Amount rowAmounts[] = {
+constexpr SyncPayload::Field rowAmounts[] = {
     {"quantita", "Quantità"},          {"qtaConf", "Confezioni"}, {"prezzo", "Prezzo"},
     {"sconto1", "Sconto 1"},           {"sconto2", "Sconto 2"},   {"sconto3", "Sconto 3"},
     {"percentualeIVA", "Aliquota IVA"}};
@@ -22,33 +22,31 @@ double quantity(const QVariantMap& row, const char* name, bool reso) {
 }
 } // namespace
 
-QCoro::Task<QVariantList> DocumentiRowSync::items(qint64 idDoc) {
+QVariantList DocumentiRowSync::items(qint64 idDoc) {
     const QList<QVariantMap> rows = OVMDatabase::dbEx()->select(
         QStringLiteral("SELECT * FROM DocR WHERE idDoc = ? ORDER BY rowid"), {idDoc});
     QVariantList items;
-    for (const QVariantMap& row : rows) {
-        auto finding = Articoli::findByCodice(SyncPayload::text(row, "articolo"));
-        const std::optional<Articoli> articolo = co_await std::move(finding);
-        items << item(row, articolo);
-    }
-    co_return items;
+    for (const QVariantMap& row : rows)
+        items << item(row);
+    return items;
 }
 
-QVariantMap DocumentiRowSync::item(const QVariantMap& row, const std::optional<Articoli>& articolo) {
+QVariantMap DocumentiRowSync::item(const QVariantMap& row) {
+    const std::optional<QVariantMap> articolo = Articoli::findApiCopy(SyncPayload::text(row, "articolo"));
     const bool reso = SyncPayload::flag(row, "flagReso");
     QVariantMap map = {
-        {QStringLiteral("articolo"), articolo ? QVariant(articolo->toMap(true)) : QVariant()},
+        {QStringLiteral("articolo"), articolo ? QVariant(*articolo) : QVariant()},
         {QStringLiteral("descrizione"), SyncPayload::text(row, "descrizione")},
         {QStringLiteral("flagConf"), SyncPayload::flag(row, "flagConf")},
         {QStringLiteral("lottoScadenza"), SyncPayload::apiDate(row, "lottoScadenza")},
     };
-    for (const SyncPayload::Amount& amount : rowQuantities)
+    for (const SyncPayload::Field& amount : rowQuantities)
         map.insert(key(amount.key), quantity(row, amount.key, reso));
     SyncPayload::copy(map, row, {"note", "codiceIVA", "listino", "tipoPrezzo", "unitaMisura", "lotto"});
     SyncPayload::copyReals(map, row, rowPrices);
     return map;
 }
 
-std::span<const SyncPayload::Amount> DocumentiRowSync::amounts() {
+std::span<const SyncPayload::Field> DocumentiRowSync::amounts() {
     return rowAmounts;
 }

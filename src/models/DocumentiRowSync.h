@@ -2,24 +2,21 @@
 
 #include "models/SyncPayload.h"
 
-#include <QCoro/QCoroTask>
 #include <QVariantList>
 #include <QVariantMap>
-#include <optional>
 #include <span>
-
-class Articoli;
 
 // The upload payload of the rows of a stored document.
 class DocumentiRowSync {
 public:
-    // One map per stored row of the document, in table order, each with the API map of its article.
-    static QCoro::Task<QVariantList> items(qint64 idDoc);
+    // One map per stored row of the document, in table order, each with the API map of its article as an
+    // upload copies it (Articoli::findApiCopy).
+    static QVariantList items(qint64 idDoc);
     // The row's own amounts in its payload, those the document's confirmation checks: quantities, price,
     // discounts and VAT rate. What the row copies from the server (its article) is not among them.
-    static std::span<const SyncPayload::Amount> amounts();
+    static std::span<const SyncPayload::Field> amounts();
 
 private:
     // A return row carries its flag in the signs of its quantities.
-    static QVariantMap item(const QVariantMap& row, const std::optional<Articoli>& articolo);
+    static QVariantMap item(const QVariantMap& row);
 };

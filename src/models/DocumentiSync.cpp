@@ -9,30 +9,40 @@
 #include "models/UploadRefusal.h"
 #include "models/UploadState.h"
 
-#include <cmath>
-
 namespace {
 const QString table = QStringLiteral("DocT");
 
-constexpr SyncPayload::Amount documentTotals[] = {{"scontoPiede", "Sconto"},
-                                                  {"totaleDoc", "Totale documento"},
-                                                  {"totaleQta", "Totale quantità"},
-                                                  {"acconto", "Acconto"},
-                                                  {"abbuono", "Abbuono"},
-                                                  {"speseIncasso", "Spese incasso"},
-                                                  {"speseTrasporto", "Spese trasporto"},
-                                                  {"speseVarie", "Spese varie"}};
+constexpr SyncPayload::Field documentTotals[] = {{"scontoPiede", "Sconto"},
+                                                 {"totaleDoc", "Totale documento"},
+                                                 {"totaleQta", "Totale quantità"},
+                                                 {"acconto", "Acconto"},
+                                                 {"abbuono", "Abbuono"},
+                                                 {"speseIncasso", "Spese incasso"},
+                                                 {"speseTrasporto", "Spese trasporto"},
+                                                 {"speseVarie", "Spese varie"}};
+// The values of its own that the payload reads as their kinds, where their columns may hold another.
+constexpr SyncPayload::Field readValues[] = {{"numeroDoc", "Numero"}};
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending) {
-    const QList<QVariantMap> rows = headers(includePending);
+    co_return items(headers(includePending));
+}
+
+QList<QVariantMap> DocumentiSync::items(const QList<QVariantMap>& headers) {
     QList<QVariantMap> items;
-    for (const QVariantMap& header : rows) {
-        auto reading = DocumentiRowSync::items(header.value(QStringLiteral("id")).toLongLong());
-        QVariantList righe = co_await std::move(reading);
-        items << item(header, std::move(righe));
+    for (const QVariantMap& header : headers) {
+        const qint64 id = header.value(QStringLiteral("id")).toLongLong();
+        try {
+            items << item(header, DocumentiRowSync::items(id));
+        } catch (...) {
+            const QString record = recordName(header.value(QStringLiteral("tipoDoc")).toString(),
+                                              header.value(QStringLiteral("numeroDoc")).toDouble(),
+                                              header.value(QStringLiteral("serieDoc")).toString(),
+                                              SyncPayload::apiDate(header, "dataDoc"));
+            items << UploadRefusal::standIn(id, record, std::current_exception(), readValues);
+        }
     }
-    co_return items;
+    return items;
 }
 
 QList<qint64> DocumentiSync::sendableIds() {
@@ -59,7 +69,7 @@ QVariantMap DocumentiSync::item(const QVariantMap& header, QVariantList righe) {
         {QStringLiteral("tipo"), header.value(QStringLiteral("tipoDoc"))},
         {QStringLiteral("data"), SyncPayload::apiDate(header, "dataDoc")},
         {QStringLiteral("serie"), StringUtils::padRight(SyncPayload::text(header, "serieDoc"), 10)},
-        {QStringLiteral("numero"), qint64(std::llround(SyncPayload::real(header, "numeroDoc")))},
+        {QStringLiteral("numero"), SyncPayload::integer(header, "numeroDoc")},
         {QStringLiteral("flagLordo"), SyncPayload::flag(header, "flagLordo")},
         {QStringLiteral("dataConsegna"), SyncPayload::apiDate(header, "dataConsegna", true)},
         {QStringLiteral("sendEMail"), SyncPayload::flag(header, "flagSendMail")},
@@ -78,12 +88,21 @@ QVariantMap DocumentiSync::item(const QVariantMap& header, QVariantList righe) {
 }
 
 std::optional<QString> DocumentiSync::refusal(const QVariantMap& item) {
-    const QString tipo = item.value(tipoKey).toString();
-    const QString documento =
-        DocT::descrizioneDoc(tipo, std::nullopt, item.value(QStringLiteral("numero")).toDouble(),
-                             item.value(QStringLiteral("serie")).toString(), tipo);
-    const QString record = UploadRefusal::recordName(QStringLiteral("Documento ") + documento,
-                                                     item.value(QStringLiteral("data")));
-    return UploadRefusal::of(record, item, documentTotals, QStringLiteral("righe"),
+    return UploadRefusal::of(recordName(item), item, documentTotals, QStringLiteral("righe"),
                              DocumentiRowSync::amounts());
+}
+
+QString DocumentiSync::waitingRecord(const QVariantMap& item) {
+    return UploadState::waitingRecord(table, item.value(QStringLiteral("id")).toLongLong(), recordName(item));
+}
+
+QString DocumentiSync::recordName(const QVariantMap& item) {
+    return recordName(item.value(tipoKey).toString(), item.value(QStringLiteral("numero")).toDouble(),
+                      item.value(QStringLiteral("serie")).toString(), item.value(QStringLiteral("data")));
+}
+
+QString DocumentiSync::recordName(const QString& tipo, double numero, const QString& serie,
+                                  const QVariant& apiDate) {
+    const QString documento = DocT::descrizioneDoc(tipo, std::nullopt, numero, serie, tipo);
+    return UploadRefusal::recordName(QStringLiteral("Documento ") + documento, apiDate);
 }

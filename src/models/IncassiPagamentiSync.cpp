@@ -4,18 +4,21 @@
 #include "core/Nullable.h"
 #include "core/OVDateUtils.h"
 #include "models/IncassiPagamenti.h"
+#include "models/SyncPayload.h"
 #include "models/UploadRefusal.h"
 #include "models/UploadState.h"
 
 namespace {
 const QString table = QStringLiteral("IncassiPagamenti");
 
-constexpr SyncPayload::Amount registerAmounts[] = {
+constexpr SyncPayload::Field registerAmounts[] = {
     {"importoCassa1", "Importo cassa 1"}, {"importoCassa2", "Importo cassa 2"},
     {"importoCassa3", "Importo cassa 3"}, {"importoCassa4", "Importo cassa 4"},
     {"importoCassa5", "Importo cassa 5"}, {"importoCassa6", "Importo cassa 6"},
     {"importoCassaAbbuoni", "Abbuoni"}};
-constexpr SyncPayload::Amount settledAmounts[] = {{"saldato", "Importo saldato"}};
+constexpr SyncPayload::Field settledAmounts[] = {{"saldato", "Importo saldato"}};
+// The values of its own that the payload reads as their kinds, where their columns may hold another.
+constexpr SyncPayload::Field readValues[] = {{"turno", "Turno"}};
 
 QVariant apiDate(const std::optional<OVDateTime>& value) {
     return OVDateUtils::encode(value, true, false, true);
@@ -32,18 +35,48 @@ QCoro::Task<QList<QVariantMap>> IncassiPagamentiSync::sendableItems(bool include
     const QList<QVariantMap> rows = UploadState::sendableRows(table, includePending);
     QList<QVariantMap> items;
     for (const QVariantMap& row : rows) {
-        const IncassiPagamenti record = IncassiPagamenti::fromJson(row);
-        auto fetching = record.isDDT ? IncassiPagamenti::fetchItemsDDT(record.id)
-                                     : IncassiPagamenti::fetchItems(record.id);
-        const QList<Scadenze> settled = co_await std::move(fetching);
-        QVariantList detailMaps;
-        for (const Scadenze& item : settled)
-            detailMaps << (record.isDDT ? detailDDT(item) : detail(item));
-        QVariantMap map = record.toMap(true);
-        map.insert(key("detail"), detailMaps);
-        items << map;
+        auto building = itemOrStandIn(row);
+        const QVariantMap item = co_await std::move(building);
+        items << item;
     }
     co_return items;
+}
+
+QCoro::Task<std::optional<QString>> IncassiPagamentiSync::refusalOf(qint64 id) {
+    const QList<QVariantMap> rows =
+        UploadState::sendableRows(table, false, SqlFragment(QStringLiteral("id = ?"), {id}));
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    auto building = itemOrStandIn(rows.first());
+    const QVariantMap item = co_await std::move(building);
+    co_return refusal(item);
+}
+
+QCoro::Task<QVariantMap> IncassiPagamentiSync::itemOrStandIn(QVariantMap row) {
+    std::exception_ptr failure;
+    try {
+        auto building = item(row);
+        QVariantMap built = co_await std::move(building);
+        co_return built;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const QString record = recordName(row.value(flagCFKey).toString(), SyncPayload::apiDate(row, "dataReg"));
+    co_return UploadRefusal::standIn(row.value(QStringLiteral("id")).toLongLong(), record, failure,
+                                     readValues);
+}
+
+QCoro::Task<QVariantMap> IncassiPagamentiSync::item(QVariantMap row) {
+    const IncassiPagamenti record = IncassiPagamenti::fromJson(row);
+    auto fetching =
+        record.isDDT ? IncassiPagamenti::fetchItemsDDT(record.id) : IncassiPagamenti::fetchItems(record.id);
+    const QList<Scadenze> settled = co_await std::move(fetching);
+    QVariantList detailMaps;
+    for (const Scadenze& item : settled)
+        detailMaps << (record.isDDT ? detailDDT(item) : detail(item));
+    QVariantMap map = record.toMap(true);
+    map.insert(key("detail"), detailMaps);
+    co_return map;
 }
 
 QVariantMap IncassiPagamentiSync::detail(const Scadenze& item) {
@@ -73,9 +106,20 @@ QList<qint64> IncassiPagamentiSync::sendableIds() {
 }
 
 std::optional<QString> IncassiPagamentiSync::refusal(const QVariantMap& item) {
+    return UploadRefusal::of(recordName(item), item, registerAmounts, QStringLiteral("detail"),
+                             settledAmounts);
+}
+
+QString IncassiPagamentiSync::waitingRecord(const QVariantMap& item) {
+    return recordName(item);
+}
+
+QString IncassiPagamentiSync::recordName(const QVariantMap& item) {
+    return recordName(item.value(flagCFKey).toString(), item.value(QStringLiteral("dataReg")));
+}
+
+QString IncassiPagamentiSync::recordName(const QString& flagCF, const QVariant& apiDate) {
     IncassiPagamenti operation;
-    operation.flagCF = item.value(flagCFKey).toString();
-    const QString record =
-        UploadRefusal::recordName(operation.descrizioneOperazione(), item.value(QStringLiteral("dataReg")));
-    return UploadRefusal::of(record, item, registerAmounts, QStringLiteral("detail"), settledAmounts);
+    operation.flagCF = flagCF;
+    return UploadRefusal::recordName(operation.descrizioneOperazione(), apiDate);
 }

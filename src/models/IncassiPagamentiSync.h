@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 #include <optional>
 
@@ -12,15 +13,27 @@ class Scadenze;
 class IncassiPagamentiSync {
 public:
     // One map per record to send (also per record being sent with `includePending`), with its settled
-    // items under "detail"; DatabaseInvalidError when no database is open.
+    // items under "detail", each built on its own: a record one of whose values does not read as its kind
+    // has the stand-in of UploadRefusal in its place. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
     // The ids of the records sendableItems gives without pending ones, in the same order, read alone.
     static QList<qint64> sendableIds();
     // Why this device does not send a payload of the list (UploadRefusal), naming the cash-in or payment:
     // an amount of a register, or of a settled item, is not a finite number. None when it may go.
     static std::optional<QString> refusal(const QVariantMap& item);
+    // The cash-in or payment of a payload of the list as the user knows it.
+    static QString waitingRecord(const QVariantMap& item);
+    // The refusal of the stored record with that id while it waits to be sent: this device does not keep
+    // it, since it follows from the record. None when the record may go, or does not wait.
+    // DatabaseInvalidError when no database is open.
+    static QCoro::Task<std::optional<QString>> refusalOf(qint64 id);
 
 private:
+    static QCoro::Task<QVariantMap> itemOrStandIn(QVariantMap row);
+    static QCoro::Task<QVariantMap> item(QVariantMap row);
+    // "Incasso del <data>" for a customer's, "Pagamento del <data>" for a supplier's.
+    static QString recordName(const QString& flagCF, const QVariant& apiDate);
+    static QString recordName(const QVariantMap& item);
     // A settled item: the due date, kind and amount, the document when known, and the server's item
     // when the item came from the server.
     static QVariantMap detail(const Scadenze& item);

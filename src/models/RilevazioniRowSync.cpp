@@ -5,7 +5,7 @@
 #include "models/SyncPayload.h"
 
 namespace {
-constexpr SyncPayload::Amount rowAmounts[] = {
+constexpr SyncPayload::Field rowAmounts[] = {
     {"quantita", "Quantità"}, {"qtaUnitaria", "Quantità unitaria"}, {"qtaConf", "Confezioni"}};
 } // namespace
 
@@ -23,6 +23,6 @@ QVariantList RilevazioniRowSync::items(qint64 idInv) {
     return items;
 }
 
-std::span<const SyncPayload::Amount> RilevazioniRowSync::amounts() {
+std::span<const SyncPayload::Field> RilevazioniRowSync::amounts() {
     return rowAmounts;
 }

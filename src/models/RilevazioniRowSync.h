@@ -11,5 +11,5 @@ public:
     // One map per stored row of the count, in table order.
     static QVariantList items(qint64 idInv);
     // The row's amounts in its payload: its quantities.
-    static std::span<const SyncPayload::Amount> amounts();
+    static std::span<const SyncPayload::Field> amounts();
 };

@@ -11,17 +11,31 @@ const QString table = QStringLiteral("InvT");
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> RilevazioniSync::sendableItems(bool includePending) {
+    co_return items(UploadState::sendableRows(table, includePending));
+}
+
+QList<QVariantMap> RilevazioniSync::items(const QList<QVariantMap>& headers) {
     QList<QVariantMap> items;
-    for (const QVariantMap& header : UploadState::sendableRows(table, includePending)) {
+    for (const QVariantMap& header : headers) {
         const qint64 id = header.value(QStringLiteral("id")).toLongLong();
-        QVariantMap map = {{QStringLiteral("id"), id},
-                           {QStringLiteral("data"), SyncPayload::apiDate(header, "data")},
-                           {QStringLiteral("descrizione"), SyncPayload::text(header, "descrizione")},
-                           {QStringLiteral("righe"), RilevazioniRowSync::items(id)}};
-        SyncPayload::copy(map, header, {"guid", "magazzino", "utente"});
-        items << map;
+        try {
+            items << item(id, header);
+        } catch (...) {
+            const QString record =
+                recordName(header.value(descrizioneKey).toString(), SyncPayload::apiDate(header, "data"));
+            items << UploadRefusal::standIn(id, record, std::current_exception(), {});
+        }
     }
-    co_return items;
+    return items;
+}
+
+QVariantMap RilevazioniSync::item(qint64 id, const QVariantMap& header) {
+    QVariantMap map = {{QStringLiteral("id"), id},
+                       {QStringLiteral("data"), SyncPayload::apiDate(header, "data")},
+                       {QStringLiteral("descrizione"), SyncPayload::text(header, "descrizione")},
+                       {QStringLiteral("righe"), RilevazioniRowSync::items(id)}};
+    SyncPayload::copy(map, header, {"guid", "magazzino", "utente"});
+    return map;
 }
 
 QList<qint64> RilevazioniSync::sendableIds() {
@@ -29,8 +43,18 @@ QList<qint64> RilevazioniSync::sendableIds() {
 }
 
 std::optional<QString> RilevazioniSync::refusal(const QVariantMap& item) {
-    const QString record =
-        UploadRefusal::recordName(QStringLiteral("Rilevazione ") + item.value(descrizioneKey).toString(),
-                                  item.value(QStringLiteral("data")));
-    return UploadRefusal::of(record, item, {}, QStringLiteral("righe"), RilevazioniRowSync::amounts());
+    return UploadRefusal::of(recordName(item), item, {}, QStringLiteral("righe"),
+                             RilevazioniRowSync::amounts());
+}
+
+QString RilevazioniSync::waitingRecord(const QVariantMap& item) {
+    return UploadState::waitingRecord(table, item.value(QStringLiteral("id")).toLongLong(), recordName(item));
+}
+
+QString RilevazioniSync::recordName(const QVariantMap& item) {
+    return recordName(item.value(descrizioneKey).toString(), item.value(QStringLiteral("data")));
+}
+
+QString RilevazioniSync::recordName(const QString& descrizione, const QVariant& apiDate) {
+    return UploadRefusal::recordName(QStringLiteral("Rilevazione ") + descrizione, apiDate);
 }

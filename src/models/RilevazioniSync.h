@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 #include <optional>
 
@@ -10,11 +11,22 @@
 class RilevazioniSync {
 public:
     // One map per count to send (also per count being sent with `includePending`), in table order, with
-    // its rows under "righe"; DatabaseInvalidError when no database is open.
+    // its rows under "righe", each built on its own: a count one of whose values does not read as its kind
+    // has the stand-in of UploadRefusal in its place. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
     // The ids of the counts sendableItems gives without pending ones, in the same order, read alone.
     static QList<qint64> sendableIds();
     // Why this device does not send a payload of the list (UploadRefusal), naming the count: a quantity of
     // one of its rows is not a finite number. None when it may go.
     static std::optional<QString> refusal(const QVariantMap& item);
+    // The count of a payload of the list as the user knows it, with why its last upload failed while it
+    // waits to be sent again.
+    static QString waitingRecord(const QVariantMap& item);
+
+private:
+    static QList<QVariantMap> items(const QList<QVariantMap>& headers);
+    static QVariantMap item(qint64 id, const QVariantMap& header);
+    // "Rilevazione <descrizione> del <data>".
+    static QString recordName(const QString& descrizione, const QVariant& apiDate);
+    static QString recordName(const QVariantMap& item);
 };

@@ -3,7 +3,12 @@
 #include "core/BoolUtils.h"
 #include "core/FieldKey.h"
 #include "core/JsonExtension.h"
+#include "core/JsonTypeError.h"
+#include "core/NumUtils.h"
 #include "core/OVDateUtils.h"
+#include "core/VariantKind.h"
+
+#include <cmath>
 
 void SyncPayload::copy(QVariantMap& payload, const QVariantMap& row,
                        std::initializer_list<const char*> names) {
@@ -11,13 +16,30 @@ void SyncPayload::copy(QVariantMap& payload, const QVariantMap& row,
         payload.insert(key(name), row.value(key(name)));
 }
 
-void SyncPayload::copyReals(QVariantMap& payload, const QVariantMap& row, std::span<const Amount> amounts) {
-    for (const Amount& amount : amounts)
+void SyncPayload::copyReals(QVariantMap& payload, const QVariantMap& row, std::span<const Field> amounts) {
+    for (const Field& amount : amounts)
         payload.insert(key(amount.key), real(row, amount.key));
 }
 
 double SyncPayload::real(const QVariantMap& row, const char* name) {
     return JsonExtension(row).toDouble(key(name));
+}
+
+qint64 SyncPayload::integer(const QVariantMap& row, const char* name) {
+    const QVariant value = row.value(key(name));
+    switch (VariantKind::of(value)) {
+    case VariantKind::Null:
+        return 0;
+    case VariantKind::Integer:
+        return value.toLongLong();
+    case VariantKind::Real:
+        if (NumUtils::fitsInteger(value.toDouble()))
+            return std::llround(value.toDouble());
+        break;
+    default:
+        break;
+    }
+    throw JsonTypeError(key(name), QStringLiteral("intero"), value.toString());
 }
 
 bool SyncPayload::flag(const QVariantMap& row, const char* name) {

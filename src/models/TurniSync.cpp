@@ -1,6 +1,8 @@
 #include "models/TurniSync.h"
 
+#include "models/SyncPayload.h"
 #include "models/Turni.h"
+#include "models/UploadRefusal.h"
 #include "models/UploadState.h"
 
 namespace {
@@ -13,7 +15,26 @@ QList<qint64> TurniSync::sendableIds() {
 
 QList<QVariantMap> TurniSync::sendableItems(bool includePending) {
     QList<QVariantMap> items;
-    for (const QVariantMap& row : UploadState::sendableRows(table, includePending))
-        items << Turni::fromJson(row).toMap(true);
+    for (const QVariantMap& row : UploadState::sendableRows(table, includePending)) {
+        try {
+            items << Turni::fromJson(row).toMap(true);
+        } catch (...) {
+            const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+            const QString record = recordName(id, SyncPayload::apiDate(row, "inizio"));
+            items << UploadRefusal::standIn(id, record, std::current_exception(), {});
+        }
+    }
     return items;
+}
+
+std::optional<QString> TurniSync::refusal(const QVariantMap& item) {
+    return UploadRefusal::of(QString(), item, {});
+}
+
+QString TurniSync::waitingRecord(const QVariantMap& item) {
+    return recordName(item.value(QStringLiteral("id")).toLongLong(), item.value(QStringLiteral("inizio")));
+}
+
+QString TurniSync::recordName(qint64 id, const QVariant& apiDate) {
+    return UploadRefusal::recordName(QStringLiteral("Turno %1").arg(id), apiDate);
 }

@@ -2,15 +2,19 @@
 
 #include "core/DecimalsManager.h"
 #include "core/FieldKey.h"
+#include "core/JsonTypeError.h"
 #include "core/JsonUtils.h"
 #include "core/VariantKind.h"
 
 #include <cmath>
 
 namespace {
+// Where a stand-in keeps its reason; no payload has the key.
+const QString standInReason = QStringLiteral("_invioNonEseguito");
+
 std::optional<QString> nonFiniteLabel(const QVariantMap& payload,
-                                      std::span<const SyncPayload::Amount> amounts) {
-    for (const SyncPayload::Amount& amount : amounts) {
+                                      std::span<const SyncPayload::Field> amounts) {
+    for (const SyncPayload::Field& amount : amounts) {
         const QVariant value = payload.value(key(amount.key));
         if (VariantKind::of(value) == VariantKind::Real && !std::isfinite(value.toDouble()))
             return QString::fromUtf8(amount.label);
@@ -27,11 +31,20 @@ QString rowName(qsizetype index, const QVariantMap& row) {
     const QString name = QStringLiteral(", riga %1").arg(index + 1);
     return descrizione.isEmpty() ? name : name + QStringLiteral(" (%1)").arg(descrizione);
 }
+
+QString labelOf(const QString& column, std::span<const SyncPayload::Field> fields) {
+    for (const SyncPayload::Field& field : fields)
+        if (column == QLatin1String(field.key))
+            return QString::fromUtf8(field.label);
+    return column;
+}
 } // namespace
 
 std::optional<QString> UploadRefusal::of(const QString& record, const QVariantMap& payload,
-                                         std::span<const SyncPayload::Amount> amounts, const QString& rowsKey,
-                                         std::span<const SyncPayload::Amount> rowAmounts) {
+                                         std::span<const SyncPayload::Field> amounts, const QString& rowsKey,
+                                         std::span<const SyncPayload::Field> rowAmounts) {
+    if (payload.contains(standInReason))
+        return payload.value(standInReason).toString();
     if (const std::optional<QString> label = nonFiniteLabel(payload, amounts))
         return refusalText(record, *label);
     const QVariantList rows = payload.value(rowsKey).toList();
@@ -41,6 +54,17 @@ std::optional<QString> UploadRefusal::of(const QString& record, const QVariantMa
             return refusalText(record + rowName(index, row), *label);
     }
     return std::nullopt;
+}
+
+QVariantMap UploadRefusal::standIn(qint64 id, const QString& record, std::exception_ptr failure,
+                                   std::span<const SyncPayload::Field> fields) {
+    QString column;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const JsonTypeError& unreadable) {
+        column = unreadable.key();
+    }
+    return {{QStringLiteral("id"), id}, {standInReason, refusalText(record, labelOf(column, fields))}};
 }
 
 QString UploadRefusal::recordName(const QString& name, const QVariant& apiDate) {

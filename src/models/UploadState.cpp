@@ -75,6 +75,15 @@ QString UploadState::waitingReason(qint64 flagInviato, const QString& sendResult
     return flagInviato == daInviare ? sendResult.trimmed() : QString();
 }
 
+QString UploadState::waitingRecord(const QString& table, qint64 id, const QString& name) {
+    const std::optional<QVariantMap> row = OVMDatabase::dbEx()->selectFirst(
+        QStringLiteral("SELECT flagInviato, sendResult FROM %1 WHERE id = ?").arg(table), {id});
+    const QString reason = row ? waitingReason(row->value(QStringLiteral("flagInviato")).toLongLong(),
+                                               row->value(QStringLiteral("sendResult")).toString())
+                               : QString();
+    return reason.isEmpty() ? name : name + QStringLiteral(": ") + reason;
+}
+
 QCoro::Task<int> UploadState::update(QString table, QString assignment, QString where, QVariantList values) {
     const auto db = OVMDatabase::dbEx();
     // Upload progress is rebuilt after a power cut (a record left "being sent" is sent again), so its

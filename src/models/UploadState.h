@@ -50,6 +50,9 @@ public:
     // What a list shows under a record waiting to be sent (-3): why its last upload did not go, from its
     // stored send result; empty in every other state.
     static QString waitingReason(qint64 flagInviato, const QString& sendResult);
+    // The record's name, followed by ": " and its waitingReason when the table's row with that id has one.
+    // DatabaseInvalidError when no database is open.
+    static QString waitingRecord(const QString& table, qint64 id, const QString& name);
 
     // Why a record made on the device cannot be deleted.
     struct RemovalRefusals {

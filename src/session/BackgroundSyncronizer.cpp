@@ -47,26 +47,27 @@ BackgroundSyncronizer::UploadLists BackgroundSyncronizer::makeUploadLists() {
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio dei documenti"), DocumentiSync::sendableItems,
             DocumentiSync::sendableIds, documentoSend, DocT::setToPending, DocT::confirmSending,
-            DocT::resetPending, DocT::resetPending, DocumentiSync::refusal}),
+            DocT::resetPending, DocT::resetPending, DocumentiSync::refusal, DocumentiSync::waitingRecord}),
         std::make_shared<UploadList>(UploadList::Operations{
             QStringLiteral("Errore durante l'invio delle rilevazioni"), RilevazioniSync::sendableItems,
             RilevazioniSync::sendableIds, OrvanePlusApi::rilevazioneSend, InvT::setToPending,
-            InvT::confirmSending, InvT::resetPending, InvT::resetPending, RilevazioniSync::refusal}),
-        std::make_shared<UploadList>(
-            UploadList::Operations{QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
-                                   IncassiPagamentiSync::sendableItems, IncassiPagamentiSync::sendableIds,
-                                   OrvanePlusApi::incassiPagamentiSend, IncassiPagamenti::setToPending,
-                                   IncassiPagamenti::confirmSending, IncassiPagamenti::resetPending,
-                                   IncassiPagamenti::resetPending, IncassiPagamentiSync::refusal}),
-        std::make_shared<UploadList>(
-            UploadList::Operations{QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems,
-                                   TurniSync::sendableIds, OrvanePlusApi::turniSend, Turni::setToPending,
-                                   Turni::confirmSending, Turni::resetPending, Turni::resetPending}),
+            InvT::confirmSending, InvT::resetPending, InvT::resetPending, RilevazioniSync::refusal,
+            RilevazioniSync::waitingRecord}),
+        std::make_shared<UploadList>(UploadList::Operations{
+            QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
+            IncassiPagamentiSync::sendableItems, IncassiPagamentiSync::sendableIds,
+            OrvanePlusApi::incassiPagamentiSend, IncassiPagamenti::setToPending,
+            IncassiPagamenti::confirmSending, IncassiPagamenti::resetPending, IncassiPagamenti::resetPending,
+            IncassiPagamentiSync::refusal, IncassiPagamentiSync::waitingRecord}),
+        std::make_shared<UploadList>(UploadList::Operations{
+            QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems, TurniSync::sendableIds,
+            OrvanePlusApi::turniSend, Turni::setToPending, Turni::confirmSending, Turni::resetPending,
+            Turni::resetPending, TurniSync::refusal, TurniSync::waitingRecord}),
     };
 }
 
 void BackgroundSyncronizer::start() {
-    DatabaseUpdater::setPendingRecordsCheck(haveToSend);
+    DatabaseUpdater::setPendingRecordsCheck(waitingRecord);
     instance()._startTimer();
 }
 
@@ -75,13 +76,19 @@ void BackgroundSyncronizer::stop() {
 }
 
 QCoro::Task<bool> BackgroundSyncronizer::haveToSend() {
+    auto finding = waitingRecord();
+    co_return (co_await std::move(finding)).has_value();
+}
+
+QCoro::Task<std::optional<QString>> BackgroundSyncronizer::waitingRecord() {
     const UploadLists lists = makeUploadLists();
     for (const auto& list : lists) {
         auto reading = list->sendableItems(true);
-        if (!(co_await std::move(reading)).isEmpty())
-            co_return true;
+        const QList<QVariantMap> items = co_await std::move(reading);
+        if (!items.isEmpty())
+            co_return list->describeWaiting(items.first());
     }
-    co_return false;
+    co_return std::nullopt;
 }
 
 void BackgroundSyncronizer::_startTimer() {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ParamsLocal;
@@ -30,6 +31,9 @@ public:
     static void stop();
     // Whether a record waits to be sent or is being sent.
     static QCoro::Task<bool> haveToSend();
+    // The first of them, in sending order, as the user knows it, with why it has not gone when that is
+    // known (UploadList::describeWaiting); none when no record waits.
+    static QCoro::Task<std::optional<QString>> waitingRecord();
 
     // The start-up steps: a ping that may switch the address, the reset of uploads a previous run
     // left unfinished, and the subscription to ForceSync.

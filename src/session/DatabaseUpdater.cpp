@@ -143,10 +143,13 @@ void applyDeviceSettings(const ParamsLocal& merged) {
 QCoro::Task<bool> DatabaseUpdater::updateDatabaseFromServer(ViewContext& context, bool total, bool force,
                                                             bool downloadImages, bool fromDrawer) {
     context.beginWaiting(QStringLiteral("Aggiornamento dati..."));
-    bool pending = false;
+    std::optional<QString> pending;
     std::optional<QString> failure;
     try {
-        pending = !force && co_await recordsWaitToBeSent();
+        if (!force) {
+            auto checking = recordWaitingToBeSent();
+            pending = co_await std::move(checking);
+        }
         if (!pending)
             co_await fetchAndSync(false, syncVersionToAsk(total), total);
     } catch (const DatabaseInvalidError& error) {
@@ -161,7 +164,7 @@ QCoro::Task<bool> DatabaseUpdater::updateDatabaseFromServer(ViewContext& context
     }
     context.endWaiting();
     if (pending)
-        context.toastError(pendingRecords);
+        context.toastError(pendingRecords + QLatin1Char('\n') + *pending);
     else if (failure)
         context.toastError(*failure);
     co_await reopenParams();
@@ -241,10 +244,11 @@ void DatabaseUpdater::setPendingRecordsCheck(PendingRecordsCheck check) {
     pendingRecordsCheck() = std::move(check);
 }
 
-QCoro::Task<bool> DatabaseUpdater::recordsWaitToBeSent() {
+QCoro::Task<std::optional<QString>> DatabaseUpdater::recordWaitingToBeSent() {
     if (!pendingRecordsCheck())
-        co_return false;
-    co_return co_await pendingRecordsCheck()();
+        co_return std::nullopt;
+    auto checking = pendingRecordsCheck()();
+    co_return co_await std::move(checking);
 }
 
 void DatabaseUpdater::resetForTests() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CancelToken;
 class SqliteConnection;
@@ -17,11 +18,13 @@ class ViewContext;
 // started: leaving that company cancels it, and it never touches another company's database.
 class DatabaseUpdater {
 public:
-    // Whether records made on the device still wait to be sent.
-    using PendingRecordsCheck = std::function<QCoro::Task<bool>()>;
+    // The record made on the device that still waits to be sent, as the user knows it, with why it has
+    // not gone when that is known; none when no record waits.
+    using PendingRecordsCheck = std::function<QCoro::Task<std::optional<QString>>()>;
 
     // The update the user starts, behind the waiting dialog: refused while records wait to be sent
-    // (unless `force`), full (`total`) or from the parameters' sync version; failures become a red toast.
+    // (unless `force`), with a toast that names the first of them, full (`total`) or from the parameters'
+    // sync version; failures become a red toast.
     // The parameters are reopened afterwards in every case. Gives whether the merge succeeded.
     static QCoro::Task<bool> updateDatabaseFromServer(ViewContext& context, bool total, bool force,
                                                       bool downloadImages = false, bool fromDrawer = false);
@@ -54,5 +57,5 @@ private:
                                   CancelToken* cancel);
     static QCoro::Task<> merge(std::shared_ptr<SqliteConnection> connection, QString fileName,
                                DatabaseMerge::Mode mode);
-    static QCoro::Task<bool> recordsWaitToBeSent();
+    static QCoro::Task<std::optional<QString>> recordWaitingToBeSent();
 };

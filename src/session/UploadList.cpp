@@ -24,6 +24,12 @@ QCoro::Task<> UploadList::resetPending() const {
     co_await std::move(resetting);
 }
 
+QString UploadList::describeWaiting(const QVariantMap& item) const {
+    if (std::optional<QString> refusal = m_operations.refusal(item))
+        return *refusal;
+    return m_operations.waitingRecord(item);
+}
+
 namespace {
 std::optional<qint64> validId(const QVariantMap& item) {
     const QVariant id = item.value(QStringLiteral("id"));
@@ -54,7 +60,7 @@ QCoro::Task<QList<QVariantMap>> UploadList::markPending(QList<qint64> ids) {
 
 QCoro::Task<std::optional<QString>> UploadList::refuseIfUnsendable(QVariantMap item) {
     const std::optional<qint64> id = validId(item);
-    if (!id || !m_operations.refusal)
+    if (!id)
         co_return std::nullopt;
     std::optional<QString> reason = m_operations.refusal(item);
     if (!reason)

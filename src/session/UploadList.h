@@ -32,9 +32,11 @@ public:
         QCoro::Task<int> (*resetPending)();
         // Those of the records with the ids that are being sent go back to "to send".
         QCoro::Task<int> (*resetPendingOf)(QList<qint64> ids);
-        // Why this device does not send a map of the kind; none when it may go. A kind without amounts of
-        // its own (the shifts) has none.
-        std::optional<QString> (*refusal)(const QVariantMap& item) = nullptr;
+        // Why this device does not send a map of the kind; none when it may go.
+        std::optional<QString> (*refusal)(const QVariantMap& item);
+        // The record of a map of the kind as the user knows it, with why its last upload failed where the
+        // kind keeps it.
+        QString (*waitingRecord)(const QVariantMap& item);
     };
 
     explicit UploadList(Operations operations) : m_operations(std::move(operations)) {}
@@ -45,6 +47,9 @@ public:
     // Posts one map; the record is marked through this list.
     QCoro::Task<ApiCommandResult> send(QVariantMap item);
     QCoro::Task<> resetPending() const;
+    // The record of a map of the kind that waits to be sent, as the user knows it, with why it has not
+    // gone: why this device does not send it, else why its last upload failed when the kind keeps it.
+    QString describeWaiting(const QVariantMap& item) const;
 
     // Marks the records with the ids found waiting for a pass "being sent" in one transaction before the
     // first upload, instead of one transaction each; their uploads then mark nothing more. A failed

@@ -109,3 +109,37 @@ TEST(JsonExtension, TypeErrorNamesTheKey) {
         EXPECT_NE(std::string(error.what()).find("\"real\""), std::string::npos) << error.what();
     }
 }
+
+TEST(JsonExtension, AReadingThatGoesOnTakesAValueNotOfItsKindAsMissingAndNotesItsKey) {
+    const double inf = std::numeric_limits<double>::infinity();
+    QSet<QString> unreadable;
+    const JsonExtension j(QVariantMap{{"fraction", 2.5},
+                                      {"infinite", inf},
+                                      {"huge", 1e20},
+                                      {"words", "molte"},
+                                      {"digits", "12"},
+                                      {"count", 7},
+                                      {"real", 5.5},
+                                      {"wordsReal", "tanto"},
+                                      {"yes", true},
+                                      {"flagNumber", -1},
+                                      {"nil", QVariant()}},
+                          unreadable);
+    EXPECT_EQ(j.toInt("fraction", 3), 3);
+    EXPECT_EQ(j.toNInt("infinite"), std::nullopt);
+    EXPECT_EQ(j.toNInt("huge"), std::nullopt);
+    EXPECT_EQ(j.toInt("words", 4), 4);
+    EXPECT_TRUE(j.toNStr("real").isNull());
+    EXPECT_EQ(j.toNDouble("wordsReal"), std::nullopt);
+    EXPECT_FALSE(j.toBool("flagNumber"));
+    // What reads as its kind, or is missing, reads as always.
+    EXPECT_EQ(j.toInt("digits"), 12);
+    EXPECT_EQ(j.toNInt("count"), 7);
+    EXPECT_EQ(j.toNInt("real"), 5);
+    EXPECT_EQ(j.toStr("count"), "7");
+    EXPECT_TRUE(j.toBool("yes"));
+    EXPECT_EQ(j.toInt("nil", 9), 9);
+    EXPECT_EQ(j.toNInt("absent"), std::nullopt);
+    EXPECT_EQ(unreadable,
+              (QSet<QString>{"fraction", "infinite", "huge", "words", "real", "wordsReal", "flagNumber"}));
+}

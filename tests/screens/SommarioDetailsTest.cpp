@@ -7,6 +7,9 @@
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 
+#include <QLabel>
+#include <limits>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -68,6 +71,7 @@ TEST_F(SommarioDetailsTest, ListsTheSettledRowsOfTheRecordWithItsKindAndDate) {
                      texts(row->findChild<QWidget*>("residuo"));
     // A transport-document row shows the settled amount with its sign turned.
     EXPECT_EQ(shown, (QStringList{"01/03/2024 € 20,00", "02/03/2024 € 50,00"}));
+    EXPECT_EQ(screen->findChild<QLabel*>("refusal"), nullptr);
     tap(rows()[0]);
     EXPECT_TRUE(toasts().contains(EstrattoContoListItem::noDocumentInfo));
 }
@@ -93,4 +97,21 @@ TEST_F(SommarioDetailsTest, OnlyTheBluetoothPrinterOffersTheReceiptAgain) {
         ASSERT_TRUE(processEventsUntil([this] { return result->done; }));
         processEventsFor(350ms);
     }
+}
+
+TEST_F(SommarioDetailsTest, ACashInThisDeviceKeepsBackShowsWhyAboveItsRows) {
+    openParams();
+    const qint64 id = incasso("C", false);
+    company.db().execute("UPDATE IncassiPagamenti SET importoCassa1 = ? WHERE id = ?",
+                         {std::numeric_limits<double>::infinity(), id});
+
+    SommarioDetails* screen = open(id);
+
+    ASSERT_NE(screen, nullptr);
+    auto* refusal = screen->findChild<QLabel*>("refusal");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->text(),
+              "Incasso del 05/03/2024: valore non valido nel campo «Importo cassa 1», invio non eseguito");
+    EXPECT_EQ(rows().size(), 2);
 }

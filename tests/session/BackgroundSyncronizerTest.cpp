@@ -29,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -387,15 +388,31 @@ TEST_F(BackgroundSyncronizerTest, ARecordThatCannotBeReadAgainAfterItsMarkingGoe
     const qint64 id = cashIn(-3);
     openCompany();
     // A change that breaks the record's payload lands between the pass's reading and its marking: the
-    // reading after the marking fails.
+    // reading after the marking keeps it back.
     ASSERT_NO_FATAL_FAILURE(passAroundWrite("UPDATE IncassiPagamenti SET turno = 2.5 WHERE id = ?", {id}));
 
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(flagInviato("IncassiPagamenti", id), -3);
+    EXPECT_EQ(waitForTask(BackgroundSyncronizer::waitingRecord()),
+              "Pagamento del 05/03/2024: valore non valido nel campo «Turno», invio non eseguito");
     local.db().execute("UPDATE IncassiPagamenti SET turno = 2 WHERE id = ?", {id});
     pass();
     EXPECT_EQ(uploads(), QStringList{"/incpag/send"});
     EXPECT_EQ(flagInviato("IncassiPagamenti", id), -1);
+}
+
+TEST_F(BackgroundSyncronizerTest, AListWhoseReadingFailsAfterItsMarkingPutsItsRecordsBackToSend) {
+    const qint64 id = stockCount(-3);
+    openCompany();
+    // Not a value of one record: the rows' table goes away between the pass's reading and its marking.
+    ASSERT_NO_FATAL_FAILURE(passAroundWrite("ALTER TABLE InvR RENAME TO InvRAltrove", {}));
+
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(flagInviato("InvT", id), -3);
+    local.db().execute("ALTER TABLE InvRAltrove RENAME TO InvR");
+    pass();
+    EXPECT_EQ(uploads(), QStringList{"/rilevazione/send"});
+    EXPECT_EQ(flagInviato("InvT", id), -1);
 }
 
 TEST_F(BackgroundSyncronizerTest, ADroppedAnswerLeavesTheRecordToSendAndTheServerStoresItOnce) {
@@ -534,6 +551,8 @@ TEST_F(BackgroundSyncronizerTest, AFailedDocumentKeepsTheServersTextAndHoldsBack
     EXPECT_EQ(stored("DocT", doc, "sendResult").toString(), "Numero gia' usato");
     EXPECT_TRUE(stored("DocT", doc, "dataInvio").isNull());
     EXPECT_EQ(flagInviato("InvT", count), -3);
+    EXPECT_EQ(waitForTask(BackgroundSyncronizer::waitingRecord()),
+              "Documento FT n° 12/A del 05/03/2024: Numero gia' usato");
 
     pass();
 
@@ -638,6 +657,163 @@ TEST_F(BackgroundSyncronizerTest, ACountOrACashInWhoseOwnAmountIsNotANumberStays
     EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
 }
 
+namespace {
+// A value that no upload carries as it is, stored in a record queued among good records of every kind.
+struct BadValue {
+    const char* name;
+    // "Articoli" for the article of a document's row, else the table where the record keeps the value.
+    const char* table;
+    const char* column;
+    QVariant value;
+    // Why the record stays to send; empty when it goes, with the value as null in its row's article.
+    const char* reason;
+    QVariant mended;
+};
+
+void PrintTo(const BadValue& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
+class OneBadValueTest : public BackgroundSyncronizerTest, public ::testing::WithParamInterface<BadValue> {
+protected:
+    // Queues the record that holds the bad value: a document, a count or a cash-in from a customer.
+    qint64 queueBad() {
+        const BadValue& bad = GetParam();
+        const QString table(bad.table);
+        if (table == "Articoli") {
+            local.insert("Articoli", {{"codice", "00002"},
+                                      {"descrizione", "Dadi"},
+                                      {"codiceIVA", "22"},
+                                      {"enabled", -1},
+                                      {bad.column, bad.value}});
+            const qint64 id = document(-3, "cattivo");
+            local.db().execute("UPDATE DocR SET articolo = '00002', descrizione = 'Dadi' WHERE idDoc = ?",
+                               {id});
+            return id;
+        }
+        const qint64 id = table == "DocT"   ? document(-3, "cattivo")
+                          : table == "InvR" ? stockCount(-3, "cattivo")
+                                            : cashIn(-3, "cattivo");
+        if (table == "IncassiPagamenti")
+            local.db().execute("UPDATE IncassiPagamenti SET flagCF = 'C' WHERE id = ?", {id});
+        spoil(bad.value, id);
+        return id;
+    }
+    void spoil(const QVariant& value, qint64 id) {
+        const QString table(GetParam().table);
+        const QString where = table == "InvR" ? "idInv = ?" : "id = ?";
+        local.db().execute(QString("UPDATE %1 SET %2 = ? WHERE %3").arg(table, GetParam().column, where),
+                           {value, id});
+    }
+    // The table of the record that holds the value, and the path it is posted to.
+    std::pair<QString, QString> record() const {
+        const QString table(GetParam().table);
+        if (table == "InvR")
+            return {"InvT", "/rilevazione/send"};
+        if (table == "IncassiPagamenti")
+            return {table, "/incpag/send"};
+        return {"DocT", "/documento/send"};
+    }
+    // What the server was posted at that path, in order: the records' guids, the shifts' ids.
+    QStringList posted(const QString& path) const {
+        QStringList keys;
+        for (const auto& request : erp.requestsAt(path)) {
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            keys << (body.contains("guid") ? body["guid"].toString() : QString::number(body["id"].toInt()));
+        }
+        return keys;
+    }
+};
+} // namespace
+
+TEST_P(OneBadValueTest, OnlyTheRecordHoldingItWaitsWithItsReasonAndGoesOnceMended) {
+    const BadValue& bad = GetParam();
+    const bool waits = *bad.reason != '\0';
+    document(-3, "doc-prima");
+    stockCount(-3, "ril-prima");
+    cashIn(-3, "inc-prima");
+    shift(1, -3);
+    const qint64 id = queueBad();
+    document(-3, "doc-dopo");
+    stockCount(-3, "ril-dopo");
+    cashIn(-3, "inc-dopo");
+    openCompany(false);
+
+    pass();
+
+    QMap<QString, QStringList> expected = {{"/documento/send", {"doc-prima", "doc-dopo"}},
+                                           {"/rilevazione/send", {"ril-prima", "ril-dopo"}},
+                                           {"/incpag/send", {"inc-prima", "inc-dopo"}},
+                                           {"/turni/send", {"1"}}};
+    const auto [table, path] = record();
+    if (!waits)
+        expected[path].insert(1, "cattivo");
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(posted(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(erp.requestsAt("/db/get").size(), 1u);
+    EXPECT_EQ(waitForTask(BackgroundSyncronizer::haveToSend()), waits);
+    if (!waits) {
+        EXPECT_EQ(flagInviato(table, id), -1);
+        const QJsonObject articolo = QJsonDocument::fromJson(erp.requestsAt(path).at(1).body)
+                                         .object()["righe"][0]["articolo"]
+                                         .toObject();
+        EXPECT_EQ(articolo["codice"], "00002");
+        EXPECT_EQ(articolo["descrizione"], "Dadi");
+        EXPECT_EQ(articolo["enabled"], true);
+        EXPECT_TRUE(articolo.contains(bad.column));
+        EXPECT_TRUE(articolo[bad.column].isNull());
+        return;
+    }
+    EXPECT_EQ(flagInviato(table, id), -3);
+    if (table != "IncassiPagamenti") {
+        EXPECT_EQ(stored(table, id, "sendResult").toString(), QString(bad.reason));
+    }
+    ScriptedViewContext view;
+    EXPECT_FALSE(waitForTask(DatabaseUpdater::updateDatabaseFromServer(view, false, false)));
+    ASSERT_EQ(view.toasts.size(), 1u);
+    EXPECT_EQ(view.toasts[0].text,
+              QString("Impossibile procedere con l'aggiornamento dei dati. Ci sono ancora "
+                      "dati in sospeso da inviare.\n") +
+                  bad.reason);
+
+    spoil(bad.mended, id);
+    pass();
+
+    expected[path] << "cattivo";
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(posted(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(flagInviato(table, id), -1);
+    EXPECT_FALSE(waitForTask(BackgroundSyncronizer::haveToSend()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OneBadValueTest,
+    ::testing::Values(
+        BadValue{"ArticleIntegerHoldingAFraction", "Articoli", "imagesCount", 2.5, "", {}},
+        BadValue{"ArticleIntegerHoldingInfinity",
+                 "Articoli",
+                 "anno",
+                 std::numeric_limits<double>::infinity(),
+                 "",
+                 {}},
+        BadValue{"ArticleIntegerHoldingText", "Articoli", "imagesCount", "molte", "", {}},
+        BadValue{"DocumentNumberInfinite", "DocT", "numeroDoc", std::numeric_limits<double>::infinity(),
+                 "Documento FT del 05/03/2024: valore non valido nel campo «Numero», invio non eseguito",
+                 13.0},
+        BadValue{"DocumentNumberBeyondIntegers", "DocT", "numeroDoc", 1e20,
+                 "Documento FT n° 100000000000000000000/A del 05/03/2024: valore non valido nel campo "
+                 "«Numero», invio non eseguito",
+                 13.0},
+        BadValue{"CountQuantityInfinite", "InvR", "quantita", std::numeric_limits<double>::infinity(),
+                 "Rilevazione Scaffale A del 05/03/2024, riga 1: valore non valido nel campo «Quantità», "
+                 "invio non eseguito",
+                 6.0},
+        BadValue{"CashInAmountInfinite", "IncassiPagamenti", "importoCassa3",
+                 std::numeric_limits<double>::infinity(),
+                 "Incasso del 05/03/2024: valore non valido nel campo «Importo cassa 3», invio non eseguito",
+                 120.25}),
+    [](const ::testing::TestParamInfo<BadValue>& info) { return info.param.name; });
+
 TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {
     const qint64 doc = document(-3);
     openCompany();
@@ -731,16 +907,18 @@ TEST_F(BackgroundSyncronizerTest, AfterStopAnUploadInFlightRecordsNothingAndTheN
     EXPECT_EQ(erp.incassiRicevuti.size(), 1);
 }
 
-TEST_F(BackgroundSyncronizerTest, RecordsToSendOrBeingSentHoldBackADataUpdate) {
+TEST_F(BackgroundSyncronizerTest, RecordsToSendOrBeingSentHoldBackADataUpdateThatNamesThem) {
     struct Case {
         const char* table;
         int flagInviato;
-        bool waits;
+        const char* waiting; // empty when none waits
     };
     openCompany();
-    for (const Case& c : {Case{"DocT", -2, true}, Case{"DocT", -1, false}, Case{"InvT", -3, true},
-                          Case{"InvT", 0, false}, Case{"Turni", -2, true}, Case{"Turni", -1, false},
-                          Case{"IncassiPagamenti", -3, true}, Case{"IncassiPagamenti", 0, false}}) {
+    for (const Case& c :
+         {Case{"DocT", -2, "Documento FT n° 12/A del 05/03/2024"}, Case{"DocT", -1, ""},
+          Case{"InvT", -3, "Rilevazione Scaffale A del 05/03/2024"}, Case{"InvT", 0, ""},
+          Case{"Turni", -2, "Turno 1 del 05/03/2024"}, Case{"Turni", -1, ""},
+          Case{"IncassiPagamenti", -3, "Pagamento del 05/03/2024"}, Case{"IncassiPagamenti", 0, ""}}) {
         SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.flagInviato));
         const QString table(c.table);
         if (table == "DocT")
@@ -751,9 +929,15 @@ TEST_F(BackgroundSyncronizerTest, RecordsToSendOrBeingSentHoldBackADataUpdate) {
             shift(1, c.flagInviato);
         else
             cashIn(c.flagInviato);
-        EXPECT_EQ(waitForTask(BackgroundSyncronizer::haveToSend()), c.waits);
+        const bool waits = *c.waiting != '\0';
+        EXPECT_EQ(waitForTask(BackgroundSyncronizer::haveToSend()), waits);
         ScriptedViewContext view;
-        EXPECT_EQ(waitForTask(DatabaseUpdater::updateDatabaseFromServer(view, false, false)), !c.waits);
+        EXPECT_EQ(waitForTask(DatabaseUpdater::updateDatabaseFromServer(view, false, false)), !waits);
+        if (waits) {
+            ASSERT_FALSE(view.toasts.empty());
+            EXPECT_TRUE(view.toasts[0].text.endsWith(QString("da inviare.\n") + c.waiting))
+                << view.toasts[0].text.toStdString();
+        }
         local.db().execute(QString("DELETE FROM %1").arg(c.table));
     }
 }

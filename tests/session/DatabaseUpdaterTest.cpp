@@ -31,8 +31,8 @@ const QString genericFailure =
     QStringLiteral("Qualcosa è andato storto.\nVerifica la connessione a internet e riprova.");
 const QString doneDialog = QStringLiteral("Aggiornamento dati: Dati aggiornati ricevuti con successo");
 
-QCoro::Task<bool> recordsWaiting() {
-    co_return true;
+QCoro::Task<std::optional<QString>> recordsWaiting() {
+    co_return QStringLiteral("Documento FT n° 12/A del 05/03/2024: Numero gia' usato");
 }
 
 class DatabaseUpdaterTest : public ::testing::Test {
@@ -132,7 +132,8 @@ TEST_F(DatabaseUpdaterTest, RecordsWaitingToBeSentRefuseAnUpdateThatIsNotForced)
 
     EXPECT_TRUE(erp.requestsAt("/db/get").empty());
     expectOneErrorToast(QStringLiteral("Impossibile procedere con l'aggiornamento dei dati. "
-                                       "Ci sono ancora dati in sospeso da inviare."));
+                                       "Ci sono ancora dati in sospeso da inviare.\n"
+                                       "Documento FT n° 12/A del 05/03/2024: Numero gia' usato"));
     ASSERT_TRUE(Params::current());
     EXPECT_NE(Params::current(), before); // reopened
     EXPECT_EQ(articles("LOCALE"), 1);

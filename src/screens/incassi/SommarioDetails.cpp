@@ -2,12 +2,15 @@
 
 #include "core/DecimalsManager.h"
 #include "core/PrefManager.h"
+#include "models/IncassiPagamentiSync.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/AppIcons.h"
+#include "widgets/ListTextLabel.h"
 
-#include <QPointer>
+#include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 SommarioDetails::SommarioDetails(BaseListFragment view, IncassiPagamenti record, QWidget* parent)
     : BaseFragmentStateList<Scadenze>(std::move(view), parent), m_record(std::move(record)) {
@@ -16,6 +19,34 @@ SommarioDetails::SommarioDetails(BaseListFragment view, IncassiPagamenti record,
 
 QString SommarioDetails::subtitleText() const {
     return DecimalsManager::fmtDate(m_record.dataReg);
+}
+
+QCoro::Task<bool> SommarioDetails::loadData() {
+    QPointer<SommarioDetails> self(this);
+    auto reading = IncassiPagamentiSync::refusalOf(m_record.id);
+    const std::optional<QString> refusal = co_await std::move(reading);
+    if (self)
+        self->m_refusal = refusal;
+    co_return true;
+}
+
+QWidget* SommarioDetails::buildHasData() {
+    QWidget* list = BaseFragmentStateList<Scadenze>::buildHasData();
+    if (!m_refusal)
+        return list;
+    if (!m_page) {
+        m_page = new QWidget;
+        auto* column = new QVBoxLayout(m_page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        QLabel* refusal = ListTextLabel::textLabel(QStringLiteral("refusal"), 12, refusalColor);
+        refusal->setText(*m_refusal);
+        refusal->setWordWrap(true);
+        refusal->setContentsMargins(16, 8, 16, 8);
+        column->addWidget(refusal);
+        column->addWidget(list, 1);
+    }
+    return m_page;
 }
 
 std::unique_ptr<ListModelBloc<Scadenze>> SommarioDetails::createModelsBloc() {
