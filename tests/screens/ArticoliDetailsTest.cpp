@@ -197,7 +197,8 @@ TEST_F(ArticoliDetailsTest, ANewArticleOpensInEditingAndBackClosesItUnsent) {
     EXPECT_TRUE(screen->editing());
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("confermaAction")});
     EXPECT_EQ(detailLeftIcon()->objectName(), QStringLiteral("closeEditing"));
-    EXPECT_EQ(screen->navigationBar()->parentWidget()->maximumHeight(), 0);
+    EXPECT_TRUE(
+        processEventsUntil([screen] { return screen->navigationBar()->parentWidget()->maximumHeight() == 0; }));
     EXPECT_NE(addBarcodeButton(), nullptr);
 
     back();
@@ -311,7 +312,8 @@ TEST_F(ArticoliDetailsTest, BackWhileEditingDropsTheChangesAndASecondBackClosesW
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("modificaAction")});
     startEditing();
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("confermaAction")});
-    EXPECT_EQ(screen->navigationBar()->parentWidget()->maximumHeight(), 0);
+    EXPECT_TRUE(
+        processEventsUntil([screen] { return screen->navigationBar()->parentWidget()->maximumHeight() == 0; }));
     InfoCells::answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
     EXPECT_EQ(value(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
     EXPECT_EQ(screen->screenArticolo()->descrizione, QStringLiteral("Penna blu"));
@@ -321,7 +323,10 @@ TEST_F(ArticoliDetailsTest, BackWhileEditingDropsTheChangesAndASecondBackClosesW
     EXPECT_FALSE(result->done);
     EXPECT_EQ(value(QStringLiteral("Descrizione")), QStringLiteral("Penna blu"));
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("modificaAction")});
-    EXPECT_EQ(screen->navigationBar()->parentWidget()->maximumHeight(), BottomNavigationBar::barHeight);
+    // The bar slides back in; a loaded machine may take longer than the slide.
+    EXPECT_TRUE(processEventsUntil([screen] {
+        return screen->navigationBar()->parentWidget()->maximumHeight() == BottomNavigationBar::barHeight;
+    }));
 
     back();
     ASSERT_TRUE(processEventsUntil([&] { return result->done; }));

@@ -113,7 +113,8 @@ TEST_F(ClientiFornitoriDetailsTest, BackWhileEditingDropsTheChangesAndASecondBac
     ASSERT_TRUE(clickUntil(detailAction("modificaAction"), [&] { return screen->editing(); }));
     processEventsFor(300ms);
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("confermaAction")});
-    EXPECT_EQ(screen->navigationBar()->parentWidget()->maximumHeight(), 0);
+    EXPECT_TRUE(
+        processEventsUntil([screen] { return screen->navigationBar()->parentWidget()->maximumHeight() == 0; }));
     screen->clienteFornitore()->ragSociale = QStringLiteral("Cambiato");
     EXPECT_EQ(shown->ragSociale, QStringLiteral("Rossi Mario"));
 
@@ -122,7 +123,10 @@ TEST_F(ClientiFornitoriDetailsTest, BackWhileEditingDropsTheChangesAndASecondBac
     EXPECT_EQ(shown->ragSociale, QStringLiteral("Rossi Mario"));
     EXPECT_FALSE(result->done);
     EXPECT_EQ(detailActions(), (QStringList{"geoAction", "modificaAction"}));
-    EXPECT_EQ(screen->navigationBar()->parentWidget()->maximumHeight(), BottomNavigationBar::barHeight);
+    // The bar slides back in; a loaded machine may take longer than the slide.
+    EXPECT_TRUE(processEventsUntil([screen] {
+        return screen->navigationBar()->parentWidget()->maximumHeight() == BottomNavigationBar::barHeight;
+    }));
 
     back();
     ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
