@@ -65,7 +65,7 @@ QWidget* ChoiceDialog::buildRows(const QStringList& options) {
         row->setFixedHeight(rowHeight);
         row->setCursor(Qt::PointingHandCursor);
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 16px; border: none;"
-                                          " font-size: 16px; color: rgba(0, 0, 0, 222); }"
+                                          " outline: none; font-size: 16px; color: rgba(0, 0, 0, 222); }"
                                           "QPushButton:focus { background: %1; border-left: 4px solid %2; }"
                                           "QPushButton:pressed { background: rgba(0, 0, 0, 31); }")
                                .arg(InkWell::focusTint().name(QColor::HexArgb), AppColors::accent.name()));

@@ -137,6 +137,9 @@ TEST_P(PrinterDialogs, TheArrowsAndTabMoveBetweenTheRowsAndReturnOrSpaceChooses)
             EXPECT_EQ(QApplication::focusWidget(), dialog->rows().first());
             for (int step = 0; step < last; ++step)
                 UserDriver::press(move);
+            UserDriver::press(Qt::Key_Up);
+            EXPECT_EQ(QApplication::focusWidget(), dialog->rows().at(last - 1)) << "Up goes back a row";
+            UserDriver::press(Qt::Key_Down);
             QPushButton* row = dialog->rows().at(last);
             ASSERT_EQ(QApplication::focusWidget(), row);
             const QImage drawn = row->grab().toImage();
