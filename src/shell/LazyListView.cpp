@@ -413,7 +413,8 @@ void LazyListView::keyPressEvent(QKeyEvent* event) {
     }
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-        if (m_current >= 0 && m_current < rowCount())
+        // Only the list's own: a control inside a row (its menu button) passes these on.
+        if (hasFocus() && m_current >= 0 && m_current < rowCount())
             activate(m_current);
         else
             event->ignore();
@@ -425,6 +426,9 @@ void LazyListView::keyPressEvent(QKeyEvent* event) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
+    // A key passed on by a control inside a row moves the list, which takes the keyboard to show where.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
     if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
         // The view moves by a screen, and the row with it, keeping its place on the screen.
         const int line = lineOf(m_current);
@@ -461,17 +465,22 @@ void LazyListView::setCurrent(int index) {
 }
 
 void LazyListView::ensureVisible(int index) {
-    // Heights are known once cells are built: a second pass corrects what estimated heights placed.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Heights are known once cells are built: the cells each move brings into view may move the row
+    // again, until it stays.
+    constexpr int maxPasses = 20;
+    QScrollBar* bar = verticalScrollBar();
+    for (int pass = 0; pass < maxPasses; ++pass) {
         const int line = lineOf(index);
         const qint64 top = lineTop(line);
         const qint64 bottom = top + lineHeight(line);
-        QScrollBar* bar = verticalScrollBar();
-        if (top < bar->value())
+        const int before = bar->value();
+        if (top < before)
             bar->setValue(static_cast<int>(top));
-        else if (bottom > bar->value() + viewport()->height())
+        else if (bottom > before + viewport()->height())
             bar->setValue(static_cast<int>(bottom - viewport()->height()));
         relayout();
+        if (bar->value() == before)
+            break;
     }
 }
 
