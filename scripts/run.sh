@@ -36,6 +36,7 @@ if ! $sample; then
 fi
 
 data="$(mktemp -d -t orvane-sample.XXXXXX)"
+echo "Cartella dei dati della prova: $data (i PDF stampati in $data/tmp)"
 settings="$data/config/orvane-mobile.ini"
 server_options=(--settings "$settings" --pin 1234)
 if [ -n "${ORVANE_SAMPLE_LOG:-}" ]; then

@@ -3,9 +3,10 @@
 #include <QRegularExpression>
 
 namespace {
+// No sign: the fields under this rule have none to offer, so a typed minus is refused, never dropped.
 bool parses(const QString& text, bool integerOnly) {
-    static const QRegularExpression integer(QStringLiteral(R"(^[+-]?[0-9]+$)"));
-    static const QRegularExpression real(QStringLiteral(R"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)$)"));
+    static const QRegularExpression integer(QStringLiteral(R"(^[0-9]+$)"));
+    static const QRegularExpression real(QStringLiteral(R"(^([0-9]+\.?[0-9]*|\.[0-9]+)$)"));
     return (integerOnly ? integer : real).match(text).hasMatch();
 }
 } // namespace

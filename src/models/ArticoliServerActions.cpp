@@ -4,6 +4,7 @@
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "core/NumUtils.h"
+#include "core/PrefManager.h"
 #include "core/StringUtils.h"
 #include "core/ViewContext.h"
 #include "data/OVMDatabase.h"
@@ -118,7 +119,12 @@ QCoro::Task<std::optional<Etichette>> ArticoliServerActions::showEtichette(ViewC
         row = co_await std::move(asking);
         if (row && printNow) {
             auto printing = Etichette::printLabels(context, {*row});
-            co_await std::move(printing);
+            const ApiLabelsPrintResult printed = co_await std::move(printing);
+            // Without a label printer the labels wait in the label list, to be printed from there.
+            if (!printed.result && !PrefManager::usePrinterLabelArticoli()) {
+                auto saving = row->save();
+                co_await std::move(saving);
+            }
         }
     } catch (...) {
         failure = OrvanePlusApi::describe(std::current_exception());

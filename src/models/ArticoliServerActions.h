@@ -26,7 +26,8 @@ public:
     // balance row of article and warehouse, when there is one; nothing without an open company database.
     static QCoro::Task<> updateSaldiMag(std::shared_ptr<Articoli> articolo, QString magazzino,
                                         ApiRettificaSaldiMagResult result);
-    // The label row confirmed in its dialog, not saved; printed alone at once when asked.
+    // The label row confirmed in its dialog, not saved; printed alone at once when asked, and then, with
+    // no label printer chosen, saved in the label list for later.
     static QCoro::Task<std::optional<Etichette>> showEtichette(ViewContext& context, Articoli articolo,
                                                                bool printNow = false);
 };

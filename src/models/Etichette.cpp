@@ -11,6 +11,7 @@
 #include "core/JsonExtension.h"
 #include "core/PrefManager.h"
 #include "core/StringUtils.h"
+#include "core/ViewContext.h"
 #include "data/DbExecutor.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
@@ -20,6 +21,14 @@
 
 namespace {
 const QString etichetteTable = QStringLiteral("Etichette");
+const QString noLabelPrinter = QStringLiteral("Nessuna stampante per etichette definita");
+
+// A failure has been told by the call that sent the labels.
+const ApiLabelsPrintResult& toldSent(ViewContext& context, const ApiLabelsPrintResult& result) {
+    if (result.result)
+        context.toastSuccess(QStringLiteral("Etichette inviate in stampa"));
+    return result;
+}
 
 QList<LabelRow> labelRows(const QList<Etichette>& rows) {
     QList<LabelRow> labels;
@@ -92,17 +101,19 @@ QCoro::Task<ApiLabelsPrintResult> Etichette::printLabels(ViewContext& context, Q
     switch (PrefManager::printerLabelArticoli()) {
     case PrinterLabelArticoliType::orvane_pos: {
         auto printing = OrvanePOSApi::execute(context, OrvanePOSApi::articoloPrintLabels(labelRows(rows)));
-        co_return co_await std::move(printing);
+        const ApiLabelsPrintResult result = co_await std::move(printing);
+        co_return toldSent(context, result);
     }
     case PrinterLabelArticoliType::orvane_plus: {
         auto printing = OrvanePlusApi::execute(context, OrvanePlusApi::articoloPrintLabels(labelRows(rows)));
-        co_return co_await std::move(printing);
+        const ApiLabelsPrintResult result = co_await std::move(printing);
+        co_return toldSent(context, result);
     }
     case PrinterLabelArticoliType::none:
         break;
     }
-    co_return ApiLabelsPrintResult(
-        ApiCommandResult(false, QStringLiteral("Nessuna stampante per etichette definita")));
+    context.toastError(noLabelPrinter);
+    co_return ApiLabelsPrintResult(ApiCommandResult(false, noLabelPrinter));
 }
 
 QCoro::Task<QList<Etichette>> Etichette::markPrinted(QList<Etichette> rows) {

@@ -36,7 +36,8 @@ public:
 
     // Sends the rows to the article-label printer of the device: the point-of-sale label service or the
     // ERP server, each behind its waiting dialog; with none chosen nothing is sent and the result carries
-    // "Nessuna stampante per etichette definita". A row without article goes with a null code.
+    // "Nessuna stampante per etichette definita". A row without article goes with a null code. The user is
+    // told what happened: sent, refused (by the call) or no printer.
     static QCoro::Task<ApiLabelsPrintResult> printLabels(ViewContext& context, QList<Etichette> rows);
     // After a successful print: the rows not printed yet become printed and are saved together, each
     // announced with ChangedEtichetteEvent; gives the rows as saved.

@@ -119,7 +119,10 @@ private:
         const int keepBefore = append ? firstReplaced(items) : 0;
         m_shown = items;
         m_shownRevision = revision;
-        return layoutViewFor(mode, items.size() + (hasReachedMax ? 0 : 1), append, keepBefore);
+        LazyListView* view = layoutViewFor(mode, items.size() + (hasReachedMax ? 0 : 1), append, keepBefore);
+        // The bottom loader is no row for the keyboard.
+        view->setTrailingCells(hasReachedMax ? 0 : 1);
+        return view;
     }
 
     int firstReplaced(const Items& items) const {

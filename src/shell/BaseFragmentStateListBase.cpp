@@ -63,6 +63,11 @@ QWidget* BaseFragmentStateListBase::titleWidget() {
                     self->changeSearchText(text);
             },
             m_autofocus);
+        // Down goes from the search to its results, the first one current.
+        m_searchField->setDownAction([self] {
+            if (self && self->m_layoutView && self->m_content == self->m_layoutView)
+                self->m_layoutView->focusRow(0);
+        });
     }
     m_searchField->setSearchText(m_bloc->searchText());
     return m_searchField;

@@ -1,14 +1,47 @@
 #include "shell/LazyListView.h"
 
+#include "widgets/AppColors.h"
+#include "widgets/InkWell.h"
+
+#include <QKeyEvent>
 #include <QLabel>
+#include <QQueue>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// The surface a tap on the cell reaches: the cell's own, or the outermost one inside it.
+InkWell* surfaceOf(QWidget* cell) {
+    QQueue<QWidget*> level;
+    level.enqueue(cell);
+    while (!level.isEmpty()) {
+        QWidget* widget = level.dequeue();
+        if (auto* well = qobject_cast<InkWell*>(widget))
+            return well;
+        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            level.enqueue(child);
+    }
+    return nullptr;
+}
+} // namespace
+
 LazyListView::LazyListView(Mode mode, CellBuilder builder, QWidget* parent)
-    : QAbstractScrollArea(parent), m_mode(mode), m_builder(std::move(builder)) {
+    : QAbstractScrollArea(parent), m_mode(mode), m_builder(std::move(builder)),
+      m_focusFrame(new QFrame(viewport())) {
+    m_focusFrame->setObjectName(QStringLiteral("currentRowFrame"));
+    m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_focusFrame->setFocusPolicy(Qt::NoFocus);
+    const QColor accent = AppColors::accent;
+    m_focusFrame->setStyleSheet(
+        QStringLiteral("#currentRowFrame { border: 2px solid %1; background: rgba(%2, %3, %4, 30); }")
+            .arg(accent.name())
+            .arg(accent.red())
+            .arg(accent.green())
+            .arg(accent.blue()));
+    m_focusFrame->hide();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(mode == Mode::Pages ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -65,6 +98,7 @@ void LazyListView::invalidateFrom(int index) {
 }
 
 void LazyListView::reset(int count) {
+    m_current = -1;
     dropAll();
     m_count = count;
     m_heights = QVector<int>(count, -1);
@@ -213,17 +247,7 @@ void LazyListView::showCellLine(QLabel* line, const QString& text) {
 }
 
 void LazyListView::place(int index, QWidget* cell) {
-    const int line = lineOf(index);
-    const int y = static_cast<int>(lineTop(line) - scrollPixels());
-    const int width = viewport()->width();
-    if (m_mode == Mode::Grid) {
-        const int c = columns();
-        const int column = index % c;
-        const int left = width * column / c;
-        cell->setGeometry(left, y, width * (column + 1) / c - left, lineHeight(line));
-    } else {
-        cell->setGeometry(0, y, width, lineHeight(line));
-    }
+    cell->setGeometry(cellRect(index));
 }
 
 void LazyListView::relayout() {
@@ -277,6 +301,7 @@ void LazyListView::relayout() {
     }
     trimSpares();
     m_laying = false;
+    placeFocusFrame();
 }
 
 void LazyListView::dropAll() {
@@ -321,4 +346,169 @@ bool LazyListView::viewportEvent(QEvent* event) {
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void LazyListView::setTrailingCells(int cells) {
+    m_trailing = std::max(0, cells);
+    placeFocusFrame();
+}
+
+void LazyListView::focusRow(int index) {
+    if (rowCount() == 0)
+        return;
+    setFocus(Qt::OtherFocusReason);
+    setCurrent(std::clamp(index, 0, rowCount() - 1));
+    ensureVisible(m_current);
+}
+
+int LazyListView::rowAtPixel(qint64 pixels) const {
+    int line = 0;
+    if (m_mode == Mode::List) {
+        if (m_topsDirty)
+            rebuildOffsets();
+        line =
+            static_cast<int>(std::upper_bound(m_tops.begin(), m_tops.end() - 1, pixels) - m_tops.begin()) - 1;
+    } else {
+        line = static_cast<int>(pixels / std::max(1, lineHeight(0)));
+    }
+    line = std::clamp(line, 0, std::max(0, lineCount() - 1));
+    const int column = m_current >= 0 ? m_current % columns() : 0;
+    return std::min(rowCount() - 1, line * columns() + column);
+}
+
+int LazyListView::rowForKey(int key) const {
+    const int rows = rowCount();
+    if (rows == 0)
+        return -1;
+    const int first = rowAtPixel(scrollPixels());
+    const int step = m_mode == Mode::Grid ? columns() : 1;
+    switch (key) {
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return rows - 1;
+    case Qt::Key_Down:
+        return m_current < 0 ? first : std::min(rows - 1, m_current + step);
+    case Qt::Key_Up:
+        return m_current < 0 ? first : std::max(0, m_current - step);
+    case Qt::Key_Right:
+        return m_mode != Mode::Grid ? -1 : m_current < 0 ? first : std::min(rows - 1, m_current + 1);
+    case Qt::Key_Left:
+        return m_mode != Mode::Grid ? -1 : m_current < 0 ? first : std::max(0, m_current - 1);
+    case Qt::Key_PageDown:
+        // At least the next line; how far a screen goes the key itself finds out.
+        return m_current < 0 ? -1 : std::min(rows - 1, m_current + step);
+    case Qt::Key_PageUp:
+        return m_current < 0 ? -1 : std::max(0, m_current - step);
+    default:
+        return -1;
+    }
+}
+
+void LazyListView::keyPressEvent(QKeyEvent* event) {
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (command) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        // Only the list's own: a control inside a row (its menu button) passes these on.
+        if (hasFocus() && m_current >= 0 && m_current < rowCount())
+            activate(m_current);
+        else
+            event->ignore();
+        return;
+    }
+    const int row = rowForKey(key);
+    if (row < 0) {
+        // Without a current row PageUp and PageDown still scroll by a screen.
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    // A key passed on by a control inside a row moves the list, which takes the keyboard to show where.
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+        // The view moves by a screen, and the row with it, keeping its place on the screen.
+        const int line = lineOf(m_current);
+        const qint64 middle = lineTop(line) + lineHeight(line) / 2 - scrollPixels();
+        verticalScrollBar()->triggerAction(key == Qt::Key_PageDown ? QScrollBar::SliderPageStepAdd
+                                                                   : QScrollBar::SliderPageStepSub);
+        const int to = rowAtPixel(scrollPixels() + std::max<qint64>(0, middle));
+        // At either end the view cannot move: the row still does.
+        setCurrent(to != m_current ? to : row);
+    } else {
+        setCurrent(row);
+    }
+    ensureVisible(m_current);
+    event->accept();
+}
+
+void LazyListView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // Reached with Tab, the list offers its first row in view.
+    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (tabbed && m_current < 0 && rowCount() > 0)
+        setCurrent(rowAtPixel(scrollPixels()));
+    placeFocusFrame();
+}
+
+void LazyListView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    placeFocusFrame();
+}
+
+void LazyListView::setCurrent(int index) {
+    m_current = index;
+    placeFocusFrame();
+}
+
+void LazyListView::ensureVisible(int index) {
+    // Heights are known once cells are built: the cells each move brings into view may move the row
+    // again, until it stays.
+    constexpr int maxPasses = 20;
+    QScrollBar* bar = verticalScrollBar();
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        const int line = lineOf(index);
+        const qint64 top = lineTop(line);
+        const qint64 bottom = top + lineHeight(line);
+        const int before = bar->value();
+        if (top < before)
+            bar->setValue(static_cast<int>(top));
+        else if (bottom > before + viewport()->height())
+            bar->setValue(static_cast<int>(bottom - viewport()->height()));
+        relayout();
+        if (bar->value() == before)
+            break;
+    }
+}
+
+void LazyListView::activate(int index) {
+    ensureVisible(index);
+    QWidget* cell = m_cells.value(index);
+    InkWell* surface = cell ? surfaceOf(cell) : nullptr;
+    if (surface && surface->isEnabled())
+        surface->activate();
+}
+
+QRect LazyListView::cellRect(int index) const {
+    const int line = lineOf(index);
+    const int y = static_cast<int>(lineTop(line) - scrollPixels());
+    const int width = viewport()->width();
+    if (m_mode != Mode::Grid)
+        return {0, y, width, lineHeight(line)};
+    const int c = columns();
+    const int column = index % c;
+    const int left = width * column / c;
+    return {left, y, width * (column + 1) / c - left, lineHeight(line)};
+}
+
+void LazyListView::placeFocusFrame() {
+    const bool shown = hasFocus() && m_current >= 0 && m_current < rowCount();
+    if (shown) {
+        m_focusFrame->setGeometry(cellRect(m_current));
+        m_focusFrame->raise();
+    }
+    m_focusFrame->setVisible(shown);
 }

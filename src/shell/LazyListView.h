@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QTimer>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 
 class QLabel;
@@ -16,6 +17,10 @@ class QLabel;
 // Three arrangements: a list (each cell as tall as it asks), a grid (a number of columns for the view's
 // width, cells `gridAspect` times as tall as wide unless told otherwise) and pages (one cell per viewport
 // height, scrolled a page at a time).
+//
+// The keyboard moves a current row, framed while the list holds the focus, as on any desktop list: the
+// arrows by one (in a grid, up and down by a line of cells), Home and End to the first and last row,
+// PageUp and PageDown by a screen; Return, Enter and Space tap the current row's surface (its InkWell).
 class LazyListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -59,6 +64,11 @@ public:
     // A line of a cell that shows only with a text: the cell is measured again when the line changes.
     static void showCellLine(QLabel* line, const QString& text);
 
+    // Cells at the end that are no rows (a loader of more): the keyboard stops before them.
+    void setTrailingCells(int cells);
+    // Makes the row current, in view, and gives the list the keyboard.
+    void focusRow(int index);
+
     // The cells built now, by index.
     const QHash<int, QWidget*>& builtCells() const { return m_cells; }
     // The cells out of view waiting to be bound again.
@@ -74,8 +84,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    int rowCount() const { return std::max(0, m_count - m_trailing); }
+    // The row a key moves to from the current one; -1 for a key that moves nothing.
+    int rowForKey(int key) const;
+    // The first row whose line begins at or below the pixel (clamped to the rows).
+    int rowAtPixel(qint64 pixels) const;
+    void setCurrent(int index);
+    void ensureVisible(int index);
+    void activate(int index);
+    QRect cellRect(int index) const;
+    void placeFocusFrame();
     int lineCount() const;
     int lineOf(int index) const;
     int lineHeight(int line) const;
@@ -108,4 +131,7 @@ private:
     bool m_laying = false;
     int m_lastPixels = 0;
     QTimer m_idle;
+    int m_trailing = 0;
+    int m_current = -1;
+    QWidget* m_focusFrame;
 };

@@ -1,12 +1,16 @@
 #include "widgets/ChoiceDialog.h"
 
+#include "widgets/AppColors.h"
 #include "widgets/DeleteLater.h"
 #include "widgets/DialogsTitle.h"
 #include "widgets/FittedScrollArea.h"
+#include "widgets/InkWell.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,13 +65,46 @@ QWidget* ChoiceDialog::buildRows(const QStringList& options) {
         row->setFixedHeight(rowHeight);
         row->setCursor(Qt::PointingHandCursor);
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 16px; border: none;"
-                                          " font-size: 16px; color: rgba(0, 0, 0, 222); }"
-                                          "QPushButton:pressed { background: rgba(0, 0, 0, 31); }"));
+                                          " outline: none; font-size: 16px; color: rgba(0, 0, 0, 222); }"
+                                          "QPushButton:focus { background: %1; border-left: 4px solid %2; }"
+                                          "QPushButton:pressed { background: rgba(0, 0, 0, 31); }")
+                               .arg(InkWell::focusTint().name(QColor::HexArgb), AppColors::accent.name()));
         connect(row, &QPushButton::clicked, this, [this, index] { done(Accepted + index); });
+        row->installEventFilter(this);
         column->addWidget(row);
         m_rows << row;
     }
     return rows;
+}
+
+bool ChoiceDialog::eventFilter(QObject* watched, QEvent* event) {
+    auto* row = qobject_cast<QPushButton*>(watched);
+    if (event->type() != QEvent::KeyPress || !m_rows.contains(row))
+        return BarrierDialog::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        row->click();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // As Tab and Backtab do, where a button's own arrows would both go forward.
+        focusNextPrevChild(static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down);
+        QWidget* focused = window()->focusWidget();
+        for (QWidget* up = focused; up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                area->ensureWidgetVisible(focused);
+                break;
+            }
+        return true;
+    }
+    default:
+        return BarrierDialog::eventFilter(watched, event);
+    }
+}
+
+QWidget* ChoiceDialog::initialFocus(QWidget* first) const {
+    return m_rows.isEmpty() ? first : m_rows.constFirst();
 }
 
 void ChoiceDialog::resizeEvent(QResizeEvent* event) {

@@ -12,7 +12,8 @@ class QPushButton;
 // A modal list of options under a title row and a black line: a tap on a row closes it with that
 // row's index, the close icon (or Escape, or the back key) without one; a tap outside does nothing.
 // The card is at most 70% of the window's height less 51 pixels; beyond that it scrolls, either the
-// rows alone under a fixed title or the title and rows together.
+// rows alone under a fixed title or the title and rows together. The keyboard starts on the first row,
+// whose focus shows; the arrows and Tab move between the rows, Return or Space chooses.
 class ChoiceDialog : public BarrierDialog {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* initialFocus(QWidget* first) const override;
 
 private:
     QWidget* buildRows(const QStringList& options);

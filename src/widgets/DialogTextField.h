@@ -27,12 +27,13 @@ public:
     // Runs the check: shows its message and gives false, or clears the message and gives true.
     bool validate();
     QString errorText() const;
+    // A message under the field (none: the field's own look again).
+    void showError(const QString& message);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showError(const QString& message);
     void updateCounter();
 
     QLineEdit* m_edit;

@@ -91,8 +91,10 @@ QCoro::Task<std::optional<QString>> barcodeDialog(QWidget* context) {
 }
 
 QCoro::Task<std::optional<double>> numberDialog(QWidget* context, int decimals, double initialValue,
-                                                QString title) {
+                                                QString title, QString signRefusal) {
     DialogPtr<NumberDialog> dialog(new NumberDialog(context, decimals, initialValue, title));
+    if (!signRefusal.isEmpty())
+        dialog->setSignRefusal(signRefusal);
     if (co_await dialog->run() != BarrierDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->value();

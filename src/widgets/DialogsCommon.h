@@ -45,9 +45,11 @@ QCoro::Task<std::optional<QString>> editDialog(QWidget* context, QString title,
 QCoro::Task<std::optional<QString>> barcodeDialog(QWidget* context);
 
 // A number typed with "," as the decimal sign and at most `decimals` decimals; an empty field gives 0.
-// The field starts with `initialValue` wholly selected; Enter confirms.
+// The field starts with `initialValue` wholly selected; Enter confirms. A typed minus is refused with
+// `signRefusal` (NumberDialog::signRefusalText by default).
 QCoro::Task<std::optional<double>> numberDialog(QWidget* context, int decimals = 0, double initialValue = 0,
-                                                QString title = QStringLiteral("Digita valore"));
+                                                QString title = QStringLiteral("Digita valore"),
+                                                QString signRefusal = QString());
 // A whole number to be stored as a 64-bit integer: one beyond that range is refused with "Valore non
 // valido" like any other bad text.
 QCoro::Task<std::optional<qint64>> integerDialog(QWidget* context, qint64 initialValue = 0,

@@ -1,6 +1,7 @@
 #include "widgets/DialogsTitle.h"
 
 #include "widgets/AppIcons.h"
+#include "widgets/InkWell.h"
 #include "widgets/ShrinkToFitLabel.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,10 @@ DialogsTitle::DialogsTitle(const QString& title, QWidget* parent)
     m_close->setFixedSize(closeSize, closeSize);
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                          "QToolButton:focus { background: %1; border-radius: %2px; }")
+                               .arg(InkWell::focusTint().name(QColor::HexArgb))
+                               .arg(closeSize / 2));
     // The tap is the back key: whatever holds the title (a dialog, a page) applies its own rules.
     connect(m_close, &QToolButton::clicked, this, [this] {
         QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);

@@ -1,5 +1,8 @@
 #include "widgets/InkWell.h"
 
+#include "widgets/AppColors.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -29,10 +32,20 @@ void InkWell::setBackground(const QColor& color) {
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+QColor InkWell::focusTint() {
+    QColor tint = AppColors::accent;
+    tint.setAlpha(56);
+    return tint;
+}
+
 void InkWell::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_background.alpha() > 0)
         p.fillRect(rect(), m_background);
+    if (hasFocus()) {
+        p.fillRect(rect(), focusTint());
+        p.fillRect(QRect(0, 0, 4, height()), AppColors::accent);
+    }
     if (m_pressed)
         p.fillRect(rect(), QColor(0, 0, 0, 24));
 }
@@ -54,4 +67,35 @@ void InkWell::mouseReleaseEvent(QMouseEvent* event) {
     update();
     if (!m_longPressed && rect().contains(event->position().toPoint()))
         Q_EMIT tapped();
+}
+
+void InkWell::keyPressEvent(QKeyEvent* event) {
+    // Keys a control inside the surface passed on are not the surface's own.
+    if (!hasFocus()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        activate();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        focusNextPrevChild(event->key() == Qt::Key_Down);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void InkWell::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void InkWell::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -5,17 +5,23 @@
 #include <QWidget>
 
 // A surface that reacts to a tap and a long press, darkening while pressed. Its background colour
-// changes fade in 200 ms.
+// changes fade in 200 ms. Given a focus policy it is a control of the keyboard too: its focus shows,
+// Return, Enter and Space tap it, and the up and down arrows move the focus to the control before or
+// after it.
 class InkWell : public QWidget {
     Q_OBJECT
 public:
     static constexpr int longPressMs = 500;
     static constexpr int colorFadeMs = 200;
+    // The tint of a surface holding the keyboard focus.
+    static QColor focusTint();
 
     explicit InkWell(QWidget* parent = nullptr);
 
     void setBackground(const QColor& color);
     QColor background() const { return m_background; }
+    // A tap from the keyboard (or a list whose row the surface is).
+    void activate() { Q_EMIT tapped(); }
 
 Q_SIGNALS:
     void tapped();
@@ -25,6 +31,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QColor m_background = Qt::transparent;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <cmath>
+#include <utility>
 
 NumberDialog::NumberDialog(QWidget* context, int decimals, double initialValue, const QString& title,
                            Kind kind)
@@ -15,7 +16,9 @@ NumberDialog::NumberDialog(QWidget* context, int decimals, double initialValue, 
     if (kind == Kind::Integer)
         decimals = 0;
     auto* number = new DialogTextField(initialText(decimals, initialValue));
-    number->setValidator([kind](const QString& text) -> std::optional<QString> {
+    number->setValidator([this, kind](const QString& text) -> std::optional<QString> {
+        if (std::exchange(m_signRefused, false))
+            return m_signRefusal;
         if (kind == Kind::Integer ? readInteger(text).has_value() : readValue(text).has_value())
             return std::nullopt;
         return QStringLiteral("Valore non valido");
@@ -23,8 +26,16 @@ NumberDialog::NumberDialog(QWidget* context, int decimals, double initialValue, 
     number->setSelectAllOnShow(true);
     number->lineEdit()->setInputMethodHints((decimals > 0 ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly) |
                                             Qt::ImhNoPredictiveText);
-    TextInputFilter::install(number->lineEdit(), NumericTextFormatter(decimals));
+    connect(TextInputFilter::install(number->lineEdit(), NumericTextFormatter(decimals)),
+            &TextInputFilter::refused, this, &NumberDialog::refused);
     setField(number);
+}
+
+void NumberDialog::refused(const QString& attempt) {
+    if (!attempt.contains(QLatin1Char('-')))
+        return;
+    m_signRefused = true;
+    field()->showError(m_signRefusal);
 }
 
 QString NumberDialog::initialText(int decimals, double value) {

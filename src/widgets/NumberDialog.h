@@ -4,12 +4,17 @@
 
 #include <optional>
 
-// Entry of a number with at most `decimals` decimals, "," as the decimal sign; Enter confirms.
+// Entry of a number with at most `decimals` decimals, "," as the decimal sign; Enter confirms. The field
+// takes no sign: a minus typed is refused with the error sound and a message under the field, and the
+// next confirmation only shows that message again, so that what follows the minus is never taken for the
+// number the person meant without a word.
 class NumberDialog : public FieldDialog {
     Q_OBJECT
 public:
     // What the typed number is stored as: a real, or a 64-bit integer (no decimals).
     enum class Kind { Real, Integer };
+
+    static inline const QString signRefusalText = QStringLiteral("Il valore non può essere negativo");
 
     NumberDialog(QWidget* context, int decimals, double initialValue, const QString& title,
                  Kind kind = Kind::Real);
@@ -25,4 +30,14 @@ public:
 
     std::optional<double> value() const;
     std::optional<qint64> integerValue() const;
+
+    // The message of a refused minus, for a number that cannot be negative in its own words.
+    void setSignRefusal(const QString& message) { m_signRefusal = message; }
+
+private:
+    void refused(const QString& attempt);
+
+    QString m_signRefusal = signRefusalText;
+    // A minus was refused since the last confirmation.
+    bool m_signRefused = false;
 };

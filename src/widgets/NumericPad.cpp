@@ -3,6 +3,7 @@
 #include "core/TextNotifier.h"
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
+#include "widgets/KeyRefusal.h"
 #include "widgets/WedgeScanWatch.h"
 
 #include <QApplication>
@@ -57,6 +58,11 @@ NumericPad::NumericPad(TextNotifier* value, std::function<void()> onConfirm, QWi
 bool NumericPad::addChar(const QString& key) {
     if (!m_value)
         return false;
+    // A key the value cannot take leaves it as it was, a preset value included, and is swallowed.
+    if (key != deleteKey && key != comma && !isDigit(key)) {
+        KeyRefusal::refuse(this);
+        return true;
+    }
     QString value = m_value->value();
     if (!m_touched) {
         value.clear();
@@ -66,13 +72,15 @@ bool NumericPad::addChar(const QString& key) {
     if (key == deleteKey) {
         value.chop(1);
     } else if (key == comma) {
-        if (value.isEmpty())
+        if (value.isEmpty()) {
             value = QStringLiteral("0,");
-        else if (value.contains(comma))
+        } else if (value.contains(comma)) {
+            KeyRefusal::refuse(this);
             handled = false;
-        else
+        } else {
             value += comma;
-    } else if (isDigit(key)) {
+        }
+    } else {
         value = replacedByDigit(value) ? key : value + key;
     }
     m_value->setValue(value);
@@ -80,6 +88,8 @@ bool NumericPad::addChar(const QString& key) {
 }
 
 bool NumericPad::handleKeyEvent(const QKeyEvent& event) {
+    // The pad takes its keys before any widget: the refusals of the run they belong to hear of them here.
+    KeyRefusal::heard(event);
     if (event.key() == Qt::Key_Backspace)
         return addChar(deleteKey);
     // The keypad's Enter confirms as Return does.

@@ -14,7 +14,8 @@ class TextNotifier;
 // either is scaled down as a whole to fit, never enlarged.
 //
 // A keyboard-wedge scanner typing while the pad is shown types a code, not a quantity (WedgeScanWatch):
-// the value is left as it was before the code's first key and the code goes to the scan instead.
+// the value is left as it was before the code's first key and the code goes to the scan instead. A key
+// the value cannot take (a letter, a sign, a second comma) leaves it as it was and plays the error sound.
 class NumericPad : public QWidget {
     Q_OBJECT
 public:

@@ -52,6 +52,10 @@ bool SearchTitleWidget::eventFilter(QObject* watched, QEvent* event) {
                 m_onClose();
             return true;
         }
+        if (key == Qt::Key_Down && m_onDown) {
+            m_onDown();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -7,7 +7,8 @@ class QLineEdit;
 
 // The search field of an app bar: one line of white text with the hint "Trova...", no border, calling
 // the change action at every edit. It takes the focus when first shown with `autofocus`; the back key
-// (or Escape) runs the close action instead of leaving the page.
+// (or Escape) runs the close action instead of leaving the page, and the down arrow the down action
+// (to the results).
 class SearchTitleWidget : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
                       QWidget* parent = nullptr);
 
     QLineEdit* field() const { return m_field; }
+    void setDownAction(std::function<void()> onDown) { m_onDown = std::move(onDown); }
     // The list's search text, shown when it differs from the field's.
     void setSearchText(const QString& text);
 
@@ -28,5 +30,6 @@ protected:
 private:
     QLineEdit* m_field;
     CloseAction m_onClose;
+    std::function<void()> m_onDown;
     bool m_autofocus;
 };

@@ -9,8 +9,9 @@ class QLineEdit;
 
 // Puts a line edit under one of the input rules of the value utilities (numeric, date mask, upper
 // case): every edit goes through the rule with the content before and after it, and the field shows
-// what the rule gives; when the rule keeps the old text the edit is refused and the field is left
-// exactly as it was.
+// what the rule gives; when the rule keeps the old text the edit is refused, the field is left exactly
+// as it was and, once the key proves a person's (KeyRefusal), the error sound plays and refused() tells
+// what the field was not given.
 class TextInputFilter : public QValidator {
     Q_OBJECT
 public:
@@ -27,6 +28,10 @@ public:
     }
 
     State validate(QString& input, int& pos) const override;
+
+Q_SIGNALS:
+    // The text the refused edit would have made.
+    void refused(const QString& attempt);
 
 private:
     Rule m_rule;

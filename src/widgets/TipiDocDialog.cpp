@@ -61,6 +61,7 @@ TipiDocDialog::TipiDocDialog(QWidget* context, const QList<TipiDoc>& tipi) : Bar
 InkWell* TipiDocDialog::buildRow(const TipiDoc& tipo) {
     auto* row = new InkWell;
     row->setObjectName(QStringLiteral("tipiDocRow"));
+    row->setFocusPolicy(Qt::StrongFocus);
     row->setFixedHeight(typeRowHeight);
     row->setBackground(tipo.flagExtra ? extraBackground : QColor(Qt::white));
     auto* layout = new QHBoxLayout(row);
@@ -101,4 +102,8 @@ void TipiDocDialog::resizeEvent(QResizeEvent* event) {
     BarrierDialog::resizeEvent(event);
     card()->setMinimumHeight(minHeight);
     card()->setMaximumHeight(std::max(minHeight, static_cast<int>(height() * maxHeightFactor)));
+}
+
+QWidget* TipiDocDialog::initialFocus(QWidget* first) const {
+    return m_rows.isEmpty() ? first : m_rows.constFirst();
 }

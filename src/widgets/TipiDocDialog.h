@@ -11,7 +11,8 @@ class InkWell;
 
 // The choice of a document type: a list under the title "Tipo documento", off-the-books types on a
 // light grey row. Neither a tap outside nor Escape closes it; a row closes it with that type's code,
-// the title's close icon with nothing.
+// the title's close icon with nothing. The keyboard starts on the first row; the arrows and Tab move
+// between the rows, Return or Space chooses.
 class TipiDocDialog : public BarrierDialog {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    QWidget* initialFocus(QWidget* first) const override;
 
 private:
     InkWell* buildRow(const TipiDoc& tipo);

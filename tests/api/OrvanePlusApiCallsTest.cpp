@@ -308,7 +308,7 @@ TEST_F(CallsTest, PreOrderIsStoredOnlyAfterASuccessfulAnswer) {
     int stored = 0;
     const auto store = [&](const ApiPreOrdineResult& r) {
         ++stored;
-        EXPECT_EQ(r.data->value("qta").toDouble(), 3.0);
+        EXPECT_EQ(r.data->value("quantita").toDouble(), 3.0);
     };
     EXPECT_TRUE(
         QCoro::waitFor(OrvanePlusApi::articoloPreOrdine("ART1", "C", "00012", "urgente", 3, store)).result);

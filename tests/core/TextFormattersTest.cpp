@@ -39,6 +39,9 @@ TEST(NumericTextFormatter, AcceptsNumbersUpToTheDecimals) {
         {2, "1", "1.5", "1,5"},
         {2, "12,34", "", ""},
         {2, "", "-", ""},
+        {2, "5", "-5", "5"}, // no sign, before the digits or after them
+        {2, "5", "5-", "5"},
+        {0, "5", "+5", "5"},
         {2, "", "1e5", ""},
         {2, "", "12.345", ""}, // a pasted point counts its decimals too
         {0, "12", "12,", "12"},

@@ -90,6 +90,9 @@ TEST_F(EtichettePrintTest, WithoutALabelPrinterNothingIsSent) {
     EXPECT_TRUE(service.requests().empty());
     EXPECT_TRUE(erp.requests().empty());
     EXPECT_TRUE(context.waitingTexts.isEmpty());
+    ASSERT_EQ(context.toasts.size(), 1u);
+    EXPECT_EQ(context.toasts[0].text, "Nessuna stampante per etichette definita");
+    EXPECT_EQ(context.toasts[0].kind, ViewContext::ToastKind::Error);
 }
 
 TEST_F(EtichettePrintTest, ThePointOfSaleServicePrintsTheRowsOnceBehindTheWaitingDialog) {
@@ -101,7 +104,9 @@ TEST_F(EtichettePrintTest, ThePointOfSaleServicePrintsTheRowsOnceBehindTheWaitin
     EXPECT_TRUE(erp.requests().empty());
     EXPECT_EQ(context.waitingTexts, QStringList({"Attendere..."}));
     EXPECT_EQ(context.waitingOpen, 0);
-    EXPECT_TRUE(context.toasts.empty());
+    ASSERT_EQ(context.toasts.size(), 1u);
+    EXPECT_EQ(context.toasts[0].text, "Etichette inviate in stampa");
+    EXPECT_EQ(context.toasts[0].kind, ViewContext::ToastKind::Success);
     EXPECT_EQ(switches(), 0);
 }
 

@@ -653,3 +653,27 @@ TEST_F(ArticoliDetailsTest, EveryPageOfTheArticleHasABackButtonThatClosesIt) {
         processEventsUntil([] { return detailPage() == nullptr; });
     }
 }
+
+TEST_F(ArticoliDetailsTest, APreOrderSentFromTheCardIsSaidAndShownOnTheCard) {
+    addParty("F00042", {{"ragSociale", "Bulloneria Nord"}});
+    addArticolo("00004", {{"descrizione", "Tasselli"}, {"fornitore", "00042"}});
+    QVariantMap rights = editRights();
+    rights.insert("articoli_preordini", true);
+    loadParamsWithRights(rights, {{"articoliIVADef", "22"}});
+    erp.reopen();
+    open(stored("00004"));
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(value("In PreOrdine"), QStringLiteral("No"));
+
+    ASSERT_TRUE(InfoCells::tap(details(), QStringLiteral("In PreOrdine")));
+    ASSERT_NE(UserDriver::waitUntilVisible(QStringLiteral("Preordine Articolo")), nullptr);
+    processEventsFor(300ms);
+    UserDriver::type(QStringLiteral("3"));
+    UserDriver::press(Qt::Key_Return);
+
+    EXPECT_TRUE(
+        toastShown(QStringLiteral("Articolo preordinato con successo"), ViewContext::ToastKind::Success));
+    EXPECT_EQ(server.requestsAt(QStringLiteral("/articolo/magazzino/preordine")).size(), 1u);
+    EXPECT_TRUE(processEventsUntil([] { return value("In PreOrdine") == QStringLiteral("3"); }))
+        << value("In PreOrdine").toStdString();
+}

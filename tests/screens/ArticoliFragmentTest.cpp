@@ -8,6 +8,7 @@
 #include "models/DocT.h"
 #include "screens/articoli/ArticoliCardItem.h"
 #include "screens/articoli/ArticoliListItem.h"
+#include "screens/articoli/ArticoliMoreOptions.h"
 #include "screens/articoli/ArticoliScreens.h"
 #include "screens/articoli/CategorieInnerFragmentState.h"
 #include "shell/AppBarProvider.h"
@@ -21,6 +22,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/BottomNavigationBar.h"
 #include "widgets/ShrinkToFitLabel.h"
 
@@ -451,4 +453,48 @@ TEST_F(ArticoliFragmentTest, ABrandPickedInTheDrawerListsThatBrandsGoodsAndShows
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), QStringLiteral("Sole di Puglia"));
     closeCatalogue(catalogue);
+}
+
+// End goes to the last article loaded, the next page coming as it nears; the row is framed, whole in view,
+// however much taller than estimated the rows before it are.
+TEST_F(ArticoliFragmentTest, EndAndHomeGoToTheLastArticleLoadedAndTheFirstAndShowThem) {
+    // Pre-orders give each row its menu button.
+    loadParamsWithRights({{"articoli_preordini", true}});
+    for (int n = 10; n < 130; ++n)
+        addArticolo(QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')),
+                    {{"descrizione", QStringLiteral("Vite %1").arg(n, 3, 10, QLatin1Char('0'))},
+                     {"inventario", "S"}});
+    ArticoliFragment* catalogue = showCatalogue();
+    LazyListView* list = catalogue->activePage()->layoutView();
+    ASSERT_NE(list, nullptr);
+    list->setFocus(Qt::TabFocusReason);
+    auto* frame = list->viewport()->findChild<QWidget*>(QStringLiteral("currentRowFrame"));
+    ASSERT_NE(frame, nullptr);
+    const auto framed = [&]() -> QString {
+        for (auto* row : visibleRows<ArticoliListItem>())
+            if (frame->isVisible() && row->geometry() == frame->geometry() &&
+                list->viewport()->rect().contains(frame->geometry()))
+                return row->articolo().descrizione;
+        return QString();
+    };
+    EXPECT_EQ(framed(), QStringLiteral("Matita rossa"));
+
+    UserDriver::press(Qt::Key_End);
+    // Matita rossa, Penna blu, then the screws from 010: the fiftieth is 057.
+    EXPECT_EQ(framed(), QStringLiteral("Vite 057"));
+    EXPECT_TRUE(
+        processEventsUntil([&] { return catalogue->activePage()->modelsBloc().itemsCount() == 100; }));
+    processEventsFor(100ms);
+    EXPECT_EQ(framed(), QStringLiteral("Vite 057")) << "the next page moved the row out of view";
+    UserDriver::press(Qt::Key_Home);
+    EXPECT_EQ(framed(), QStringLiteral("Matita rossa"));
+    EXPECT_EQ(list->scrollPixels(), 0);
+
+    // From a row's menu button, reached with Tab, End moves the list, which takes the keyboard to show it.
+    auto* options = visibleRows<ArticoliListItem>().first()->findChild<ArticoliMoreOptions*>();
+    ASSERT_NE(options, nullptr);
+    options->setFocus(Qt::TabFocusReason);
+    UserDriver::press(Qt::Key_End);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(framed(), QStringLiteral("Vite 107")) << "the hundredth article loaded";
 }

@@ -6,6 +6,7 @@
 #include "screens/incassi/EstrattoContoFragment.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "shell/ScaffoldBloc.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/NumberDialog.h"
@@ -221,37 +222,35 @@ TEST_F(EstrattoContoEditDialogTest, ARegisterTakesNoAmountBelowZeroNorMoreThanIs
     };
     struct Case {
         QString code;
-        QString digits;
-        bool negative;       // the minus sign typed before the digits, once they are in
+        QString typed;       // a minus in it is refused: the amount is not taken, the register left alone
         std::string importi; // of "CON", "BAN" and "ABB" afterwards
-        QString refusal;
     };
     const Case cases[] = {
-        {"BAN", "50", true, "100||", EstrattoContoEditDialogState::importoRefused},
-        {"BAN", "150", false, "0|100|", ""},
-        {"ABB", "0,01", false, "0|100|0", ""},
-        {"ABB", "50", true, "0|100|0", EstrattoContoEditDialogState::importoRefused},
-        {"BAN", "0", false, "100|0|0", ""},
-        {"BAN", "30", false, "70|30|0", ""},
+        {"BAN", "-50", "100||"},   {"BAN", "150", "0|100|"}, {"ABB", "0,01", "0|100|0"},
+        {"ABB", "5-0", "0|100|0"}, {"BAN", "0", "100|0|0"},  {"BAN", "30", "70|30|0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.code + (c.negative ? " -" : " ") + c.digits).toStdString());
+        SCOPED_TRACE(c.typed.toStdString());
+        RecordedSounds sounds;
         tap(dialog->registerRow(c.code));
         ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() != nullptr; }));
         processEventsFor(200ms);
-        UserDriver::type(c.digits);
-        if (c.negative) {
-            UserDriver::press(Qt::Key_Home);
-            UserDriver::type(QStringLiteral("-"));
-        }
+        NumberDialog* number = DialogDriver::visible<NumberDialog>();
+        UserDriver::type(c.typed);
         UserDriver::press(Qt::Key_Return);
+        if (c.typed.contains('-')) {
+            processEventsFor(200ms);
+            ASSERT_EQ(DialogDriver::visible<NumberDialog>(), number)
+                << "the amount after the minus was taken";
+            EXPECT_FALSE(number->field()->text().contains('-'));
+            EXPECT_EQ(number->field()->errorText(), EstrattoContoEditDialogState::importoRefused);
+            EXPECT_EQ(sounds.errors(), 1);
+            UserDriver::press(Qt::Key_Escape);
+        }
         ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; }));
         processEventsFor(200ms);
 
         EXPECT_EQ(importi(), c.importi);
-        if (!c.refusal.isEmpty()) {
-            EXPECT_TRUE(toasts().contains(c.refusal)) << toasts().join('|').toStdString();
-        }
     }
 
     confirmTill();

@@ -318,29 +318,33 @@ TEST_F(EstrattoContoIncassoTest, APartlyPaidItemIsCollectedForWhatItStillHasOpen
 TEST_F(EstrattoContoIncassoTest, ATypedAmountNotAboveZeroIsRefusedAndRecordsNothing) {
     struct Case {
         QString party;
-        QString digits;
-        bool negative; // the minus sign typed before the digits, once they are in
+        QString typed; // a minus in it is refused under the field, and the amount is not taken
     };
-    for (const Case& c : {Case{"C00001", "50", true}, Case{"C00001", "0", false}, Case{"F00002", "50", true},
-                          Case{"F00002", "0", false}}) {
-        SCOPED_TRACE((c.party + (c.negative ? " -" : " ") + c.digits).toStdString());
+    for (const Case& c :
+         {Case{"C00001", "-50"}, Case{"C00001", "0"}, Case{"F00002", "5-0"}, Case{"F00002", "0"}}) {
+        SCOPED_TRACE((c.party + " " + c.typed).toStdString());
         download();
         showStatementOf(c.party);
         choose(QStringLiteral("Digita importo"));
         ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<NumberDialog>() != nullptr; }));
         NumberDialog* dialog = DialogDriver::visible<NumberDialog>();
         processEventsFor(200ms);
-        DialogDriver::type(dialog, c.digits);
-        if (c.negative) {
-            DialogDriver::pressKey(dialog, Qt::Key_Home);
-            DialogDriver::type(dialog, QStringLiteral("-"));
-        }
+        DialogDriver::type(dialog, c.typed);
         DialogDriver::pressKey(dialog, Qt::Key_Return);
         processEventsFor(400ms);
+        if (c.typed.contains('-')) {
+            ASSERT_EQ(DialogDriver::visible<NumberDialog>(), dialog)
+                << "the amount after the minus was taken";
+            EXPECT_EQ(dialog->field()->text(), QStringLiteral("50"));
+            EXPECT_EQ(dialog->field()->errorText(), EstrattoContoEditDialogState::importoRefused);
+            DialogDriver::pressKey(dialog, Qt::Key_Escape);
+            processEventsFor(400ms);
+        } else {
+            EXPECT_TRUE(toasts().contains(EstrattoContoEditDialogState::importoRefused));
+        }
 
         EXPECT_EQ(DialogDriver::visible<NumberDialog>(), nullptr);
         EXPECT_EQ(page(), nullptr);
-        EXPECT_TRUE(toasts().contains(EstrattoContoEditDialogState::importoRefused));
         EXPECT_TRUE(company.rows("IncassiPagamenti").isEmpty());
         EXPECT_EQ(item("0000000102"), std::pair(120.0, 120.0));
         EXPECT_EQ(item("0000000202"), std::pair(-60.0, -60.0));

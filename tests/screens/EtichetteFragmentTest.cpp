@@ -10,6 +10,8 @@
 #include "core/PrefManager.h"
 #include "core/PreferenceStore.h"
 #include "data/SqliteConnection.h"
+#include "screens/articoli/ArticoliListItem.h"
+#include "screens/articoli/ArticoliMoreOptions.h"
 #include "screens/articoli/ArticoloQuantita.h"
 #include "screens/articoli/RettificaRapidaFragment.h"
 #include "screens/articoli/RettificaRapidaScreens.h"
@@ -140,6 +142,7 @@ TEST_F(EtichetteFragmentTest, QuickModeAddsOneLabelPerScanAndStampaTurnsThemGree
     EXPECT_EQ(prints(), QList<QStringList>({{"00001 x 1", "00001 x 1", "00001 x 1"}}));
     for (const QVariantMap& row : stored())
         EXPECT_EQ(row.value("printed").toInt(), -1);
+    EXPECT_TRUE(toasts().contains("Etichette inviate in stampa")) << toasts().join(" | ").toStdString();
 }
 
 TEST_F(EtichetteFragmentTest, StampaSendsEveryUnprintedLabelOfTheListBeyondTheLoadedPage) {
@@ -155,10 +158,10 @@ TEST_F(EtichetteFragmentTest, StampaSendsEveryUnprintedLabelOfTheListBeyondTheLo
     EXPECT_EQ(prints()[0].size(), 55);
     EXPECT_FALSE(prints()[0].contains("00001 x 4"));
 
-    // Everything is printed now: "Stampa" sends nothing, "Stampa tutte" sends all again.
+    // Everything is printed now: "Stampa" sends nothing and says so, "Stampa tutte" sends all again.
     choose("stampa");
     ASSERT_TRUE(sheetClosed());
-    processEventsFor(200ms);
+    ASSERT_TRUE(processEventsUntil([this] { return toasts().contains("Nessuna etichetta da stampare"); }));
     EXPECT_EQ(labelService.prints().size(), 1u);
     choose("stampaTutte");
     ASSERT_TRUE(processEventsUntil([this] { return labelService.prints().size() == 2; }));
@@ -365,6 +368,77 @@ TEST_F(EtichetteFragmentTest, TheListHearsTheScannerAgainOnceTheEditorIsConfirme
         quantities << row.value(QStringLiteral("quantita")).toDouble();
     std::sort(quantities.begin(), quantities.end());
     EXPECT_EQ(quantities, (QList<double>{2, 3}));
+}
+
+namespace {
+// The catalogue's row menu, "Etichette" on an article, three labels typed and Return.
+class CatalogueLabelsTest : public EtichetteFragmentTest {
+protected:
+    void printThreeLabelsOfVitiInox() {
+        // Pre-orders keep the row menu offered without a label printer.
+        loadParamsWithRights({{"articoli_labels_print", true}, {"articoli_preordini", true}},
+                             {{"listinoDef", "1"}});
+        erp.reopen();
+        // The catalogue lists stock articles.
+        company.db().execute("UPDATE Articoli SET inventario = 'S'");
+        showCatalogue();
+        QList<ArticoliListItem*> articles;
+        ASSERT_TRUE(
+            processEventsUntil([&] { return (articles = visibleRows<ArticoliListItem>()).size() == 2; }));
+        // By description: "Bulloni", then "Viti inox".
+        ASSERT_EQ(articles.last()->articolo().codice, QStringLiteral("00001"));
+        auto* menu = articles.last()->findChild<ArticoliMoreOptions*>();
+        ASSERT_NE(menu, nullptr);
+        UserDriver::click(menu);
+        ASSERT_NE(UserDriver::waitUntilVisible(ArticoliMoreOptions::etichette), nullptr);
+        ASSERT_TRUE(UserDriver::click(ArticoliMoreOptions::etichette));
+        ASSERT_NE(waitForEditorPage<EtichetteEditRowDialog>(), nullptr);
+        UserDriver::type(QStringLiteral("3"));
+        UserDriver::press(Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([] { return editor<EtichetteEditRowDialog>() == nullptr; }));
+    }
+};
+} // namespace
+
+TEST_F(CatalogueLabelsTest, WithoutALabelPrinterTheLabelsWaitInTheLabelListAndNothingIsSent) {
+    PrefManager::changePrinterLabelArticoli(PrinterLabelArticoliType::none);
+    ASSERT_NO_FATAL_FAILURE(printThreeLabelsOfVitiInox());
+
+    EXPECT_TRUE(processEventsUntil([this] {
+        return toasts().contains("Nessuna stampante per etichette definita");
+    })) << toasts().join(" | ").toStdString();
+    const QList<QVariantMap> labels = stored();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].value("codiceArticolo").toString(), QStringLiteral("00001"));
+    EXPECT_EQ(labels[0].value("quantita").toDouble(), 3);
+    EXPECT_EQ(labels[0].value("printed").toInt(), 0);
+    EXPECT_TRUE(labelService.requests().empty());
+    EXPECT_TRUE(server.requestsAt("/articolo/labels/print").empty());
+}
+
+TEST_F(CatalogueLabelsTest, WithALabelPrinterTheLabelsAreSentOnceAndThatIsSaid) {
+    for (const auto printer : {PrinterLabelArticoliType::orvane_pos, PrinterLabelArticoliType::orvane_plus}) {
+        SCOPED_TRACE(int(printer));
+        PrefManager::changePrinterLabelArticoli(printer);
+        const std::size_t before =
+            labelService.prints().size() + server.requestsAt("/articolo/labels/print").size();
+        ASSERT_NO_FATAL_FAILURE(printThreeLabelsOfVitiInox());
+
+        EXPECT_TRUE(processEventsUntil([this] { return toasts().contains("Etichette inviate in stampa"); }))
+            << toasts().join(" | ").toStdString();
+        processEventsFor(200ms);
+        const auto sentToErp = server.requestsAt("/articolo/labels/print");
+        EXPECT_EQ(labelService.prints().size() + sentToErp.size(), before + 1);
+        if (printer == PrinterLabelArticoliType::orvane_pos) {
+            EXPECT_EQ(prints().last(), QStringList({"00001 x 3"}));
+        } else {
+            ASSERT_FALSE(sentToErp.empty());
+            EXPECT_TRUE(sentToErp.back().body.contains("\"count\":3")) << sentToErp.back().body.toStdString();
+        }
+        EXPECT_TRUE(stored().isEmpty()) << "a label printed at once is not kept";
+        EXPECT_TRUE(
+            processEventsUntil([this] { return !toasts().contains("Etichette inviate in stampa"); }, 10s));
+    }
 }
 
 TEST(EtichetteDrawerPages, TheDrawerOpensTheLabelListAndTheQuickAdjustment) {

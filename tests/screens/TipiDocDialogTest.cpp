@@ -13,9 +13,13 @@
 #include "support/ParamsFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
+#include "widgets/AppColors.h"
 #include "widgets/DialogsTitle.h"
 #include "widgets/InkWell.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -163,4 +167,41 @@ TEST_F(TipiDocChoice, WithoutServerParametersTheChoiceFails) {
     Params::close();
     EXPECT_THROW(waitForTask(DocumentoDialogs::showTipiDocDialog(context, QStringLiteral("C"))),
                  InvalidParamsException);
+}
+
+TEST_F(TipiDocChoice, TheKeyboardStartsOnTheFirstRowMovesWithArrowsAndTabAndChoosesWithReturnOrSpace) {
+    tipo("FT", "Fattura", "VEN");
+    tipo("DT", "Documento di trasporto", "VEN");
+    tipo("BO", "Bolla", "VEN");
+    QApplication::setActiveWindow(&window);
+    const struct {
+        QList<Qt::Key> keys;
+        QString chosen;
+    } cases[] = {
+        {{Qt::Key_Return}, "BO"},
+        {{Qt::Key_Down, Qt::Key_Return}, "DT"},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, "FT"},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Enter}, "DT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        auto answer = choose("C");
+        TipiDocDialog* dialog = shown();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(descriptions(dialog), (QStringList{"Bolla", "Documento di trasporto", "Fattura"}));
+        processEventsFor(200ms);
+        for (const Qt::Key key : c.keys) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                auto* focused = qobject_cast<InkWell*>(QApplication::focusWidget());
+                ASSERT_NE(focused, nullptr) << "no row holds the keyboard";
+                // The row holding the keyboard shows it.
+                const QImage drawn = focused->grab().toImage();
+                EXPECT_EQ(drawn.pixelColor(1, drawn.height() / 2), AppColors::accent);
+            }
+            UserDriver::press(key);
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
+        EXPECT_EQ(answer->value, c.chosen);
+        processEventsUntil([] { return DialogDriver::visible<TipiDocDialog>() == nullptr; });
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "shell/AppBarProvider.h"
 #include "support/TestEnvironment.h"
+#include "widgets/InkWell.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -15,12 +16,13 @@ QCoro::Task<QList<NumberRow>> readNumbers(int total, std::shared_ptr<QueryLog> l
     log->searches << search;
     log->filters << filters;
     log->offsets << offset;
-    QList<NumberRow> rows;
+    QList<NumberRow> found;
+    for (int n = 0; n < total; ++n)
+        if (QString::number(n).contains(search))
+            found.append(NumberRow{n});
     const int from = std::max(0, offset);
-    const int to = limit < 0 ? total : std::min(total, from + limit);
-    for (int n = from; n < to; ++n)
-        rows.append(NumberRow{n});
-    co_return rows;
+    const int to = limit < 0 ? int(found.size()) : std::min(int(found.size()), from + limit);
+    co_return found.mid(from, std::max(0, to - from));
 }
 
 QLabel* textCell(const QString& text) {
@@ -44,8 +46,12 @@ std::unique_ptr<ListModelBloc<NumberRow>> NumberListState::createModelsBloc() {
 }
 
 QWidget* NumberListState::buildItem(const NumberRow& item) {
-    QLabel* row = textCell(QStringLiteral("Riga %1").arg(item.n));
+    auto* row = new InkWell;
     row->setFixedHeight(40);
+    auto* layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(textCell(QStringLiteral("Riga %1").arg(item.n)));
+    QObject::connect(row, &InkWell::tapped, this, [this, n = item.n] { tapped << n; });
     return row;
 }
 

@@ -22,7 +22,8 @@ struct QueryLog {
     QList<int> offsets;
 };
 
-// A list of `total` numbered rows read from memory, recording every query.
+// A list of `total` numbered rows read from memory (those whose number holds the search text), recording
+// every query; each row is a surface that records its taps.
 class NumberListState : public BaseFragmentStateList<NumberRow> {
 public:
     NumberListState(BaseListFragment view, int total, std::shared_ptr<QueryLog> log);
@@ -30,6 +31,9 @@ public:
     bool card = false;
     bool single = false;
     FilterItems filterItems;
+
+    // The rows tapped, by number.
+    QList<int> tapped;
 
     bool useCardLayout() const override { return card; }
     bool useSingleLayout() const override { return single; }

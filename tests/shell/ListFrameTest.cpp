@@ -3,9 +3,11 @@
 #include "core/AppEvents.h"
 #include "shell/AppBarProvider.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/BackGuard.h"
 #include "widgets/SearchTitleWidget.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -239,4 +241,85 @@ TEST(ListFrameTest, TheSearchFieldShowsASearchTextSetByTheScreen) {
     list.state->changeSearchText(QStringLiteral("8001234"), false);
     ASSERT_NE(list.state->searchField(), nullptr);
     EXPECT_EQ(list.state->searchField()->field()->text(), QStringLiteral("8001234"));
+}
+
+namespace {
+// The row the keyboard is on, as the list shows it: the row its frame is drawn over; -1 for none.
+int currentRow(const ListFrameFixture& list) {
+    LazyListView* view = list.state->layoutView();
+    auto* frame = view ? view->viewport()->findChild<QWidget*>(QStringLiteral("currentRowFrame")) : nullptr;
+    if (!frame || !frame->isVisible())
+        return -1;
+    // Drawn over the row: later among the viewport's children.
+    const QObjectList& stack = view->viewport()->children();
+    for (auto it = view->builtCells().cbegin(); it != view->builtCells().cend(); ++it)
+        if (it.value()->isVisible() && it.value()->geometry() == frame->geometry() &&
+            stack.indexOf(frame) > stack.indexOf(it.value()))
+            return it.key();
+    return -1;
+}
+} // namespace
+
+TEST(ListFrameTest, ASearchOfOneResultOpensItWithDownAndReturn) {
+    ListFrameFixture list(120);
+    list.show();
+    QApplication::setActiveWindow(&list.window);
+    list.state->openSearch();
+    SearchTitleWidget* search = list.state->searchField();
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(processEventsUntil([search] { return search->field()->hasFocus(); }, 1s));
+    UserDriver::type(QStringLiteral("119"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return list.state->modelsBloc().searchText() == QStringLiteral("119") &&
+                   list.state->modelsBloc().state().isLoaded() && list.state->modelsBloc().itemsCount() == 1;
+        },
+        3s));
+    processEventsFor(50ms);
+
+    UserDriver::press(Qt::Key_Down);
+    EXPECT_TRUE(list.state->layoutView()->hasFocus());
+    EXPECT_EQ(currentRow(list), 0) << "the current row shows";
+    UserDriver::press(Qt::Key_Return);
+    EXPECT_EQ(list.state->tapped, QList<int>{119});
+}
+
+TEST(ListFrameTest, TheKeysMoveTheCurrentRowByOneAScreenAndToTheEnds) {
+    ListFrameFixture list(120);
+    list.show();
+    QApplication::setActiveWindow(&list.window);
+    ASSERT_TRUE(list.waitLoaded(50));
+    LazyListView* view = list.state->layoutView();
+    view->clearFocus();
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(currentRow(list), 0) << "reached with Tab, the list offers its first row";
+
+    UserDriver::press(Qt::Key_Down);
+    UserDriver::press(Qt::Key_Down);
+    UserDriver::press(Qt::Key_Up);
+    EXPECT_EQ(currentRow(list), 1);
+
+    // A screen of rows 40 high: the current row keeps its place on the screen.
+    const int screen = view->viewport()->height() / 40;
+    UserDriver::press(Qt::Key_PageDown);
+    EXPECT_NEAR(currentRow(list), 1 + screen, 1);
+    EXPECT_NEAR(view->scrollPixels(), view->viewport()->height(), 40);
+    UserDriver::press(Qt::Key_PageUp);
+    EXPECT_EQ(currentRow(list), 1);
+    EXPECT_EQ(view->scrollPixels(), 0);
+
+    // End: the last row loaded, not the loader below it, and the next page comes as it nears.
+    UserDriver::press(Qt::Key_End);
+    EXPECT_EQ(currentRow(list), 49);
+    ASSERT_TRUE(list.waitLoaded(100));
+    UserDriver::press(Qt::Key_End);
+    EXPECT_EQ(currentRow(list), 99);
+    UserDriver::press(Qt::Key_Home);
+    EXPECT_EQ(currentRow(list), 0);
+    EXPECT_EQ(view->scrollPixels(), 0);
+
+    UserDriver::press(Qt::Key_Down);
+    UserDriver::press(Qt::Key_Space);
+    UserDriver::press(Qt::Key_Return);
+    EXPECT_EQ(list.state->tapped, (QList<int>{1, 1}));
 }

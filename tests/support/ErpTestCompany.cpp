@@ -26,6 +26,11 @@ void ErpTestCompany::switchAddress() {
     select();
 }
 
+void ErpTestCompany::reopen() {
+    select();
+    OrvanePlusApi::initialize();
+}
+
 void ErpTestCompany::select() {
     QCoro::waitFor(PrefManager::selectCompany(m_company));
 }

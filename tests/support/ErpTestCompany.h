@@ -19,6 +19,9 @@ public:
 
     // Flips to the other address and chooses the company again, which forgets the time of the switch.
     void switchAddress();
+    // Chooses the company again and makes the API client anew, both of which closing the parameters
+    // drops: for a test that loads other parameters.
+    void reopen();
 
 private:
     void select();

@@ -127,10 +127,22 @@ void FakeErpServer::serveArticles() {
         article.remove(QStringLiteral("_listini"));
         return ok(article);
     });
-    serve("GET", "/articolo/magazzino/preordine", [](const Request& request) {
-        return ok(QJsonObject{{QStringLiteral("articolo"), queryValue(request, QStringLiteral("articolo"))},
-                              {QStringLiteral("qta"), queryValue(request, QStringLiteral("qta")).toDouble()},
-                              {QStringLiteral("note"), queryValue(request, QStringLiteral("note"))}});
+    // The server answers with the pre-order row it keeps, one for each article and supplier.
+    serve("GET", "/articolo/magazzino/preordine", [this](const Request& request) {
+        const QString articolo = queryValue(request, QStringLiteral("articolo"));
+        const QString flagCF = queryValue(request, QStringLiteral("flagcf"));
+        const QString clifor = queryValue(request, QStringLiteral("clifor"));
+        const QString key = articolo + QLatin1Char('/') + flagCF + clifor;
+        if (!preOrdiniIds.contains(key))
+            preOrdiniIds.insert(key, int(preOrdiniIds.size()) + 1);
+        return ok(
+            QJsonObject{{QStringLiteral("id"), preOrdiniIds.value(key)},
+                        {QStringLiteral("flagCF"), flagCF},
+                        {QStringLiteral("clienteFornitore"), clifor},
+                        {QStringLiteral("codiceArticolo"), articolo},
+                        {QStringLiteral("quantita"), queryValue(request, QStringLiteral("qta")).toDouble()},
+                        {QStringLiteral("utente"), 1},
+                        {QStringLiteral("note"), queryValue(request, QStringLiteral("note"))}});
     });
     serve("GET", "/articolo/magazzino/rettifica", [this](const Request& request) {
         const QString key = queryValue(request, QStringLiteral("articolo")) + QLatin1Char('/') +

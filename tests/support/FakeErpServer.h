@@ -68,6 +68,8 @@ public:
     QJsonArray schedaContabile;
     // Stock per article and warehouse, as "/articolo/magazzino/rettifica" last set it.
     QHash<QString, double> esistenze;
+    // The id of each pre-order "/articolo/magazzino/preordine" keeps, by article, party kind and code.
+    QHash<QString, int> preOrdiniIds;
     int nextImageId = 1;
     // The code "/clientefornitore/send" gives a new party (a key without code), then the next one.
     int nextClienteFornitoreCode = 90001;

@@ -1,17 +1,22 @@
 #include "DialogDriver.h"
 
 #include "core/NumericTextFormatter.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/DateDialog.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/NumberDialog.h"
 #include "widgets/TextInputFilter.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <limits>
+
+using namespace std::chrono_literals;
 
 namespace {
 class NumberDateDialogs : public ::testing::Test {
@@ -190,6 +195,50 @@ TEST_F(NumberDateDialogs, EmptyNumberIsZeroAndALoneCommaIsRefusedWithAMessage) {
     DialogDriver::pressKey(dialog, Qt::Key_Return);
     ASSERT_TRUE(finished(comma));
     EXPECT_EQ(comma->value, 0.5);
+}
+
+// Keys typed as a person types them: each refused key leaves the field as it was and sounds the error
+// once the keys prove a person's; a minus also says why under the field, and the first Return after it
+// only says it again, so that the number typed after the minus is not taken without a word.
+TEST_F(NumberDateDialogs, AKeyTheNumberCannotTakeIsRefusedWithTheErrorSoundAndAMinusIsSaid) {
+    QApplication::setActiveWindow(host.get());
+    const QString negative = QStringLiteral("Il valore non può essere negativo");
+    const struct {
+        QString typed;
+        QStringList shown; // after each key
+        bool minus;
+    } cases[] = {
+        {"-50", {"0", "5", "50"}, true},
+        {"5-0", {"5", "5", "50"}, true},
+        {"abc", {"0", "0", "0"}, false},
+        {"1,234", {"1", "1,", "1,2", "1,23", "1,23"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        RecordedSounds sounds;
+        auto answer = launch(numberDialog(host.get(), 2, 0));
+        auto* dialog = shown<NumberDialog>();
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < c.typed.size(); ++i) {
+            UserDriver::type(c.typed.mid(i, 1));
+            EXPECT_EQ(edit(dialog)->text(), c.shown.at(i)) << "after key " << i;
+        }
+        EXPECT_TRUE(processEventsUntil([&] { return sounds.errors() == 1; }, 1s));
+        EXPECT_FALSE(answer->done);
+        EXPECT_EQ(dialog->field()->errorText(), c.minus ? negative : QString());
+
+        UserDriver::press(Qt::Key_Return);
+        processEventsFor(50ms);
+        EXPECT_EQ(answer->done, !c.minus) << "what followed the minus was taken at once";
+        if (c.minus) {
+            EXPECT_EQ(dialog->field()->errorText(), negative);
+            UserDriver::press(Qt::Key_Return);
+        }
+        ASSERT_TRUE(finished(answer));
+        EXPECT_EQ(answer->value, QString(c.shown.constLast()).replace(',', '.').toDouble());
+        EXPECT_EQ(sounds.errors(), 1);
+        processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; });
+    }
 }
 
 TEST_F(NumberDateDialogs, DateMaskAddsSlashesAndRefusesImpossiblePlaces) {

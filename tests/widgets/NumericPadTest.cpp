@@ -1,6 +1,7 @@
 #include "widgets/NumericPad.h"
 
 #include "core/TextNotifier.h"
+#include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/BarcodeScanRouter.h"
@@ -53,7 +54,7 @@ TEST_F(PadScreen, KeysFollowTheFirstKeyAndCommaRules) {
         {"12", {"5", "3", ",", ",", "7", "<"}, {"5", "53", "53,", "53,", "53,7", "53,"}},
         {"12", {"<"}, {""}},
         {"12", {","}, {"0,"}},
-        {"12", {"A"}, {""}},
+        {"12", {"A", "5"}, {"12", "5"}}, // a refused key leaves the preset, and the first key rule
         {"", {",", "5"}, {"0,", "0,5"}},
         {"0", {"5"}, {"5"}},
         {"00", {"5"}, {"5"}},
@@ -98,6 +99,26 @@ TEST_F(PadScreen, HardwareKeysTypeDigitsPointAsCommaAndDeleteWhereverTheFocusIs)
     UserDriver::press(Qt::Key_Space);
     EXPECT_EQ(value.value(), QStringLiteral("4,2"));
     EXPECT_EQ(confirmations, 0);
+}
+
+TEST_F(PadScreen, AKeyTheValueCannotTakeLeavesItAsItWasWithTheErrorSound) {
+    RecordedSounds sounds;
+    for (const QString key : {"-", "a"}) {
+        UserDriver::type(key);
+        EXPECT_EQ(value.value(), QStringLiteral("12")) << key.toStdString();
+    }
+    EXPECT_TRUE(processEventsUntil([&] { return sounds.errors() == 1; }, 1s));
+    processEventsFor(300ms);
+    EXPECT_EQ(sounds.errors(), 1) << "one run of keys, one sound";
+    UserDriver::type(QStringLiteral("5,,"), 300ms);
+    EXPECT_EQ(value.value(), QStringLiteral("5,"));
+    // The second comma, which the pad does not take, goes on to the window once the run is judged.
+    EXPECT_TRUE(processEventsUntil([&] { return sounds.errors() == 2; }, 1s));
+    UserDriver::type(QStringLiteral("x"));
+    UserDriver::press(Qt::Key_Return);
+    EXPECT_EQ(sounds.errors(), 3) << "Enter tells the refusal before it confirms";
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(value.value(), QStringLiteral("5,"));
 }
 
 TEST_F(PadScreen, EnterConfirmsOncePerPressAndKeepsTheValue) {

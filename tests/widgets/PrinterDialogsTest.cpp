@@ -1,6 +1,8 @@
 #include "DialogDriver.h"
 
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
+#include "widgets/AppColors.h"
 #include "widgets/ChoiceDialog.h"
 #include "widgets/DialogsTitle.h"
 #include "widgets/PrinterDialogs.h"
@@ -8,7 +10,9 @@
 
 #include <QPushButton>
 
+#include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -114,6 +118,38 @@ TEST_P(PrinterDialogs, OffersItsOptionsInOrderAndYieldsTheTappedOne) {
         ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
         EXPECT_EQ(answer->value, dialogCase.values.at(std::size_t(index)))
             << dialogCase.options.at(index).toStdString();
+    }
+}
+
+// The keyboard starts on the first row; Down and Tab go to the next one; Return, Enter or Space choose
+// the row that shows the focus.
+TEST_P(PrinterDialogs, TheArrowsAndTabMoveBetweenTheRowsAndReturnOrSpaceChooses) {
+    const DialogCase& dialogCase = GetParam();
+    QApplication::setActiveWindow(host.get());
+    for (const Qt::Key choose : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter}) {
+        for (const Qt::Key move : {Qt::Key_Down, Qt::Key_Tab}) {
+            const int last = int(dialogCase.options.size()) - 1;
+            SCOPED_TRACE(testing::Message() << "move " << move << ", choose " << choose);
+            auto answer = dialogCase.open(host.get());
+            ChoiceDialog* dialog = shown();
+            ASSERT_NE(dialog, nullptr);
+            processEventsFor(std::chrono::milliseconds(200));
+            EXPECT_EQ(QApplication::focusWidget(), dialog->rows().first());
+            for (int step = 0; step < last; ++step)
+                UserDriver::press(move);
+            UserDriver::press(Qt::Key_Up);
+            EXPECT_EQ(QApplication::focusWidget(), dialog->rows().at(last - 1)) << "Up goes back a row";
+            UserDriver::press(Qt::Key_Down);
+            QPushButton* row = dialog->rows().at(last);
+            ASSERT_EQ(QApplication::focusWidget(), row);
+            const QImage drawn = row->grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(1, drawn.height() / 2), AppColors::accent)
+                << "the focus does not show";
+            UserDriver::press(choose);
+            ASSERT_TRUE(processEventsUntil([&] { return answer->done; }));
+            EXPECT_EQ(answer->value, dialogCase.values.at(std::size_t(last)));
+            processEventsUntil([] { return DialogDriver::visible<ChoiceDialog>() == nullptr; });
+        }
     }
 }
 

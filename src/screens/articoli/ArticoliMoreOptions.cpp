@@ -6,6 +6,7 @@
 #include "models/Etichette.h"
 #include "screens/articoli/ArticoliTaglieColoriDialog.h"
 #include "shell/WidgetViewContext.h"
+#include "widgets/InkWell.h"
 #include "widgets/MaterialColors.h"
 
 #include <QMenu>
@@ -31,10 +32,16 @@ ArticoliMoreOptions::ArticoliMoreOptions(Articoli articolo, QWidget* parent)
     connect(this, &QToolButton::clicked, this, &ArticoliMoreOptions::openMenu);
 }
 
-// The bare glyph, with no button frame in any state; painted here rather than through a style sheet, which
-// would make every catalogue row's polish many times dearer.
+// The bare glyph, with no button frame, but a tint while it holds the keyboard; painted here rather than
+// through a style sheet, which would make every catalogue row's polish many times dearer.
 void ArticoliMoreOptions::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(InkWell::focusTint());
+        painter.drawRoundedRect(rect(), 6, 6);
+    }
     painter.setPen(MaterialColors::grey600);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());

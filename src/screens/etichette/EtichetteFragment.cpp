@@ -1,6 +1,5 @@
 #include "screens/etichette/EtichetteFragment.h"
 
-#include "core/PrefManager.h"
 #include "models/ArticoliServerActions.h"
 #include "screens/etichette/EtichetteBottomSheet.h"
 #include "screens/etichette/EtichetteListItem.h"
@@ -109,10 +108,10 @@ QCoro::Task<> EtichetteFragment::print(bool all) {
         QList<Etichette> labels = co_await std::move(reading);
         if (!all)
             labels.removeIf([](const Etichette& label) { return label.printed; });
-        if (labels.isEmpty() || !self)
+        if (!self)
             co_return;
-        if (!PrefManager::usePrinterLabelArticoli()) {
-            context.toastError(QStringLiteral("Nessuna stampante per etichette definita"));
+        if (labels.isEmpty()) {
+            context.toast(QStringLiteral("Nessuna etichetta da stampare"));
             co_return;
         }
         auto printing = Etichette::printLabels(context, labels);

@@ -5,7 +5,6 @@
 #include "data/Params.h"
 #include "screens/incassi/EstrattoContoEditDialogState.h"
 #include "shell/ItemInfo.h"
-#include "shell/WidgetViewContext.h"
 #include "widgets/DeleteLater.h"
 #include "widgets/DialogsCommon.h"
 #include "widgets/DialogsTitle.h"
@@ -179,14 +178,11 @@ QCoro::Task<> EstrattoContoConfirmDialog::editRegister(QString code) {
     for (const Register& entry : std::as_const(m_registers))
         if (entry.code == code)
             name = entry.name;
-    auto asking = numberDialog(this, DecimalsManager::v_DG(), m_importi.value(code).toDouble(), name);
+    auto asking = numberDialog(this, DecimalsManager::v_DG(), m_importi.value(code).toDouble(), name,
+                               EstrattoContoEditDialogState::importoRefused);
     const std::optional<double> typed = co_await std::move(asking);
     if (!self || !typed)
         co_return;
-    if (DecimalsManager::roundDG(*typed) < 0) {
-        WidgetViewContext(this).toastError(EstrattoContoEditDialogState::importoRefused);
-        co_return;
-    }
     // What the first register holds is what is left of the total for this one: no more is taken.
     const double available = m_importi.value(m_cassa1).toDouble() + m_importi.value(code).toDouble();
     m_importi.insert(code, DecimalsManager::roundDG(std::min(*typed, available)));

@@ -171,7 +171,8 @@ QCoro::Task<> EstrattoContoFragment::onMenuSelected(PopupItems item) {
         const QString title =
             QStringLiteral("Importo ") +
             (m_flagCF == QLatin1String("F") ? QStringLiteral("Pagamento") : QStringLiteral("Incasso"));
-        auto asking = numberDialog(this, DecimalsManager::v_DG(), 0, title);
+        auto asking = numberDialog(this, DecimalsManager::v_DG(), 0, title,
+                                   EstrattoContoEditDialogState::importoRefused);
         const std::optional<double> importo = co_await std::move(asking);
         if (!self || !importo)
             co_return;
