@@ -69,6 +69,8 @@ public:
     Step silence();
     // A run is open that only a further key or a silence can judge.
     bool isOpen() const { return m_open; }
+    // The open run may still prove a scan.
+    bool mayStillBeScan() const { return m_open && !m_persons; }
 
 private:
     void open(qint64 timestamp);

@@ -88,8 +88,6 @@ bool NumericPad::addChar(const QString& key) {
 }
 
 bool NumericPad::handleKeyEvent(const QKeyEvent& event) {
-    // The pad takes its keys before any widget: the refusals of the run they belong to hear of them here.
-    KeyRefusal::heard(event);
     if (event.key() == Qt::Key_Backspace)
         return addChar(deleteKey);
     // The keypad's Enter confirms as Return does.

@@ -98,10 +98,25 @@ void WedgeScanWatch::settle(const WedgeScanBurst::Step& step) {
     if (step.code) {
         restore();
         dropHeld();
+        tellJudged(false);
         eventbus().fire(BarcodeScannedEvent(*step.code));
     }
-    if (step.personsRun)
+    if (step.personsRun) {
         giveHeld();
+        tellJudged(true);
+    }
+}
+
+void WedgeScanWatch::whenJudged(std::function<void(bool persons)> then) {
+    if (m_burst.mayStillBeScan())
+        m_whenJudged.push_back(std::move(then));
+    else
+        then(true);
+}
+
+void WedgeScanWatch::tellJudged(bool persons) {
+    for (const auto& then : std::exchange(m_whenJudged, {}))
+        then(persons);
 }
 
 void WedgeScanWatch::keep(QWidget* receiver) {

@@ -56,6 +56,9 @@ public:
     bool takes(QObject* receiver, QEvent* event);
     // Keys are held back until their run is judged.
     bool holdsKeys() const { return !m_held.empty(); }
+    // Runs `then` once the run of keys in progress is judged, with whether it proved a person's; at once,
+    // with true, when no run that may still prove a scan is open.
+    void whenJudged(std::function<void(bool persons)> then);
 
 private:
     struct Taker {
@@ -80,6 +83,7 @@ private:
     void hold(QWidget* receiver, const QKeyEvent& key);
     void dropHeld();
     void giveHeld();
+    void tellJudged(bool persons);
     Taker* takerFor(const QWidget* receiver);
 
     WedgeScanBurst m_burst;
@@ -90,5 +94,6 @@ private:
     std::vector<HeldKey> m_held;
     // Keys whose press nothing got: their release goes nowhere either.
     std::vector<int> m_releasesToDrop;
+    std::vector<std::function<void(bool persons)>> m_whenJudged;
     bool m_giving = false;
 };

@@ -207,11 +207,12 @@ TEST_F(NumberDateDialogs, AKeyTheNumberCannotTakeIsRefusedWithTheErrorSoundAndAM
         QString typed;
         QStringList shown; // after each key
         bool minus;
+        int refused; // keys, each with its sound
     } cases[] = {
-        {"-50", {"0", "5", "50"}, true},
-        {"5-0", {"5", "5", "50"}, true},
-        {"abc", {"0", "0", "0"}, false},
-        {"1,234", {"1", "1,", "1,2", "1,23", "1,23"}, false},
+        {"-50", {"0", "5", "50"}, true, 1},
+        {"5-0", {"5", "5", "50"}, true, 1},
+        {"abc", {"0", "0", "0"}, false, 3},
+        {"1,234", {"1", "1,", "1,2", "1,23", "1,23"}, false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -223,7 +224,7 @@ TEST_F(NumberDateDialogs, AKeyTheNumberCannotTakeIsRefusedWithTheErrorSoundAndAM
             UserDriver::type(c.typed.mid(i, 1));
             EXPECT_EQ(edit(dialog)->text(), c.shown.at(i)) << "after key " << i;
         }
-        EXPECT_TRUE(processEventsUntil([&] { return sounds.errors() == 1; }, 1s));
+        EXPECT_TRUE(processEventsUntil([&] { return sounds.errors() == c.refused; }, 1s));
         EXPECT_FALSE(answer->done);
         EXPECT_EQ(dialog->field()->errorText(), c.minus ? negative : QString());
 
@@ -236,7 +237,7 @@ TEST_F(NumberDateDialogs, AKeyTheNumberCannotTakeIsRefusedWithTheErrorSoundAndAM
         }
         ASSERT_TRUE(finished(answer));
         EXPECT_EQ(answer->value, QString(c.shown.constLast()).replace(',', '.').toDouble());
-        EXPECT_EQ(sounds.errors(), 1);
+        EXPECT_EQ(sounds.errors(), c.refused);
         processEventsUntil([] { return DialogDriver::visible<NumberDialog>() == nullptr; });
     }
 }

@@ -107,16 +107,14 @@ TEST_F(PadScreen, AKeyTheValueCannotTakeLeavesItAsItWasWithTheErrorSound) {
         UserDriver::type(key);
         EXPECT_EQ(value.value(), QStringLiteral("12")) << key.toStdString();
     }
-    EXPECT_TRUE(processEventsUntil([&] { return sounds.errors() == 1; }, 1s));
-    processEventsFor(300ms);
-    EXPECT_EQ(sounds.errors(), 1) << "one run of keys, one sound";
+    EXPECT_TRUE(processEventsUntil([&] { return sounds.errors() == 2; }, 1s)) << "one sound a refused key";
     UserDriver::type(QStringLiteral("5,,"), 300ms);
     EXPECT_EQ(value.value(), QStringLiteral("5,"));
     // The second comma, which the pad does not take, goes on to the window once the run is judged.
-    EXPECT_TRUE(processEventsUntil([&] { return sounds.errors() == 2; }, 1s));
+    EXPECT_TRUE(processEventsUntil([&] { return sounds.errors() == 3; }, 1s));
     UserDriver::type(QStringLiteral("x"));
     UserDriver::press(Qt::Key_Return);
-    EXPECT_EQ(sounds.errors(), 3) << "Enter tells the refusal before it confirms";
+    EXPECT_EQ(sounds.errors(), 4) << "Enter tells the refusal before it confirms";
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(value.value(), QStringLiteral("5,"));
 }
