@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -194,6 +195,9 @@ std::optional<Target> find(const QString& text) {
     return find([&text](const QWidget* widget) { return shows(widget, text); }, text);
 }
 
+// How long a click waits for what it taps to be laid out where the person sees it.
+constexpr std::chrono::milliseconds settling{2000};
+
 void clickAt(QWidget* window, const QPoint& point) {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
 }
@@ -266,7 +270,9 @@ bool UserDriver::waitUntilGone(const QString& text, std::chrono::milliseconds ti
 }
 
 bool UserDriver::click(const QString& text) {
-    const std::optional<Target> target = find(text);
+    // A person taps what the screen shows once it has settled: a page's bar may still be laying out.
+    std::optional<Target> target;
+    processEventsUntil([&] { return (target = find(text)).has_value(); }, settling);
     if (!target) {
         ADD_FAILURE() << "Nothing visible shows \"" << text.toStdString() << "\"";
         return false;
@@ -276,6 +282,14 @@ bool UserDriver::click(const QString& text) {
 }
 
 void UserDriver::click(QWidget* widget) {
-    QWidget* window = widget->window();
-    clickAt(window, widget->mapTo(window, widget->rect().center()));
+    QPointer<QWidget> target(widget);
+    const auto middle = [&] {
+        return target->mapTo(target->window(), target->rect().center());
+    };
+    processEventsUntil([&] { return !target || reaches(target->window(), middle(), target); }, settling);
+    if (!target) {
+        ADD_FAILURE() << "The widget to click went away before it could be clicked";
+        return;
+    }
+    clickAt(target->window(), middle());
 }

@@ -50,6 +50,6 @@ public:
 
     // A left click where the text is drawn; fails the test when nothing visible shows it.
     static bool click(const QString& text);
-    // A left click at the middle of the widget, through its window.
+    // A left click at the middle of the widget, through its window, once a click there would reach it.
     static void click(QWidget* widget);
 };
