@@ -197,8 +197,8 @@ TEST_F(ArticoliDetailsTest, ANewArticleOpensInEditingAndBackClosesItUnsent) {
     EXPECT_TRUE(screen->editing());
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("confermaAction")});
     EXPECT_EQ(detailLeftIcon()->objectName(), QStringLiteral("closeEditing"));
-    EXPECT_TRUE(
-        processEventsUntil([screen] { return screen->navigationBar()->parentWidget()->maximumHeight() == 0; }));
+    EXPECT_TRUE(processEventsUntil(
+        [screen] { return screen->navigationBar()->parentWidget()->maximumHeight() == 0; }));
     EXPECT_NE(addBarcodeButton(), nullptr);
 
     back();
@@ -312,8 +312,8 @@ TEST_F(ArticoliDetailsTest, BackWhileEditingDropsTheChangesAndASecondBackClosesW
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("modificaAction")});
     startEditing();
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("confermaAction")});
-    EXPECT_TRUE(
-        processEventsUntil([screen] { return screen->navigationBar()->parentWidget()->maximumHeight() == 0; }));
+    EXPECT_TRUE(processEventsUntil(
+        [screen] { return screen->navigationBar()->parentWidget()->maximumHeight() == 0; }));
     InfoCells::answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
     EXPECT_EQ(value(QStringLiteral("Descrizione")), QStringLiteral("Penna nera"));
     EXPECT_EQ(screen->screenArticolo()->descrizione, QStringLiteral("Penna blu"));
@@ -496,7 +496,11 @@ TEST_F(ArticoliDetailsTest, TheQuantityBlockCreatesTheArticleOfItsBarcodeThrough
     InfoCells::answerText(cell(QStringLiteral("Descrizione")), QStringLiteral("Gomma"));
     confirm();
     ASSERT_TRUE(processEventsUntil([] { return details() == nullptr; }));
-    processEventsFor(200ms);
+    // The block takes the new article once both announcements have come round.
+    processEventsUntil([&] {
+        return announced.size() >= 2 && block->findChild<QWidget*>(QStringLiteral("barcodeCell")) == nullptr;
+    });
+    processEventsFor(100ms);
 
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.first().codice, QStringLiteral("00050"));

@@ -436,12 +436,14 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, SidewaysDragsTurnTheAddressPagesButNo
     EXPECT_EQ(dialog->nextButton()->text(), QStringLiteral("OK"));
     ASSERT_TRUE(processEventsUntil([town] { return town->hasFocus(); }));
     EXPECT_FALSE(street->hasFocus());
-    processEventsFor(300ms);
     QWidget* townPage = town->parentWidget();
+    // The dialog grows or shrinks to the page's height as it turns; a loaded machine may take longer.
+    processEventsUntil([townPage] { return townPage->height() == DialogEditIndirizzo::townPageHeight; });
     EXPECT_EQ(townPage->height(), DialogEditIndirizzo::townPageHeight);
 
     drag(townPage, belowTheFields(townPage), 150);
-    processEventsFor(300ms);
+    processEventsUntil(
+        [streetPage] { return streetPage->height() == DialogEditIndirizzo::streetPageHeight; });
     EXPECT_EQ(dialog->currentPage(), 0);
     EXPECT_EQ(dialog->nextButton()->text(), QStringLiteral("COMUNE"));
     EXPECT_EQ(streetPage->height(), DialogEditIndirizzo::streetPageHeight);
