@@ -15,8 +15,7 @@ WedgeScanWatch* theWatch = nullptr;
 WedgeScanWatch::WedgeScanWatch(QObject* parent) : QObject(parent) {
     theWatch = this;
     m_silence.setSingleShot(true);
-    m_silence.setInterval(silence);
-    connect(&m_silence, &QTimer::timeout, this, [this] { settle(m_burst.silence()); });
+    connect(&m_silence, &QTimer::timeout, this, &WedgeScanWatch::silenceEnded);
     BarcodeScanRouter::listenToTheBus();
 }
 
@@ -62,8 +61,11 @@ bool WedgeScanWatch::takesPress(QWidget* receiver, const QKeyEvent& key) {
     } else {
         m_field.beforeKey();
     }
-    if (m_burst.isOpen())
-        m_silence.start();
+    if (m_burst.isOpen()) {
+        m_silence.start(silence);
+        m_sinceKey.start();
+        m_silenceRechecked = false;
+    }
     if (step.scanKey) {
         m_releasesToDrop.push_back(key.key());
         return true;
@@ -92,6 +94,17 @@ bool WedgeScanWatch::takesRelease(QWidget* receiver, const QKeyEvent& key) {
         return false;
     m_releasesToDrop.erase(dropped);
     return true;
+}
+
+void WedgeScanWatch::silenceEnded() {
+    // Noticed late, the silence may be one only this application saw: a scanner's next keys may be
+    // waiting behind whatever held the event loop up. They pass first, then the silence is judged.
+    if (!m_silenceRechecked && m_sinceKey.isValid() && m_sinceKey.elapsed() > (silence + stall).count()) {
+        m_silenceRechecked = true;
+        m_silence.start(stall / 4);
+        return;
+    }
+    settle(m_burst.silence());
 }
 
 void WedgeScanWatch::settle(const WedgeScanBurst::Step& step) {

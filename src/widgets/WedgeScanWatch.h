@@ -3,6 +3,7 @@
 #include "devices/WedgeScanBurst.h"
 #include "widgets/FieldSnapshot.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,9 @@ public:
     // longer than the key gap, so that a key the event loop hands over a little late still joins its run.
     static constexpr std::chrono::milliseconds silence =
         WedgeScanBurst::keyGap + std::chrono::milliseconds(50);
+    // How late the silence may be noticed before the event loop is taken to have been busy meanwhile: keys
+    // that came during the stall wait in its queue, so the silence is judged again once they have passed.
+    static constexpr std::chrono::milliseconds stall{20};
 
     explicit WedgeScanWatch(QObject* parent = nullptr);
     ~WedgeScanWatch() override;
@@ -78,6 +82,7 @@ private:
     bool takesPress(QWidget* receiver, const QKeyEvent& key);
     bool takesRelease(QWidget* receiver, const QKeyEvent& key);
     void settle(const WedgeScanBurst::Step& step);
+    void silenceEnded();
     void keep(QWidget* receiver);
     void restore();
     void hold(QWidget* receiver, const QKeyEvent& key);
@@ -88,6 +93,8 @@ private:
 
     WedgeScanBurst m_burst;
     QTimer m_silence;
+    QElapsedTimer m_sinceKey;
+    bool m_silenceRechecked = false;
     FieldSnapshot m_field;
     QPointer<QWidget> m_keptTaker;
     std::vector<Taker> m_takers;

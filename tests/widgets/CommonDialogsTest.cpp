@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -607,6 +609,53 @@ TEST_F(CommonDialogs, AScanWithABlankFirstOrLatePressesNoButtonOfAQuestion) {
             processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
         }
     }
+}
+
+namespace {
+// Holds the event loop up right after the first key it sees, for longer than the silence that judges a
+// run, then lets the loop turn once more before the keys that came meanwhile: as a busy or loaded
+// machine may, whatever the scanner does.
+class HeldUpAfterTheFirstKey : public QObject {
+public:
+    explicit HeldUpAfterTheFirstKey(std::chrono::milliseconds stall) : m_stall(stall) {
+        qApp->installEventFilter(this);
+    }
+    ~HeldUpAfterTheFirstKey() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Every key press from the keyboard is announced by its shortcut check first.
+        if (event->type() == QEvent::ShortcutOverride && !m_done) {
+            m_done = true;
+            QTimer::singleShot(0, this, [this] {
+                QThread::msleep(static_cast<unsigned long>(m_stall.count()));
+                QCoreApplication::processEvents();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::chrono::milliseconds m_stall;
+    bool m_done = false;
+};
+} // namespace
+
+TEST_F(CommonDialogs, AScanHeldUpBetweenItsKeysByABusyApplicationPressesNoButton) {
+    QApplication::setActiveWindow(host.get());
+    RecordedSounds sounds;
+    auto answer = launch(confirmDialog(host.get(), QStringLiteral("Confermi?")));
+    ASSERT_NE(shown(), nullptr);
+    {
+        HeldUpAfterTheFirstKey heldUp(WedgeScanWatch::silence * 2);
+        UserDriver::scan(QStringLiteral(" 1234"), std::chrono::milliseconds(5));
+    }
+    processEventsFor(WedgeScanWatch::silence + std::chrono::milliseconds(50));
+    EXPECT_FALSE(answer->done) << "the scan's blank pressed a button";
+    EXPECT_EQ(sounds.errors(), 1);
+    UserDriver::press(Qt::Key_Escape);
+    ASSERT_TRUE(finished(answer));
+    EXPECT_FALSE(answer->value);
 }
 
 TEST_F(CommonDialogs, AnAddressTypedQuicklyIsKeptWholeWithItsAt) {
