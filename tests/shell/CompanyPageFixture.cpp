@@ -65,6 +65,8 @@ void CompanyPageFixture::tap(EntryItem* row) const {
 
 void CompanyPageFixture::swipeAndChoose(EntryItem* row, const QString& action) const {
     ActionSlidable* slidable = row->slidable();
+    // A row opened before may still be sliding shut: a person swipes a row at rest.
+    processEventsUntil([&] { return slidable->slideOffset() == 0; });
     QWindow* window = app->windowHandle();
     const QPoint start = slidable->mapTo(app.get(), QPoint(slidable->width() - 10, slidable->height() / 2));
     const QPoint end = start - QPoint(slidable->width() / 2, 0);
