@@ -572,46 +572,6 @@ TEST_F(CommonDialogs, ARefusedScanLeavesWhatThePersonTypedAndItsUndo) {
 }
 
 namespace {
-// A scanner whose first key is a blank, or whose blank comes late: the run of keys is judged a scan only
-// at its end key, while the blank has long reached the focused button.
-void scanWithAnAwkwardBlank(bool blankFirst) {
-    using std::chrono::milliseconds;
-    if (blankFirst) {
-        UserDriver::scan(QStringLiteral(" 1234"), milliseconds(20));
-        return;
-    }
-    // Aimed after a pause, as every scan is.
-    QTest::qWait(int(UserDriver::aimPause.count()));
-    UserDriver::type(QStringLiteral("12"), milliseconds(20));
-    UserDriver::type(QStringLiteral(" "), milliseconds(80));
-    UserDriver::type(QStringLiteral("34\r"), milliseconds(20));
-}
-} // namespace
-
-TEST_F(CommonDialogs, AScanWithABlankFirstOrLatePressesNoButtonOfAQuestion) {
-    QApplication::setActiveWindow(host.get());
-    for (const bool deletion : {false, true}) {
-        for (const bool blankFirst : {true, false}) {
-            SCOPED_TRACE(testing::Message() << (deletion ? "deletion question" : "confirmation") << ", "
-                                            << (blankFirst ? "blank first" : "blank 80 ms late"));
-            RecordedSounds sounds;
-            auto answer = launch(deletion ? confirmDeletionDialog(host.get(), QStringLiteral("Elimino?"))
-                                          : confirmDialog(host.get(), QStringLiteral("Confermi?")));
-            AlertDialog* dialog = shown();
-            ASSERT_NE(dialog, nullptr);
-            scanWithAnAwkwardBlank(blankFirst);
-            processEventsFor(WedgeScanWatch::silence + std::chrono::milliseconds(50));
-            EXPECT_FALSE(answer->done) << "a key of the scan pressed a button";
-            EXPECT_EQ(sounds.errors(), 1);
-            UserDriver::press(Qt::Key_Escape);
-            ASSERT_TRUE(finished(answer));
-            EXPECT_FALSE(answer->value);
-            processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
-        }
-    }
-}
-
-namespace {
 // Holds the event loop up right after the first key it sees, for longer than the silence that judges a
 // run, then lets the loop turn once more before the keys that came meanwhile: as a busy or loaded
 // machine may, whatever the scanner does.
@@ -639,23 +599,68 @@ private:
     std::chrono::milliseconds m_stall;
     bool m_done = false;
 };
+
+// A scanner whose first key is a blank, or whose blank comes late: the run of keys is judged a scan only
+// at its end key, while the blank has long reached the focused button. Or a blank first while the
+// application is too busy to hear the keys after it in time.
+enum class AwkwardBlank { First, Late, FirstWhileBusy };
+
+const char* awkwardBlankName(AwkwardBlank blank) {
+    switch (blank) {
+    case AwkwardBlank::First:
+        return "blank first";
+    case AwkwardBlank::Late:
+        return "blank 80 ms late";
+    case AwkwardBlank::FirstWhileBusy:
+        return "blank first, the application held up after it";
+    }
+    return "";
+}
+
+void scanWithAnAwkwardBlank(AwkwardBlank blank) {
+    using std::chrono::milliseconds;
+    switch (blank) {
+    case AwkwardBlank::First:
+        UserDriver::scan(QStringLiteral(" 1234"), milliseconds(20));
+        return;
+    case AwkwardBlank::FirstWhileBusy: {
+        HeldUpAfterTheFirstKey heldUp(WedgeScanWatch::silence * 2);
+        UserDriver::scan(QStringLiteral(" 1234"), milliseconds(20));
+        return;
+    }
+    case AwkwardBlank::Late:
+        // Aimed after a pause, as every scan is.
+        QTest::qWait(int(UserDriver::aimPause.count()));
+        UserDriver::type(QStringLiteral("12"), milliseconds(20));
+        UserDriver::type(QStringLiteral(" "), milliseconds(80));
+        UserDriver::type(QStringLiteral("34\r"), milliseconds(20));
+        return;
+    }
+}
 } // namespace
 
-TEST_F(CommonDialogs, AScanHeldUpBetweenItsKeysByABusyApplicationPressesNoButton) {
+TEST_F(CommonDialogs, AScanWithABlankFirstOrLatePressesNoButtonOfAQuestion) {
     QApplication::setActiveWindow(host.get());
-    RecordedSounds sounds;
-    auto answer = launch(confirmDialog(host.get(), QStringLiteral("Confermi?")));
-    ASSERT_NE(shown(), nullptr);
-    {
-        HeldUpAfterTheFirstKey heldUp(WedgeScanWatch::silence * 2);
-        UserDriver::scan(QStringLiteral(" 1234"), std::chrono::milliseconds(5));
+    for (const bool deletion : {false, true}) {
+        for (const AwkwardBlank blank :
+             {AwkwardBlank::First, AwkwardBlank::Late, AwkwardBlank::FirstWhileBusy}) {
+            SCOPED_TRACE(testing::Message() << (deletion ? "deletion question" : "confirmation") << ", "
+                                            << awkwardBlankName(blank));
+            RecordedSounds sounds;
+            auto answer = launch(deletion ? confirmDeletionDialog(host.get(), QStringLiteral("Elimino?"))
+                                          : confirmDialog(host.get(), QStringLiteral("Confermi?")));
+            AlertDialog* dialog = shown();
+            ASSERT_NE(dialog, nullptr);
+            scanWithAnAwkwardBlank(blank);
+            processEventsFor(WedgeScanWatch::silence + std::chrono::milliseconds(50));
+            EXPECT_FALSE(answer->done) << "a key of the scan pressed a button";
+            EXPECT_EQ(sounds.errors(), 1);
+            UserDriver::press(Qt::Key_Escape);
+            ASSERT_TRUE(finished(answer));
+            EXPECT_FALSE(answer->value);
+            processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; });
+        }
     }
-    processEventsFor(WedgeScanWatch::silence + std::chrono::milliseconds(50));
-    EXPECT_FALSE(answer->done) << "the scan's blank pressed a button";
-    EXPECT_EQ(sounds.errors(), 1);
-    UserDriver::press(Qt::Key_Escape);
-    ASSERT_TRUE(finished(answer));
-    EXPECT_FALSE(answer->value);
 }
 
 TEST_F(CommonDialogs, AnAddressTypedQuicklyIsKeptWholeWithItsAt) {
