@@ -25,12 +25,8 @@ constexpr SyncPayload::Field readValues[] = {{"numeroDoc", "Numero"}};
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending) {
-    co_return items(headers(includePending));
-}
-
-QList<QVariantMap> DocumentiSync::items(const QList<QVariantMap>& headers) {
     QList<QVariantMap> items;
-    for (const QVariantMap& header : headers) {
+    for (const QVariantMap& header : headers(includePending)) {
         const qint64 id = header.value(QStringLiteral("id")).toLongLong();
         try {
             items << item(header, DocumentiRowSync::items(id));
@@ -42,7 +38,7 @@ QList<QVariantMap> DocumentiSync::items(const QList<QVariantMap>& headers) {
             items << UploadRefusal::standIn(id, record, std::current_exception(), readValues);
         }
     }
-    return items;
+    co_return items;
 }
 
 QList<qint64> DocumentiSync::sendableIds() {

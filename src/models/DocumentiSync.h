@@ -33,7 +33,6 @@ private:
     // Confirmed, and of the parameters' party when they fix one.
     static SqlFragment condition();
     static QList<QVariantMap> headers(bool includePending);
-    static QList<QVariantMap> items(const QList<QVariantMap>& headers);
     // "Documento <tipo> n° <numero>/<serie> del <data>", the parts it has.
     static QString recordName(const QString& tipo, double numero, const QString& serie,
                               const QVariant& apiDate);

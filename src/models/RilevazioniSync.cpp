@@ -11,12 +11,8 @@ const QString table = QStringLiteral("InvT");
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> RilevazioniSync::sendableItems(bool includePending) {
-    co_return items(UploadState::sendableRows(table, includePending));
-}
-
-QList<QVariantMap> RilevazioniSync::items(const QList<QVariantMap>& headers) {
     QList<QVariantMap> items;
-    for (const QVariantMap& header : headers) {
+    for (const QVariantMap& header : UploadState::sendableRows(table, includePending)) {
         const qint64 id = header.value(QStringLiteral("id")).toLongLong();
         try {
             items << item(id, header);
@@ -26,7 +22,7 @@ QList<QVariantMap> RilevazioniSync::items(const QList<QVariantMap>& headers) {
             items << UploadRefusal::standIn(id, record, std::current_exception(), {});
         }
     }
-    return items;
+    co_return items;
 }
 
 QVariantMap RilevazioniSync::item(qint64 id, const QVariantMap& header) {

@@ -24,7 +24,6 @@ public:
     static QString waitingRecord(const QVariantMap& item);
 
 private:
-    static QList<QVariantMap> items(const QList<QVariantMap>& headers);
     static QVariantMap item(qint64 id, const QVariantMap& header);
     // "Rilevazione <descrizione> del <data>".
     static QString recordName(const QString& descrizione, const QVariant& apiDate);
