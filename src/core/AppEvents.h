@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppEvent.h"
+#include "core/ScannedCode.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,8 @@ struct ForceSync : AppEvent {};
 struct MainDrawerShowHideEvent : AppEvent {};
 
 struct NeedRefreshEvent : AppEvent {
-    explicit NeedRefreshEvent(std::optional<QVariantMap> filters = std::nullopt) : filters(std::move(filters)) {}
+    explicit NeedRefreshEvent(std::optional<QVariantMap> filters = std::nullopt)
+        : filters(std::move(filters)) {}
     std::optional<QVariantMap> filters;
 };
 
@@ -33,9 +35,8 @@ struct OnFirstLayoutEvent : AppEvent {
 };
 
 struct BarcodeScannedEvent : AppEvent {
-    // Carriage returns and line feeds are removed; a null text stays null.
-    explicit BarcodeScannedEvent(const QString& text)
-        : barcode(text.isNull() ? QString() : QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))) {}
+    // Whichever scanner sent it, the code's text is made one way.
+    explicit BarcodeScannedEvent(const QString& text) : barcode(ScannedCode::text(text)) {}
     QString barcode;
 };
 
@@ -48,7 +49,8 @@ struct ChangedArticoloEvent : AppEvent {
 };
 
 struct ChangedClienteFornitore : AppEvent {
-    explicit ChangedClienteFornitore(QString fullKey, bool isNew = false) : fullKey(std::move(fullKey)), isNew(isNew) {}
+    explicit ChangedClienteFornitore(QString fullKey, bool isNew = false)
+        : fullKey(std::move(fullKey)), isNew(isNew) {}
     QString fullKey;
     bool isNew;
 };

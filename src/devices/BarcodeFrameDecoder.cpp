@@ -1,5 +1,7 @@
 #include "devices/BarcodeFrameDecoder.h"
 
+#include "core/ScannedCode.h"
+
 #include <QImage>
 #include <QVideoFrame>
 #include <ZXing/ReadBarcode.h>
@@ -12,7 +14,7 @@ QStringList read(const ZXing::ImageView& view) {
     QStringList codes;
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
         if (result.isValid())
-            codes << QString::fromStdString(result.text());
+            codes << ScannedCode::text(QString::fromStdString(result.text()));
     return codes;
 }
 

@@ -1,5 +1,5 @@
-#include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "core/AppEvents.h"
 #include "support/TestEnvironment.h"
 
 #include <QObject>
@@ -14,10 +14,10 @@ struct Recorder {
 
 TEST(EventBus, DeliversLaterInFiringOrder) {
     Recorder recorder;
-    auto a = eventbus().listen<BarcodeScannedEvent>(&recorder.context, [&](const BarcodeScannedEvent& e) {
-        recorder.seen << e.barcode;
-    });
-    auto b = eventbus().listen<ForceSync>(&recorder.context, [&](const ForceSync&) { recorder.seen << "sync"; });
+    auto a = eventbus().listen<BarcodeScannedEvent>(
+        &recorder.context, [&](const BarcodeScannedEvent& e) { recorder.seen << e.barcode; });
+    auto b =
+        eventbus().listen<ForceSync>(&recorder.context, [&](const ForceSync&) { recorder.seen << "sync"; });
 
     eventbus().fire(BarcodeScannedEvent("one"));
     eventbus().fire(ForceSync{});
@@ -57,15 +57,21 @@ TEST(EventBus, CancelledOrContextlessSubscriptionReceivesNothing) {
 TEST(EventBus, ListenerFailureDoesNotStopOtherListeners) {
     QObject context;
     int received = 0;
-    auto failing = eventbus().listen<ForceSync>(&context, [](const ForceSync&) { throw std::runtime_error("boom"); });
+    auto failing =
+        eventbus().listen<ForceSync>(&context, [](const ForceSync&) { throw std::runtime_error("boom"); });
     auto healthy = eventbus().listen<ForceSync>(&context, [&](const ForceSync&) { ++received; });
 
     eventbus().fire(ForceSync{});
     EXPECT_TRUE(processEventsUntil([&] { return received == 1; }));
 }
 
-TEST(BarcodeScannedEvent, RemovesCarriageReturnsAndLineFeeds) {
+TEST(BarcodeScannedEvent, KeepsWhatAFieldCanHoldAndLeavesOutEndKeysAndSeparators) {
     EXPECT_EQ(BarcodeScannedEvent("80012\r\n").barcode, "80012");
     EXPECT_EQ(BarcodeScannedEvent("80\r012").barcode, "80012");
+    EXPECT_EQ(BarcodeScannedEvent("LOT.2024 A").barcode, "LOT.2024 A");
+    EXPECT_EQ(BarcodeScannedEvent(QStringLiteral("10LOT7\x1d"
+                                                 "21SN9\x1c\x1e\x1f"))
+                  .barcode,
+              "10LOT721SN9");
     EXPECT_TRUE(BarcodeScannedEvent(QString()).barcode.isNull());
 }

@@ -1,6 +1,7 @@
 #include "devices/BleScannerManager.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "devices/WedgeScanBurst.h"
 #include "support/RecordingBleClient.h"
 #include "support/TestEnvironment.h"
 
@@ -137,6 +138,27 @@ TEST_F(BleScannerManagerTest, WithoutATerminatorACodeEndsWhenTheScannerFallsSile
     client.notify("123");
     ASSERT_TRUE(processEventsUntil([&] { return scanned.size() == 2; }));
     EXPECT_EQ(scanned, (QStringList{"8001234567890123456789", "123"}));
+}
+
+// A GS1 label: a variable-length lot, the group separator, a serial. Read by the keyboard-wedge scanner
+// (the separator typed as Ctrl+]) or by this one, it is one code.
+TEST_F(BleScannerManagerTest, AGs1LabelGivesTheSameCodeAsFromTheKeyboardWedgeScanner) {
+    const QString label =
+        QStringLiteral("0108001234567890") + QStringLiteral("10LOT7") + QChar(0x1D) + QStringLiteral("21SN9");
+    WedgeScanBurst wedge;
+    qint64 at = 1'000'000;
+    std::optional<QString> typed;
+    for (const QChar c : label + QLatin1Char('\r'))
+        if (const auto step = wedge.handleKey(Qt::Key_unknown, QString(c), at += 5); step.code)
+            typed = step.code;
+    ASSERT_TRUE(typed);
+
+    connectScanner();
+    client.notify(label.toLatin1().left(20));
+    client.notify(label.toLatin1().mid(20) + "\r");
+    ASSERT_TRUE(processEventsUntil([&] { return !scanned.isEmpty(); }));
+    EXPECT_EQ(scanned, QStringList{*typed});
+    EXPECT_EQ(*typed, QStringLiteral("010800123456789010LOT721SN9"));
 }
 
 TEST_F(BleScannerManagerTest, APieceLeftAtADisconnectIsDropped) {
