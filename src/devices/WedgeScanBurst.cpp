@@ -1,5 +1,7 @@
 #include "devices/WedgeScanBurst.h"
 
+#include "core/ScannedCode.h"
+
 #include <algorithm>
 
 namespace {
@@ -29,8 +31,10 @@ bool isPrintable(const QString& text) {
 }
 
 void merge(WedgeScanBurst::Step& into, const WedgeScanBurst::Step& judged) {
-    if (judged.code)
+    if (judged.code) {
         into.code = judged.code;
+        into.leadingKeyKept = judged.leadingKeyKept;
+    }
     into.personsRun = into.personsRun || judged.personsRun;
 }
 } // namespace
@@ -83,44 +87,48 @@ WedgeScanBurst::Step WedgeScanBurst::handleKey(int key, const QString& text, qin
         open(timestamp);
         step.startsRun = true;
     }
-    m_lastKey = timestamp;
-    switch (role) {
-    case Role::Text:
-    case Role::Separator:
-        if (m_at) {
-            m_run += QLatin1Char('@');
-            ++m_keys;
-            m_at.reset();
-        }
-        if (role == Role::Text)
-            m_run += text;
-        ++m_keys;
-        step.mayBeScan = !m_persons;
-        break;
-    case Role::At:
-        if (m_at) {
-            m_run += QLatin1Char('@');
-            ++m_keys;
-        }
-        m_at = timestamp;
-        step.mayBeScan = !m_persons;
-        break;
-    case Role::Terminator: {
+    if (role == Role::Terminator) {
         // After an "@" that ended the code, this is a further terminator of the same scan.
         const std::optional<qint64> end = m_at ? m_at : std::optional(timestamp);
-        merge(step, judge(end));
-        if (step.code) {
+        m_lastKey = timestamp;
+        const Step judged = judge(end);
+        merge(step, judged);
+        // Only a code this key ends makes it the scan's own, not one that a silence before it ended.
+        if (judged.code) {
             m_scanEnd = timestamp;
             step.scanKey = true;
         } else {
             m_lastPersonKey = timestamp;
         }
-        break;
+        return step;
     }
-    default:
-        break;
-    }
+    add(role, text, timestamp);
+    step.mayBeScan = true;
     return step;
+}
+
+void WedgeScanBurst::add(Role role, const QString& text, qint64 timestamp) {
+    if (m_keys == 1 && !m_secondKey)
+        m_secondKey = timestamp;
+    m_lastKey = timestamp;
+    // An "@" followed by more keys was a character of the code.
+    if (m_at && role != Role::At) {
+        m_run += QLatin1Char('@');
+        ++m_keys;
+        m_at.reset();
+    }
+    if (role == Role::At) {
+        if (m_at) {
+            m_run += QLatin1Char('@');
+            ++m_keys;
+        }
+        m_at = timestamp;
+    } else {
+        m_run += text;
+        ++m_keys;
+    }
+    if (m_keys == 1 && !m_at)
+        m_leadingText = m_run.size();
 }
 
 WedgeScanBurst::Step WedgeScanBurst::silence() {
@@ -134,6 +142,8 @@ void WedgeScanBurst::open(qint64 timestamp) {
     m_run.clear();
     m_keys = 0;
     m_runStart = timestamp;
+    m_secondKey.reset();
+    m_leadingText = 0;
     m_at.reset();
     m_persons = m_lastPersonKey && timestamp >= *m_lastPersonKey &&
                 timestamp - *m_lastPersonKey < personQuiet.count();
@@ -142,8 +152,13 @@ void WedgeScanBurst::open(qint64 timestamp) {
 
 WedgeScanBurst::Step WedgeScanBurst::judge(std::optional<qint64> endedAt) {
     Step step;
-    if (endedAt && qualifies(*endedAt)) {
-        step.code = m_run;
+    if (endedAt && leadsACode(*endedAt)) {
+        step.code = ScannedCode::text(m_run.mid(m_leadingText));
+        step.leadingKeyKept = true;
+        m_scanEnd = *endedAt;
+        m_lastPersonKey = m_runStart;
+    } else if (endedAt && qualifies(*endedAt)) {
+        step.code = ScannedCode::text(m_run);
         m_scanEnd = *endedAt;
     } else {
         step.personsRun = true;
@@ -155,12 +170,26 @@ WedgeScanBurst::Step WedgeScanBurst::judge(std::optional<qint64> endedAt) {
 
 bool WedgeScanBurst::qualifies(qint64 endedAt) const {
     // The terminator's own gap counts: a person's quick word and a slow Return is not a code.
-    return !m_persons && m_run.size() >= minLength && endedAt - m_runStart <= scanPace.count() * m_keys;
+    const qint64 pace = m_persons ? machinePace.count() : scanPace.count();
+    return ScannedCode::text(m_run).size() >= minLength && endedAt - m_runStart <= pace * m_keys;
+}
+
+bool WedgeScanBurst::leadsACode(qint64 endedAt) const {
+    if (m_leadingText == 0 || !m_secondKey)
+        return false;
+    const qint64 leadingGap = *m_secondKey - m_runStart;
+    const qint64 codeSpan = endedAt - *m_secondKey;
+    const int codeKeys = m_keys - 1;
+    return ScannedCode::text(m_run.mid(m_leadingText)).size() >= minLength &&
+           codeSpan <= evenPace.count() * codeKeys && leadingGap >= leadingKeyGap.count() &&
+           leadingGap * codeKeys > 3 * codeSpan;
 }
 
 void WedgeScanBurst::close() {
     m_open = false;
     m_run.clear();
     m_keys = 0;
+    m_secondKey.reset();
+    m_leadingText = 0;
     m_at.reset();
 }

@@ -7,9 +7,11 @@
 
 // The one rule that tells a keyboard-wedge scanner from a person among all the keys the application
 // takes: a scanner types a whole code, whatever its characters (blanks, dots, separators), faster than
-// anyone types, right after a moment of silence, and ends it with a terminator (carriage return, line
-// feed, or "@" as its last key). Keys are timed by the moments their events carry, not by when they are
-// handled. The rule only judges; its caller applies what each step says.
+// anyone types, and ends it with a terminator (carriage return, line feed, or "@" as its last key). The
+// pace of a run decides, not what came before it: a run quicker than any person is a scan even right
+// after a person's key; one at a pace a quick person reaches is a scan only after a moment of silence.
+// Keys are timed by the moments their events carry, not by when they are handled. The rule only judges;
+// its caller applies what each step says.
 class WedgeScanBurst {
 public:
     // No key of a run comes later than this after the one before: the slowest scanners (Bluetooth
@@ -18,13 +20,23 @@ public:
     // A run whose keys came at most this far apart on average, its terminator included, is a scanner's:
     // scanners leave up to about 60 ms between keys, a quick person 80 ms or more.
     static constexpr std::chrono::milliseconds scanPace{70};
+    // No person keeps up this pace over a run of several keys (a quick person's run is about 60 ms a key
+    // or more); USB scanners leave 2-10 ms between keys, many Bluetooth ones 20-40 ms. A run this quick
+    // is a scan whenever it starts.
+    static constexpr std::chrono::milliseconds machinePace{40};
     // Shorter runs are a person's, whatever their pace: a quick "12" and Return cannot be told from a
     // two-character code, and is far more likely.
     static constexpr int minLength = 3;
-    // A scan starts after silence: a run that begins this soon after a person's key (an edit key, a key of
-    // a run that proved to be typing) is that person typing on, however quickly. Picking up and aiming a
-    // scanner takes longer.
+    // A run that begins this soon after a person's key (an edit key, a key of a run that proved to be
+    // typing) at a pace a person can reach is that person typing on: a quick correction ("com" and Return
+    // right after two Backspaces) is not a scan. Picking up and aiming a scanner takes longer.
     static constexpr std::chrono::milliseconds personQuiet{250};
+    // A USB scanner sends its keys evenly, this far apart or closer.
+    static constexpr std::chrono::milliseconds evenPace{10};
+    // A person's key just before a USB scanner's code: the code's keys follow it after a gap more than
+    // three times their own and at least this long. Closer than that, or before a slower scanner whose keys
+    // may come late, the key cannot be told from the code's first and is taken as part of the code.
+    static constexpr std::chrono::milliseconds leadingKeyGap{15};
 
     // What a key is to a code.
     enum class Role {
@@ -48,6 +60,9 @@ public:
         // A scan ended: its code. What its keys did is to be taken back; this key may belong to it too
         // (`scanKey`) or begin something new.
         std::optional<QString> code;
+        // With a code: the run's first key was a person's, typed just before the scanner's code began. It
+        // stays as the person typed it; only the keys after it are the scan's.
+        bool leadingKeyKept = false;
         // The run open before this key proved to be a person's typing: keys held back for it go to their
         // widgets now, before this one.
         bool personsRun = false;
@@ -67,25 +82,31 @@ public:
     Step handleKey(int key, const QString& text, qint64 timestamp, bool autoRepeat = false);
     // No key came for a key gap after the last one: the open run is judged.
     Step silence();
-    // A run is open that only a further key or a silence can judge.
+    // A run is open that only a further key or a silence can judge: until then it may still prove a scan.
     bool isOpen() const { return m_open; }
-    // The open run may still prove a scan.
-    bool mayStillBeScan() const { return m_open && !m_persons; }
 
 private:
     void open(qint64 timestamp);
+    void add(Role role, const QString& text, qint64 timestamp);
     // Judges the open run as it stands, ended at that moment by a terminator.
     Step judge(std::optional<qint64> endedAt);
     bool qualifies(qint64 endedAt) const;
+    // The run is a person's key and then a scanner's code.
+    bool leadsACode(qint64 endedAt) const;
     void close();
 
     bool m_open = false;
+    // The keys' text since the run's first, separators included.
     QString m_run;
     // The keys of the run since its first, separators and "@" included.
     int m_keys = 0;
     qint64 m_runStart = 0;
     qint64 m_lastKey = 0;
-    // The run began right after a person's key: it is never a scan.
+    // The moment of the run's second key, and how much of the run's text its first key typed (none when
+    // that key cannot stand apart from a code: an "@").
+    std::optional<qint64> m_secondKey;
+    qsizetype m_leadingText = 0;
+    // The run began right after a person's key: only a machine's pace makes it a scan.
     bool m_persons = false;
     // The moment of an "@" that is the run's last key so far.
     std::optional<qint64> m_at;

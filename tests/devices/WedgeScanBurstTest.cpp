@@ -165,21 +165,79 @@ TEST(WedgeScanBurst, APaceIsTheRunsAverageSoThatOneLateKeyOrOneQuickPairChangesN
     EXPECT_TRUE(person.codes.isEmpty());
 }
 
-TEST(WedgeScanBurst, AScanStartsAfterSilenceAndARunRightAfterAPersonsKeyIsTyping) {
+// At a counter: a person types a quantity, confirms, moves or tabs, and scans the next article at once.
+TEST(WedgeScanBurst, ARunQuickerThanAnyPersonIsAScanWhateverCameBeforeIt) {
+    const struct {
+        const char* name;
+        QString text; // typed at a person's pace, the last key right before the scan
+        int key;
+    } personsKeys[] = {{"a digit", "4", Qt::Key_4},
+                       {"Tab", "\t", Qt::Key_Tab},
+                       {"Down", "", Qt::Key_Down},
+                       {"Return", "\r", Qt::Key_Return},
+                       {"Backspace", "\b", Qt::Key_Backspace},
+                       {"a note's text", "Fragile", Qt::Key_unknown}};
+    for (const auto& person : personsKeys) {
+        for (const qint64 after : {20, 150, 200, 300}) {
+            for (const QString code : {"8012345000289", "AB 12345", "LOT.2024"}) {
+                for (const qint64 pace : {5, 20}) {
+                    const bool character = person.key == Qt::Key_unknown || person.key == Qt::Key_4;
+                    // A character as far before the code as the code's keys are apart is the code's
+                    // first: no pace tells the two apart.
+                    if (character && after <= pace)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << person.name << ", then " << code.toStdString() << " "
+                                                    << after << " ms later at " << pace << " ms a key");
+                    Keys timed;
+                    timed.pause(1000);
+                    if (character) {
+                        timed.type(person.text, 150);
+                    } else {
+                        timed.pause(150);
+                        timed.press(person.text, person.key);
+                    }
+                    std::vector<qint64> gaps(code.size() + 1, pace);
+                    gaps.front() = after;
+                    timed.type(code + QStringLiteral("\r"), gaps);
+                    timed.silence();
+                    EXPECT_EQ(timed.codes, QStringList{code});
+                    const bool joinedTheRun = character && after <= WedgeScanBurst::keyGap.count();
+                    EXPECT_EQ(timed.steps.at(timed.steps.size() - 2).leadingKeyKept, joinedTheRun)
+                        << "the person's last character stays theirs";
+                }
+            }
+        }
+    }
+}
+
+TEST(WedgeScanBurst, ARunAtAPaceAPersonReachesIsAScanOnlyAfterSilence) {
     const qint64 quiet = WedgeScanBurst::personQuiet.count();
     for (const qint64 after : {qint64(101), quiet - 1, quiet}) {
         Keys keys;
         keys.pause(500);
         keys.type(QStringLiteral("4"), 0);
+        // A Bluetooth scanner, or a person's quick run.
         keys.type(QStringLiteral("8001234567890\r"),
-                  std::vector<qint64>{after, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
+                  std::vector<qint64>{after, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50});
         if (after < quiet)
             EXPECT_TRUE(keys.codes.isEmpty()) << after << " ms after a person's key";
         else
             EXPECT_EQ(keys.codes, QStringList{"8001234567890"}) << after << " ms after a person's key";
         EXPECT_TRUE(keys.steps.at(1).startsRun) << "the second run is kept apart from the person's 4";
         EXPECT_TRUE(keys.steps.at(1).personsRun) << "the 4 proved a person's";
-        EXPECT_EQ(keys.steps.at(1).mayBeScan, after >= quiet);
+        EXPECT_TRUE(keys.steps.at(1).mayBeScan) << "no key of a run acts before it is judged";
+    }
+}
+
+TEST(WedgeScanBurst, AReturnLaterThanTheKeyGapAfterACodeEndedByAnAtIsAPersons) {
+    for (const qint64 after : {101, 120, 150}) {
+        Keys keys;
+        keys.pause(300);
+        keys.type(QStringLiteral("8001@"), 5);
+        keys.pause(after);
+        const WedgeScanBurst::Step step = keys.press(QStringLiteral("\r"), Qt::Key_Return);
+        EXPECT_EQ(keys.codes, QStringList{"8001"}) << after;
+        EXPECT_FALSE(step.scanKey) << after << " ms after the code";
     }
 }
 
@@ -287,7 +345,9 @@ TEST(WedgeScanBurst, RandomCodesComeWholeAndRandomTypingNeverBecomesACode) {
         qint64 late = 0;
         for (qsizetype i = 1; i < keysSent.size(); ++i) {
             qint64 gap = pace;
-            if (late == 0 && random.bounded(10) == 0 && pace <= 40)
+            // A USB scanner's keys come evenly after its first: only a slower one's may come late.
+            if (late == 0 && random.bounded(10) == 0 && pace <= 40 &&
+                (pace > WedgeScanBurst::evenPace.count() || i > 1))
                 late = gap = random.bounded(pace, 101);
             gaps.push_back(gap);
         }
