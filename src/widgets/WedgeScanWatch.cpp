@@ -10,6 +10,17 @@
 
 namespace {
 WedgeScanWatch* theWatch = nullptr;
+
+// Where the window system sends a key now: a grabber, an open popup, the focused widget, else the window.
+QWidget* keyTargetNow() {
+    if (QWidget* grabber = QWidget::keyboardGrabber())
+        return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
 } // namespace
 
 WedgeScanWatch::WedgeScanWatch(QObject* parent) : QObject(parent) {
@@ -52,18 +63,25 @@ bool WedgeScanWatch::takes(QObject* receiver, QEvent* event) {
 }
 
 bool WedgeScanWatch::takesPress(QWidget* receiver, const QKeyEvent& key) {
+    const QPointer<QWidget> meantFor(receiver);
     const WedgeScanBurst::Step step =
         m_burst.handleKey(key.key(), key.text(), qint64(key.timestamp()), key.isAutoRepeat());
     settle(step);
+    // The verdict on the run before may have closed what this key was meant for: it goes where keys go now.
+    QWidget* to = meantFor ? meantFor.data() : keyTargetNow();
+    if (!to)
+        return true;
+    const Key pressed{to,         key.type(),         key.key(),      key.modifiers(),
+                      key.text(), key.isAutoRepeat(), key.timestamp()};
     if (step.startsRun) {
         m_releasesToDrop.clear();
-        keep(receiver);
+        keep(to);
+        m_leading = pressed;
     } else {
         m_field.beforeKey();
     }
     if (m_burst.isOpen()) {
         m_silence.start(silence);
-        m_sinceKey.start();
         m_silenceRechecked = false;
     }
     if (step.scanKey) {
@@ -71,37 +89,55 @@ bool WedgeScanWatch::takesPress(QWidget* receiver, const QKeyEvent& key) {
         return true;
     }
     // A key held down is a person's, but its repeats type nothing into a pad.
-    Taker* taker = takerFor(receiver);
+    Taker* taker = takerFor(to);
     if (taker && taker->handlers.key && !key.isAutoRepeat() && taker->handlers.key(key))
         return true;
-    if (step.mayBeScan && !takesText(receiver)) {
-        hold(receiver, key);
+    if (step.mayBeScan && !takesText(to)) {
+        m_held.push_back(pressed);
         return true;
     }
-    return false;
+    pressedTo(key.key(), to);
+    if (to == receiver)
+        return false;
+    send(to, pressed);
+    return true;
 }
 
 bool WedgeScanWatch::takesRelease(QWidget* receiver, const QKeyEvent& key) {
-    const auto held = std::find_if(m_held.begin(), m_held.end(), [&key](const HeldKey& h) {
-        return h.type == QEvent::KeyPress && h.key == key.key();
+    const bool pressHeld = std::any_of(m_held.begin(), m_held.end(), [&key](const Key& held) {
+        return held.type == QEvent::KeyPress && held.key == key.key();
     });
-    if (held != m_held.end()) {
-        hold(receiver, key);
+    if (pressHeld) {
+        m_held.push_back({receiver, key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                          key.timestamp()});
         return true;
     }
-    const auto dropped = std::find(m_releasesToDrop.begin(), m_releasesToDrop.end(), key.key());
-    if (dropped == m_releasesToDrop.end())
+    if (const auto dropped = std::find(m_releasesToDrop.begin(), m_releasesToDrop.end(), key.key());
+        dropped != m_releasesToDrop.end()) {
+        m_releasesToDrop.erase(dropped);
+        return true;
+    }
+    // A release goes where its press went, wherever the focus has moved since.
+    const auto press = std::find_if(m_pressedTo.begin(), m_pressedTo.end(),
+                                    [&key](const auto& pressed) { return pressed.first == key.key(); });
+    if (press == m_pressedTo.end())
         return false;
-    m_releasesToDrop.erase(dropped);
+    const QPointer<QWidget> to = press->second;
+    m_pressedTo.erase(press);
+    if (to == receiver)
+        return false;
+    if (to)
+        send(to,
+             {to, key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.timestamp()});
     return true;
 }
 
 void WedgeScanWatch::silenceEnded() {
-    // Noticed late, the silence may be one only this application saw: a scanner's next keys may be
-    // waiting behind whatever held the event loop up. They pass first, then the silence is judged.
-    if (!m_silenceRechecked && m_sinceKey.isValid() && m_sinceKey.elapsed() > (silence + stall).count()) {
+    // The silence may be one only this application saw: a scanner's next keys may be waiting behind
+    // whatever held the event loop up. They pass first; any of them starts the silence again.
+    if (!m_silenceRechecked) {
         m_silenceRechecked = true;
-        m_silence.start(stall / 4);
+        m_silence.start(recheck);
         return;
     }
     settle(m_burst.silence());
@@ -111,6 +147,8 @@ void WedgeScanWatch::settle(const WedgeScanBurst::Step& step) {
     if (step.code) {
         restore();
         dropHeld();
+        if (step.leadingKeyKept && m_leading)
+            retype(*m_leading);
         tellJudged(false);
         eventbus().fire(BarcodeScannedEvent(*step.code));
     }
@@ -121,7 +159,7 @@ void WedgeScanWatch::settle(const WedgeScanBurst::Step& step) {
 }
 
 void WedgeScanWatch::whenJudged(std::function<void(bool persons)> then) {
-    if (m_burst.mayStillBeScan())
+    if (m_burst.isOpen())
         m_whenJudged.push_back(std::move(then));
     else
         then(true);
@@ -150,13 +188,8 @@ void WedgeScanWatch::restore() {
             taker.handlers.restore();
 }
 
-void WedgeScanWatch::hold(QWidget* receiver, const QKeyEvent& key) {
-    m_held.push_back(
-        {receiver, key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.timestamp()});
-}
-
 void WedgeScanWatch::dropHeld() {
-    for (const HeldKey& held : std::exchange(m_held, {})) {
+    for (const Key& held : std::exchange(m_held, {})) {
         if (held.type == QEvent::KeyPress)
             m_releasesToDrop.push_back(held.key);
         else
@@ -165,16 +198,68 @@ void WedgeScanWatch::dropHeld() {
 }
 
 void WedgeScanWatch::giveHeld() {
-    // A key given may open or close something that sends keys of its own: they pass as they are.
-    m_giving = true;
-    for (const HeldKey& held : std::exchange(m_held, {})) {
-        if (!held.receiver || !held.receiver->isVisible() || !held.receiver->isEnabled())
+    bool given = false;
+    for (const Key& held : std::exchange(m_held, {})) {
+        if (held.type == QEvent::KeyRelease) {
+            const auto press =
+                std::find_if(m_pressedTo.begin(), m_pressedTo.end(),
+                             [&held](const auto& pressed) { return pressed.first == held.key; });
+            if (press == m_pressedTo.end())
+                continue;
+            const QPointer<QWidget> to = press->second;
+            m_pressedTo.erase(press);
+            if (to)
+                send(to, held);
             continue;
-        QKeyEvent event(held.type, held.key, held.modifiers, held.text, held.autoRepeat);
-        event.setTimestamp(held.timestamp);
-        QCoreApplication::sendEvent(held.receiver, &event);
+        }
+        QWidget* to = whereKeysGo(held.receiver, given);
+        pressedTo(held.key, to);
+        if (!to)
+            continue;
+        given = true;
+        send(to, held);
     }
-    m_giving = false;
+}
+
+void WedgeScanWatch::retype(const Key& leading) {
+    QWidget* to = whereKeysGo(leading.receiver, false);
+    if (!to)
+        return;
+    Taker* taker = takerFor(to);
+    if (taker && taker->handlers.key) {
+        const QKeyEvent press(QEvent::KeyPress, leading.key, leading.modifiers, leading.text);
+        if (taker->handlers.key(press))
+            return;
+    }
+    send(to, leading);
+    Key release = leading;
+    release.type = QEvent::KeyRelease;
+    send(to, release);
+}
+
+QWidget* WedgeScanWatch::whereKeysGo(const QWidget* meantFor, bool followsGiven) {
+    QWidget* now = keyTargetNow();
+    if (!meantFor || !now || now->window() != meantFor->window() || (!followsGiven && now != meantFor))
+        return nullptr;
+    if (!now->isVisible() || !now->isEnabled() || !BarcodeScanRouter::isInFront(now))
+        return nullptr;
+    return now;
+}
+
+void WedgeScanWatch::pressedTo(int key, QWidget* to) {
+    std::erase_if(m_pressedTo,
+                  [key](const auto& pressed) { return pressed.first == key || !pressed.second; });
+    if (to)
+        m_pressedTo.emplace_back(key, to);
+}
+
+void WedgeScanWatch::send(QWidget* to, const Key& key) {
+    QKeyEvent event(key.type, key.key, key.modifiers, key.text, key.autoRepeat);
+    event.setTimestamp(key.timestamp);
+    // A key given may open or close something that sends keys of its own: they pass as they are.
+    const bool giving = std::exchange(m_giving, true);
+    QCoreApplication::sendEvent(to, &event);
+    m_giving = giving;
 }
 
 WedgeScanWatch::Taker* WedgeScanWatch::takerFor(const QWidget* receiver) {

@@ -3,12 +3,13 @@
 #include "devices/WedgeScanBurst.h"
 #include "widgets/FieldSnapshot.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -17,12 +18,13 @@ class QWidget;
 // a person's keys (WedgeScanBurst), for the whole application: the application hands it every key event
 // before any widget or filter sees it, whatever holds the focus.
 //
-// A person's keys go on to their widgets; printing keys reach a text field at once, so typing shows no
-// delay. A key that would press or tick a control (a blank on a button, keys on a list or a calendar)
-// while a run of keys may still prove a scan is held back, and given to its widget only once the run
-// proves a person's. A scan takes back what its keys typed into the focused field, presses nothing, and
-// is announced whole as a BarcodeScannedEvent, which BarcodeScanRouter hands to the reader of codes in
-// front, or refuses.
+// A run of keys is quiet (none open), open (it may still prove a scan) or judged. While it is open,
+// printing keys reach a text field at once, so typing shows no delay, and a key that would press or tick
+// a control (a blank on a button, keys on a list or a calendar) is held back. Judged a person's, the held
+// keys go where the person is by then; judged a scan, what its keys typed into the focused field is taken
+// back, nothing is pressed, and the code is announced whole as a BarcodeScannedEvent, which
+// BarcodeScanRouter hands to the reader of codes in front, or refuses. `settle` applies a verdict;
+// `takesPress` and `takesRelease` only route keys.
 class WedgeScanWatch : public QObject {
     Q_OBJECT
 public:
@@ -41,9 +43,11 @@ public:
     // longer than the key gap, so that a key the event loop hands over a little late still joins its run.
     static constexpr std::chrono::milliseconds silence =
         WedgeScanBurst::keyGap + std::chrono::milliseconds(50);
-    // How late the silence may be noticed before the event loop is taken to have been busy meanwhile: keys
-    // that came during the stall wait in its queue, so the silence is judged again once they have passed.
-    static constexpr std::chrono::milliseconds stall{20};
+    // Once the silence is noticed, keys that came meanwhile may still wait in the event queue behind
+    // whatever held the event loop up: the run is judged only after they have passed.
+    static constexpr std::chrono::milliseconds recheck{5};
+    // The longest a person's key meant for a control waits before it acts.
+    static constexpr std::chrono::milliseconds longestHold = silence + recheck;
 
     explicit WedgeScanWatch(QObject* parent = nullptr);
     ~WedgeScanWatch() override;
@@ -56,12 +60,13 @@ public:
     // commands.
     static bool takesText(const QWidget* widget);
 
-    // Whether the watch keeps the key event from its receiver: held back, or a scan's own.
+    // Whether the watch keeps the key event from its receiver: held back, a scan's own, or given to
+    // another widget.
     bool takes(QObject* receiver, QEvent* event);
     // Keys are held back until their run is judged.
     bool holdsKeys() const { return !m_held.empty(); }
     // Runs `then` once the run of keys in progress is judged, with whether it proved a person's; at once,
-    // with true, when no run that may still prove a scan is open.
+    // with true, when no run is open.
     void whenJudged(std::function<void(bool persons)> then);
 
 private:
@@ -69,7 +74,7 @@ private:
         QPointer<QWidget> area;
         KeyTaker handlers;
     };
-    struct HeldKey {
+    struct Key {
         QPointer<QWidget> receiver;
         QEvent::Type type;
         int key;
@@ -85,20 +90,32 @@ private:
     void silenceEnded();
     void keep(QWidget* receiver);
     void restore();
-    void hold(QWidget* receiver, const QKeyEvent& key);
     void dropHeld();
     void giveHeld();
     void tellJudged(bool persons);
+    // A person's key typed just before a scanner's code: taken back with the code, it is typed again.
+    void retype(const Key& leading);
+    // Where a person's key goes now, in place of the widget it was meant for: the widget that has the
+    // focus, in the same window, shown and not covered. `followsGiven`: a key given just before may have
+    // moved the focus on purpose.
+    static QWidget* whereKeysGo(const QWidget* meantFor, bool followsGiven);
+    // Remembers where a key's press went (nowhere: none), so that its release goes there too.
+    void pressedTo(int key, QWidget* to);
+    // Without this watch looking at it.
+    void send(QWidget* to, const Key& key);
     Taker* takerFor(const QWidget* receiver);
 
     WedgeScanBurst m_burst;
     QTimer m_silence;
-    QElapsedTimer m_sinceKey;
     bool m_silenceRechecked = false;
     FieldSnapshot m_field;
     QPointer<QWidget> m_keptTaker;
     std::vector<Taker> m_takers;
-    std::vector<HeldKey> m_held;
+    std::vector<Key> m_held;
+    // The run's first key, typed again when it proves a person's key before a code.
+    std::optional<Key> m_leading;
+    // Where each key pressed went, for its release.
+    std::vector<std::pair<int, QPointer<QWidget>>> m_pressedTo;
     // Keys whose press nothing got: their release goes nowhere either.
     std::vector<int> m_releasesToDrop;
     std::vector<std::function<void(bool persons)>> m_whenJudged;

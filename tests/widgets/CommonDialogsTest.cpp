@@ -5,6 +5,7 @@
 #include "core/Sounds.h"
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/HeldUpAfterKey.h"
 #include "support/ui/ScannerCodes.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
@@ -572,34 +573,6 @@ TEST_F(CommonDialogs, ARefusedScanLeavesWhatThePersonTypedAndItsUndo) {
 }
 
 namespace {
-// Holds the event loop up right after the first key it sees, for longer than the silence that judges a
-// run, then lets the loop turn once more before the keys that came meanwhile: as a busy or loaded
-// machine may, whatever the scanner does.
-class HeldUpAfterTheFirstKey : public QObject {
-public:
-    explicit HeldUpAfterTheFirstKey(std::chrono::milliseconds stall) : m_stall(stall) {
-        qApp->installEventFilter(this);
-    }
-    ~HeldUpAfterTheFirstKey() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        // Every key press from the keyboard is announced by its shortcut check first.
-        if (event->type() == QEvent::ShortcutOverride && !m_done) {
-            m_done = true;
-            QTimer::singleShot(0, this, [this] {
-                QThread::msleep(static_cast<unsigned long>(m_stall.count()));
-                QCoreApplication::processEvents();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::chrono::milliseconds m_stall;
-    bool m_done = false;
-};
-
 // A scanner whose first key is a blank, or whose blank comes late: the run of keys is judged a scan only
 // at its end key, while the blank has long reached the focused button. Or a blank first while the
 // application is too busy to hear the keys after it in time.
@@ -624,7 +597,7 @@ void scanWithAnAwkwardBlank(AwkwardBlank blank) {
         UserDriver::scan(QStringLiteral(" 1234"), milliseconds(20));
         return;
     case AwkwardBlank::FirstWhileBusy: {
-        HeldUpAfterTheFirstKey heldUp(WedgeScanWatch::silence * 2);
+        HeldUpAfterKey heldUp(0, WedgeScanWatch::silence * 2);
         UserDriver::scan(QStringLiteral(" 1234"), milliseconds(20));
         return;
     }
