@@ -94,7 +94,7 @@ void BaseFragmentState::initEventBus() {
         this, [this](const CurrentMagazzinoChangedEvent&) { filtersChanged(); });
     m_barcodeScanned = BarcodeScanRouter::listen(
         this, [this](const QString& barcode) { onBarcodeScanned(barcode); },
-        [this] { return readsBarcodes(); });
+        [this] { return readsBarcodes(); }, [this] { return busyWithBarcode(); });
     m_waiting = true;
     rebuild();
     runLoadData();

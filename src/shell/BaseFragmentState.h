@@ -42,6 +42,8 @@ public:
     virtual void onBarcodeScanned(const QString& barcode);
     // Whether the screen reads scanned codes now: a scan in front of one that does not is refused.
     virtual bool readsBarcodes() const { return false; }
+    // Whether it is still busy with the last code it read: the next one is refused, saying to wait.
+    virtual bool busyWithBarcode() const { return false; }
     virtual void filtersChanged() {}
     virtual void refreshAppBar() {}
     // May the user leave the screen?

@@ -56,12 +56,14 @@ void BarcodeScanRouter::Subscription::cancel() {
 }
 
 BarcodeScanRouter::Subscription BarcodeScanRouter::listen(QWidget* owner, Handler handler,
-                                                          std::function<bool()> reads) {
+                                                          std::function<bool()> reads,
+                                                          std::function<bool()> busy) {
     listenToTheBus();
     auto listener = std::make_unique<Subscription::Listener>();
     listener->owner = owner;
     listener->handler = std::move(handler);
     listener->reads = std::move(reads);
+    listener->busy = std::move(busy);
     return Subscription(std::move(listener));
 }
 
@@ -84,14 +86,22 @@ void BarcodeScanRouter::deliver(const QString& barcode) {
             chosen = listener;
     }
     if (!chosen) {
-        Sounds::playError();
-        if (refusalNotice())
-            refusalNotice()(refusalText);
+        refuse(refusalText);
+        return;
+    }
+    if (chosen->busy && chosen->busy()) {
+        refuse(waitText);
         return;
     }
     // The handler may end its own listening (a dialog that closes on the scan).
     const Handler handler = chosen->handler;
     handler(barcode);
+}
+
+void BarcodeScanRouter::refuse(const QString& text) {
+    Sounds::playError();
+    if (refusalNotice())
+        refusalNotice()(text);
 }
 
 bool BarcodeScanRouter::isInFront(const QWidget* widget) {

@@ -17,6 +17,8 @@ public:
     using RefusalNotice = std::function<void(const QString& text)>;
 
     static inline const QString refusalText = QStringLiteral("Qui non si leggono codici a barre");
+    static inline const QString waitText =
+        QStringLiteral("Codice non letto: attendere la fine della lettura precedente");
 
     // The listening of one owner; it ends when cancelled or destroyed, or when the owner is destroyed.
     class Subscription {
@@ -26,6 +28,8 @@ public:
             Handler handler;
             // Whether the owner reads codes now; always, when none.
             std::function<bool()> reads;
+            // Whether the owner is still busy with the last code; never, when none.
+            std::function<bool()> busy;
         };
 
         Subscription() = default;
@@ -41,9 +45,11 @@ public:
         std::unique_ptr<Listener> m_listener;
     };
 
-    // A listener that does not read codes at the moment (`reads` false) is passed over as if it were not.
+    // A listener that does not read codes at the moment (`reads` false) is passed over as if it were not;
+    // one still busy with the last code (`busy` true) is not handed the next: it is refused, saying to wait.
     [[nodiscard]] static Subscription listen(QWidget* owner, Handler handler,
-                                             std::function<bool()> reads = {});
+                                             std::function<bool()> reads = {},
+                                             std::function<bool()> busy = {});
 
     static void setRefusalNotice(RefusalNotice notice);
 
@@ -57,6 +63,7 @@ public:
 
 private:
     static void deliver(const QString& barcode);
+    static void refuse(const QString& text);
     // Of two listeners shown: the one holding the keyboard focus, else the one drawn above.
     static bool isPreferred(const QWidget* candidate, const QWidget* current);
     static bool isDrawnAbove(const QWidget* candidate, const QWidget* current);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 RawBarcodeScan::RawBarcodeScan(QWidget* child, QWidget* focusNode, bool withOverlay, QWidget* parent)
     : BaseState(parent), m_focusNode(focusNode ? focusNode : this) {
@@ -59,6 +60,8 @@ void RawBarcodeScan::checkFocus() {
 }
 
 bool RawBarcodeScan::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && std::exchange(m_afterRelease, false))
+        takeFocusBackLater();
     if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
         return false;
     // A click on a button, or the focus handed back to one as a dialog closes: the screen's keys go to
@@ -89,6 +92,11 @@ void RawBarcodeScan::takeFocusBack() {
     // the focus keeps it.
     if (!isOn() || !isVisible() || !window()->isActiveWindow() || !BarcodeScanRouter::isInFront(this))
         return;
+    // A button pressed and not yet released would lose its click with the focus.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        m_afterRelease = true;
+        return;
+    }
     for (const QWidget* w = QApplication::focusWidget(); w && w->isVisible(); w = w->parentWidget())
         if (w == m_focusNode || (qobject_cast<const RawBarcodeScan*>(w) && BarcodeScanRouter::isInFront(w)))
             return;

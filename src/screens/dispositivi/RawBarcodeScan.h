@@ -13,9 +13,10 @@ class InkWell;
 // "integrated". With an overlay, a grey veil over the content while the overlay is shown tells that the
 // screen's own scan field holds the keyboard; a tap on it gives the focus back.
 //
-// Whatever takes the focus from the screen (an editor, a dialog, a sheet, a drawer, a click on one of
-// the screen's buttons) gives it back: once the focus has settled, the capture of the screen in front
-// takes it again. A text field keeps it, and so does a control reached with Tab.
+// Whatever takes the focus from the screen (an editor, a dialog, a sheet, a drawer, a click on a button
+// around the content, such as the app bar's) gives it back: once the focus has settled, and a click's
+// button is released, the capture of the screen in front takes it again. A text field keeps it, a control
+// of the content clicked or reached with Tab keeps it too.
 class RawBarcodeScan : public BaseState {
     Q_OBJECT
 public:
@@ -50,4 +51,6 @@ private:
 
     QPointer<QWidget> m_focusNode;
     InkWell* m_veil = nullptr;
+    // The focus is taken back once the mouse button down now is released.
+    bool m_afterRelease = false;
 };

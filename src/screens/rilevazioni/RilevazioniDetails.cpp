@@ -143,8 +143,7 @@ QWidget* RilevazioniDetails::buildHasData() {
 }
 
 bool RilevazioniDetails::readsBarcodes() const {
-    // One code at a time: a scan while the last one is still being counted is refused.
-    return RawBarcodeScan::isOn() && m_count.canEdit() && !m_busy;
+    return RawBarcodeScan::isOn() && m_count.canEdit();
 }
 
 void RilevazioniDetails::onBarcodeScanned(const QString& barcode) {

@@ -38,6 +38,7 @@ public:
     QList<QWidget*> buildActions() override;
     void onBarcodeScanned(const QString& barcode) override;
     bool readsBarcodes() const override;
+    bool busyWithBarcode() const override { return m_busy; }
     QCoro::Task<bool> onWillPopCallback() override;
 
     void toggleQuickMode();

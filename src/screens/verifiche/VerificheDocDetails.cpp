@@ -198,8 +198,7 @@ void VerificheDocDetails::doneEventBus() {
 }
 
 bool VerificheDocDetails::readsBarcodes() const {
-    // One code at a time: a scan while the last one is still being counted is refused.
-    return RawBarcodeScan::isOn() && editable() && !m_busy;
+    return RawBarcodeScan::isOn() && editable();
 }
 
 void VerificheDocDetails::onBarcodeScanned(const QString& barcode) {
