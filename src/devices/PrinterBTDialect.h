@@ -20,6 +20,9 @@ public:
     QString importoRow(const QString& amount, const QString& label) const;
     // The characters the row of text takes on paper once this dialect sends it.
     virtual qsizetype printedWidth(const QString& row) const { return row.size(); }
+    // Whether a font change may stand inside a line of text; where it may not, the changes of a line go
+    // before it (see ReceiptRow).
+    virtual bool fontChangesInLine() const { return true; }
     // "Powered by " and the maker's web address.
     static QString poweredByText();
     // Column rulers: "123456789-" repeated, then "123456789".

@@ -8,6 +8,7 @@
 namespace {
 using Column = ReceiptRow::Column;
 using Columns = QList<Column>;
+using Line = ReceiptRow::Line;
 
 // What the columns take on the paper, without their commands.
 qsizetype width(const Columns& columns, const PrinterBTDialect& dialect) {
@@ -21,11 +22,13 @@ bool overflows(const Columns& columns, const PrinterBTDialect& dialect) {
     return width(columns, dialect) > dialect.rowLen();
 }
 
-QString printed(const Columns& columns) {
-    QString text;
-    for (const Column& column : columns)
-        text += column.command + column.content;
-    return text;
+Line printed(const Columns& columns, const PrinterBTDialect& dialect) {
+    Line line;
+    for (const Column& column : columns) {
+        (dialect.fontChangesInLine() ? line.text : line.commands) += column.command;
+        line.text += column.content;
+    }
+    return line;
 }
 
 bool isText(const Column& column) {
@@ -61,7 +64,7 @@ void alignRight(Columns& columns, const PrinterBTDialect& dialect) {
 
 // A text beside figures never gives up the last of what it shows: the figures go on lines of their own
 // first.
-std::optional<QString> oneLine(Columns columns, const PrinterBTDialect& dialect) {
+std::optional<Line> oneLine(Columns columns, const PrinterBTDialect& dialect) {
     const Columns before = columns;
     giveRoom(columns, dialect);
     const bool withFigures =
@@ -74,11 +77,11 @@ std::optional<QString> oneLine(Columns columns, const PrinterBTDialect& dialect)
         alignRight(columns, dialect);
     if (overflows(columns, dialect))
         return std::nullopt;
-    return printed(columns);
+    return printed(columns, dialect);
 }
 
 // The last figures on the last line, as many to a line as fit.
-QStringList figureLines(const Columns& figures, const PrinterBTDialect& dialect) {
+QList<Line> figureLines(const Columns& figures, const PrinterBTDialect& dialect) {
     QList<Columns> lines;
     for (qsizetype i = figures.size() - 1; i >= 0; --i) {
         if (!lines.isEmpty() && oneLine(Columns{figures[i]} + lines.first(), dialect))
@@ -86,12 +89,12 @@ QStringList figureLines(const Columns& figures, const PrinterBTDialect& dialect)
         else
             lines.prepend(Columns{figures[i]});
     }
-    QStringList texts;
+    QList<Line> printedLines;
     for (Columns& line : lines) {
         alignRight(line, dialect);
-        texts << printed(line);
+        printedLines << printed(line, dialect);
     }
-    return texts;
+    return printedLines;
 }
 } // namespace
 
@@ -111,7 +114,7 @@ ReceiptRow& ReceiptRow::figures(const QStringList& figures) {
     return *this;
 }
 
-QStringList ReceiptRow::lines(const PrinterBTDialect& dialect) const {
+QList<ReceiptRow::Line> ReceiptRow::lines(const PrinterBTDialect& dialect) const {
     if (const auto line = oneLine(m_columns, dialect))
         return {*line};
     // A text begins a group with the figures that follow it; each group takes lines of its own.
@@ -121,7 +124,7 @@ QStringList ReceiptRow::lines(const PrinterBTDialect& dialect) const {
             groups.append(Columns());
         groups.last().append(column);
     }
-    QStringList lines;
+    QList<Line> lines;
     for (const Columns& group : groups) {
         if (const auto line = oneLine(group, dialect)) {
             lines << *line;

@@ -28,9 +28,16 @@ public:
     ReceiptRow& figure(const QString& figure, const QString& command = QString());
     ReceiptRow& figures(const QStringList& figures);
 
+    // A line on paper: its text, and the font changes that the dialect sends before the line rather than
+    // inside it.
+    struct Line {
+        QString commands;
+        QString text;
+    };
+
     // The row on as many lines of the dialect's paper (its current font) as it needs, without their line
     // ends.
-    QStringList lines(const PrinterBTDialect& dialect) const;
+    QList<Line> lines(const PrinterBTDialect& dialect) const;
 
 private:
     QList<Column> m_columns;
