@@ -374,3 +374,33 @@ TEST_F(WholeFigures, CpclFontChangesOfARowStandOnLinesOfTheirOwn) {
             EXPECT_TRUE(line.startsWith('!') || !line.contains("! U1")) << line.toStdString();
     }
 }
+
+// The narrow VAT line on a font B of 32: code, rate, blanks, taxable amount, tax. The blanks give way to
+// wider amounts, but one always parts the rate from the taxable amount; what does not fit beside the code
+// goes on the line below it, each figure whole. The tax is 22% of the taxable amount.
+TEST_F(WholeFigures, TheNarrowVatLineNeverJoinsTheRateToTheTaxableAmount) {
+    struct Case {
+        double imponibile;
+        double imposta;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {1234567.89, 271604.94, {"22  22   1.234.567,89 271.604,94"}},
+        {12345678.90, 2716049.36, {"22  22", blanks(6) + "12.345.678,90 2.716.049,36"}},
+        {99999999.99, 22000000.00, {"22  22", blanks(5) + "99.999.999,99 22.000.000,00"}},
+        {-1234567.89, -271604.94, {"22  22 -1.234.567,89 -271.604,94"}},
+        {-12345678.90, -2716049.36, {"22  22", blanks(4) + "-12.345.678,90 -2.716.049,36"}},
+        {-99999999.99, -22000000.00, {"22  22", blanks(3) + "-99.999.999,99 -22.000.000,00"}},
+    };
+    for (const bool cpcl : {false, true}) {
+        loadPage({32, 32}, cpcl, 0, false);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(dialectName(cpcl)).arg(c.lines.last()).toStdString());
+            const QString job = waitForTask(
+                PrintDocBT::layout(documento(0), {}, {RiepilogoIVA{"22", c.imponibile, c.imposta}}));
+            EXPECT_TRUE(
+                holdsLines(ReceiptPaper(job, cpcl, 32, 32).lines(),
+                           QStringList{"C.I. %       Imponib.    Imposta"} + c.lines + QStringList{""}));
+        }
+    }
+}
