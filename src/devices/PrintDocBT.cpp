@@ -278,7 +278,7 @@ void PrintDocBT::vatSummary(const QList<RiepilogoIVA>& riepilogo) {
         const QString imposta = printPrice(DecimalsManager::fmtDG(record.imposta));
         const QString codice = PrintableText::of(record.codiceIVA);
         // Narrow, wide enough for "Imponib." and "Imposta" to end their columns. Longer amounts take
-        // their room from the description, then from the code.
+        // their room from the blanks and the description, and go below the code when that is not enough.
         ReceiptRow line;
         if (m_narrow) {
             line.text(padded(codice, 2))

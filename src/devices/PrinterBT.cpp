@@ -84,8 +84,8 @@ QString PrinterBT::importoLn(const QString& amount, const QString& label) {
 
 QString PrinterBT::rowLn(const ReceiptRow& row, bool center, bool right) {
     QString text;
-    for (const QString& line : row.lines(dialect()))
-        text += textLn(line, center, right);
+    for (const ReceiptRow::Line& line : row.lines(dialect()))
+        text += line.commands + textLn(line.text, center, right);
     return text;
 }
 

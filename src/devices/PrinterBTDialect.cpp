@@ -19,11 +19,12 @@ int PrinterBTDialect::rowLen() const {
 }
 
 QString PrinterBTDialect::importoRow(const QString& amount, const QString& label) const {
-    return ReceiptRow()
-        .text(label.leftJustified(rowLen(), QLatin1Char(' ')))
-        .figure(QLatin1Char(' ') + amount)
-        .lines(*this)
-        .join(QLatin1Char('\n'));
+    QStringList lines;
+    const auto row =
+        ReceiptRow().text(label.leftJustified(rowLen(), QLatin1Char(' '))).figure(QLatin1Char(' ') + amount);
+    for (const ReceiptRow::Line& line : row.lines(*this))
+        lines << line.text;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString PrinterBTDialect::poweredByText() {

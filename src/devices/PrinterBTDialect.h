@@ -15,11 +15,14 @@ public:
     // Characters per line of the current font, from the server parameters (16 without them).
     int rowLen() const;
     // The label on the left, a blank and the amount ending at the right margin; the label gives up
-    // characters before the row runs past the margin, and an amount that leaves it none goes on a line of
-    // its own below it (see ReceiptRow).
+    // characters before the row runs past the margin, and an amount that leaves it too few to read goes
+    // on a line of its own below it (see ReceiptRow).
     QString importoRow(const QString& amount, const QString& label) const;
     // The characters the row of text takes on paper once this dialect sends it.
     virtual qsizetype printedWidth(const QString& row) const { return row.size(); }
+    // Whether a font change may stand inside a line of text; where it may not, the changes of a line go
+    // before it (see ReceiptRow).
+    virtual bool fontChangesInLine() const { return true; }
     // "Powered by " and the maker's web address.
     static QString poweredByText();
     // Column rulers: "123456789-" repeated, then "123456789".

@@ -28,15 +28,17 @@ public:
     // A row that begins with "!" prints a blank further right, unless it gives back a blank of its own
     // (see asText).
     qsizetype printedWidth(const QString& row) const override;
+    // A command acts only at the start of a line: inside one it prints as text.
+    bool fontChangesInLine() const override { return false; }
     // Only connects: the page commands travel with the job. False when the connection gave no answer.
     QCoro::Task<bool> openPrinter() override;
 
 private:
     QString font(bool bold) const;
     // The text with a blank before each of its lines that begins with "!" and is not a command of the
-    // dialect: the printer would run such a line as a command. The layouts put some of the dialect's
-    // own commands inside a text (a font change before an amount); each is a whole line ended by CR LF,
-    // which no printable record text holds, and stays a command.
+    // dialect: the printer would run such a line as a command. A layout may print the dialect's own
+    // commands as a text (a line holding only a font change); each is a whole line ended by CR LF, which
+    // no printable record text holds, and stays a command.
     QString asText(const QString& text) const;
     // Half of what the text leaves of the row, in blanks.
     QString centring(const QString& text) const;

@@ -8,6 +8,11 @@
 namespace {
 using Column = ReceiptRow::Column;
 using Columns = QList<Column>;
+using Line = ReceiptRow::Line;
+
+// A text beside figures keeps this many characters of what it shows, all of a shorter one: enough to
+// tell "Imposta" from "Imponibile".
+constexpr qsizetype readableLength = 5;
 
 // What the columns take on the paper, without their commands.
 qsizetype width(const Columns& columns, const PrinterBTDialect& dialect) {
@@ -21,11 +26,13 @@ bool overflows(const Columns& columns, const PrinterBTDialect& dialect) {
     return width(columns, dialect) > dialect.rowLen();
 }
 
-QString printed(const Columns& columns) {
-    QString text;
-    for (const Column& column : columns)
-        text += column.command + column.content;
-    return text;
+Line printed(const Columns& columns, const PrinterBTDialect& dialect) {
+    Line line;
+    for (const Column& column : columns) {
+        (dialect.fontChangesInLine() ? line.text : line.commands) += column.command;
+        line.text += column.content;
+    }
+    return line;
 }
 
 bool isText(const Column& column) {
@@ -36,11 +43,36 @@ bool hasText(const Columns& columns) {
     return std::any_of(columns.begin(), columns.end(), isText);
 }
 
+bool hasFigure(const Columns& columns) {
+    return std::any_of(columns.begin(), columns.end(), [](const Column& column) { return column.figure; });
+}
+
+// Whether the text at `at` gives up a character. It keeps a blank between itself and a figure that does
+// not bring one, and, beside figures, the first characters of what it shows.
+bool giveOne(Columns& columns, qsizetype at, bool besideFigures) {
+    QString& content = columns[at].content;
+    const bool partsNext = at + 1 < columns.size() && columns[at + 1].figure &&
+                           !columns[at + 1].content.startsWith(QLatin1Char(' '));
+    const bool partsPrevious =
+        at > 0 && columns[at - 1].figure && !columns[at - 1].content.endsWith(QLatin1Char(' '));
+    if (content.trimmed().isEmpty()) {
+        if (content.size() <= (partsNext || partsPrevious ? 1 : 0))
+            return false;
+        content.chop(1);
+        return true;
+    }
+    const qsizetype last = content.size() - (partsNext && content.endsWith(QLatin1Char(' ')) ? 2 : 1);
+    if (besideFigures && content[last] != QLatin1Char(' ') &&
+        content.first(last + 1).trimmed().size() <= readableLength)
+        return false;
+    content.remove(last, 1);
+    return true;
+}
+
 void giveRoom(Columns& columns, const PrinterBTDialect& dialect) {
+    const bool besideFigures = hasFigure(columns);
     for (qsizetype i = columns.size() - 1; i >= 0 && overflows(columns, dialect);) {
-        if (!columns[i].figure && !columns[i].content.isEmpty())
-            columns[i].content.chop(1);
-        else
+        if (columns[i].figure || !giveOne(columns, i, besideFigures))
             --i;
     }
 }
@@ -59,26 +91,18 @@ void alignRight(Columns& columns, const PrinterBTDialect& dialect) {
         columns.first().content.prepend(QString(missing, QLatin1Char(' ')));
 }
 
-// A text beside figures never gives up the last of what it shows: the figures go on lines of their own
-// first.
-std::optional<QString> oneLine(Columns columns, const PrinterBTDialect& dialect) {
-    const Columns before = columns;
+// The columns on one line, unless they run past the paper once their texts gave what they can.
+std::optional<Line> oneLine(Columns columns, const PrinterBTDialect& dialect) {
     giveRoom(columns, dialect);
-    const bool withFigures =
-        std::any_of(columns.begin(), columns.end(), [](const Column& column) { return column.figure; });
-    for (qsizetype i = 0; withFigures && i < columns.size(); ++i) {
-        if (isText(before[i]) && !isText(columns[i]))
-            return std::nullopt;
-    }
     if (!hasText(columns))
         alignRight(columns, dialect);
     if (overflows(columns, dialect))
         return std::nullopt;
-    return printed(columns);
+    return printed(columns, dialect);
 }
 
 // The last figures on the last line, as many to a line as fit.
-QStringList figureLines(const Columns& figures, const PrinterBTDialect& dialect) {
+QList<Line> figureLines(const Columns& figures, const PrinterBTDialect& dialect) {
     QList<Columns> lines;
     for (qsizetype i = figures.size() - 1; i >= 0; --i) {
         if (!lines.isEmpty() && oneLine(Columns{figures[i]} + lines.first(), dialect))
@@ -86,12 +110,12 @@ QStringList figureLines(const Columns& figures, const PrinterBTDialect& dialect)
         else
             lines.prepend(Columns{figures[i]});
     }
-    QStringList texts;
+    QList<Line> printedLines;
     for (Columns& line : lines) {
         alignRight(line, dialect);
-        texts << printed(line);
+        printedLines << printed(line, dialect);
     }
-    return texts;
+    return printedLines;
 }
 } // namespace
 
@@ -111,7 +135,7 @@ ReceiptRow& ReceiptRow::figures(const QStringList& figures) {
     return *this;
 }
 
-QStringList ReceiptRow::lines(const PrinterBTDialect& dialect) const {
+QList<ReceiptRow::Line> ReceiptRow::lines(const PrinterBTDialect& dialect) const {
     if (const auto line = oneLine(m_columns, dialect))
         return {*line};
     // A text begins a group with the figures that follow it; each group takes lines of its own.
@@ -121,7 +145,7 @@ QStringList ReceiptRow::lines(const PrinterBTDialect& dialect) const {
             groups.append(Columns());
         groups.last().append(column);
     }
-    QStringList lines;
+    QList<Line> lines;
     for (const Columns& group : groups) {
         if (const auto line = oneLine(group, dialect)) {
             lines << *line;

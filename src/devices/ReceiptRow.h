@@ -7,11 +7,13 @@
 class PrinterBTDialect;
 
 // A row of columns on the receipt paper: texts (a description, a code, a label) and figures (amounts,
-// quantities, rates, dates). A figure prints whole, with its sign and decimals, however wide it is:
-// while the row is wider than the paper its last text that still has characters gives up its last one
-// (a description stands after the code it follows). A text keeps the last of what it shows: rather than
-// give that up, each text goes on a line of its own and its figures on the lines after it, ending at the
-// right margin, as many to a line as fit. Only a figure wider than the paper by itself runs past it.
+// quantities, rates, dates). A figure prints whole, with its sign and decimals, however wide it is, and
+// never touches another: the blank that parts it from what stands beside it is its own. While the row is
+// wider than the paper its last text that still has characters to give gives up its last one (a
+// description stands after the code it follows), down to the first characters of what it shows. Rather
+// than give those up, each text goes on a line of its own and its figures on the lines after it, ending
+// at the right margin, as many to a line as fit. Only a figure wider than the paper by itself runs past
+// it.
 class ReceiptRow {
 public:
     struct Column {
@@ -28,9 +30,16 @@ public:
     ReceiptRow& figure(const QString& figure, const QString& command = QString());
     ReceiptRow& figures(const QStringList& figures);
 
+    // A line on paper: its text, and the font changes that the dialect sends before the line rather than
+    // inside it.
+    struct Line {
+        QString commands;
+        QString text;
+    };
+
     // The row on as many lines of the dialect's paper (its current font) as it needs, without their line
     // ends.
-    QStringList lines(const PrinterBTDialect& dialect) const;
+    QList<Line> lines(const PrinterBTDialect& dialect) const;
 
 private:
     QList<Column> m_columns;

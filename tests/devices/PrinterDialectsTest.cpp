@@ -178,6 +178,28 @@ TEST_F(PrinterDialects, CpclTextLinesNeverBeginWithABang) {
         true);
 }
 
+// On 16 columns "Totale documento" gives up characters to its amount down to five, enough to read it;
+// an amount that leaves it fewer goes on the line below it, ending at the right margin.
+TEST_F(PrinterDialects, ALabelStaysReadableBesideItsAmountOrTakesALineAboveIt) {
+    const std::pair<QString, QStringList> cases[] = {
+        {"1.234,56", {"Totale  1.234,56"}},
+        {"-12.345,67", {"Total -12.345,67"}},
+        {"-123.456,78", {"Totale documento", "     -123.456,78"}},
+        {"-1.234.567,89", {"Totale documento", "   -1.234.567,89"}},
+    };
+    for (const bool cpcl : {false, true}) {
+        loadParams({{"printESCPOS_FontA", 16}, {"printESCPOS_FontB", 16}}, cpcl);
+        PrinterBT::fontA();
+        for (const auto& [amount, lines] : cases) {
+            const QString expected =
+                cpcl ? mag11 + lines.join("\r\n") + "\r\n" + mag00 : alignLeft + lines.join('\n') + '\n';
+            EXPECT_EQ(visible(PrinterBT::importoLn(amount, "Totale documento")).toStdString(),
+                      visible(expected).toStdString())
+                << dialectName(cpcl);
+        }
+    }
+}
+
 TEST_F(PrinterDialects, SubtitleOfPlovexKeepsThePlainMode) {
     QSettings(AppPaths::preferencesFile(), QSettings::IniFormat)
         .setValue("deployment/customerCodesPlovex", "100000");

@@ -40,11 +40,10 @@ QStringList ReceiptPaper::lines() const {
 }
 
 qsizetype ReceiptPaper::wholeCount(const QString& figure) const {
-    static const QRegularExpression ownCommand(QStringLiteral("! U1 [A-Z-]+(?: \\d+)*"));
     const QRegularExpression whole(
         QStringLiteral("(?<![\\d.,-])%1(?![\\d.,])").arg(QRegularExpression::escape(figure)));
     qsizetype count = 0;
     for (const Line& line : m_lines)
-        count += QString(line.text).remove(ownCommand).count(whole);
+        count += line.text.count(whole);
     return count;
 }

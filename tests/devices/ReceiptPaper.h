@@ -17,7 +17,6 @@ public:
     // Whether every line is within the row of its font; else the longer ones, with their lengths.
     ::testing::AssertionResult fits() const;
     // How many times the figure stands whole in the printed text: no digit, separator or sign beside it.
-    // The dialect's own commands that a line carries after its text do not count.
     qsizetype wholeCount(const QString& figure) const;
 
 private:

@@ -337,3 +337,70 @@ TEST_F(WholeFigures, FiguresTakeTheRoomOfTheTextsThenLinesOfTheirOwn) {
         holdsLines(printed({50, 52}), {"Trapano     ", blanks(36) + "1.234.567,125 PZ",
                                        blanks(15) + "2.500.000,00" + blanks(9) + "2.500.000,00  22"}));
 }
+
+// A CPCL command acts only at the start of a line. The totals print their amounts in bold and the cash-in
+// receipt its amount: each change goes on a command line of its own before the row, the label stays
+// beside its amount, and no line of text holds a command.
+TEST_F(WholeFigures, CpclFontChangesOfARowStandOnLinesOfTheirOwn) {
+    const QString regular = "! U1 SETBOLD 0\r\n! U1 SETMAG 1 1\r\n";
+    const QString bold = "! U1 SETBOLD 1\r\n! U1 SETMAG 1 1\r\n";
+    const QString lineStart = "! U1 SETMAG 1 1\r\n";
+    const QString lineEnd = "\r\n! U1 SETMAG 0 0\r\n";
+    struct Case {
+        int fontA;
+        bool document;
+        QString rows;
+    };
+    const Case cases[] = {
+        {32, true,
+         regular + bold + lineStart + "Imponibile   1.000,00" + lineEnd + regular + bold + lineStart +
+             "Acconto      1.000,00" + lineEnd},
+        {48, true,
+         regular + bold + regular + bold + lineStart + "Imponibile   1.000,00     Acconto      1.000,00" +
+             lineEnd + regular + bold + regular + bold + lineStart +
+             "Imposta      1.000,00     Abbuono      1.000,00" + lineEnd},
+        {32, false, regular + bold + lineStart + blanks(8) + "Importo 1.000,00" + lineEnd},
+        {48, false, regular + bold + lineStart + blanks(16) + "Importo 1.000,00" + lineEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 characters, %2")
+                         .arg(c.fontA)
+                         .arg(c.document ? "document" : "cash-in")
+                         .toStdString());
+        loadPage({c.fontA, c.fontA}, true);
+        const QString job = c.document ? fattura(1000, 1) : ricevuta(1000);
+        EXPECT_TRUE(job.contains(c.rows)) << visible(job).toStdString();
+        for (const QString& line : job.split("\r\n"))
+            EXPECT_TRUE(line.startsWith('!') || !line.contains("! U1")) << line.toStdString();
+    }
+}
+
+// The narrow VAT line on a font B of 32: code, rate, blanks, taxable amount, tax. The blanks give way to
+// wider amounts, but one always parts the rate from the taxable amount; what does not fit beside the code
+// goes on the line below it, each figure whole. The tax is 22% of the taxable amount.
+TEST_F(WholeFigures, TheNarrowVatLineNeverJoinsTheRateToTheTaxableAmount) {
+    struct Case {
+        double imponibile;
+        double imposta;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {1234567.89, 271604.94, {"22  22   1.234.567,89 271.604,94"}},
+        {12345678.90, 2716049.36, {"22  22", blanks(6) + "12.345.678,90 2.716.049,36"}},
+        {99999999.99, 22000000.00, {"22  22", blanks(5) + "99.999.999,99 22.000.000,00"}},
+        {-1234567.89, -271604.94, {"22  22 -1.234.567,89 -271.604,94"}},
+        {-12345678.90, -2716049.36, {"22  22", blanks(4) + "-12.345.678,90 -2.716.049,36"}},
+        {-99999999.99, -22000000.00, {"22  22", blanks(3) + "-99.999.999,99 -22.000.000,00"}},
+    };
+    for (const bool cpcl : {false, true}) {
+        loadPage({32, 32}, cpcl, 0, false);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(dialectName(cpcl)).arg(c.lines.last()).toStdString());
+            const QString job = waitForTask(
+                PrintDocBT::layout(documento(0), {}, {RiepilogoIVA{"22", c.imponibile, c.imposta}}));
+            EXPECT_TRUE(
+                holdsLines(ReceiptPaper(job, cpcl, 32, 32).lines(),
+                           QStringList{"C.I. %       Imponib.    Imposta"} + c.lines + QStringList{""}));
+        }
+    }
+}
