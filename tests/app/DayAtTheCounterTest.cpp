@@ -252,8 +252,10 @@ protected:
         for (const auto& [code, quantity] :
              {std::pair{"8012345000265", "5"}, {"8112345000019", "2"}, {"8012345000753", "4"}}) {
             SCOPED_TRACE(code);
-            // The scanner stays in hand: each code follows the Return that confirmed the last quantity.
-            UserDriver::scan(QString::fromLatin1(code), scannerPace);
+            // The scanner stays in hand: each code follows at once the Return that confirmed the last
+            // quantity, as at a counter.
+            UserDriver::scan(QString::fromLatin1(code), scannerPace, UserDriver::Terminator::Return,
+                             std::chrono::milliseconds(150));
             ASSERT_NO_FATAL_FAILURE(see(QStringLiteral("Digita la quantità")));
             processEventsFor(reaction);
             UserDriver::type(QString::fromLatin1(quantity));

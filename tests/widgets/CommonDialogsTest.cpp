@@ -19,8 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
