@@ -10,17 +10,6 @@
 
 namespace {
 WedgeScanWatch* theWatch = nullptr;
-
-// Where the window system sends a key now: a grabber, an open popup, the focused widget, else the window.
-QWidget* keyTargetNow() {
-    if (QWidget* grabber = QWidget::keyboardGrabber())
-        return grabber;
-    if (QWidget* popup = QApplication::activePopupWidget())
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    if (QWidget* focus = QApplication::focusWidget())
-        return focus;
-    return QApplication::activeWindow();
-}
 } // namespace
 
 WedgeScanWatch::WedgeScanWatch(QObject* parent) : QObject(parent) {
@@ -44,6 +33,16 @@ void WedgeScanWatch::addKeyTaker(QWidget* area, KeyTaker taker) {
         return;
     std::erase_if(theWatch->m_takers, [](const Taker& t) { return !t.area; });
     theWatch->m_takers.push_back({area, std::move(taker)});
+}
+
+QWidget* WedgeScanWatch::keyTargetNow() {
+    if (QWidget* grabber = QWidget::keyboardGrabber())
+        return grabber;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
 }
 
 bool WedgeScanWatch::takesText(const QWidget* widget) {

@@ -56,6 +56,9 @@ public:
     static WedgeScanWatch* current();
     // For as long as the area lives.
     static void addKeyTaker(QWidget* area, KeyTaker taker);
+    // Where the window system sends a key now: a grabber, an open popup, the focused widget, else the
+    // active window.
+    static QWidget* keyTargetNow();
     // A widget that takes typed text as text (a line, a note that can be written in), rather than as
     // commands.
     static bool takesText(const QWidget* widget);

@@ -34,19 +34,8 @@ QElapsedTimer& clock() {
 constexpr qint64 stampOrigin = 1'000'000;
 qint64 lastKeyAt = -1'000'000; // long ago
 
-// Where the window system sends a key: a grabber, an open popup, the focused widget, else the window.
-QWidget* keyTarget() {
-    if (QWidget* grabber = QWidget::keyboardGrabber())
-        return grabber;
-    if (QWidget* popup = QApplication::activePopupWidget())
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    if (QWidget* focus = QApplication::focusWidget())
-        return focus;
-    return QApplication::activeWindow();
-}
-
 void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text, qint64 at) {
-    QWidget* target = keyTarget();
+    QWidget* target = WedgeScanWatch::keyTargetNow();
     if (!target) {
         ADD_FAILURE() << "No widget takes the keys";
         return;
