@@ -63,7 +63,9 @@ public:
     // flagCF followed by the party code; none without a party kind.
     QString clienteFornitoreKey() const;
     QCoro::Task<std::optional<ClientiFornitori>> clienteFornitoreModel(DbExecutor& db) const;
-    QString descrizioneOperazione() const;
+    QString descrizioneOperazione() const { return descrizioneOperazione(flagCF); }
+    // "Pagamento" for a supplier's party kind, else "Incasso".
+    static QString descrizioneOperazione(const QString& flagCF);
 
     // Prints the receipt of the stored cash-in with that id on the device's Bluetooth printer; true with any
     // other printer, nothing printed. DatabaseInvalidError when no database is open.

@@ -17,6 +17,7 @@ constexpr SyncPayload::Field registerAmounts[] = {
     {"importoCassa5", "Importo cassa 5"}, {"importoCassa6", "Importo cassa 6"},
     {"importoCassaAbbuoni", "Abbuoni"}};
 constexpr SyncPayload::Field settledAmounts[] = {{"saldato", "Importo saldato"}};
+constexpr SyncPayload::Field registerDates[] = {{"dataReg", "Data"}, {"dataDoc", "Data documento"}};
 // The values of its own that the payload reads as their kinds, where their columns may hold another.
 constexpr SyncPayload::Field readValues[] = {{"turno", "Turno"}};
 
@@ -42,14 +43,18 @@ QCoro::Task<QList<QVariantMap>> IncassiPagamentiSync::sendableItems(bool include
     co_return items;
 }
 
-QCoro::Task<std::optional<QString>> IncassiPagamentiSync::refusalOf(qint64 id) {
+QCoro::Task<std::optional<QString>> IncassiPagamentiSync::waitingReasonOf(qint64 id) {
     const QList<QVariantMap> rows =
         UploadState::sendableRows(table, false, SqlFragment(QStringLiteral("id = ?"), {id}));
     if (rows.isEmpty())
         co_return std::nullopt;
     auto building = itemOrStandIn(rows.first());
     const QVariantMap item = co_await std::move(building);
-    co_return refusal(item);
+    if (std::optional<QString> kept = refusal(item))
+        co_return kept;
+    const QString reason = UploadState::waitingReason(
+        UploadState::daInviare, rows.first().value(QStringLiteral("sendResult")).toString());
+    co_return reason.isEmpty() ? std::nullopt : std::optional<QString>(reason);
 }
 
 QCoro::Task<QVariantMap> IncassiPagamentiSync::itemOrStandIn(QVariantMap row) {
@@ -61,12 +66,14 @@ QCoro::Task<QVariantMap> IncassiPagamentiSync::itemOrStandIn(QVariantMap row) {
     } catch (...) {
         failure = std::current_exception();
     }
-    const QString record = recordName(row.value(flagCFKey).toString(), SyncPayload::apiDate(row, "dataReg"));
+    const QString record =
+        recordName(row.value(flagCFKey).toString(), SyncPayload::readableApiDate(row, "dataReg"));
     co_return UploadRefusal::standIn(row.value(QStringLiteral("id")).toLongLong(), record, failure,
-                                     readValues);
+                                     {readValues, registerAmounts, registerDates});
 }
 
 QCoro::Task<QVariantMap> IncassiPagamentiSync::item(QVariantMap row) {
+    SyncPayload::requireReadable(row, registerAmounts, registerDates);
     const IncassiPagamenti record = IncassiPagamenti::fromJson(row);
     auto fetching =
         record.isDDT ? IncassiPagamenti::fetchItemsDDT(record.id) : IncassiPagamenti::fetchItems(record.id);
@@ -111,7 +118,7 @@ std::optional<QString> IncassiPagamentiSync::refusal(const QVariantMap& item) {
 }
 
 QString IncassiPagamentiSync::waitingRecord(const QVariantMap& item) {
-    return recordName(item);
+    return UploadState::waitingRecord(table, item.value(QStringLiteral("id")).toLongLong(), recordName(item));
 }
 
 QString IncassiPagamentiSync::recordName(const QVariantMap& item) {
@@ -119,7 +126,5 @@ QString IncassiPagamentiSync::recordName(const QVariantMap& item) {
 }
 
 QString IncassiPagamentiSync::recordName(const QString& flagCF, const QVariant& apiDate) {
-    IncassiPagamenti operation;
-    operation.flagCF = flagCF;
-    return UploadRefusal::recordName(operation.descrizioneOperazione(), apiDate);
+    return UploadRefusal::recordName(IncassiPagamenti::descrizioneOperazione(flagCF), apiDate);
 }

@@ -21,12 +21,13 @@ public:
     // Why this device does not send a payload of the list (UploadRefusal), naming the cash-in or payment:
     // an amount of a register, or of a settled item, is not a finite number. None when it may go.
     static std::optional<QString> refusal(const QVariantMap& item);
-    // The cash-in or payment of a payload of the list as the user knows it.
+    // The cash-in or payment of a payload of the list as the user knows it, with why its last upload failed
+    // while it waits to be sent again.
     static QString waitingRecord(const QVariantMap& item);
-    // The refusal of the stored record with that id while it waits to be sent: this device does not keep
-    // it, since it follows from the record. None when the record may go, or does not wait.
-    // DatabaseInvalidError when no database is open.
-    static QCoro::Task<std::optional<QString>> refusalOf(qint64 id);
+    // Why the stored record with that id waits to be sent: the refusal of this device, which follows from
+    // the record, else why its last upload failed (the server's text). None when it does not wait, or
+    // waits with no reason. DatabaseInvalidError when no database is open.
+    static QCoro::Task<std::optional<QString>> waitingReasonOf(qint64 id);
 
 private:
     static QCoro::Task<QVariantMap> itemOrStandIn(QVariantMap row);
