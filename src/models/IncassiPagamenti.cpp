@@ -122,20 +122,20 @@ QCoro::Task<std::optional<IncassiPagamenti>> IncassiPagamenti::findById(qint64 i
 }
 
 QCoro::Task<QList<Scadenze>> IncassiPagamenti::fetchItems(qint64 id, DbExecutor* db) {
-    return fetchSettled(id, Scadenze::tipoSaldo, db);
+    co_return ModelRows::read<Scadenze>(settledRows(id, false, db));
 }
 
 QCoro::Task<QList<Scadenze>> IncassiPagamenti::fetchItemsDDT(qint64 id) {
-    return fetchSettled(id, Scadenze::tipoSaldoDDT, nullptr);
+    co_return ModelRows::read<Scadenze>(settledRows(id, true));
 }
 
-QCoro::Task<QList<Scadenze>> IncassiPagamenti::fetchSettled(qint64 id, QString tipo, DbExecutor* db) {
+QList<QVariantMap> IncassiPagamenti::settledRows(qint64 id, bool isDDT, DbExecutor* db) {
     const auto open = db ? nullptr : OVMDatabase::dbEx();
     DbExecutor& executor = db ? *db : *open;
-    co_return ModelRows::read<Scadenze>(executor.select(
+    return executor.select(
         QStringLiteral("SELECT * FROM Scadenze WHERE local = -1 AND serialeScad = ? AND tipo = ? "
                        "ORDER BY numeroScad"),
-        {Scadenze::serialOf(id), tipo}));
+        {Scadenze::serialOf(id), isDDT ? Scadenze::tipoSaldoDDT : Scadenze::tipoSaldo});
 }
 
 QString IncassiPagamenti::clienteFornitoreKey() const {

@@ -7,8 +7,6 @@
 #include <QVariantMap>
 #include <optional>
 
-class Scadenze;
-
 // The upload payload of the cash-ins and payments waiting to be sent.
 class IncassiPagamentiSync {
 public:
@@ -30,14 +28,14 @@ public:
     static QCoro::Task<std::optional<QString>> waitingReasonOf(qint64 id);
 
 private:
-    static QCoro::Task<QVariantMap> itemOrStandIn(QVariantMap row);
-    static QCoro::Task<QVariantMap> item(QVariantMap row);
+    static QVariantMap itemOrStandIn(const QVariantMap& row);
+    static QVariantMap item(const QVariantMap& row);
     // "Incasso del <data>" for a customer's, "Pagamento del <data>" for a supplier's.
     static QString recordName(const QString& flagCF, const QVariant& apiDate);
     static QString recordName(const QVariantMap& item);
-    // A settled item: the due date, kind and amount, the document when known, and the server's item
-    // when the item came from the server.
-    static QVariantMap detail(const Scadenze& item);
+    // A stored settled item: the due date, kind and amount, the document when known, and the server's
+    // item when the item came from the server.
+    static QVariantMap detail(const QVariantMap& row);
     // In transport-document mode: the local document settled, or the server's serial of the item.
-    static QVariantMap detailDDT(const Scadenze& item);
+    static QVariantMap detailDDT(const QVariantMap& row);
 };

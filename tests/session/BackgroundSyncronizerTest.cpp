@@ -11,6 +11,7 @@
 #include "data/ParamsLocal.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
+#include "models/Scadenze.h"
 #include "models/Sommario.h"
 #include "session/CompanySession.h"
 #include "session/DatabaseUpdater.h"
@@ -723,27 +724,42 @@ protected:
                                {id});
             return id;
         }
-        const qint64 id = table == "InvR"               ? stockCount(-3, "cattivo")
-                          : table == "IncassiPagamenti" ? cashIn(-3, "cattivo")
-                                                        : document(-3, "cattivo");
-        if (table == "IncassiPagamenti")
+        const bool isCashIn = table == "IncassiPagamenti" || table == "Scadenze";
+        const qint64 id = table == "InvR" ? stockCount(-3, "cattivo")
+                          : isCashIn      ? cashIn(-3, "cattivo")
+                                          : document(-3, "cattivo");
+        if (isCashIn)
             local.db().execute("UPDATE IncassiPagamenti SET flagCF = 'C' WHERE id = ?", {id});
+        if (table == "Scadenze")
+            local.insert("Scadenze", {{"local", -1},
+                                      {"serialeScad", Scadenze::serialOf(id)},
+                                      {"numeroScad", 1},
+                                      {"tipo", "P"},
+                                      {"flagCF", "C"},
+                                      {"clienteFornitore", "00042"},
+                                      {"dataScad", "2024-03-05"},
+                                      {"tipoDoc", "FT"},
+                                      {"importo", 120.25}});
         spoil(bad.value, id);
         return id;
     }
     void spoil(const QVariant& value, qint64 id) {
         const QString table(GetParam().table);
-        const QString where = table == "InvR" ? "idInv = ?" : table == "DocR" ? "idDoc = ?" : "id = ?";
+        const QString where = table == "InvR"       ? "idInv = ?"
+                              : table == "DocR"     ? "idDoc = ?"
+                              : table == "Scadenze" ? "serialeScad = ?"
+                                                    : "id = ?";
+        const QVariant of = table == "Scadenze" ? QVariant(Scadenze::serialOf(id)) : QVariant(id);
         local.db().execute(QString("UPDATE %1 SET %2 = ? WHERE %3").arg(table, GetParam().column, where),
-                           {value, id});
+                           {value, of});
     }
     // The table of the record that holds the value, and the path it is posted to.
     std::pair<QString, QString> record() const {
         const QString table(GetParam().table);
         if (table == "InvR")
             return {"InvT", "/rilevazione/send"};
-        if (table == "IncassiPagamenti")
-            return {table, "/incpag/send"};
+        if (table == "IncassiPagamenti" || table == "Scadenze")
+            return {"IncassiPagamenti", "/incpag/send"};
         return {"DocT", "/documento/send"};
     }
     // What the server was posted at that path, in order: the records' guids, the shifts' ids.
@@ -881,6 +897,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "abc",
                  "Incasso del 05/03/2024: valore non valido nel campo «Importo cassa 1», invio non eseguito",
                  {}},
+        BadValue{"CashInSettledAmountText", "Scadenze", "importo", "abc",
+                 "Incasso del 05/03/2024, riga 1: valore non valido nel campo «Importo saldato», invio non "
+                 "eseguito",
+                 120.25},
         BadValue{"CashInRoundingText", "IncassiPagamenti", "importoCassaAbbuoni", "abc",
                  "Incasso del 05/03/2024: valore non valido nel campo «Abbuoni», invio non eseguito", 0.5}),
     [](const ::testing::TestParamInfo<BadValue>& info) { return info.param.name; });
