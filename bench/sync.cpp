@@ -1,12 +1,15 @@
 // Times the upload by the background synchroniser to the fake ERP server on the loopback: 1 000 queued
 // documents of two rows each in one pass, then 1 000 queued cash-ins in another; prints the records per
-// second of each, with the company database on disk and then in memory (a tmpfs folder), in one run, and
-// the ratio of the two. Usage: sync [records] (default 1000).
+// second of each, with the company database on disk and then in memory (a tmpfs folder). Each is run in
+// pairs, first with TZ unset, as the process started before the application pinned its zone, then with
+// the zone pinned (SystemTimeZone), and each figure is printed beside that baseline from the same run;
+// then disk beside memory, with the zone pinned. Usage: sync [records] (default 1000).
 
 #include "WorkFolder.h"
 #include "core/AppEvents.h"
 #include "core/AppPaths.h"
 #include "core/EventBus.h"
+#include "core/SystemTimeZone.h"
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "session/BackgroundSyncronizer.h"
@@ -15,10 +18,12 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -106,6 +111,39 @@ std::optional<Rates> upload(const QString& where, const QString& folder, int cou
     OVMDatabase::close();
     return rates;
 }
+
+// The zone as the process found it, TZ unset, or pinned to the system's zone file.
+void setZonePinned(bool pinned) {
+    qunsetenv("TZ");
+    tzset();
+    if (pinned)
+        SystemTimeZone::pin();
+}
+
+// Today's figures (TZ unset) and those with the zone pinned, each pass in a company of its own.
+std::optional<std::pair<Rates, Rates>> uploadPair(const QString& where, const QString& folder, int count) {
+    std::optional<Rates> rates[2];
+    for (const bool pinned : {false, true}) {
+        setZonePinned(pinned);
+        const QString run =
+            QDir(folder).filePath(pinned ? QStringLiteral("pinned") : QStringLiteral("unset"));
+        QDir().mkpath(run);
+        rates[pinned] = upload(
+            where + (pinned ? QStringLiteral(", zone pinned") : QStringLiteral(", TZ unset")), run, count);
+        if (!rates[pinned])
+            return std::nullopt;
+    }
+    const auto compare = [&where](const QString& what, double today, double pinned) {
+        say(QStringLiteral("%1 %2: %3 records per second with the zone pinned, %4 with TZ unset (%5 times)")
+                .arg(what, where)
+                .arg(pinned, 0, 'f', 1)
+                .arg(today, 0, 'f', 1)
+                .arg(today > 0 ? pinned / today : 0, 0, 'f', 2));
+    };
+    compare(QStringLiteral("Documents"), rates[0]->documents, rates[1]->documents);
+    compare(QStringLiteral("Cash-ins"), rates[0]->cashIns, rates[1]->cashIns);
+    return std::pair{*rates[0], *rates[1]};
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -117,22 +155,24 @@ int main(int argc, char** argv) {
         say(QStringLiteral("Failed: no folder on disk or in memory"));
         return 1;
     }
-    const auto onDisk = upload(QStringLiteral("On disk"), disk.path(), count);
-    const auto inMemory = upload(QStringLiteral("In memory"), memory.path(), count);
+    const auto onDisk = uploadPair(QStringLiteral("on disk"), disk.path(), count);
+    const auto inMemory = uploadPair(QStringLiteral("in memory"), memory.path(), count);
     if (!onDisk || !inMemory) {
         say(QStringLiteral("Failed: the synchroniser did not start"));
         return 1;
     }
     const auto compare = [](const QString& what, double disk, double memory) {
-        say(QStringLiteral("%1: %2 records per second on disk, %3 in memory (disk at %4 of memory)")
+        say(QStringLiteral(
+                "%1, zone pinned: %2 records per second on disk, %3 in memory (disk at %4 of memory)")
                 .arg(what)
                 .arg(disk, 0, 'f', 1)
                 .arg(memory, 0, 'f', 1)
                 .arg(memory > 0 ? disk / memory : 0, 0, 'f', 2));
     };
-    compare(QStringLiteral("Documents"), onDisk->documents, inMemory->documents);
-    compare(QStringLiteral("Cash-ins"), onDisk->cashIns, inMemory->cashIns);
-    const bool allSent =
-        onDisk->documents > 0 && onDisk->cashIns > 0 && inMemory->documents > 0 && inMemory->cashIns > 0;
+    compare(QStringLiteral("Documents"), onDisk->second.documents, inMemory->second.documents);
+    compare(QStringLiteral("Cash-ins"), onDisk->second.cashIns, inMemory->second.cashIns);
+    bool allSent = true;
+    for (const Rates& rates : {onDisk->first, onDisk->second, inMemory->first, inMemory->second})
+        allSent = allSent && rates.documents > 0 && rates.cashIns > 0;
     return allSent ? 0 : 1;
 }

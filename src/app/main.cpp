@@ -3,6 +3,7 @@
 #include "app/DataFolderPrompt.h"
 #include "core/Environment.h"
 #include "core/SentryClient.h"
+#include "core/SystemTimeZone.h"
 #include "data/TemporaryDatabaseFile.h"
 #include "session/BackupFolder.h"
 #include "shell/OVMApp.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char** argv) {
     setEnvironment(Environment::PROD);
+    // Before any thread starts.
+    SystemTimeZone::pin();
 
     // The interface keeps its own fonts and colours: the desktop's text size never enlarges it.
     QApplication::setDesktopSettingsAware(false);

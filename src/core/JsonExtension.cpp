@@ -1,5 +1,6 @@
 #include "core/JsonExtension.h"
 
+#include "core/BoolUtils.h"
 #include "core/JsonTypeError.h"
 #include "core/JsonUtils.h"
 #include "core/NumUtils.h"
@@ -134,6 +135,15 @@ bool JsonExtension::toBool(const QString& key) const {
             return false;
         throw wrongKind(key, QStringLiteral("booleano"), v);
     }
+}
+
+bool JsonExtension::toFlag(const QString& key, int def, bool forApi, bool forClone) const {
+    const QVariant v = value(key);
+    const VariantKind::Kind kind = VariantKind::of(v);
+    const bool stored = !forApi && !forClone;
+    const bool readable =
+        kind == VariantKind::Null || (stored ? VariantKind::isNumber(v) : kind == VariantKind::Bool);
+    return BoolUtils::decode(!readable && passOver(key) ? QVariant() : v, def, forApi, forClone);
 }
 
 std::optional<OVDateTime> JsonExtension::toDateTime(const QString& key) const {

@@ -37,6 +37,9 @@ public:
     std::optional<double> toNDouble(const QString& key) const;
     double toDouble(const QString& key, double def = 0) const;
     bool toBool(const QString& key) const;
+    // A flag in one of the three encodings, as BoolUtils::decode reads it; in a reading that goes on, a
+    // stored flag that is no number, or an API or clone flag that is no boolean, is unreadable.
+    bool toFlag(const QString& key, int def = 0, bool forApi = false, bool forClone = false) const;
     // The lenient date reading of JsonUtils::toDateTime.
     std::optional<OVDateTime> toDateTime(const QString& key) const;
 

@@ -218,14 +218,14 @@ void Articoli::read(const JsonExtension& json, bool forApi, bool forClone) {
 void Articoli::readRow(const JsonExtension& json, bool forApi, bool forClone) {
     if (json.contains(QStringLiteral("codice")))
         codice = json.toNStr(QStringLiteral("codice"));
-    deleted = BoolUtils::decode(json.value(QStringLiteral("deleted")), 0, forApi, forClone);
-    enabled = BoolUtils::decode(json.value(QStringLiteral("enabled")), -1, forApi, forClone);
+    deleted = json.toFlag(QStringLiteral("deleted"), 0, forApi, forClone);
+    enabled = json.toFlag(QStringLiteral("enabled"), -1, forApi, forClone);
     for (const auto& [name, field] : rowTexts)
         this->*field = json.toNStr(name);
     for (const auto& [name, field] : rowKinds)
         this->*field = StringUtils::ifEmptyN(json.toNStr(name), QStringLiteral("N"));
     for (const auto& [name, field] : rowFlags)
-        this->*field = BoolUtils::decode(json.value(name), 0, forApi, forClone);
+        this->*field = json.toFlag(name, 0, forApi, forClone);
     for (const auto& [name, field] : rowFactors)
         this->*field = NumUtils::ifEmpty(json.toNDouble(name), 1);
     imagesCount = json.toInt(QStringLiteral("imagesCount"));

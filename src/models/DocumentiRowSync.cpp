@@ -5,15 +5,21 @@
 #include "data/SqliteConnection.h"
 #include "models/Articoli.h"
 #include "models/SyncPayload.h"
+#include "models/UploadRefusal.h"
 
 namespace {
-// The quantities first: a return row negates them.
-constexpr SyncPayload::Field rowAmounts[] = {
-    {"quantita", "Quantità"},          {"qtaConf", "Confezioni"}, {"prezzo", "Prezzo"},
-    {"sconto1", "Sconto 1"},           {"sconto2", "Sconto 2"},   {"sconto3", "Sconto 3"},
-    {"percentualeIVA", "Aliquota IVA"}};
-constexpr auto rowQuantities = std::span(rowAmounts).first(2);
-constexpr auto rowPrices = std::span(rowAmounts).subspan(2);
+// The amounts, the quantities first (a return row negates them), then the dates.
+constexpr SyncPayload::Field rowValues[] = {{"quantita", "Quantità"},
+                                            {"qtaConf", "Confezioni"},
+                                            {"prezzo", "Prezzo"},
+                                            {"sconto1", "Sconto 1"},
+                                            {"sconto2", "Sconto 2"},
+                                            {"sconto3", "Sconto 3"},
+                                            {"percentualeIVA", "Aliquota IVA"},
+                                            {"lottoScadenza", "Scadenza lotto"}};
+constexpr auto rowAmounts = std::span(rowValues).first(7);
+constexpr auto rowQuantities = rowAmounts.first(2);
+constexpr auto rowPrices = rowAmounts.subspan(2);
 
 // Negated on a return row (without writing a negative zero).
 double quantity(const QVariantMap& row, const char* name, bool reso) {
@@ -25,10 +31,7 @@ double quantity(const QVariantMap& row, const char* name, bool reso) {
 QVariantList DocumentiRowSync::items(qint64 idDoc) {
     const QList<QVariantMap> rows = OVMDatabase::dbEx()->select(
         QStringLiteral("SELECT * FROM DocR WHERE idDoc = ? ORDER BY rowid"), {idDoc});
-    QVariantList items;
-    for (const QVariantMap& row : rows)
-        items << item(row);
-    return items;
+    return UploadRefusal::rowItems(rows, item);
 }
 
 QVariantMap DocumentiRowSync::item(const QVariantMap& row) {
@@ -49,4 +52,8 @@ QVariantMap DocumentiRowSync::item(const QVariantMap& row) {
 
 std::span<const SyncPayload::Field> DocumentiRowSync::amounts() {
     return rowAmounts;
+}
+
+std::span<const SyncPayload::Field> DocumentiRowSync::values() {
+    return rowValues;
 }

@@ -10,11 +10,14 @@
 class DocumentiRowSync {
 public:
     // One map per stored row of the document, in table order, each with the API map of its article as an
-    // upload copies it (Articoli::findApiCopy).
+    // upload copies it (Articoli::findApiCopy). UnreadableRowValue when one of a row's own values does not
+    // read as its kind.
     static QVariantList items(qint64 idDoc);
     // The row's own amounts in its payload, those the document's confirmation checks: quantities, price,
     // discounts and VAT rate. What the row copies from the server (its article) is not among them.
     static std::span<const SyncPayload::Field> amounts();
+    // The row's own values the payload reads as their kinds: its amounts, then its dates.
+    static std::span<const SyncPayload::Field> values();
 
 private:
     // A return row carries its flag in the signs of its quantities.

@@ -21,7 +21,8 @@ constexpr SyncPayload::Field documentTotals[] = {{"scontoPiede", "Sconto"},
                                                  {"speseTrasporto", "Spese trasporto"},
                                                  {"speseVarie", "Spese varie"}};
 // The values of its own that the payload reads as their kinds, where their columns may hold another.
-constexpr SyncPayload::Field readValues[] = {{"numeroDoc", "Numero"}};
+constexpr SyncPayload::Field readValues[] = {
+    {"numeroDoc", "Numero"}, {"dataDoc", "Data"}, {"dataConsegna", "Data consegna"}};
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending) {
@@ -34,8 +35,9 @@ QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending
             const QString record = recordName(header.value(QStringLiteral("tipoDoc")).toString(),
                                               header.value(QStringLiteral("numeroDoc")).toDouble(),
                                               header.value(QStringLiteral("serieDoc")).toString(),
-                                              SyncPayload::apiDate(header, "dataDoc"));
-            items << UploadRefusal::standIn(id, record, std::current_exception(), readValues);
+                                              SyncPayload::readableApiDate(header, "dataDoc"));
+            items << UploadRefusal::standIn(id, record, std::current_exception(),
+                                            {readValues, documentTotals, DocumentiRowSync::values()});
         }
     }
     co_return items;

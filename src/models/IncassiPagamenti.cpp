@@ -100,7 +100,8 @@ void IncassiPagamenti::updateFromJson(const QVariantMap& map, bool, bool) {
     guid = json.toNStr(key("guid"));
     flagCF = json.toStr(key("flagCF"));
     clienteFornitore = json.toStr(key("clienteFornitore"));
-    dataReg = OVDateUtils::decode(map.value(key("dataReg"))).value_or(OVDateTime::now());
+    const std::optional<OVDateTime> registered = OVDateUtils::decode(map.value(key("dataReg")));
+    dataReg = registered ? *registered : OVDateTime::now();
     dataDoc = *OVDateUtils::removeTime(OVDateUtils::decode(map.value(key("dataDoc"))).value_or(dataReg));
     flagExtra = BoolUtils::decode(map.value(key("flagExtra")));
     for (int k = 1; k <= 6; ++k)
@@ -121,20 +122,20 @@ QCoro::Task<std::optional<IncassiPagamenti>> IncassiPagamenti::findById(qint64 i
 }
 
 QCoro::Task<QList<Scadenze>> IncassiPagamenti::fetchItems(qint64 id, DbExecutor* db) {
-    return fetchSettled(id, Scadenze::tipoSaldo, db);
+    co_return ModelRows::read<Scadenze>(settledRows(id, false, db));
 }
 
 QCoro::Task<QList<Scadenze>> IncassiPagamenti::fetchItemsDDT(qint64 id) {
-    return fetchSettled(id, Scadenze::tipoSaldoDDT, nullptr);
+    co_return ModelRows::read<Scadenze>(settledRows(id, true));
 }
 
-QCoro::Task<QList<Scadenze>> IncassiPagamenti::fetchSettled(qint64 id, QString tipo, DbExecutor* db) {
+QList<QVariantMap> IncassiPagamenti::settledRows(qint64 id, bool isDDT, DbExecutor* db) {
     const auto open = db ? nullptr : OVMDatabase::dbEx();
     DbExecutor& executor = db ? *db : *open;
-    co_return ModelRows::read<Scadenze>(executor.select(
+    return executor.select(
         QStringLiteral("SELECT * FROM Scadenze WHERE local = -1 AND serialeScad = ? AND tipo = ? "
                        "ORDER BY numeroScad"),
-        {Scadenze::serialOf(id), tipo}));
+        {Scadenze::serialOf(id), isDDT ? Scadenze::tipoSaldoDDT : Scadenze::tipoSaldo});
 }
 
 QString IncassiPagamenti::clienteFornitoreKey() const {
@@ -145,8 +146,8 @@ QCoro::Task<std::optional<ClientiFornitori>> IncassiPagamenti::clienteFornitoreM
     return ClientiFornitori::findByFullKey(clienteFornitoreKey(), &db);
 }
 
-QString IncassiPagamenti::descrizioneOperazione() const {
-    return useFornitore() ? QStringLiteral("Pagamento") : QStringLiteral("Incasso");
+QString IncassiPagamenti::descrizioneOperazione(const QString& flagCF) {
+    return flagCF == QStringLiteral("F") ? QStringLiteral("Pagamento") : QStringLiteral("Incasso");
 }
 
 QCoro::Task<bool> IncassiPagamenti::printRicevuta(ViewContext& context, qint64 id) {
@@ -186,7 +187,7 @@ QCoro::Task<QList<qint64>> IncassiPagamenti::setToPending(QList<qint64> ids) {
 }
 
 QCoro::Task<> IncassiPagamenti::confirmSending(qint64 id, ApiCommandResult result) {
-    auto updating = UploadState::confirmSending(incassiPagamentiTable, id, result.result);
+    auto updating = UploadState::confirmSending(incassiPagamentiTable, id, result.result, result.error_msg);
     if (co_await std::move(updating) > 0)
         eventbus().fire(ChangedIncassoPagamentoEvent());
 }

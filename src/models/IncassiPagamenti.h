@@ -56,6 +56,8 @@ public:
     // The settlement rows of the cash-in ("P"; "I" in transport-document mode).
     static QCoro::Task<QList<Scadenze>> fetchItems(qint64 id, DbExecutor* db = nullptr);
     static QCoro::Task<QList<Scadenze>> fetchItemsDDT(qint64 id);
+    // The stored rows of the settlement of fetchItems, or with `isDDT` of fetchItemsDDT, in their order.
+    static QList<QVariantMap> settledRows(qint64 id, bool isDDT, DbExecutor* db = nullptr);
 
     bool useCliente() const { return flagCF == QStringLiteral("C"); }
     bool useFornitore() const { return flagCF == QStringLiteral("F"); }
@@ -63,7 +65,9 @@ public:
     // flagCF followed by the party code; none without a party kind.
     QString clienteFornitoreKey() const;
     QCoro::Task<std::optional<ClientiFornitori>> clienteFornitoreModel(DbExecutor& db) const;
-    QString descrizioneOperazione() const;
+    QString descrizioneOperazione() const { return descrizioneOperazione(flagCF); }
+    // "Pagamento" for a supplier's party kind, else "Incasso".
+    static QString descrizioneOperazione(const QString& flagCF);
 
     // Prints the receipt of the stored cash-in with that id on the device's Bluetooth printer; true with any
     // other printer, nothing printed. DatabaseInvalidError when no database is open.
@@ -101,7 +105,4 @@ public:
     QString tipologia = QStringLiteral("N");
     bool isDDT = false;
     qint64 turno = 1;
-
-private:
-    static QCoro::Task<QList<Scadenze>> fetchSettled(qint64 id, QString tipo, DbExecutor* db);
 };

@@ -4,6 +4,7 @@
 #include "core/Nullable.h"
 #include "core/OVDateUtils.h"
 #include "models/IncassiPagamenti.h"
+#include "models/Scadenze.h"
 #include "models/SyncPayload.h"
 #include "models/UploadRefusal.h"
 #include "models/UploadState.h"
@@ -17,6 +18,9 @@ constexpr SyncPayload::Field registerAmounts[] = {
     {"importoCassa5", "Importo cassa 5"}, {"importoCassa6", "Importo cassa 6"},
     {"importoCassaAbbuoni", "Abbuoni"}};
 constexpr SyncPayload::Field settledAmounts[] = {{"saldato", "Importo saldato"}};
+// The settled amount as its item stores it.
+constexpr SyncPayload::Field settledValues[] = {{"importo", "Importo saldato"}};
+constexpr SyncPayload::Field registerDates[] = {{"dataReg", "Data"}, {"dataDoc", "Data documento"}};
 // The values of its own that the payload reads as their kinds, where their columns may hold another.
 constexpr SyncPayload::Field readValues[] = {{"turno", "Turno"}};
 
@@ -32,54 +36,50 @@ void insertDocumento(QVariantMap& map, const Scadenze& item) {
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> IncassiPagamentiSync::sendableItems(bool includePending) {
-    const QList<QVariantMap> rows = UploadState::sendableRows(table, includePending);
     QList<QVariantMap> items;
-    for (const QVariantMap& row : rows) {
-        auto building = itemOrStandIn(row);
-        const QVariantMap item = co_await std::move(building);
-        items << item;
-    }
+    for (const QVariantMap& row : UploadState::sendableRows(table, includePending))
+        items << itemOrStandIn(row);
     co_return items;
 }
 
-QCoro::Task<std::optional<QString>> IncassiPagamentiSync::refusalOf(qint64 id) {
+QCoro::Task<std::optional<QString>> IncassiPagamentiSync::waitingReasonOf(qint64 id) {
     const QList<QVariantMap> rows =
         UploadState::sendableRows(table, false, SqlFragment(QStringLiteral("id = ?"), {id}));
     if (rows.isEmpty())
         co_return std::nullopt;
-    auto building = itemOrStandIn(rows.first());
-    const QVariantMap item = co_await std::move(building);
-    co_return refusal(item);
+    if (std::optional<QString> kept = refusal(itemOrStandIn(rows.first())))
+        co_return kept;
+    const QString reason = UploadState::waitingReason(
+        UploadState::daInviare, rows.first().value(QStringLiteral("sendResult")).toString());
+    co_return reason.isEmpty() ? std::nullopt : std::optional<QString>(reason);
 }
 
-QCoro::Task<QVariantMap> IncassiPagamentiSync::itemOrStandIn(QVariantMap row) {
-    std::exception_ptr failure;
+QVariantMap IncassiPagamentiSync::itemOrStandIn(const QVariantMap& row) {
     try {
-        auto building = item(row);
-        QVariantMap built = co_await std::move(building);
-        co_return built;
+        return item(row);
     } catch (...) {
-        failure = std::current_exception();
+        const QString record =
+            recordName(row.value(flagCFKey).toString(), SyncPayload::readableApiDate(row, "dataReg"));
+        return UploadRefusal::standIn(row.value(QStringLiteral("id")).toLongLong(), record,
+                                      std::current_exception(),
+                                      {readValues, registerAmounts, registerDates, settledValues});
     }
-    const QString record = recordName(row.value(flagCFKey).toString(), SyncPayload::apiDate(row, "dataReg"));
-    co_return UploadRefusal::standIn(row.value(QStringLiteral("id")).toLongLong(), record, failure,
-                                     readValues);
 }
 
-QCoro::Task<QVariantMap> IncassiPagamentiSync::item(QVariantMap row) {
+QVariantMap IncassiPagamentiSync::item(const QVariantMap& row) {
+    // The record's own reading makes up 0, or now, for a value that does not read as its kind.
+    SyncPayload::requireReadable(row, registerAmounts, registerDates);
     const IncassiPagamenti record = IncassiPagamenti::fromJson(row);
-    auto fetching =
-        record.isDDT ? IncassiPagamenti::fetchItemsDDT(record.id) : IncassiPagamenti::fetchItems(record.id);
-    const QList<Scadenze> settled = co_await std::move(fetching);
-    QVariantList detailMaps;
-    for (const Scadenze& item : settled)
-        detailMaps << (record.isDDT ? detailDDT(item) : detail(item));
     QVariantMap map = record.toMap(true);
-    map.insert(key("detail"), detailMaps);
-    co_return map;
+    map.insert(key("detail"), UploadRefusal::rowItems(IncassiPagamenti::settledRows(record.id, record.isDDT),
+                                                      record.isDDT ? detailDDT : detail));
+    return map;
 }
 
-QVariantMap IncassiPagamentiSync::detail(const Scadenze& item) {
+QVariantMap IncassiPagamentiSync::detail(const QVariantMap& row) {
+    // The item's reading makes 0 of a settled amount that is no number.
+    SyncPayload::requireReadable(row, settledValues, {});
+    const Scadenze item = Scadenze::fromJson(row);
     QVariantMap map = {{key("dataScad"), apiDate(item.dataScad)},
                        {key("tipoDoc"), item.tipoDoc},
                        {key("saldato"), item.importo}};
@@ -92,7 +92,8 @@ QVariantMap IncassiPagamentiSync::detail(const Scadenze& item) {
     return map;
 }
 
-QVariantMap IncassiPagamentiSync::detailDDT(const Scadenze& item) {
+QVariantMap IncassiPagamentiSync::detailDDT(const QVariantMap& row) {
+    const Scadenze item = Scadenze::fromJson(row);
     QVariantMap map;
     if (item.localRif)
         insertDocumento(map, item);
@@ -111,7 +112,7 @@ std::optional<QString> IncassiPagamentiSync::refusal(const QVariantMap& item) {
 }
 
 QString IncassiPagamentiSync::waitingRecord(const QVariantMap& item) {
-    return recordName(item);
+    return UploadState::waitingRecord(table, item.value(QStringLiteral("id")).toLongLong(), recordName(item));
 }
 
 QString IncassiPagamentiSync::recordName(const QVariantMap& item) {
@@ -119,7 +120,5 @@ QString IncassiPagamentiSync::recordName(const QVariantMap& item) {
 }
 
 QString IncassiPagamentiSync::recordName(const QString& flagCF, const QVariant& apiDate) {
-    IncassiPagamenti operation;
-    operation.flagCF = flagCF;
-    return UploadRefusal::recordName(operation.descrizioneOperazione(), apiDate);
+    return UploadRefusal::recordName(IncassiPagamenti::descrizioneOperazione(flagCF), apiDate);
 }

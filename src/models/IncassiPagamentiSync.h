@@ -7,8 +7,6 @@
 #include <QVariantMap>
 #include <optional>
 
-class Scadenze;
-
 // The upload payload of the cash-ins and payments waiting to be sent.
 class IncassiPagamentiSync {
 public:
@@ -21,22 +19,23 @@ public:
     // Why this device does not send a payload of the list (UploadRefusal), naming the cash-in or payment:
     // an amount of a register, or of a settled item, is not a finite number. None when it may go.
     static std::optional<QString> refusal(const QVariantMap& item);
-    // The cash-in or payment of a payload of the list as the user knows it.
+    // The cash-in or payment of a payload of the list as the user knows it, with why its last upload failed
+    // while it waits to be sent again.
     static QString waitingRecord(const QVariantMap& item);
-    // The refusal of the stored record with that id while it waits to be sent: this device does not keep
-    // it, since it follows from the record. None when the record may go, or does not wait.
-    // DatabaseInvalidError when no database is open.
-    static QCoro::Task<std::optional<QString>> refusalOf(qint64 id);
+    // Why the stored record with that id waits to be sent: the refusal of this device, which follows from
+    // the record, else why its last upload failed (the server's text). None when it does not wait, or
+    // waits with no reason. DatabaseInvalidError when no database is open.
+    static QCoro::Task<std::optional<QString>> waitingReasonOf(qint64 id);
 
 private:
-    static QCoro::Task<QVariantMap> itemOrStandIn(QVariantMap row);
-    static QCoro::Task<QVariantMap> item(QVariantMap row);
+    static QVariantMap itemOrStandIn(const QVariantMap& row);
+    static QVariantMap item(const QVariantMap& row);
     // "Incasso del <data>" for a customer's, "Pagamento del <data>" for a supplier's.
     static QString recordName(const QString& flagCF, const QVariant& apiDate);
     static QString recordName(const QVariantMap& item);
-    // A settled item: the due date, kind and amount, the document when known, and the server's item
-    // when the item came from the server.
-    static QVariantMap detail(const Scadenze& item);
+    // A stored settled item: the due date, kind and amount, the document when known, and the server's
+    // item when the item came from the server.
+    static QVariantMap detail(const QVariantMap& row);
     // In transport-document mode: the local document settled, or the server's serial of the item.
-    static QVariantMap detailDDT(const Scadenze& item);
+    static QVariantMap detailDDT(const QVariantMap& row);
 };

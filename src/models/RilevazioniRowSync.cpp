@@ -3,6 +3,7 @@
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "models/SyncPayload.h"
+#include "models/UploadRefusal.h"
 
 namespace {
 constexpr SyncPayload::Field rowAmounts[] = {
@@ -10,17 +11,19 @@ constexpr SyncPayload::Field rowAmounts[] = {
 } // namespace
 
 QVariantList RilevazioniRowSync::items(qint64 idInv) {
-    QVariantList items;
-    for (const QVariantMap& row : OVMDatabase::dbEx()->select(
-             QStringLiteral("SELECT * FROM InvR WHERE idInv = ? ORDER BY rowid"), {idInv})) {
-        // The table may have no "note"; the row never fills it, so it goes as null.
-        QVariantMap map = {{QStringLiteral("articolo"), row.value(QStringLiteral("codiceArticolo"))},
-                           {QStringLiteral("descrizione"), SyncPayload::text(row, "descrizione")}};
-        SyncPayload::copy(map, row, {"barcode", "note"});
-        SyncPayload::copyReals(map, row, rowAmounts);
-        items << map;
-    }
-    return items;
+    return UploadRefusal::rowItems(
+        OVMDatabase::dbEx()->select(QStringLiteral("SELECT * FROM InvR WHERE idInv = ? ORDER BY rowid"),
+                                    {idInv}),
+        item);
+}
+
+QVariantMap RilevazioniRowSync::item(const QVariantMap& row) {
+    // The table may have no "note"; the row never fills it, so it goes as null.
+    QVariantMap map = {{QStringLiteral("articolo"), row.value(QStringLiteral("codiceArticolo"))},
+                       {QStringLiteral("descrizione"), SyncPayload::text(row, "descrizione")}};
+    SyncPayload::copy(map, row, {"barcode", "note"});
+    SyncPayload::copyReals(map, row, rowAmounts);
+    return map;
 }
 
 std::span<const SyncPayload::Field> RilevazioniRowSync::amounts() {

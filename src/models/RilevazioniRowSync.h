@@ -3,13 +3,18 @@
 #include "models/SyncPayload.h"
 
 #include <QVariantList>
+#include <QVariantMap>
 #include <span>
 
 // The upload payload of the rows of a stored stock count.
 class RilevazioniRowSync {
 public:
-    // One map per stored row of the count, in table order.
+    // One map per stored row of the count, in table order. UnreadableRowValue when one of a row's
+    // quantities is not a number.
     static QVariantList items(qint64 idInv);
     // The row's amounts in its payload: its quantities.
     static std::span<const SyncPayload::Field> amounts();
+
+private:
+    static QVariantMap item(const QVariantMap& row);
 };

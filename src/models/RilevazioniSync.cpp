@@ -8,6 +8,8 @@
 
 namespace {
 const QString table = QStringLiteral("InvT");
+
+constexpr SyncPayload::Field readValues[] = {{"data", "Data"}};
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> RilevazioniSync::sendableItems(bool includePending) {
@@ -17,9 +19,10 @@ QCoro::Task<QList<QVariantMap>> RilevazioniSync::sendableItems(bool includePendi
         try {
             items << item(id, header);
         } catch (...) {
-            const QString record =
-                recordName(header.value(descrizioneKey).toString(), SyncPayload::apiDate(header, "data"));
-            items << UploadRefusal::standIn(id, record, std::current_exception(), {});
+            const QString record = recordName(header.value(descrizioneKey).toString(),
+                                              SyncPayload::readableApiDate(header, "data"));
+            items << UploadRefusal::standIn(id, record, std::current_exception(),
+                                            {readValues, RilevazioniRowSync::amounts()});
         }
     }
     co_return items;

@@ -22,7 +22,21 @@ void SyncPayload::copyReals(QVariantMap& payload, const QVariantMap& row, std::s
 }
 
 double SyncPayload::real(const QVariantMap& row, const char* name) {
-    return JsonExtension(row).toDouble(key(name));
+    const QVariant value = row.value(key(name));
+    if (VariantKind::of(value) == VariantKind::Null)
+        return 0;
+    // SQLite keeps a text that is no number as it is, even in a REAL column.
+    if (!VariantKind::isNumber(value))
+        throw JsonTypeError(key(name), QStringLiteral("numero"), value.toString());
+    return value.toDouble();
+}
+
+void SyncPayload::requireReadable(const QVariantMap& row, std::span<const Field> amounts,
+                                  std::span<const Field> dates) {
+    for (const Field& amount : amounts)
+        real(row, amount.key);
+    for (const Field& day : dates)
+        date(row, day.key);
 }
 
 qint64 SyncPayload::integer(const QVariantMap& row, const char* name) {
@@ -55,6 +69,20 @@ QVariant SyncPayload::textOrNull(const QVariantMap& row, const char* name) {
     return value.trimmed().isEmpty() ? QVariant() : QVariant(value);
 }
 
+std::optional<OVDateTime> SyncPayload::date(const QVariantMap& row, const char* name) {
+    const QVariant value = row.value(key(name));
+    if (VariantKind::of(value) == VariantKind::Null || value.toString().trimmed().isEmpty())
+        return std::nullopt;
+    if (VariantKind::of(value) == VariantKind::Text)
+        if (std::optional<OVDateTime> parsed = OVDateTime::tryParse(value.toString()))
+            return parsed;
+    throw JsonTypeError(key(name), QStringLiteral("data"), value.toString());
+}
+
 QVariant SyncPayload::apiDate(const QVariantMap& row, const char* name, bool skipTime) {
-    return OVDateUtils::encode(OVDateUtils::decode(row.value(key(name))), true, false, skipTime);
+    return OVDateUtils::encode(date(row, name), true, false, skipTime);
+}
+
+QVariant SyncPayload::readableApiDate(const QVariantMap& row, const char* name) {
+    return OVDateUtils::encode(OVDateUtils::decode(row.value(key(name))), true);
 }

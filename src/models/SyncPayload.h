@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/OVDateTime.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 // The values of a stored row as the upload payloads write them.
@@ -18,9 +21,15 @@ public:
 
     // The columns under the same keys, as they are stored.
     static void copy(QVariantMap& payload, const QVariantMap& row, std::initializer_list<const char*> names);
-    // The amounts' columns under the same keys as reals, 0 when null.
+    // The amounts' columns under the same keys as reals, 0 when null; see real.
     static void copyReals(QVariantMap& payload, const QVariantMap& row, std::span<const Field> amounts);
+    // The stored number, 0 when null. JsonTypeError for any other kind (a text): no number stands for it.
     static double real(const QVariantMap& row, const char* name);
+    // For a record whose payload its own reading builds, which makes a value up (0, now) for one that does
+    // not read as its kind: JsonTypeError for the first of the amounts (see real), then of the dates (see
+    // date), that does not.
+    static void requireReadable(const QVariantMap& row, std::span<const Field> amounts,
+                                std::span<const Field> dates);
     // The stored number as the nearest integer, 0 when null. JsonTypeError when it is not a number, or
     // not a finite one that a 64-bit integer holds: no integer stands for it.
     static qint64 integer(const QVariantMap& row, const char* name);
@@ -30,7 +39,13 @@ public:
     static QString text(const QVariantMap& row, const char* name);
     // The stored text or null; never a blank text.
     static QVariant textOrNull(const QVariantMap& row, const char* name);
-    // The stored local date-time as the instant in UTC ("...T..:..:...000Z"), or local midnight of its
-    // day with `skipTime`; null when the text is empty or unreadable.
+    // The stored local date-time; none when null or blank. JsonTypeError when it does not read as a date
+    // ("abc", "31/02/2026"): no date stands for it.
+    static std::optional<OVDateTime> date(const QVariantMap& row, const char* name);
+    // The stored date as the instant in UTC ("...T..:..:...000Z"), or local midnight of its day with
+    // `skipTime`; null when null or blank; see date.
     static QVariant apiDate(const QVariantMap& row, const char* name, bool skipTime = false);
+    // The stored date-time as apiDate gives it, null when it does not read as a date: only to name a
+    // record whose payload could not be built.
+    static QVariant readableApiDate(const QVariantMap& row, const char* name);
 };

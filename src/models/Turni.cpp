@@ -104,7 +104,7 @@ QCoro::Task<QList<qint64>> Turni::setToPending(QList<qint64> ids) {
 }
 
 QCoro::Task<> Turni::confirmSending(qint64 id, ApiCommandResult result) {
-    auto updating = UploadState::confirmSending(turniTable, id, result.result);
+    auto updating = UploadState::confirmSending(turniTable, id, result.result, result.error_msg);
     co_await std::move(updating);
 }
 

@@ -7,6 +7,8 @@
 
 namespace {
 const QString table = QStringLiteral("Turni");
+
+constexpr SyncPayload::Field shiftDates[] = {{"inizio", "Inizio"}, {"fine", "Fine"}};
 } // namespace
 
 QList<qint64> TurniSync::sendableIds() {
@@ -17,11 +19,12 @@ QList<QVariantMap> TurniSync::sendableItems(bool includePending) {
     QList<QVariantMap> items;
     for (const QVariantMap& row : UploadState::sendableRows(table, includePending)) {
         try {
+            SyncPayload::requireReadable(row, {}, shiftDates);
             items << Turni::fromJson(row).toMap(true);
         } catch (...) {
             const qint64 id = row.value(QStringLiteral("id")).toLongLong();
-            const QString record = recordName(id, SyncPayload::apiDate(row, "inizio"));
-            items << UploadRefusal::standIn(id, record, std::current_exception(), {});
+            const QString record = recordName(id, SyncPayload::readableApiDate(row, "inizio"));
+            items << UploadRefusal::standIn(id, record, std::current_exception(), {shiftDates});
         }
     }
     return items;
@@ -32,7 +35,8 @@ std::optional<QString> TurniSync::refusal(const QVariantMap& item) {
 }
 
 QString TurniSync::waitingRecord(const QVariantMap& item) {
-    return recordName(item.value(QStringLiteral("id")).toLongLong(), item.value(QStringLiteral("inizio")));
+    const qint64 id = item.value(QStringLiteral("id")).toLongLong();
+    return UploadState::waitingRecord(table, id, recordName(id, item.value(QStringLiteral("inizio"))));
 }
 
 QString TurniSync::recordName(qint64 id, const QVariant& apiDate) {

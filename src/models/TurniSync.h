@@ -15,10 +15,11 @@ public:
     static QList<QVariantMap> sendableItems(bool includePending = false);
     // The ids of the shifts sendableItems gives without pending ones, in the same order, read alone.
     static QList<qint64> sendableIds();
-    // Why this device does not send a map of the list: only a stand-in's reason, a shift having no
-    // amounts of its own. None when it may go.
+    // Why this device does not send a map of the list: only a stand-in's reason (a date or a number
+    // that does not read as its kind), a shift having no amounts of its own. None when it may go.
     static std::optional<QString> refusal(const QVariantMap& item);
-    // The shift of a map of the list as the user knows it: "Turno <id> del <inizio>".
+    // The shift of a map of the list as the user knows it, "Turno <id> del <inizio>", with why its last
+    // upload failed while it waits to be sent again.
     static QString waitingRecord(const QVariantMap& item);
 
 private:

@@ -32,10 +32,11 @@ QString rowName(qsizetype index, const QVariantMap& row) {
     return descrizione.isEmpty() ? name : name + QStringLiteral(" (%1)").arg(descrizione);
 }
 
-QString labelOf(const QString& column, std::span<const SyncPayload::Field> fields) {
-    for (const SyncPayload::Field& field : fields)
-        if (column == QLatin1String(field.key))
-            return QString::fromUtf8(field.label);
+QString labelOf(const QString& column, std::initializer_list<std::span<const SyncPayload::Field>> lists) {
+    for (const std::span<const SyncPayload::Field> fields : lists)
+        for (const SyncPayload::Field& field : fields)
+            if (column == QLatin1String(field.key))
+                return QString::fromUtf8(field.label);
     return column;
 }
 } // namespace
@@ -57,14 +58,31 @@ std::optional<QString> UploadRefusal::of(const QString& record, const QVariantMa
 }
 
 QVariantMap UploadRefusal::standIn(qint64 id, const QString& record, std::exception_ptr failure,
-                                   std::span<const SyncPayload::Field> fields) {
+                                   std::initializer_list<std::span<const SyncPayload::Field>> fields) {
+    QString place = record;
     QString column;
     try {
         std::rethrow_exception(failure);
+    } catch (const UnreadableRowValue& unreadable) {
+        place += unreadable.rowName();
+        column = unreadable.key();
     } catch (const JsonTypeError& unreadable) {
         column = unreadable.key();
     }
-    return {{QStringLiteral("id"), id}, {standInReason, refusalText(record, labelOf(column, fields))}};
+    return {{QStringLiteral("id"), id}, {standInReason, refusalText(place, labelOf(column, fields))}};
+}
+
+QVariantList UploadRefusal::rowItems(const QList<QVariantMap>& rows,
+                                     QVariantMap (*item)(const QVariantMap&)) {
+    QVariantList items;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        try {
+            items << item(rows[index]);
+        } catch (const JsonTypeError& unreadable) {
+            throw UnreadableRowValue(unreadable, rowName(index, rows[index]));
+        }
+    }
+    return items;
 }
 
 QString UploadRefusal::recordName(const QString& name, const QVariant& apiDate) {

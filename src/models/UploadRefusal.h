@@ -2,10 +2,15 @@
 
 #include "models/SyncPayload.h"
 
+#include "core/JsonTypeError.h"
+
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -25,11 +30,28 @@ public:
                                      const QString& rowsKey = QString(),
                                      std::span<const SyncPayload::Field> rowAmounts = {});
     // What stands in a pass's list for a record whose payload could not be built: its id, and the reason
-    // "<record>: valore non valido nel campo «<label>», invio non eseguito", the field named by its label
-    // in `fields`, else by its column. `failure` is what the building threw: a JsonTypeError; anything
-    // else is thrown again.
+    // "<record>[, riga N (<descrizione>)]: valore non valido nel campo «<label>», invio non eseguito", the
+    // field named by its label in the first of `fields` that has its column, else by its column.
+    // `failure` is what the building threw: a JsonTypeError (the row named when it is an
+    // UnreadableRowValue); anything else is thrown again.
     static QVariantMap standIn(qint64 id, const QString& record, std::exception_ptr failure,
-                               std::span<const SyncPayload::Field> fields);
+                               std::initializer_list<std::span<const SyncPayload::Field>> fields);
+    // The payload of each stored row, in order; a value of a row that does not read as its kind throws
+    // UnreadableRowValue, naming the row.
+    static QVariantList rowItems(const QList<QVariantMap>& rows, QVariantMap (*item)(const QVariantMap&));
     // The record's name followed by " del " and the local day of the payload's API date, when it has one.
     static QString recordName(const QString& name, const QVariant& apiDate);
+};
+
+// A value of one of a record's stored rows that does not read as its kind.
+class UnreadableRowValue : public JsonTypeError {
+public:
+    UnreadableRowValue(const JsonTypeError& failure, QString rowName)
+        : JsonTypeError(failure), m_rowName(std::move(rowName)) {}
+
+    // ", riga N[ (<descrizione>)]".
+    const QString& rowName() const { return m_rowName; }
+
+private:
+    QString m_rowName;
 };

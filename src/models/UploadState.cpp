@@ -9,6 +9,10 @@
 namespace {
 // The outcome of an upload only lands on a record still being sent (compare and set, as the marking).
 const QString beingSent = QStringLiteral("id = ? AND flagInviato = -2");
+
+QVariant outcomeText(bool success, const QString& errorText) {
+    return success ? QVariant(QStringLiteral("Ok")) : QVariant(errorText);
+}
 } // namespace
 
 SqlFragment UploadState::sendable(bool includePending, const SqlFragment& condition) {
@@ -38,11 +42,11 @@ QCoro::Task<QList<qint64>> UploadState::setToPending(QString table, QList<qint64
                       QStringLiteral("id = ? AND flagInviato = -3"), std::move(ids));
 }
 
-QCoro::Task<int> UploadState::confirmSending(QString table, qint64 id, bool success) {
+QCoro::Task<int> UploadState::confirmSending(QString table, qint64 id, bool success, QString errorText) {
     if (!databaseOpen())
         co_return 0;
-    auto updating = update(std::move(table), QStringLiteral("flagInviato = ?"), beingSent,
-                           {success ? inviato : daInviare, id});
+    auto updating = update(std::move(table), QStringLiteral("flagInviato = ?, sendResult = ?"), beingSent,
+                           {success ? inviato : daInviare, outcomeText(success, errorText), id});
     co_return co_await std::move(updating);
 }
 
@@ -60,9 +64,9 @@ QCoro::Task<int> UploadState::recordOutcome(QString table, qint64 id, bool succe
     if (!databaseOpen())
         co_return 0;
     const QVariant sentAt = success ? QVariant(OVDateUtils::toSql(OVDateTime::now(), false)) : QVariant();
-    const QVariant text = success ? QVariant(QStringLiteral("Ok")) : QVariant(errorText);
-    auto updating = update(std::move(table), QStringLiteral("flagInviato = ?, sendResult = ?, dataInvio = ?"),
-                           beingSent, {success ? inviato : daInviare, text, sentAt, id});
+    auto updating =
+        update(std::move(table), QStringLiteral("flagInviato = ?, sendResult = ?, dataInvio = ?"), beingSent,
+               {success ? inviato : daInviare, outcomeText(success, errorText), sentAt, id});
     co_return co_await std::move(updating);
 }
 

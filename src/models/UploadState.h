@@ -35,16 +35,16 @@ public:
     static QCoro::Task<QList<qint64>> setToPending(QString table, QList<qint64> ids);
     // "Sent" on success, else "to send" again, on the row only while it is still being sent: a record
     // changed and queued again during its upload stays "to send", so that its change goes in the next
-    // pass. Gives the number of rows changed, 0 when no database is open.
-    static QCoro::Task<int> confirmSending(QString table, qint64 id, bool success);
+    // pass. Keeps the outcome's text in `sendResult` ("Ok" or the error text). Only the id and the state
+    // pick the row, so that the outcome of an upload is recorded whatever else the record lacks. Gives
+    // the number of rows changed, 0 when no database is open.
+    static QCoro::Task<int> confirmSending(QString table, qint64 id, bool success, QString errorText);
     // Every row being sent goes back to "to send"; DatabaseInvalidError when no database is open.
     static QCoro::Task<int> resetPending(QString table);
     // Those of the rows with the ids that are being sent go back to "to send", in one transaction; gives
     // the ids of the rows changed. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<qint64>> resetPending(QString table, QList<qint64> ids);
-    // Like confirmSending, also keeping the outcome's text in `sendResult` ("Ok" or the error text) and
-    // the send time in `dataInvio` (none after a failure). Only the id and the state pick the row, so that
-    // the outcome of an upload is recorded whatever else the record lacks.
+    // Like confirmSending, also keeping the send time in `dataInvio` (none after a failure).
     static QCoro::Task<int> recordOutcome(QString table, qint64 id, bool success, QString errorText);
     static bool databaseOpen();
     // What a list shows under a record waiting to be sent (-3): why its last upload did not go, from its

@@ -99,11 +99,28 @@ TEST_F(SommarioDetailsTest, OnlyTheBluetoothPrinterOffersTheReceiptAgain) {
     }
 }
 
-TEST_F(SommarioDetailsTest, ACashInThisDeviceKeepsBackShowsWhyAboveItsRows) {
+namespace {
+// A value stored in a cash-in waiting to be sent, and why it waits.
+struct WaitingReason {
+    const char* name;
+    const char* column;
+    QVariant value;
+    const char* reason;
+};
+
+void PrintTo(const WaitingReason& reason, std::ostream* out) {
+    *out << reason.name;
+}
+
+class SommarioDetailsReasonTest : public SommarioDetailsTest,
+                                  public ::testing::WithParamInterface<WaitingReason> {};
+} // namespace
+
+TEST_P(SommarioDetailsReasonTest, ACashInWaitingWithAReasonShowsItAboveItsRows) {
     openParams();
     const qint64 id = incasso("C", false);
-    company.db().execute("UPDATE IncassiPagamenti SET importoCassa1 = ? WHERE id = ?",
-                         {std::numeric_limits<double>::infinity(), id});
+    company.db().execute(QString("UPDATE IncassiPagamenti SET %1 = ? WHERE id = ?").arg(GetParam().column),
+                         {GetParam().value, id});
 
     SommarioDetails* screen = open(id);
 
@@ -111,7 +128,20 @@ TEST_F(SommarioDetailsTest, ACashInThisDeviceKeepsBackShowsWhyAboveItsRows) {
     auto* refusal = screen->findChild<QLabel*>("refusal");
     ASSERT_NE(refusal, nullptr);
     EXPECT_TRUE(refusal->isVisible());
-    EXPECT_EQ(refusal->text(),
-              "Incasso del 05/03/2024: valore non valido nel campo «Importo cassa 1», invio non eseguito");
+    EXPECT_EQ(refusal->text(), GetParam().reason);
     EXPECT_EQ(rows().size(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, SommarioDetailsReasonTest,
+    ::testing::Values(
+        WaitingReason{
+            "AmountNotFinite", "importoCassa1", std::numeric_limits<double>::infinity(),
+            "Incasso del 05/03/2024: valore non valido nel campo «Importo cassa 1», invio non eseguito"},
+        // SQLite keeps a text that is no number as it is, even in a REAL column.
+        WaitingReason{
+            "AmountNoNumber", "importoCassa1", "abc",
+            "Incasso del 05/03/2024: valore non valido nel campo «Importo cassa 1», invio non eseguito"},
+        // As the synchroniser keeps the server's refusal.
+        WaitingReason{"RefusedByTheServer", "sendResult", "Cliente bloccato", "Cliente bloccato"}),
+    [](const ::testing::TestParamInfo<WaitingReason>& info) { return info.param.name; });

@@ -11,6 +11,7 @@
 #include "data/ParamsLocal.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
+#include "models/Scadenze.h"
 #include "models/Sommario.h"
 #include "session/CompanySession.h"
 #include "session/DatabaseUpdater.h"
@@ -562,6 +563,38 @@ TEST_F(BackgroundSyncronizerTest, AFailedDocumentKeepsTheServersTextAndHoldsBack
     EXPECT_EQ(flagInviato("InvT", count), -1);
 }
 
+TEST_F(BackgroundSyncronizerTest, ACashInOrAShiftTheServerRefusesKeepsItsTextWhileItWaits) {
+    const qint64 payment = cashIn(-3);
+    shift(1, -3);
+    openCompany();
+    const struct {
+        const char* path;
+        const char* table;
+        qint64 id;
+        const char* waiting;
+    } refused[] = {
+        {"/incpag/send", "IncassiPagamenti", payment, "Pagamento del 05/03/2024: Fornitore bloccato"},
+        {"/turni/send", "Turni", 1, "Turno 1 del 05/03/2024: Fornitore bloccato"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.path);
+        erp.failWithStatus(r.path, 500, R"({"error_msg": "Fornitore bloccato"})", true);
+
+        pass();
+
+        EXPECT_EQ(flagInviato(r.table, r.id), -3);
+        EXPECT_EQ(stored(r.table, r.id, "sendResult").toString(), "Fornitore bloccato");
+        EXPECT_EQ(waitForTask(BackgroundSyncronizer::waitingRecord()), r.waiting);
+    }
+
+    pass();
+
+    EXPECT_EQ(uploads(), (QStringList{"/incpag/send", "/incpag/send", "/turni/send", "/turni/send"}));
+    for (const auto& r : refused) {
+        EXPECT_EQ(flagInviato(r.table, r.id), -1);
+        EXPECT_EQ(stored(r.table, r.id, "sendResult").toString(), "Ok");
+    }
+}
+
 TEST_F(BackgroundSyncronizerTest, AnArticleValueThatIsNotANumberTravelsAsNullAndHoldsBackNothing) {
     const qint64 doc = document(-3);
     // SQLite keeps an overflowing real of the server's database as infinity.
@@ -691,27 +724,42 @@ protected:
                                {id});
             return id;
         }
-        const qint64 id = table == "DocT"   ? document(-3, "cattivo")
-                          : table == "InvR" ? stockCount(-3, "cattivo")
-                                            : cashIn(-3, "cattivo");
-        if (table == "IncassiPagamenti")
+        const bool isCashIn = table == "IncassiPagamenti" || table == "Scadenze";
+        const qint64 id = table == "InvR" ? stockCount(-3, "cattivo")
+                          : isCashIn      ? cashIn(-3, "cattivo")
+                                          : document(-3, "cattivo");
+        if (isCashIn)
             local.db().execute("UPDATE IncassiPagamenti SET flagCF = 'C' WHERE id = ?", {id});
+        if (table == "Scadenze")
+            local.insert("Scadenze", {{"local", -1},
+                                      {"serialeScad", Scadenze::serialOf(id)},
+                                      {"numeroScad", 1},
+                                      {"tipo", "P"},
+                                      {"flagCF", "C"},
+                                      {"clienteFornitore", "00042"},
+                                      {"dataScad", "2024-03-05"},
+                                      {"tipoDoc", "FT"},
+                                      {"importo", 120.25}});
         spoil(bad.value, id);
         return id;
     }
     void spoil(const QVariant& value, qint64 id) {
         const QString table(GetParam().table);
-        const QString where = table == "InvR" ? "idInv = ?" : "id = ?";
+        const QString where = table == "InvR"       ? "idInv = ?"
+                              : table == "DocR"     ? "idDoc = ?"
+                              : table == "Scadenze" ? "serialeScad = ?"
+                                                    : "id = ?";
+        const QVariant of = table == "Scadenze" ? QVariant(Scadenze::serialOf(id)) : QVariant(id);
         local.db().execute(QString("UPDATE %1 SET %2 = ? WHERE %3").arg(table, GetParam().column, where),
-                           {value, id});
+                           {value, of});
     }
     // The table of the record that holds the value, and the path it is posted to.
     std::pair<QString, QString> record() const {
         const QString table(GetParam().table);
         if (table == "InvR")
             return {"InvT", "/rilevazione/send"};
-        if (table == "IncassiPagamenti")
-            return {table, "/incpag/send"};
+        if (table == "IncassiPagamenti" || table == "Scadenze")
+            return {"IncassiPagamenti", "/incpag/send"};
         return {"DocT", "/documento/send"};
     }
     // What the server was posted at that path, in order: the records' guids, the shifts' ids.
@@ -765,9 +813,7 @@ TEST_P(OneBadValueTest, OnlyTheRecordHoldingItWaitsWithItsReasonAndGoesOnceMende
         return;
     }
     EXPECT_EQ(flagInviato(table, id), -3);
-    if (table != "IncassiPagamenti") {
-        EXPECT_EQ(stored(table, id, "sendResult").toString(), QString(bad.reason));
-    }
+    EXPECT_EQ(stored(table, id, "sendResult").toString(), QString(bad.reason));
     ScriptedViewContext view;
     EXPECT_FALSE(waitForTask(DatabaseUpdater::updateDatabaseFromServer(view, false, false)));
     ASSERT_EQ(view.toasts.size(), 1u);
@@ -811,7 +857,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"CashInAmountInfinite", "IncassiPagamenti", "importoCassa3",
                  std::numeric_limits<double>::infinity(),
                  "Incasso del 05/03/2024: valore non valido nel campo «Importo cassa 3», invio non eseguito",
-                 120.25}),
+                 120.25},
+        // SQLite keeps a text that is no number as it is, even in a REAL column.
+        BadValue{"ArticleFlagHoldingText", "Articoli", "lottoAuto", "si", "", {}},
+        BadValue{
+            "DocumentRowQuantityText", "DocR", "quantita", "abc",
+            "Documento FT n° 12/A del 05/03/2024, riga 1 (Viti): valore non valido nel campo «Quantità», "
+            "invio non eseguito",
+            2.0},
+        BadValue{"DocumentRowPriceText", "DocR", "prezzo", "abc",
+                 "Documento FT n° 12/A del 05/03/2024, riga 1 (Viti): valore non valido nel campo «Prezzo», "
+                 "invio non eseguito",
+                 10.0},
+        BadValue{
+            "DocumentRowDiscountText",
+            "DocR",
+            "sconto1",
+            "abc",
+            "Documento FT n° 12/A del 05/03/2024, riga 1 (Viti): valore non valido nel campo «Sconto 1», "
+            "invio non eseguito",
+            {}},
+        BadValue{"DocumentTotalText", "DocT", "totaleDoc", "abc",
+                 "Documento FT n° 12/A del 05/03/2024: valore non valido nel campo «Totale documento», invio "
+                 "non eseguito",
+                 -24.4},
+        BadValue{"DocumentDateText", "DocT", "dataDoc", "abc",
+                 "Documento FT n° 12/A: valore non valido nel campo «Data», invio non eseguito",
+                 "2024-03-05 10:15:00"},
+        BadValue{"DocumentDateNotADay", "DocT", "dataDoc", "31/02/2026",
+                 "Documento FT n° 12/A: valore non valido nel campo «Data», invio non eseguito",
+                 "2024-03-05 10:15:00"},
+        BadValue{"CountQuantityText", "InvR", "quantita", "abc",
+                 "Rilevazione Scaffale A del 05/03/2024, riga 1: valore non valido nel campo «Quantità», "
+                 "invio non eseguito",
+                 6.0},
+        BadValue{"CashInAmountText",
+                 "IncassiPagamenti",
+                 "importoCassa1",
+                 "abc",
+                 "Incasso del 05/03/2024: valore non valido nel campo «Importo cassa 1», invio non eseguito",
+                 {}},
+        BadValue{"CashInSettledAmountText", "Scadenze", "importo", "abc",
+                 "Incasso del 05/03/2024, riga 1: valore non valido nel campo «Importo saldato», invio non "
+                 "eseguito",
+                 120.25},
+        BadValue{"CashInRoundingText", "IncassiPagamenti", "importoCassaAbbuoni", "abc",
+                 "Incasso del 05/03/2024: valore non valido nel campo «Abbuoni», invio non eseguito", 0.5}),
     [](const ::testing::TestParamInfo<BadValue>& info) { return info.param.name; });
 
 TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {

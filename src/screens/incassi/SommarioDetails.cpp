@@ -23,7 +23,7 @@ QString SommarioDetails::subtitleText() const {
 
 QCoro::Task<bool> SommarioDetails::loadData() {
     QPointer<SommarioDetails> self(this);
-    auto reading = IncassiPagamentiSync::refusalOf(m_record.id);
+    auto reading = IncassiPagamentiSync::waitingReasonOf(m_record.id);
     const std::optional<QString> refusal = co_await std::move(reading);
     if (self)
         self->m_refusal = refusal;

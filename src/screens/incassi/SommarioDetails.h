@@ -10,7 +10,8 @@
 
 // The detail of one cash-in or payment recorded on the device: the open items it settled, as rows of the
 // account statement, and a button that prints its receipt again on the Bluetooth printer. While it waits
-// to be sent and this device keeps it back, why shows in red above the rows. It changes nothing.
+// to be sent with a reason (this device keeps it back, or the server refused it), the reason shows in red
+// above the rows. It changes nothing.
 class SommarioDetails : public BaseFragmentStateList<Scadenze> {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
     QCoro::Task<> printRicevuta();
 
 protected:
-    // Reads why the record is kept back, which follows from the record itself.
+    // Reads why the record waits to be sent.
     QCoro::Task<bool> loadData() override;
     QWidget* buildHasData() override;
     std::unique_ptr<ListModelBloc<Scadenze>> createModelsBloc() override;
