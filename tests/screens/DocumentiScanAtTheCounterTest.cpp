@@ -66,6 +66,7 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTheReturnThatConfirmsARowOp
     for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
         SCOPED_TRACE(scan.name());
         QPointer<DocumentiEditRowPagesDialog> confirmed = rowEditor();
+        ASSERT_FALSE(confirmed.isNull());
         ASSERT_TRUE(processEventsUntil([&] { return !confirmed->loading(); }));
         processEventsFor(200ms);
         toastHost->dismissAll();
@@ -98,8 +99,9 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTheReturnThatConfirmsARowOp
 TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTabInTheRowEditorIsRefusedAndConfirmsNothing) {
     for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
         SCOPED_TRACE(scan.name());
-        auto* editor = scanIntoEditor<DocumentiEditRowPagesDialog>(QStringLiteral("8001234567890"), {});
-        ASSERT_NE(editor, nullptr);
+        QPointer<DocumentiEditRowPagesDialog> editor =
+            scanIntoEditor<DocumentiEditRowPagesDialog>(QStringLiteral("8001234567890"), {});
+        ASSERT_FALSE(editor.isNull());
         ASSERT_TRUE(processEventsUntil([editor] { return !editor->loading(); }));
         processEventsFor(200ms);
         toastHost->dismissAll();
@@ -109,10 +111,11 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTabInTheRowEditorIsRefusedA
         scan.scan();
         scanJudged();
 
-        EXPECT_EQ(rowEditor(), editor) << "the scan's Return confirmed the open row";
         EXPECT_TRUE(rows().isEmpty()) << rows().join(", ").toStdString();
         EXPECT_TRUE(toasts().contains(openRowFirst)) << toasts().join(", ").toStdString();
         EXPECT_EQ(sounds.errors(), 1);
+        ASSERT_FALSE(editor.isNull()) << "the scan's Return confirmed the open row";
+        EXPECT_EQ(rowEditor(), editor.data()) << "the editor stays";
 
         DialogDriver::click(editor->closeButton());
         ASSERT_TRUE(processEventsUntil(
@@ -125,8 +128,9 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTabInTheRowEditorIsRefusedA
 TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterADigitOfTheQuantityIsRefusedAndTheDigitStays) {
     for (const ScanAfterAKey& scan : scansAfterAKey(true)) {
         SCOPED_TRACE(scan.name());
-        auto* editor = scanIntoEditor<DocumentiEditRowPagesDialog>(QStringLiteral("8001234567890"), {});
-        ASSERT_NE(editor, nullptr);
+        QPointer<DocumentiEditRowPagesDialog> editor =
+            scanIntoEditor<DocumentiEditRowPagesDialog>(QStringLiteral("8001234567890"), {});
+        ASSERT_FALSE(editor.isNull());
         ASSERT_TRUE(processEventsUntil([editor] { return !editor->loading(); }));
         processEventsFor(200ms);
         const QString shown = InfoCells::value(editor->scheda(), QStringLiteral("Quantità"));
@@ -142,10 +146,11 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterADigitOfTheQuantityIsRefuse
         scan.scan();
         scanJudged();
 
-        ASSERT_EQ(DialogDriver::visible<NumberDialog>(), quantity) << "the scan's Return confirmed it";
-        EXPECT_EQ(quantity->value(), std::optional<double>(6));
         EXPECT_TRUE(toasts().contains(notReadHere)) << toasts().join(", ").toStdString();
         EXPECT_EQ(sounds.errors(), 1);
+        ASSERT_EQ(DialogDriver::visible<NumberDialog>(), quantity) << "the scan's Return confirmed it";
+        EXPECT_EQ(quantity->value(), std::optional<double>(6));
+        ASSERT_FALSE(editor.isNull());
         EXPECT_EQ(InfoCells::value(editor->scheda(), QStringLiteral("Quantità")), shown);
 
         UserDriver::press(Qt::Key_Escape);

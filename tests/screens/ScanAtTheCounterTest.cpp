@@ -53,8 +53,8 @@ TEST_F(ScanAtTheCounterTest, AScanRightAfterAQuantityDigitIsRefusedAndTheDigitSt
     for (const ScanAfterAKey& scan : scansAfterAKey(true)) {
         SCOPED_TRACE(scan.name());
         scanNext(QStringLiteral("8000000000006"));
-        RilevazioniEditRowDialog* editor = waitForEditorPage<RilevazioniEditRowDialog>();
-        ASSERT_NE(editor, nullptr);
+        QPointer<RilevazioniEditRowDialog> editor = waitForEditorPage<RilevazioniEditRowDialog>();
+        ASSERT_FALSE(editor.isNull());
         processEventsFor(200ms);
         toastHost->dismissAll();
         RecordedSounds sounds;
@@ -63,11 +63,12 @@ TEST_F(ScanAtTheCounterTest, AScanRightAfterAQuantityDigitIsRefusedAndTheDigitSt
         scan.scan();
         scanJudged();
 
-        EXPECT_EQ(waitForEditorPage<RilevazioniEditRowDialog>(), editor) << "the editor stays";
-        EXPECT_EQ(editor->quantita()->value(), QStringLiteral("4"));
+        EXPECT_TRUE(storedRows().isEmpty()) << storedRows().join(", ").toStdString();
         EXPECT_TRUE(toasts().contains(openRowFirst)) << toasts().join(", ").toStdString();
         EXPECT_EQ(sounds.errors(), 1);
-        EXPECT_TRUE(storedRows().isEmpty()) << storedRows().join(", ").toStdString();
+        ASSERT_FALSE(editor.isNull()) << "the scan's Return confirmed the row";
+        EXPECT_EQ(waitForEditorPage<RilevazioniEditRowDialog>(), editor.data()) << "the editor stays";
+        EXPECT_EQ(editor->quantita()->value(), QStringLiteral("4"));
 
         UserDriver::press(Qt::Key_Escape);
         ASSERT_TRUE(processEventsUntil(

@@ -153,37 +153,44 @@ TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterDownOnTheQuickVerificationI
     }
 }
 
-TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterTabOrBackspaceOntoOkOfTheClearingQuestionClearsNothing) {
+namespace {
+// The question before the lots of a line are cleared, OK reached with the keyboard: Tab, or Tab and a
+// Backspace that does nothing there.
+class ClearingQuestionTest : public VerificheScanAtTheCounterTest,
+                             public testing::WithParamInterface<QString> {};
+} // namespace
+
+TEST_P(ClearingQuestionTest, AScanRightAfterTheKeysOntoOkClearsNothing) {
     storeLotto("L2", "LOT-A", 0, 2);
     edit("L2");
-    const QList<QString> keysOntoOk[] = {{"\t"}, {"\t", "\b"}};
-    for (const QList<QString>& keys : keysOntoOk) {
-        for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
-            SCOPED_TRACE(scan.name() << " after " << keys.size() << " keys");
-            UserDriver::click(editor()->actionButton());
-            ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
-            processEventsFor(250ms);
-            toastHost->dismissAll();
-            RecordedSounds sounds;
+    for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
+        SCOPED_TRACE(scan.name());
+        UserDriver::click(editor()->actionButton());
+        ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
+        processEventsFor(250ms);
+        toastHost->dismissAll();
+        RecordedSounds sounds;
 
-            for (const QString& key : keys)
-                UserDriver::type(key);
-            scan.scan();
-            scanJudged();
+        UserDriver::type(GetParam());
+        scan.scan();
+        scanJudged();
 
-            ASSERT_NE(alert(), nullptr) << "the scan answered the question";
-            EXPECT_EQ(QApplication::focusWidget(), DialogDriver::button(alert(), "OK"));
-            EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
-            EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 2) << "the lots were cleared";
-            EXPECT_TRUE(toasts().contains(notReadHere)) << toasts().join(", ").toStdString();
-            EXPECT_EQ(sounds.errors(), 1);
+        ASSERT_NE(alert(), nullptr) << "the scan answered the question";
+        EXPECT_EQ(QApplication::focusWidget(), DialogDriver::button(alert(), "OK"));
+        EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
+        EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 2) << "the lots were cleared";
+        EXPECT_TRUE(toasts().contains(notReadHere)) << toasts().join(", ").toStdString();
+        EXPECT_EQ(sounds.errors(), 1);
 
-            UserDriver::click(QStringLiteral("ANNULLA"));
-            ASSERT_TRUE(processEventsUntil([] { return alert() == nullptr; }));
-            processEventsFor(250ms);
-        }
+        UserDriver::click(QStringLiteral("ANNULLA"));
+        ASSERT_TRUE(processEventsUntil([] { return alert() == nullptr; }));
+        processEventsFor(250ms);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ClearingQuestionTest,
+                         testing::Values(QStringLiteral("\t"), QStringLiteral("\t\b")),
+                         [](const auto& info) { return info.param.size() == 1 ? "Tab" : "TabBackspace"; });
 
 TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterTextInTheInternalNotesIsRefusedAndTheTextStays) {
     window.resize(400, 700);
