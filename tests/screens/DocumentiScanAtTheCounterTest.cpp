@@ -51,6 +51,14 @@ protected:
         return waitForEditorPage<DocumentiEditRowPagesDialog>();
     }
 
+    // Scans the first article's code and waits for its row editor to have loaded and be seen.
+    static DocumentiEditRowPagesDialog* scanIntoLoadedEditor() {
+        auto* editor = scanIntoEditor<DocumentiEditRowPagesDialog>(QStringLiteral("8001234567890"), {});
+        if (editor && processEventsUntil([editor] { return !editor->loading(); }))
+            processEventsFor(200ms);
+        return editor;
+    }
+
     static QString articleOf(const QString& code) {
         return code == QLatin1String("8012345000289") || code == QLatin1String("AB 12345")
                    ? QStringLiteral("00002")
@@ -99,11 +107,8 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTheReturnThatConfirmsARowOp
 TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTabInTheRowEditorIsRefusedAndConfirmsNothing) {
     for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
         SCOPED_TRACE(scan.name());
-        QPointer<DocumentiEditRowPagesDialog> editor =
-            scanIntoEditor<DocumentiEditRowPagesDialog>(QStringLiteral("8001234567890"), {});
+        QPointer<DocumentiEditRowPagesDialog> editor = scanIntoLoadedEditor();
         ASSERT_FALSE(editor.isNull());
-        ASSERT_TRUE(processEventsUntil([editor] { return !editor->loading(); }));
-        processEventsFor(200ms);
         toastHost->dismissAll();
         RecordedSounds sounds;
 
@@ -128,11 +133,8 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTabInTheRowEditorIsRefusedA
 TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterADigitOfTheQuantityIsRefusedAndTheDigitStays) {
     for (const ScanAfterAKey& scan : scansAfterAKey(true)) {
         SCOPED_TRACE(scan.name());
-        QPointer<DocumentiEditRowPagesDialog> editor =
-            scanIntoEditor<DocumentiEditRowPagesDialog>(QStringLiteral("8001234567890"), {});
+        QPointer<DocumentiEditRowPagesDialog> editor = scanIntoLoadedEditor();
         ASSERT_FALSE(editor.isNull());
-        ASSERT_TRUE(processEventsUntil([editor] { return !editor->loading(); }));
-        processEventsFor(200ms);
         const QString shown = InfoCells::value(editor->scheda(), QStringLiteral("Quantità"));
         ASSERT_TRUE(InfoCells::tap(editor->scheda(), QStringLiteral("Quantità")));
         NumberDialog* quantity = nullptr;

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
 
 #include <QList>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 // A scanner's code read right after a person's key at the counter: its first key `after` the person's,
 // the others `pace` apart, ended by CR.
@@ -45,3 +50,23 @@ inline void scanJudged() {
 
 // What a page that reads no codes, or a covered one, says to a scan.
 inline const QString notReadHere = QStringLiteral("Qui non si leggono codici a barre");
+
+// What a page still busy with the last code says to the next.
+inline const QString waitForTheLast =
+    QStringLiteral("Codice non letto: attendere la fine della lettura precedente");
+
+// Scans the first code, then the second while the page in front still stores the first (another write of
+// the database is under way, which the page waits for); then lets the write end and the page finish.
+inline void scanWhileTheLastIsStored(const QString& first, const QString& second,
+                                     const std::function<bool()>& busy) {
+    using namespace std::chrono_literals;
+    std::unique_ptr<SqliteTransaction> writing = OVMDatabase::db()->beginTransaction();
+    UserDriver::scan(first, 5ms);
+    ASSERT_TRUE(processEventsUntil(busy)) << "the page did not wait for the write under way";
+    UserDriver::scan(second, 5ms);
+    scanJudged();
+    EXPECT_TRUE(busy());
+    writing->commit();
+    ASSERT_TRUE(processEventsUntil([&busy] { return !busy(); }));
+    scanJudged();
+}

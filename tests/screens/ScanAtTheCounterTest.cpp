@@ -3,9 +3,6 @@
 #include "RilevazioniFixture.h"
 #include "ScanAfterAKey.h"
 #include "core/TextNotifier.h"
-#include "data/OVMDatabase.h"
-#include "data/SqliteConnection.h"
-#include "data/SqliteTransaction.h"
 #include "screens/rilevazioni/RilevazioniDetails.h"
 #include "screens/rilevazioni/RilevazioniEditRowDialog.h"
 #include "shell/ToastHost.h"
@@ -119,20 +116,10 @@ TEST_F(ScanAtTheCounterTest, AScanWhileTheCountStillCountsTheLastCodeIsRefusedSa
     QTest::mouseClick(detailAction("quickModeAction"), Qt::LeftButton);
     processEventsFor(50ms);
     RecordedSounds sounds;
-    {
-        // Another write of the database is under way: the count waits for it to store the row.
-        std::unique_ptr<SqliteTransaction> writing = OVMDatabase::db()->beginTransaction();
-        UserDriver::scan(QStringLiteral("8000000000006"), 5ms);
-        ASSERT_TRUE(processEventsUntil([] { return details()->busy(); }));
-        UserDriver::scan(QStringLiteral("AB 12345"), 5ms);
-        scanJudged();
-        EXPECT_TRUE(details()->busy());
-        writing->commit();
-    }
-    ASSERT_TRUE(processEventsUntil([] { return !details()->busy(); }));
-    scanJudged();
-    const bool toldToWait =
-        toasts().contains(QStringLiteral("Codice non letto: attendere la fine della lettura precedente"));
+    scanWhileTheLastIsStored(QStringLiteral("8000000000006"), QStringLiteral("AB 12345"),
+                             [] { return details()->busy(); });
+    ASSERT_FALSE(HasFatalFailure());
+    const bool toldToWait = toasts().contains(waitForTheLast);
     const bool countedInTurn = storedRows() == QStringList{"8000000000006=1", "AB 12345=1"};
     EXPECT_TRUE(toldToWait || countedInTurn) << toasts().join(", ").toStdString();
     EXPECT_FALSE(toasts().contains(notReadHere));

@@ -2,9 +2,6 @@
 #include "EditorPages.h"
 #include "ScanAfterAKey.h"
 #include "VerificheFixture.h"
-#include "data/OVMDatabase.h"
-#include "data/SqliteConnection.h"
-#include "data/SqliteTransaction.h"
 #include "screens/verifiche/VerificheDocConfirmDialog.h"
 #include "screens/verifiche/VerificheDocDetails.h"
 #include "screens/verifiche/VerificheDocEditRowDialog.h"
@@ -57,8 +54,9 @@ protected:
         edited = launch(VerificheDocEditRowDialog::show(&window, line(guid)));
         ASSERT_TRUE(processEventsUntil([] { return editor() != nullptr; }));
         processEventsFor(400ms);
-        if (VerificheDocLottiWidget* lotti = editor()->lottiWidget())
+        if (VerificheDocLottiWidget* lotti = editor()->lottiWidget()) {
             ASSERT_TRUE(processEventsUntil([lotti] { return !lotti->isLoading(); }));
+        }
     }
 
     // What the scans counted on the lines, by barcode.
@@ -68,6 +66,27 @@ protected:
             if (row.value("barcode") == barcode)
                 counted += row.value("qtaRilevata").toDouble();
         return counted;
+    }
+
+    // Down, then each scan of the table: each is counted once, the page in front checked after it.
+    void downThenScan(const std::function<double(const QString& code)>& counted,
+                      const std::function<void()>& checkPage) {
+        QHash<QString, double> expected;
+        for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
+            SCOPED_TRACE(scan.name());
+            toastHost->dismissAll();
+            RecordedSounds sounds;
+
+            UserDriver::hit(Qt::Key_Down);
+            scan.scan();
+
+            ++expected[scan.code];
+            EXPECT_TRUE(processEventsUntil([&] { return counted(scan.code) == expected[scan.code]; }))
+                << "the scan was lost";
+            scanJudged();
+            EXPECT_EQ(sounds.errors(), 0) << toasts().join(", ").toStdString();
+            checkPage();
+        }
     }
 
     // Presses the left button on the widget and releases it that much later, as a slow finger does.
@@ -109,48 +128,20 @@ TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterADigitOfALineWithoutLotsIsR
 
 TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterDownOnTheLotsPageIsCountedAsALot) {
     edit("L2");
-    QHash<QString, double> expected;
     int lots = 0;
-    for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
-        SCOPED_TRACE(scan.name());
-        toastHost->dismissAll();
-        RecordedSounds sounds;
-
-        UserDriver::hit(Qt::Key_Down);
-        scan.scan();
-
-        ++expected[scan.code];
-        ++lots;
-        EXPECT_TRUE(processEventsUntil([&] {
-            return lottoValue(scan.code, "qtaRilevata").toDouble() == expected[scan.code];
-        })) << "the scan was lost";
-        scanJudged();
-        EXPECT_EQ(editor()->qtaRilevataLabel()->text(), QString::number(lots));
-        EXPECT_EQ(sounds.errors(), 0) << toasts().join(", ").toStdString();
-        EXPECT_EQ(alert(), nullptr) << "a key of the scan pressed the bin";
-    }
+    downThenScan([this](const QString& code) { return lottoValue(code, "qtaRilevata").toDouble(); },
+                 [&] {
+                     EXPECT_EQ(editor()->qtaRilevataLabel()->text(), QString::number(++lots));
+                     EXPECT_EQ(alert(), nullptr) << "a key of the scan pressed the bin";
+                 });
 }
 
 TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterDownOnTheQuickVerificationIsCounted) {
     open("V1");
     QTest::mouseClick(action("quickAction"), Qt::LeftButton);
     processEventsFor(100ms);
-    QHash<QString, double> expected;
-    for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
-        SCOPED_TRACE(scan.name());
-        toastHost->dismissAll();
-        RecordedSounds sounds;
-
-        UserDriver::hit(Qt::Key_Down);
-        scan.scan();
-
-        ++expected[scan.code];
-        EXPECT_TRUE(processEventsUntil([&] { return countedOnLines(scan.code) == expected[scan.code]; }))
-            << "the scan was lost";
-        scanJudged();
-        EXPECT_EQ(editor(), nullptr);
-        EXPECT_EQ(sounds.errors(), 0) << toasts().join(", ").toStdString();
-    }
+    downThenScan([this](const QString& code) { return countedOnLines(code); },
+                 [] { EXPECT_EQ(editor(), nullptr) << "the scan's Return opened a line"; });
 }
 
 namespace {
@@ -251,20 +242,10 @@ TEST_F(VerificheScanAtTheCounterTest, AScanWhileTheVerificationStillCountsTheLas
     QTest::mouseClick(action("quickAction"), Qt::LeftButton);
     processEventsFor(100ms);
     RecordedSounds sounds;
-    {
-        // Another write of the database is under way: the verification waits for it to store the line.
-        std::unique_ptr<SqliteTransaction> writing = OVMDatabase::db()->beginTransaction();
-        UserDriver::scan(QStringLiteral("8000000000001"), 5ms);
-        ASSERT_TRUE(processEventsUntil([] { return details()->isBusy(); }));
-        UserDriver::scan(QStringLiteral("LOT.2024"), 5ms);
-        scanJudged();
-        EXPECT_TRUE(details()->isBusy());
-        writing->commit();
-    }
-    ASSERT_TRUE(processEventsUntil([] { return !details()->isBusy(); }));
-    scanJudged();
-    const bool toldToWait =
-        toasts().contains(QStringLiteral("Codice non letto: attendere la fine della lettura precedente"));
+    scanWhileTheLastIsStored(QStringLiteral("8000000000001"), QStringLiteral("LOT.2024"),
+                             [] { return details()->isBusy(); });
+    ASSERT_FALSE(HasFatalFailure());
+    const bool toldToWait = toasts().contains(waitForTheLast);
     const bool countedInTurn = countedOnLines("LOT.2024") == 1;
     EXPECT_TRUE(toldToWait || countedInTurn) << toasts().join(", ").toStdString();
     EXPECT_FALSE(toasts().contains(notReadHere));
