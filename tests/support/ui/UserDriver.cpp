@@ -198,8 +198,12 @@ void UserDriver::type(const QString& text, Pace perKey) {
         typeChar(start + i * perKey.count(), text.at(i));
 }
 
-void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
+void UserDriver::hit(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
     keyAt(runStart(after), key, keyText(key, modifiers), modifiers);
+}
+
+void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
+    hit(key, modifiers, after);
     // A key that may begin a scanner's code acts once it is told from one; the person sees it act.
     processEventsUntil([] { return !WedgeScanWatch::current() || !WedgeScanWatch::current()->holdsKeys(); },
                        WedgeScanWatch::silence * 4);

@@ -30,6 +30,8 @@ public:
     // Qt::KeypadModifier...), `after` the last key typed, and waits until the application has told the key
     // from a scanner's and given it to its widget.
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Pace after = personPace);
+    // The same key, and on at once without waiting for it to act: as a hand that scans right after it.
+    static void hit(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Pace after = personPace);
     // A scanner reading the code: its first character `aim` after the last key typed, the others `perKey`
     // apart, then its end keys after as long.
     static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return,
