@@ -33,7 +33,7 @@ bool isPrintable(const QString& text) {
 void merge(WedgeScanBurst::Step& into, const WedgeScanBurst::Step& judged) {
     if (judged.code) {
         into.code = judged.code;
-        into.leadingKeyKept = judged.leadingKeyKept;
+        into.personsLeadingKeys = judged.personsLeadingKeys;
     }
     into.personsRun = into.personsRun || judged.personsRun;
 }
@@ -108,8 +108,7 @@ WedgeScanBurst::Step WedgeScanBurst::handleKey(int key, const QString& text, qin
 }
 
 void WedgeScanBurst::add(Role role, const QString& text, qint64 timestamp) {
-    if (m_keys == 1 && !m_secondKey)
-        m_secondKey = timestamp;
+    m_marks.push_back({timestamp, m_run.size()});
     m_lastKey = timestamp;
     // An "@" followed by more keys was a character of the code.
     if (m_at && role != Role::At) {
@@ -127,8 +126,6 @@ void WedgeScanBurst::add(Role role, const QString& text, qint64 timestamp) {
         m_run += text;
         ++m_keys;
     }
-    if (m_keys == 1 && !m_at)
-        m_leadingText = m_run.size();
 }
 
 WedgeScanBurst::Step WedgeScanBurst::silence() {
@@ -142,8 +139,7 @@ void WedgeScanBurst::open(qint64 timestamp) {
     m_run.clear();
     m_keys = 0;
     m_runStart = timestamp;
-    m_secondKey.reset();
-    m_leadingText = 0;
+    m_marks.clear();
     m_at.reset();
     m_persons = m_lastPersonKey && timestamp >= *m_lastPersonKey &&
                 timestamp - *m_lastPersonKey < personQuiet.count();
@@ -152,11 +148,12 @@ void WedgeScanBurst::open(qint64 timestamp) {
 
 WedgeScanBurst::Step WedgeScanBurst::judge(std::optional<qint64> endedAt) {
     Step step;
-    if (endedAt && leadsACode(*endedAt)) {
-        step.code = ScannedCode::text(m_run.mid(m_leadingText));
-        step.leadingKeyKept = true;
+    const int personsKeys = endedAt ? personsKeysBeforeACode(*endedAt) : 0;
+    if (personsKeys > 0) {
+        step.code = ScannedCode::text(m_run.mid(m_marks[std::size_t(personsKeys)].textBefore));
+        step.personsLeadingKeys = personsKeys;
         m_scanEnd = *endedAt;
-        m_lastPersonKey = m_runStart;
+        m_lastPersonKey = m_marks[std::size_t(personsKeys) - 1].at;
     } else if (endedAt && qualifies(*endedAt)) {
         step.code = ScannedCode::text(m_run);
         m_scanEnd = *endedAt;
@@ -174,22 +171,30 @@ bool WedgeScanBurst::qualifies(qint64 endedAt) const {
     return ScannedCode::text(m_run).size() >= minLength && endedAt - m_runStart <= pace * m_keys;
 }
 
-bool WedgeScanBurst::leadsACode(qint64 endedAt) const {
-    if (m_leadingText == 0 || !m_secondKey)
-        return false;
-    const qint64 leadingGap = *m_secondKey - m_runStart;
-    const qint64 codeSpan = endedAt - *m_secondKey;
-    const int codeKeys = m_keys - 1;
-    return ScannedCode::text(m_run.mid(m_leadingText)).size() >= minLength &&
-           codeSpan <= evenPace.count() * codeKeys && leadingGap >= leadingKeyGap.count() &&
-           leadingGap * codeKeys > 3 * codeSpan;
+int WedgeScanBurst::personsKeysBeforeACode(qint64 endedAt) const {
+    const auto keys = qint64(m_marks.size());
+    // The latest such gap: the code's own keys are even, so no gap inside it qualifies.
+    for (qint64 first = keys - 1; first >= 1; --first) {
+        const qint64 codeStart = m_marks[std::size_t(first)].at;
+        const qint64 codeSpan = endedAt - codeStart;
+        // The gaps the code's span holds: one a key, its end key's included, which an "@" that ends it is.
+        const qint64 codeKeys = keys - first - (m_at ? 1 : 0);
+        const qint64 gap = codeStart - m_marks[std::size_t(first) - 1].at;
+        const qint64 personsSpan = m_marks[std::size_t(first) - 1].at - m_runStart;
+        // The code's keys come evenly; before them a gap, and a person's keys at a person's pace.
+        if (codeKeys > 0 && codeSpan <= evenPace.count() * codeKeys && gap >= leadingKeyGap.count() &&
+            gap * codeKeys > 3 * codeSpan &&
+            (first == 1 || personsSpan > machinePace.count() * (first - 1)) &&
+            ScannedCode::text(m_run.mid(m_marks[std::size_t(first)].textBefore)).size() >= minLength)
+            return int(first);
+    }
+    return 0;
 }
 
 void WedgeScanBurst::close() {
     m_open = false;
     m_run.clear();
     m_keys = 0;
-    m_secondKey.reset();
-    m_leadingText = 0;
+    m_marks.clear();
     m_at.reset();
 }

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 // The one rule that tells a keyboard-wedge scanner from a person among all the keys the application
 // takes: a scanner types a whole code, whatever its characters (blanks, dots, separators), faster than
@@ -33,9 +34,10 @@ public:
     static constexpr std::chrono::milliseconds personQuiet{250};
     // A USB scanner sends its keys evenly, this far apart or closer.
     static constexpr std::chrono::milliseconds evenPace{10};
-    // A person's key just before a USB scanner's code: the code's keys follow it after a gap more than
-    // three times their own and at least this long. Closer than that, or before a slower scanner whose keys
-    // may come late, the key cannot be told from the code's first and is taken as part of the code.
+    // A person's keys just before a USB scanner's code: the code's keys follow them after a gap more than
+    // three times their own and at least this long, and the person's keys came at a person's pace (one
+    // key, or over `machinePace` apart on average). Closer than that, or before a slower scanner whose keys
+    // may come late, a key cannot be told from the code's first and is taken as part of the code.
     static constexpr std::chrono::milliseconds leadingKeyGap{15};
 
     // What a key is to a code.
@@ -60,9 +62,10 @@ public:
         // A scan ended: its code. What its keys did is to be taken back; this key may belong to it too
         // (`scanKey`) or begin something new.
         std::optional<QString> code;
-        // With a code: the run's first key was a person's, typed just before the scanner's code began. It
-        // stays as the person typed it; only the keys after it are the scan's.
-        bool leadingKeyKept = false;
+        // With a code: how many of the run's first keys (of those that may belong to a code) a person typed
+        // just before the scanner's code began. They stay as the person typed them; only the keys after
+        // them are the scan's.
+        int personsLeadingKeys = 0;
         // The run open before this key proved to be a person's typing: keys held back for it go to their
         // widgets now, before this one.
         bool personsRun = false;
@@ -91,8 +94,9 @@ private:
     // Judges the open run as it stands, ended at that moment by a terminator.
     Step judge(std::optional<qint64> endedAt);
     bool qualifies(qint64 endedAt) const;
-    // The run is a person's key and then a scanner's code.
-    bool leadsACode(qint64 endedAt) const;
+    // How many of the run's first keys are a person's, followed by a scanner's code; none when the run is
+    // not such.
+    int personsKeysBeforeACode(qint64 endedAt) const;
     void close();
 
     bool m_open = false;
@@ -102,10 +106,12 @@ private:
     int m_keys = 0;
     qint64 m_runStart = 0;
     qint64 m_lastKey = 0;
-    // The moment of the run's second key, and how much of the run's text its first key typed (none when
-    // that key cannot stand apart from a code: an "@").
-    std::optional<qint64> m_secondKey;
-    qsizetype m_leadingText = 0;
+    // Each key of the run: its moment, and how much of the run's text came before it.
+    struct Mark {
+        qint64 at;
+        qsizetype textBefore;
+    };
+    std::vector<Mark> m_marks;
     // The run began right after a person's key: only a machine's pace makes it a scan.
     bool m_persons = false;
     // The moment of an "@" that is the run's last key so far.

@@ -74,11 +74,13 @@ bool WedgeScanWatch::takesPress(QWidget* receiver, const QKeyEvent& key) {
                       key.text(), key.isAutoRepeat(), key.timestamp()};
     if (step.startsRun) {
         m_releasesToDrop.clear();
+        m_runKeys.clear();
         keep(to);
-        m_leading = pressed;
     } else {
         m_field.beforeKey();
     }
+    if (step.mayBeScan)
+        m_runKeys.push_back(pressed);
     if (m_burst.isOpen()) {
         m_silence.start(silence);
         m_silenceRechecked = false;
@@ -146,8 +148,9 @@ void WedgeScanWatch::settle(const WedgeScanBurst::Step& step) {
     if (step.code) {
         restore();
         dropHeld();
-        if (step.leadingKeyKept && m_leading)
-            retype(*m_leading);
+        if (step.personsLeadingKeys > 0)
+            retype({m_runKeys.begin(), m_runKeys.begin() + std::min<std::ptrdiff_t>(step.personsLeadingKeys,
+                                                                                    std::ssize(m_runKeys))});
         tellJudged(false);
         eventbus().fire(BarcodeScannedEvent(*step.code));
     }
@@ -220,20 +223,22 @@ void WedgeScanWatch::giveHeld() {
     }
 }
 
-void WedgeScanWatch::retype(const Key& leading) {
-    QWidget* to = whereKeysGo(leading.receiver, false);
-    if (!to)
-        return;
-    Taker* taker = takerFor(to);
-    if (taker && taker->handlers.key) {
-        const QKeyEvent press(QEvent::KeyPress, leading.key, leading.modifiers, leading.text);
-        if (taker->handlers.key(press))
+void WedgeScanWatch::retype(const std::vector<Key>& leading) {
+    bool given = false;
+    for (const Key& key : leading) {
+        QWidget* to = whereKeysGo(key.receiver, given);
+        if (!to)
             return;
+        given = true;
+        Taker* taker = takerFor(to);
+        if (taker && taker->handlers.key &&
+            taker->handlers.key(QKeyEvent(QEvent::KeyPress, key.key, key.modifiers, key.text)))
+            continue;
+        send(to, key);
+        Key release = key;
+        release.type = QEvent::KeyRelease;
+        send(to, release);
     }
-    send(to, leading);
-    Key release = leading;
-    release.type = QEvent::KeyRelease;
-    send(to, release);
 }
 
 QWidget* WedgeScanWatch::whereKeysGo(const QWidget* meantFor, bool followsGiven) {

@@ -96,8 +96,8 @@ private:
     void dropHeld();
     void giveHeld();
     void tellJudged(bool persons);
-    // A person's key typed just before a scanner's code: taken back with the code, it is typed again.
-    void retype(const Key& leading);
+    // A person's keys typed just before a scanner's code: taken back with the code, they are typed again.
+    void retype(const std::vector<Key>& leading);
     // Where a person's key goes now, in place of the widget it was meant for: the widget that has the
     // focus, in the same window, shown and not covered. `followsGiven`: a key given just before may have
     // moved the focus on purpose.
@@ -115,8 +115,9 @@ private:
     QPointer<QWidget> m_keptTaker;
     std::vector<Taker> m_takers;
     std::vector<Key> m_held;
-    // The run's first key, typed again when it proves a person's key before a code.
-    std::optional<Key> m_leading;
+    // The keys of the open run that may belong to a code, in order: its first ones are typed again when
+    // they prove a person's keys before a code.
+    std::vector<Key> m_runKeys;
     // Where each key pressed went, for its release.
     std::vector<std::pair<int, QPointer<QWidget>>> m_pressedTo;
     // Keys whose press nothing got: their release goes nowhere either.

@@ -171,12 +171,14 @@ TEST(WedgeScanBurst, ARunQuickerThanAnyPersonIsAScanWhateverCameBeforeIt) {
         const char* name;
         QString text; // typed at a person's pace, the last key right before the scan
         int key;
+        qint64 perKey = 150;
     } personsKeys[] = {{"a digit", "4", Qt::Key_4},
                        {"Tab", "\t", Qt::Key_Tab},
                        {"Down", "", Qt::Key_Down},
                        {"Return", "\r", Qt::Key_Return},
                        {"Backspace", "\b", Qt::Key_Backspace},
-                       {"a note's text", "Fragile", Qt::Key_unknown}};
+                       {"a note's text", "Fragile", Qt::Key_unknown},
+                       {"a quick person's word", "ok,", Qt::Key_unknown, 100}};
     for (const auto& person : personsKeys) {
         for (const qint64 after : {20, 150, 200, 300}) {
             for (const QString code : {"8012345000289", "AB 12345", "LOT.2024"}) {
@@ -191,7 +193,7 @@ TEST(WedgeScanBurst, ARunQuickerThanAnyPersonIsAScanWhateverCameBeforeIt) {
                     Keys timed;
                     timed.pause(1000);
                     if (character) {
-                        timed.type(person.text, 150);
+                        timed.type(person.text, person.perKey);
                     } else {
                         timed.pause(150);
                         timed.press(person.text, person.key);
@@ -201,9 +203,13 @@ TEST(WedgeScanBurst, ARunQuickerThanAnyPersonIsAScanWhateverCameBeforeIt) {
                     timed.type(code + QStringLiteral("\r"), gaps);
                     timed.silence();
                     EXPECT_EQ(timed.codes, QStringList{code});
-                    const bool joinedTheRun = character && after <= WedgeScanBurst::keyGap.count();
-                    EXPECT_EQ(timed.steps.at(timed.steps.size() - 2).leadingKeyKept, joinedTheRun)
-                        << "the person's last character stays theirs";
+                    // The person's keys that the scan's keys joined, as no key gap parted them.
+                    const qsizetype joined = !character || after > WedgeScanBurst::keyGap.count() ? 0
+                                             : person.perKey > WedgeScanBurst::keyGap.count()
+                                                 ? 1
+                                                 : person.text.size();
+                    EXPECT_EQ(timed.steps.at(timed.steps.size() - 2).personsLeadingKeys, joined)
+                        << "what the person typed stays theirs";
                 }
             }
         }

@@ -199,7 +199,8 @@ TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterTextInTheInternalNotesIsRef
         toastHost->dismissAll();
         RecordedSounds sounds;
 
-        UserDriver::type(QStringLiteral("ok,"));
+        // A quick hand: its keys join one run with the scan's that follow at once.
+        UserDriver::type(QStringLiteral("ok,"), 100ms);
         typed += QStringLiteral("ok,");
         scan.scan();
         scanJudged();

@@ -56,13 +56,13 @@ const QString codes[] = {QStringLiteral("8012345000289"), QStringLiteral("AB 123
 
 // A person types a quantity, confirms, moves on, and scans the next article at once.
 TEST_F(KeysAtTheCounter, AScanRightAfterAPersonsKeyIsReadWholeAndTheKeyStaysThePersons) {
-    enum class Key { Digit, Return, Tab, Backspace };
+    enum class Key { Digit, QuickWord, Return, Tab, Backspace };
     int round = 0;
-    for (const Key key : {Key::Digit, Key::Return, Key::Tab, Key::Backspace}) {
+    for (const Key key : {Key::Digit, Key::QuickWord, Key::Return, Key::Tab, Key::Backspace}) {
         for (const auto after : {20ms, 150ms, 200ms, 300ms}) {
             for (const auto pace : {5ms, 20ms}) {
                 // A digit 20 ms before a code at 20 ms a key is the code's first: nothing tells them apart.
-                if (key == Key::Digit && after <= pace)
+                if ((key == Key::Digit || key == Key::QuickWord) && after <= pace)
                     continue;
                 const QString code = codes[round++ % std::size(codes)];
                 SCOPED_TRACE(testing::Message()
@@ -78,6 +78,10 @@ TEST_F(KeysAtTheCounter, AScanRightAfterAPersonsKeyIsReadWholeAndTheKeyStaysTheP
                 case Key::Digit:
                     UserDriver::type(QStringLiteral("4"));
                     expected = QStringLiteral("14");
+                    break;
+                case Key::QuickWord:
+                    UserDriver::type(QStringLiteral("ok,"), 100ms);
+                    expected = QStringLiteral("1ok,");
                     break;
                 case Key::Return:
                     UserDriver::type(QStringLiteral("\r"));
