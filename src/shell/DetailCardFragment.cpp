@@ -107,6 +107,8 @@ QWidget* DetailCardFragment::buildHasData() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from cell to cell, the view following; the view itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll = scroll;
     redraw();
     return scroll;

@@ -76,8 +76,7 @@ QWidget* ItemInfoBase::buildCell(const ItemInfoCell& cell) const {
     ink->setObjectName(QStringLiteral("infoCell"));
     ink->setFixedHeight(m_frame.height);
     ink->setBackground(cell.background);
-    if (cell.onTap)
-        connect(ink, &InkWell::tapped, ink, cell.onTap);
+    ink->setTapAction(cell.onTap);
     if (cell.onLongPress)
         connect(ink, &InkWell::longPressed, ink, cell.onLongPress);
     auto* outer = new QVBoxLayout(ink);

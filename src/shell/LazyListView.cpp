@@ -1,6 +1,7 @@
 #include "shell/LazyListView.h"
 
 #include "widgets/AppColors.h"
+#include "widgets/FocusRing.h"
 #include "widgets/InkWell.h"
 
 #include <QKeyEvent>
@@ -31,6 +32,8 @@ InkWell* surfaceOf(QWidget* cell) {
 LazyListView::LazyListView(Mode mode, CellBuilder builder, QWidget* parent)
     : QAbstractScrollArea(parent), m_mode(mode), m_builder(std::move(builder)),
       m_focusFrame(new QFrame(viewport())) {
+    // The framed row is the list's mark of the focus.
+    setProperty(FocusRing::ownMarkProperty, true);
     m_focusFrame->setObjectName(QStringLiteral("currentRowFrame"));
     m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_focusFrame->setFocusPolicy(Qt::NoFocus);

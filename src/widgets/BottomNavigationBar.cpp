@@ -69,13 +69,19 @@ private:
 };
 } // namespace
 
-BottomNavigationBar::BottomNavigationBar(QList<Item> items, QWidget* parent)
-    : QWidget(parent), m_items(std::move(items)) {
+BottomNavigationBar::BottomNavigationBar(QList<Item> items, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("bottomNavigationBar"));
     setFixedHeight(barHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    setItems(std::move(items));
+}
+
+void BottomNavigationBar::setItems(QList<Item> items) {
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    m_items = std::move(items);
     for (int i = 0; i < m_items.size(); ++i) {
         auto* button = new BarEntry(this);
         button->setObjectName(QStringLiteral("bottomNavigationItem"));
@@ -86,7 +92,7 @@ BottomNavigationBar::BottomNavigationBar(QList<Item> items, QWidget* parent)
         // Each entry takes an equal share of the bar, whatever its label asks for.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         connect(button, &QToolButton::clicked, this, [this, i] { Q_EMIT tapped(i); });
-        row->addWidget(button, 1);
+        static_cast<QHBoxLayout*>(layout())->addWidget(button, 1);
         m_buttons << button;
     }
     restyle();

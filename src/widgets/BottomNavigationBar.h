@@ -35,6 +35,8 @@ public:
 
     explicit BottomNavigationBar(QList<Item> items, QWidget* parent = nullptr);
 
+    // The entries, in place of those there were.
+    void setItems(QList<Item> items);
     int currentIndex() const { return m_currentIndex; }
     void setCurrentIndex(int index);
     // The entry's button, for the index.
