@@ -15,7 +15,8 @@ void EditableDetailState::buildFrame(QWidget* pageArea, QList<BottomNavigationBa
     holder->addWidget(m_bar);
     m_barHolder->setMaximumHeight(editing() ? 0 : BottomNavigationBar::barHeight);
     // A bar slid away is hidden too, so that Tab cannot reach its entries.
-    m_barHolder->setVisible(!editing());
+    if (editing())
+        m_barHolder->hide();
     m_barAnimation = new QVariantAnimation(this);
     m_barAnimation->setDuration(navigationAnimationMs);
     connect(m_barAnimation, &QVariantAnimation::valueChanged, m_barHolder,

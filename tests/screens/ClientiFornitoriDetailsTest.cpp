@@ -14,9 +14,11 @@
 #include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/Screenshot.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/BottomNavigationBar.h"
 #include "widgets/FocusRing.h"
+#include "widgets/ShrinkToFitLabel.h"
 
 #include <QApplication>
 #include <QGeoCoordinate>
@@ -389,4 +391,30 @@ TEST_F(ClientiFornitoriDetailsTest, ANewCustomerOnceStoredHasItsPagesForItsNewCo
         server.requestsAt(QStringLiteral("/clientefornitore/schedacontabile")).back().query;
     EXPECT_EQ(query.queryItemValue("clienteFornitore"), created->codice());
     EXPECT_FALSE(created->codice().trimmed().isEmpty());
+}
+
+// In a window 400 × 720 the card's titles and the bar's labels show whole, each label on one line.
+TEST_F(ClientiFornitoriDetailsTest, InANarrowWindowTheCardsTitlesAndTheBarsLabelsShowWhole) {
+    party("C00001", "Rossi Mario", {{"giorniInvenduto", 30}, {"partitaIVA", "01234567890"}});
+    openParams({{"showSaldiCF", "X"}}, {{"clienti", 2}, {"documenti", true}});
+    ClientiFornitoriDetails* screen = open(stored("C00001"));
+    ASSERT_NE(screen, nullptr);
+    window.resize(400, 720);
+    processEventsFor(300ms);
+
+    const QList<ShrinkToFitLabel*> titles =
+        screen->currentPage()->findChildren<ShrinkToFitLabel*>(QStringLiteral("infoTitle"));
+    ASSERT_FALSE(titles.isEmpty());
+    for (ShrinkToFitLabel* title : titles)
+        if (title->isVisible())
+            EXPECT_EQ(title->shownText(), title->text());
+    BottomNavigationBar* bar = screen->navigationBar();
+    ASSERT_EQ(screen->pageTypes().size(), 5);
+    for (int i = 0; i < screen->pageTypes().size(); ++i) {
+        QToolButton* entry = bar->button(i);
+        const auto fitted =
+            BottomNavigationBar::fitLabel(entry->text(), entry->font(), entry->width(), entry->height());
+        EXPECT_EQ(fitted.lines, QStringList{entry->text()});
+    }
+    saveScreenshot(&window, QStringLiteral("cliente-400x720"));
 }
