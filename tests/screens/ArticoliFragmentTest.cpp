@@ -533,3 +533,20 @@ TEST_F(ArticoliFragmentTest, TheListAsOpenedTakesTheListKeysAtOnce) {
     EXPECT_TRUE(processEventsUntil([&] { return descriptions() == QStringList{"Penna blu"}; }));
     EXPECT_TRUE(catalogue->activePage()->isSearchOpen());
 }
+
+// An article's own menu opens inside the window, though its button is at the window's right edge.
+TEST_F(ArticoliFragmentTest, AnArticlesMenuOpensInsideTheWindow) {
+    loadParamsWithRights({{"articoli_preordini", true}});
+    showCatalogue();
+    auto* options = visibleRows<ArticoliListItem>().first()->findChild<ArticoliMoreOptions*>();
+    ASSERT_NE(options, nullptr);
+    QTest::mouseClick(options, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (menu = options->findChild<QMenu*>(QStringLiteral("moreOptionsMenu"))) != nullptr; }));
+    ASSERT_TRUE(processEventsUntil([&] { return menu->isVisible(); }));
+    const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_TRUE(inside.contains(menu->geometry()))
+        << menu->geometry().x() << "+" << menu->geometry().width() << " in " << inside.width();
+    menu->close();
+}

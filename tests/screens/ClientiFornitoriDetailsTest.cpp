@@ -319,7 +319,9 @@ QImage picture(QWidget* widget) {
 // left for a page of a customer that has no code yet.
 TEST_F(ClientiFornitoriDetailsTest, TabGoesRoundTheNewCustomersFormOnlyEachStopShownFocused) {
     FocusRing::install(*qApp);
+    party("C00001", "Rossi Mario");
     openParams({{"showSaldiCF", "X"}}, {{"clienti", 2}, {"documenti", true}});
+    showList("C"); // the list the new customer is added from lies below
     auto created = std::make_shared<ClientiFornitori>(waitForTask(ClientiFornitori::createNew("C")));
     ClientiFornitoriDetails* screen = open(created);
     ASSERT_NE(screen, nullptr);
