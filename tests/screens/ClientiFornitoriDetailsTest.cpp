@@ -362,6 +362,21 @@ TEST_F(ClientiFornitoriDetailsTest, TabGoesRoundTheNewCustomersFormOnlyEachStopS
     EXPECT_TRUE(reached.contains(QStringLiteral("infoNote"))) << reached.join(' ').toStdString();
     EXPECT_GE(reached.count(QStringLiteral("infoCell")), 5) << reached.join(' ').toStdString();
 
+    // Space on a flag draws the card again: the keyboard stays on that flag, not on a button that would
+    // close the form.
+    QWidget* flag = nullptr;
+    for (int press = 0; press < 60 && !flag; ++press) {
+        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+        if (QApplication::focusWidget()->objectName() == QStringLiteral("flagEstero_U"))
+            flag = QApplication::focusWidget();
+    }
+    ASSERT_NE(flag, nullptr);
+    UserDriver::press(Qt::Key_Space);
+    processEventsFor(100ms);
+    EXPECT_EQ(created->flagEstero, QStringLiteral("U"));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("flagEstero_U"));
+
     // The other pages of the screen are not there to be switched to.
     screen->setCurrentIndex(1);
     EXPECT_EQ(screen->currentIndex(), 0);

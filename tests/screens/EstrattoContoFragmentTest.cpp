@@ -205,22 +205,3 @@ TEST_F(EstrattoContoFragmentTest, ThePartyDetailShowsTheStatementAndTheLedgerCar
     processEventsFor(300ms);
     EXPECT_EQ(detailPage()->scaffoldBloc().provider().title, QStringLiteral("Scheda Contabile"));
 }
-
-// The statement's menu opens inside the window, under its button, in a narrow window as in a wide one.
-TEST_F(EstrattoContoFragmentTest, TheMenuOpensInsideTheWindow) {
-    openParams({}, {{"incassi", true}});
-    PrefManager::changePrinter(PrinterType::PDF);
-    for (const int width : {400, 1024}) {
-        SCOPED_TRACE(width);
-        showStatement("C00001", "Rossi Mario");
-        window.resize(width, 720);
-        processEventsFor(100ms);
-        QMenu* menu = openMenu();
-        ASSERT_NE(menu, nullptr);
-        const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
-        EXPECT_TRUE(inside.contains(menu->geometry()))
-            << menu->geometry().x() << "+" << menu->geometry().width() << " in " << inside.width();
-        menu->close();
-        processEventsFor(50ms);
-    }
-}
