@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
 
 QWidget* AppBarMenu::button(QWidget* owner, std::function<void(QWidget* anchor)> open) {
     auto* more = new QToolButton;
@@ -33,5 +34,15 @@ QMenu* AppBarMenu::create(QWidget* owner, QPointer<QMenu>& previous, const QStri
 }
 
 void AppBarMenu::popup(QMenu* menu, QWidget* anchor) {
-    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - menu->sizeHint().width(), anchor->height())));
+    // Sized with its style sheet, before it is shown, so that its right edge is where it will be.
+    menu->ensurePolished();
+    const QSize size = menu->sizeHint();
+    QPoint at = anchor->mapToGlobal(QPoint(anchor->width() - size.width(), anchor->height()));
+    const QWidget* window = anchor->window();
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    at.setX(std::clamp(at.x(), inside.left(), std::max(inside.left(), inside.right() + 1 - size.width())));
+    // Above the anchor when there is no room for it below.
+    if (at.y() + size.height() > inside.bottom() + 1)
+        at.setY(std::max(inside.top(), anchor->mapToGlobal(QPoint(0, 0)).y() - size.height()));
+    menu->popup(at);
 }

@@ -15,6 +15,7 @@ public:
     static QWidget* button(QWidget* owner, std::function<void(QWidget* anchor)> open);
     // A new empty menu of the owner, in place of `previous`; fill it, then show it with popup.
     static QMenu* create(QWidget* owner, QPointer<QMenu>& previous, const QString& name);
-    // Drops the menu below the anchor, aligned to its right edge.
+    // Drops the menu below the anchor (above it when there is no room below), aligned to its right edge,
+    // inside the anchor's window.
     static void popup(QMenu* menu, QWidget* anchor);
 };

@@ -7,17 +7,27 @@
 #include "shell/ScaffoldBloc.h"
 #include "widgets/AppIcons.h"
 #include "widgets/BackGuard.h"
+#include "widgets/BarcodeScanRouter.h"
 #include "widgets/CircularProgressIndicator.h"
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/EmptyResultImageWidget.h"
 #include "widgets/SearchTitleWidget.h"
 
+#include <QApplication>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
 BaseFragmentStateListBase::BaseFragmentStateListBase(BaseListFragment view, QWidget* parent)
-    : BaseAppBarFragment(view, parent), m_isForSelect(view.isForSelect) {}
+    : BaseAppBarFragment(view, parent), m_isForSelect(view.isForSelect) {
+    // The focus given to the page around the list (the page opening, a scan capture taking it back)
+    // goes on to the list, once the focus has settled.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_layoutView && now != m_layoutView && now->isAncestorOf(m_layoutView))
+            QMetaObject::invokeMethod(this, &BaseFragmentStateListBase::takeFocusFromAround,
+                                      Qt::QueuedConnection);
+    });
+}
 
 int BaseFragmentStateListBase::gridColumnsForWidth(int windowWidth) {
     if (windowWidth <= 600)
@@ -259,6 +269,10 @@ void BaseFragmentStateListBase::showContent(QWidget* content) {
     if (content == m_content || !m_hostLayout)
         return;
     if (m_content) {
+        // A list about to hide gives the focus back to where it took it from, not to a chance control.
+        if (m_content == m_layoutView && m_layoutView->hasFocus() && m_focusGiver &&
+            m_focusGiver->isVisible())
+            m_focusGiver->setFocus(Qt::OtherFocusReason);
         m_hostLayout->removeWidget(m_content);
         m_content->hide();
         // The layout view outlives the other bodies, so that pages appended keep the scroll place.
@@ -269,6 +283,19 @@ void BaseFragmentStateListBase::showContent(QWidget* content) {
     if (content) {
         m_hostLayout->addWidget(content, 1);
         content->show();
+    }
+    if (content && content == m_layoutView)
+        takeFocusFromAround();
+}
+
+void BaseFragmentStateListBase::takeFocusFromAround() {
+    // The keys of a page that holds the focus itself (a page just opened, a screen's scan capture) reach
+    // its list at once: the list takes the focus from the widget around it. A field or a control keeps it.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && m_layoutView && m_content == m_layoutView && focused != m_layoutView &&
+        focused->isAncestorOf(m_layoutView) && BarcodeScanRouter::isInFront(m_layoutView)) {
+        m_focusGiver = focused;
+        m_layoutView->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -109,9 +109,12 @@ private:
     // The leave check of the page: an open search is closed instead of leaving.
     QCoro::Task<bool> willPop();
     void showContent(QWidget* content);
+    void takeFocusFromAround();
     QWidget* actionButton(int icon, const QString& name, const std::function<void()>& action);
 
     bool m_isForSelect;
+    // The widget around the list that held the focus the list took.
+    QPointer<QWidget> m_focusGiver;
     std::unique_ptr<ListModelBlocBase> m_bloc;
     bool m_searchOpen = false;
     bool m_autofocus = true;

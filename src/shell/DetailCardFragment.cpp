@@ -2,7 +2,9 @@
 
 #include "shell/EditableDetailState.h"
 #include "widgets/AppIcons.h"
+#include "widgets/FocusChain.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -107,6 +109,8 @@ QWidget* DetailCardFragment::buildHasData() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from cell to cell, the view following; the view itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll = scroll;
     redraw();
     return scroll;
@@ -130,11 +134,19 @@ void DetailCardFragment::replaceCells(QScrollArea* scroll, const std::function<v
     column->setSpacing(0);
     build(column);
     column->addStretch(1);
-    // The old cells may be the sender of the tap that led here: let them go once it returned.
+    // The old cells may be the sender of the tap that led here: let them go once it returned. A cell
+    // that held the keyboard hands it to the cell in its place, not to a chance control of the page.
+    const int focused =
+        scroll->widget()
+            ? static_cast<int>(FocusChain::of(scroll->widget()).indexOf(QApplication::focusWidget()))
+            : -1;
     if (QWidget* old = scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
     }
     scroll->setWidget(cells);
     scroll->verticalScrollBar()->setValue(position);
+    const QList<QWidget*> stops = FocusChain::of(cells);
+    if (focused >= 0 && focused < stops.size())
+        stops.at(focused)->setFocus(Qt::TabFocusReason);
 }

@@ -14,10 +14,15 @@ void EditableDetailState::buildFrame(QWidget* pageArea, QList<BottomNavigationBa
     holder->setContentsMargins(0, 0, 0, 0);
     holder->addWidget(m_bar);
     m_barHolder->setMaximumHeight(editing() ? 0 : BottomNavigationBar::barHeight);
+    // A bar slid away is hidden too, so that Tab cannot reach its entries.
+    if (editing())
+        m_barHolder->hide();
     m_barAnimation = new QVariantAnimation(this);
     m_barAnimation->setDuration(navigationAnimationMs);
     connect(m_barAnimation, &QVariantAnimation::valueChanged, m_barHolder,
             [this](const QVariant& value) { m_barHolder->setMaximumHeight(value.toInt()); });
+    connect(m_barAnimation, &QVariantAnimation::finished, m_barHolder,
+            [this] { m_barHolder->setVisible(m_barHolder->maximumHeight() > 0); });
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("detailsBody"));
@@ -46,6 +51,8 @@ void EditableDetailState::buildFrame(QWidget* pageArea, QList<BottomNavigationBa
 
 void EditableDetailState::showBar() {
     m_barAnimation->stop();
+    if (!editing())
+        m_barHolder->show();
     m_barAnimation->setStartValue(m_barHolder->maximumHeight());
     m_barAnimation->setEndValue(editing() ? 0 : int(BottomNavigationBar::barHeight));
     m_barAnimation->start();

@@ -77,10 +77,15 @@ QWidget* FabTickerProviderStateMixin::buildPageWithFab(QWidget* body, std::funct
     page->setPalette(colours);
     auto* stack = new QGridLayout(page);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(body, 0, 0);
+    // The body ends above the button, so that the button never covers what a row shows.
+    auto* above = new QWidget;
+    auto* bodyArea = new QVBoxLayout(above);
+    bodyArea->setContentsMargins(0, 0, 0, fabSize + fabMargin + fabGap);
+    bodyArea->addWidget(body);
+    stack->addWidget(above, 0, 0);
     auto* corner = new QWidget;
     auto* margin = new QVBoxLayout(corner);
-    margin->setContentsMargins(0, 0, 16, 16);
+    margin->setContentsMargins(0, 0, fabMargin, fabMargin);
     margin->addWidget(buildFabEx(std::move(action)));
     stack->addWidget(corner, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     return page;

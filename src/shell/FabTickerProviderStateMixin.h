@@ -19,13 +19,17 @@ public:
     static constexpr int animationMs = 180;
     static constexpr int showDelayMs = 1000;
     static constexpr int fabSize = 56;
+    // From the window's right and bottom edges.
+    static constexpr int fabMargin = 16;
+    // Between the page's body and the button.
+    static constexpr int fabGap = 8;
 
     // Starts growing the button in at once.
     explicit FabTickerProviderStateMixin(QWidget* host);
 
     // The button, whose tap runs the action; the host places it over its body.
     QWidget* buildFabEx(std::function<void()> action);
-    // A white page holding the list body with the button over its bottom-right corner.
+    // A white page holding the list body, which ends above the button in the bottom-right corner.
     QWidget* buildPageWithFab(QWidget* body, std::function<void()> action, const QString& objectName);
     // Runs first in the host's onListScroll; yields false.
     bool onScrollFab(const ScrollNotification& notification);

@@ -12,6 +12,8 @@ namespace {
 constexpr int valueMinPixelSize = 12;
 constexpr int valueMaxPixelSize = 18;
 constexpr int infoTitlePixelSize = 10;
+// A title in a narrow cell shrinks to this before it is cut.
+constexpr int infoTitleMinPixelSize = 8;
 
 QWidget* cellDivider(bool vertical) {
     auto* line = new QWidget;
@@ -31,7 +33,7 @@ QWidget* ItemInfoBase::buildTitle(const QString& title, const QColor& color, con
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(padding);
-    auto* caption = new ShrinkToFitLabel(title.toUpper(), infoTitlePixelSize, infoTitlePixelSize);
+    auto* caption = new ShrinkToFitLabel(title.toUpper(), infoTitlePixelSize, infoTitleMinPixelSize);
     caption->setObjectName(QStringLiteral("infoTitle"));
     caption->setColor(color);
     layout->addWidget(caption);
@@ -76,8 +78,7 @@ QWidget* ItemInfoBase::buildCell(const ItemInfoCell& cell) const {
     ink->setObjectName(QStringLiteral("infoCell"));
     ink->setFixedHeight(m_frame.height);
     ink->setBackground(cell.background);
-    if (cell.onTap)
-        connect(ink, &InkWell::tapped, ink, cell.onTap);
+    ink->setTapAction(cell.onTap);
     if (cell.onLongPress)
         connect(ink, &InkWell::longPressed, ink, cell.onLongPress);
     auto* outer = new QVBoxLayout(ink);

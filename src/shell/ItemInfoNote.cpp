@@ -26,6 +26,5 @@ ItemInfoNote::ItemInfoNote(const QString& text, std::function<void()> onTap, con
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
     column->addWidget(divider);
-    if (onTap)
-        connect(this, &InkWell::tapped, this, std::move(onTap));
+    setTapAction(std::move(onTap));
 }

@@ -1,6 +1,7 @@
 #include "shell/LazyListView.h"
 
 #include "widgets/AppColors.h"
+#include "widgets/FocusRing.h"
 #include "widgets/InkWell.h"
 
 #include <QKeyEvent>
@@ -31,6 +32,8 @@ InkWell* surfaceOf(QWidget* cell) {
 LazyListView::LazyListView(Mode mode, CellBuilder builder, QWidget* parent)
     : QAbstractScrollArea(parent), m_mode(mode), m_builder(std::move(builder)),
       m_focusFrame(new QFrame(viewport())) {
+    // The framed row is the list's mark of the focus.
+    setProperty(FocusRing::ownMarkProperty, true);
     m_focusFrame->setObjectName(QStringLiteral("currentRowFrame"));
     m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_focusFrame->setFocusPolicy(Qt::NoFocus);
@@ -397,9 +400,9 @@ int LazyListView::rowForKey(int key) const {
         return m_mode != Mode::Grid ? -1 : m_current < 0 ? first : std::max(0, m_current - 1);
     case Qt::Key_PageDown:
         // At least the next line; how far a screen goes the key itself finds out.
-        return m_current < 0 ? -1 : std::min(rows - 1, m_current + step);
+        return m_current < 0 ? first : std::min(rows - 1, m_current + step);
     case Qt::Key_PageUp:
-        return m_current < 0 ? -1 : std::max(0, m_current - step);
+        return m_current < 0 ? first : std::max(0, m_current - step);
     default:
         return -1;
     }
@@ -422,7 +425,6 @@ void LazyListView::keyPressEvent(QKeyEvent* event) {
     }
     const int row = rowForKey(key);
     if (row < 0) {
-        // Without a current row PageUp and PageDown still scroll by a screen.
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
@@ -430,7 +432,10 @@ void LazyListView::keyPressEvent(QKeyEvent* event) {
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
     if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
-        // The view moves by a screen, and the row with it, keeping its place on the screen.
+        // The view moves by a screen, and the row with it, keeping its place on the screen; with no row
+        // current yet, from the first row in view.
+        if (m_current < 0)
+            m_current = row;
         const int line = lineOf(m_current);
         const qint64 middle = lineTop(line) + lineHeight(line) / 2 - scrollPixels();
         verticalScrollBar()->triggerAction(key == Qt::Key_PageDown ? QScrollBar::SliderPageStepAdd

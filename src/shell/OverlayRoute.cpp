@@ -5,6 +5,7 @@
 #include "shell/ScaffoldPage.h"
 #include "widgets/BackKeyTaker.h"
 #include "widgets/BarcodeScanRouter.h"
+#include "widgets/FocusChain.h"
 #include "widgets/PageHold.h"
 #include "widgets/PageLeaving.h"
 #include "widgets/TopRoundedClipper.h"
@@ -87,6 +88,13 @@ void OverlayRoute::leaveClosedRoutes(QWidget* window) {
             route->leave();
         }
     }
+}
+
+bool OverlayRoute::focusNextPrevChild(bool next) {
+    if (m_closing)
+        return QWidget::focusNextPrevChild(next);
+    FocusChain::move(this, next);
+    return true;
 }
 
 void OverlayRoute::giveFocusBack() {

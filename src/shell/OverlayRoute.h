@@ -48,6 +48,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go round the page's own controls, never to the pages below it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     OverlayRoute(QWidget* window, std::unique_ptr<QWidget> page, Kind kind);

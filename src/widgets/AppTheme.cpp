@@ -2,6 +2,7 @@
 
 #include "widgets/AppColors.h"
 #include "widgets/AppStyle.h"
+#include "widgets/FocusRing.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -53,4 +54,5 @@ void AppTheme::apply() {
     font.setPointSizeF(basePointSize);
     QApplication::setFont(font);
     qApp->setStyleSheet(styleSheet());
+    FocusRing::install(*qApp);
 }

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The light theme of the whole application: the Fusion-based AppStyle, the palette, a style sheet
-// for what the palette cannot say, and a fixed text size.
+// for what the palette cannot say, a fixed text size and the ring that shows the focus reached with Tab.
 class AppTheme {
 public:
     // Fixed, so that the operating system's text-size setting never enlarges the interface.
@@ -14,6 +14,6 @@ public:
     static QPalette palette();
     static QString styleSheet();
 
-    // Applies style, palette, style sheet and font to the running application.
+    // Applies style, palette, style sheet, font and focus ring to the running application.
     static void apply();
 };

@@ -1,6 +1,7 @@
 #include "widgets/BarrierDialog.h"
 
 #include "core/SignalWait.h"
+#include "widgets/FocusChain.h"
 #include "widgets/MaterialColors.h"
 
 #include <QApplication>
@@ -212,21 +213,10 @@ void BarrierDialog::closeEvent(QCloseEvent* event) {
         reject();
 }
 
-QList<QWidget*> BarrierDialog::focusChain() const {
-    QList<QWidget*> chain;
-    for (QWidget* widget = nextInFocusChain(); widget && widget != this;
-         widget = widget->nextInFocusChain()) {
-        if (isAncestorOf(widget) && widget->isVisibleTo(this) && widget->isEnabled() &&
-            (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
-            chain << widget;
-    }
-    return chain;
-}
-
 void BarrierDialog::focusFirst() {
     if (contains(window()->focusWidget()))
         return;
-    const QList<QWidget*> chain = focusChain();
+    const QList<QWidget*> chain = FocusChain::of(this);
     if (chain.isEmpty())
         setFocus(Qt::OtherFocusReason); // so that Escape and the back key reach the dialog
     else
@@ -237,13 +227,7 @@ bool BarrierDialog::focusNextPrevChild(bool next) {
     if (!m_open)
         return QWidget::focusNextPrevChild(next);
     // Tab and Backtab go round the dialog's own controls.
-    const QList<QWidget*> chain = focusChain();
-    if (chain.isEmpty())
-        return true;
-    const int count = static_cast<int>(chain.size());
-    const int at = static_cast<int>(chain.indexOf(window()->focusWidget()));
-    const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    FocusChain::move(this, next);
     return true;
 }
 

@@ -66,7 +66,6 @@ private:
     void coverWindow();
     bool contains(const QWidget* widget) const;
     bool isOutsideCard(const QPoint& pos) const;
-    QList<QWidget*> focusChain() const;
     void focusFirst();
     // A widget of the window that lies under this dialog, not in it nor in a layer shown above it.
     bool isBelow(const QWidget* widget) const;

@@ -3,13 +3,15 @@
 #include "widgets/AppColors.h"
 
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QToolButton>
 
 namespace {
 constexpr int barIconGap = 2;
 constexpr int barSidePadding = 2;
+// Kept clear on either side of a label when the bar has room for it.
+constexpr int entryMargin = 4;
 
 int widestLine(const QStringList& lines, const QFontMetrics& metrics) {
     int widest = 0;
@@ -69,13 +71,16 @@ private:
 };
 } // namespace
 
-BottomNavigationBar::BottomNavigationBar(QList<Item> items, QWidget* parent)
-    : QWidget(parent), m_items(std::move(items)) {
+BottomNavigationBar::BottomNavigationBar(QList<Item> items, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("bottomNavigationBar"));
     setFixedHeight(barHeight);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    setItems(std::move(items));
+}
+
+void BottomNavigationBar::setItems(QList<Item> items) {
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    m_items = std::move(items);
     for (int i = 0; i < m_items.size(); ++i) {
         auto* button = new BarEntry(this);
         button->setObjectName(QStringLiteral("bottomNavigationItem"));
@@ -83,18 +88,57 @@ BottomNavigationBar::BottomNavigationBar(QList<Item> items, QWidget* parent)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(iconSize, iconSize));
         button->setAutoRaise(true);
-        // Each entry takes an equal share of the bar, whatever its label asks for.
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         connect(button, &QToolButton::clicked, this, [this, i] { Q_EMIT tapped(i); });
-        row->addWidget(button, 1);
+        button->show();
         m_buttons << button;
     }
+    placeEntries();
+}
+
+void BottomNavigationBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeEntries();
+}
+
+void BottomNavigationBar::placeEntries() {
+    // The largest type at which every label fits on one line, each entry as wide as its label and the
+    // rest of the bar shared out equally; when none does, the entries share the bar equally and long
+    // labels break.
+    const int count = static_cast<int>(m_buttons.size());
+    for (int size = labelPixelSize; size >= minLabelPixelSize; --size) {
+        QList<int> natural;
+        int total = 0;
+        for (int i = 0; i < count; ++i) {
+            QFont font = m_buttons.at(i)->font();
+            font.setPixelSize(i == m_currentIndex ? size + currentLabelPixelSize - labelPixelSize : size);
+            natural << QFontMetrics(font).horizontalAdvance(m_items.at(i).label) + 2 * barSidePadding +
+                           2 * entryMargin;
+            total += natural.constLast();
+        }
+        if (total > width())
+            continue;
+        m_labelPixelSize = size;
+        int x = 0;
+        int labels = 0;
+        for (int i = 0; i < count; ++i) {
+            labels += natural.at(i);
+            const int right = labels + (width() - total) * (i + 1) / count;
+            m_buttons.at(i)->setGeometry(x, 0, right - x, height());
+            x = right;
+        }
+        restyle();
+        return;
+    }
+    m_labelPixelSize = labelPixelSize;
+    for (int i = 0; i < count; ++i)
+        m_buttons.at(i)->setGeometry(width() * i / count, 0, width() * (i + 1) / count - width() * i / count,
+                                     height());
     restyle();
 }
 
 void BottomNavigationBar::setCurrentIndex(int index) {
     m_currentIndex = index;
-    restyle();
+    placeEntries();
 }
 
 QColor BottomNavigationBar::colorOf(int index) const {
@@ -126,7 +170,8 @@ void BottomNavigationBar::restyle() {
         if (m_items.at(i).icon)
             button->setIcon(QIcon(m_items.at(i).icon(color)));
         QFont font = button->font();
-        font.setPixelSize(i == m_currentIndex ? currentLabelPixelSize : labelPixelSize);
+        font.setPixelSize(i == m_currentIndex ? m_labelPixelSize + currentLabelPixelSize - labelPixelSize
+                                              : m_labelPixelSize);
         button->setFont(font);
         button->setColor(color);
     }

@@ -2,6 +2,8 @@
 
 #include "widgets/AppColors.h"
 
+#include <QChildEvent>
+#include <QLabel>
 #include <QPainter>
 
 namespace {
@@ -38,4 +40,21 @@ void DialogCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date)
     painter->setPen(outOfRange);
     painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
     painter->restore();
+}
+
+void DialogCalendar::childEvent(QChildEvent* event) {
+    QCalendarWidget::childEvent(event);
+    // The pop-up of a typed date is a frame made on the first digit, its label put in later.
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+}
+
+bool DialogCalendar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        // Qt writes the date with its part being typed in <b>: marks of its own, never a user's text,
+        // so the label renders them instead of showing them as plain text.
+        if (auto* label = qobject_cast<QLabel*>(static_cast<QChildEvent*>(event)->child()))
+            label->setTextFormat(Qt::RichText);
+    }
+    return QCalendarWidget::eventFilter(watched, event);
 }

@@ -32,6 +32,13 @@ void InkWell::setBackground(const QColor& color) {
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void InkWell::setTapAction(std::function<void()> action) {
+    if (!action)
+        return;
+    connect(this, &InkWell::tapped, this, std::move(action));
+    setFocusPolicy(Qt::TabFocus);
+}
+
 QColor InkWell::focusTint() {
     QColor tint = AppColors::accent;
     tint.setAlpha(56);
@@ -44,7 +51,9 @@ void InkWell::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), m_background);
     if (hasFocus()) {
         p.fillRect(rect(), focusTint());
-        p.fillRect(QRect(0, 0, 4, height()), AppColors::accent);
+        // On a surface of the accent itself the mark is dark, so that it still shows.
+        const bool onAccent = m_background.rgb() == AppColors::accent.rgb() && m_background.alpha() > 0;
+        p.fillRect(QRect(0, 0, 4, height()), onAccent ? AppColors::primaryDark : AppColors::accent);
     }
     if (m_pressed)
         p.fillRect(rect(), QColor(0, 0, 0, 24));

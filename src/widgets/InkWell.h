@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 // A surface that reacts to a tap and a long press, darkening while pressed. Its background colour
 // changes fade in 200 ms. Given a focus policy it is a control of the keyboard too: its focus shows,
@@ -22,6 +23,9 @@ public:
     QColor background() const { return m_background; }
     // A tap from the keyboard (or a list whose row the surface is).
     void activate() { Q_EMIT tapped(); }
+    // Runs `action` on every tap. A surface that does something is a control of the keyboard too: Tab
+    // reaches it (a click leaves the focus where it is).
+    void setTapAction(std::function<void()> action);
 
 Q_SIGNALS:
     void tapped();

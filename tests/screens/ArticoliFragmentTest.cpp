@@ -63,6 +63,24 @@ protected:
         processEventsFor(50ms);
     }
 
+    // Screws "Vite NNN" under the codes from `from` to `to` - 1.
+    void addScrews(int from, int to) {
+        for (int n = from; n < to; ++n)
+            addArticolo(QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')),
+                        {{"descrizione", QStringLiteral("Vite %1").arg(n, 3, 10, QLatin1Char('0'))},
+                         {"inventario", "S"}});
+    }
+
+    // The article of the row the list frames, whole in view; empty when none is.
+    QString framedRow(LazyListView* list) const {
+        auto* frame = list->viewport()->findChild<QWidget*>(QStringLiteral("currentRowFrame"));
+        for (auto* row : visibleRows<ArticoliListItem>())
+            if (frame && frame->isVisible() && row->geometry() == frame->geometry() &&
+                list->viewport()->rect().contains(frame->geometry()))
+                return row->articolo().descrizione;
+        return QString();
+    }
+
     QStringList descriptions() const {
         QStringList names;
         for (auto* item : visibleRows<ArticoliListItem>())
@@ -460,22 +478,14 @@ TEST_F(ArticoliFragmentTest, ABrandPickedInTheDrawerListsThatBrandsGoodsAndShows
 TEST_F(ArticoliFragmentTest, EndAndHomeGoToTheLastArticleLoadedAndTheFirstAndShowThem) {
     // Pre-orders give each row its menu button.
     loadParamsWithRights({{"articoli_preordini", true}});
-    for (int n = 10; n < 130; ++n)
-        addArticolo(QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')),
-                    {{"descrizione", QStringLiteral("Vite %1").arg(n, 3, 10, QLatin1Char('0'))},
-                     {"inventario", "S"}});
+    addScrews(10, 130);
     ArticoliFragment* catalogue = showCatalogue();
     LazyListView* list = catalogue->activePage()->layoutView();
     ASSERT_NE(list, nullptr);
-    list->setFocus(Qt::TabFocusReason);
-    auto* frame = list->viewport()->findChild<QWidget*>(QStringLiteral("currentRowFrame"));
-    ASSERT_NE(frame, nullptr);
-    const auto framed = [&]() -> QString {
-        for (auto* row : visibleRows<ArticoliListItem>())
-            if (frame->isVisible() && row->geometry() == frame->geometry() &&
-                list->viewport()->rect().contains(frame->geometry()))
-                return row->articolo().descrizione;
-        return QString();
+    // The list holds the keyboard from the start: Down makes the first row current.
+    UserDriver::press(Qt::Key_Down);
+    const auto framed = [&] {
+        return framedRow(list);
     };
     EXPECT_EQ(framed(), QStringLiteral("Matita rossa"));
 
@@ -497,4 +507,46 @@ TEST_F(ArticoliFragmentTest, EndAndHomeGoToTheLastArticleLoadedAndTheFirstAndSho
     UserDriver::press(Qt::Key_End);
     EXPECT_TRUE(list->hasFocus());
     EXPECT_EQ(framed(), QStringLiteral("Vite 107")) << "the hundredth article loaded";
+}
+
+// The catalogue as it opens takes the list keys at once, the row they move framed, and its scanner still
+// reads codes.
+TEST_F(ArticoliFragmentTest, TheListAsOpenedTakesTheListKeysAtOnce) {
+    addScrews(10, 40);
+    ArticoliFragment* catalogue = showCatalogue();
+    LazyListView* list = catalogue->activePage()->layoutView();
+    ASSERT_NE(list, nullptr);
+
+    UserDriver::press(Qt::Key_PageDown);
+    const QString paged = framedRow(list);
+    EXPECT_FALSE(paged.isEmpty()) << "PageDown framed no row";
+    EXPECT_NE(paged, QStringLiteral("Matita rossa"));
+    EXPECT_GT(list->scrollPixels(), 0);
+    UserDriver::press(Qt::Key_End);
+    EXPECT_EQ(framedRow(list), QStringLiteral("Vite 039"));
+    UserDriver::press(Qt::Key_Home);
+    EXPECT_EQ(framedRow(list), QStringLiteral("Matita rossa"));
+    UserDriver::press(Qt::Key_Down);
+    EXPECT_EQ(framedRow(list), QStringLiteral("Penna blu"));
+
+    wedgeScan(QStringLiteral("penna"));
+    EXPECT_TRUE(processEventsUntil([&] { return descriptions() == QStringList{"Penna blu"}; }));
+    EXPECT_TRUE(catalogue->activePage()->isSearchOpen());
+}
+
+// An article's own menu opens inside the window, though its button is at the window's right edge.
+TEST_F(ArticoliFragmentTest, AnArticlesMenuOpensInsideTheWindow) {
+    loadParamsWithRights({{"articoli_preordini", true}});
+    showCatalogue();
+    auto* options = visibleRows<ArticoliListItem>().first()->findChild<ArticoliMoreOptions*>();
+    ASSERT_NE(options, nullptr);
+    QTest::mouseClick(options, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (menu = options->findChild<QMenu*>(QStringLiteral("moreOptionsMenu"))) != nullptr; }));
+    ASSERT_TRUE(processEventsUntil([&] { return menu->isVisible(); }));
+    const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_TRUE(inside.contains(menu->geometry()))
+        << menu->geometry().x() << "+" << menu->geometry().width() << " in " << inside.width();
+    menu->close();
 }

@@ -12,7 +12,9 @@
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/Screenshot.h"
 #include "support/ui/UserDriver.h"
+#include "widgets/NumericPad.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -183,4 +185,25 @@ TEST_F(ArticoliPreOrdineDialogTest, AScanIsRefusedWithTheMessageOfEveryRowEditor
     DialogDriver::click(dialog->actionButton());
     finish();
     EXPECT_EQ(sent(), QStringList{"3|00042|"});
+}
+
+// In a window 400 × 720 every key of the pad shows whole, the last row too.
+TEST_F(ArticoliPreOrdineDialogTest, InAWindow720HighEveryKeyOfThePadShowsWhole) {
+    window.resize(400, 720);
+    ArticoliPreOrdineDialog* dialog = start(articolo());
+    ASSERT_NE(dialog, nullptr);
+    auto* pad = dialog->findChild<NumericPad*>();
+    ASSERT_NE(pad, nullptr);
+    // The grid of four rows, the comma, 0 and the eraser the last.
+    for (const QString& row :
+         {QStringLiteral("789"), QStringLiteral("456"), QStringLiteral("123"), QStringLiteral(",0<")}) {
+        for (const QChar key : row) {
+            const QRect shown = pad->keyRect(QString(key));
+            ASSERT_FALSE(shown.isEmpty()) << QString(key).toStdString();
+            EXPECT_TRUE(pad->visibleRegion().contains(shown)) << QString(key).toStdString();
+            EXPECT_TRUE(window.rect().contains(QRect(pad->mapTo(&window, shown.topLeft()), shown.size())))
+                << QString(key).toStdString();
+        }
+    }
+    saveScreenshot(&window, QStringLiteral("preordine-400x720"));
 }

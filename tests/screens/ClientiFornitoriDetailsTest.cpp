@@ -14,13 +14,20 @@
 #include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/Screenshot.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/BottomNavigationBar.h"
+#include "widgets/FocusRing.h"
+#include "widgets/ShrinkToFitLabel.h"
 
+#include <QApplication>
 #include <QGeoCoordinate>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrlQuery>
 
 using namespace std::chrono_literals;
 using PartyPages = ClientiFornitoriDetails::PagesType;
@@ -113,8 +120,8 @@ TEST_F(ClientiFornitoriDetailsTest, BackWhileEditingDropsTheChangesAndASecondBac
     ASSERT_TRUE(clickUntil(detailAction("modificaAction"), [&] { return screen->editing(); }));
     processEventsFor(300ms);
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("confermaAction")});
-    EXPECT_TRUE(
-        processEventsUntil([screen] { return screen->navigationBar()->parentWidget()->maximumHeight() == 0; }));
+    EXPECT_TRUE(processEventsUntil(
+        [screen] { return screen->navigationBar()->parentWidget()->maximumHeight() == 0; }));
     screen->clienteFornitore()->ragSociale = QStringLiteral("Cambiato");
     EXPECT_EQ(shown->ragSociale, QStringLiteral("Rossi Mario"));
 
@@ -298,4 +305,133 @@ TEST_F(ClientiFornitoriDetailsTest, TheDestinationPickerGivesTheTappedDestinatio
     const auto* destination = std::any_cast<DestDiverse>(&picked->value);
     ASSERT_NE(destination, nullptr);
     EXPECT_EQ(destination->codice, QStringLiteral("D2"));
+}
+
+namespace {
+// What the widget looks like, children and focus mark included.
+QImage picture(QWidget* widget) {
+    return widget->grab().toImage();
+}
+} // namespace
+
+// A person Tabs round a new customer's form: each stop is a field of the card or a button of its app bar,
+// drawn otherwise while it holds the focus; no entry of the hidden bar is reached, and the form is never
+// left for a page of a customer that has no code yet.
+TEST_F(ClientiFornitoriDetailsTest, TabGoesRoundTheNewCustomersFormOnlyEachStopShownFocused) {
+    FocusRing::install(*qApp);
+    party("C00001", "Rossi Mario");
+    openParams({{"showSaldiCF", "X"}}, {{"clienti", 2}, {"documenti", true}});
+    showList("C"); // the list the new customer is added from lies below
+    auto created = std::make_shared<ClientiFornitori>(waitForTask(ClientiFornitori::createNew("C")));
+    ClientiFornitoriDetails* screen = open(created);
+    ASSERT_NE(screen, nullptr);
+    QApplication::setActiveWindow(&window);
+    processEventsFor(300ms); // the bar slid away
+
+    QList<QWidget*> stops;
+    QWidget* previous = nullptr;
+    QImage previousFocused;
+    for (int press = 0; press < 60; ++press) {
+        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        if (previous && previous != now) {
+            EXPECT_NE(picture(previous), previousFocused)
+                << "no focus shown on " << previous->objectName().toStdString() << " "
+                << previous->metaObject()->className();
+        }
+        if (!stops.isEmpty() && now == stops.first())
+            break;
+        stops << now;
+        previous = now;
+        previousFocused = picture(now);
+    }
+    ASSERT_FALSE(stops.isEmpty());
+    ASSERT_EQ(QApplication::focusWidget(), stops.first()) << "Tab goes round";
+
+    QStringList reached;
+    for (QWidget* stop : std::as_const(stops)) {
+        EXPECT_TRUE(detailPage()->isAncestorOf(stop))
+            << "outside the page in front: " << stop->metaObject()->className();
+        EXPECT_FALSE(screen->navigationBar()->isAncestorOf(stop)) << "a hidden page's entry";
+        EXPECT_TRUE(stop->isVisible());
+        reached << stop->objectName();
+    }
+    EXPECT_TRUE(reached.contains(QStringLiteral("confermaAction"))) << reached.join(' ').toStdString();
+    EXPECT_TRUE(reached.contains(QStringLiteral("closeEditing"))) << reached.join(' ').toStdString();
+    EXPECT_TRUE(reached.contains(QStringLiteral("infoNote"))) << reached.join(' ').toStdString();
+    EXPECT_GE(reached.count(QStringLiteral("infoCell")), 5) << reached.join(' ').toStdString();
+
+    // Space on a flag draws the card again: the keyboard stays on that flag, not on a button that would
+    // close the form.
+    QWidget* flag = nullptr;
+    for (int press = 0; press < 60 && !flag; ++press) {
+        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+        if (QApplication::focusWidget()->objectName() == QStringLiteral("flagEstero_U"))
+            flag = QApplication::focusWidget();
+    }
+    ASSERT_NE(flag, nullptr);
+    UserDriver::press(Qt::Key_Space);
+    processEventsFor(100ms);
+    EXPECT_EQ(created->flagEstero, QStringLiteral("U"));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("flagEstero_U"));
+
+    // The other pages of the screen are not there to be switched to.
+    screen->setCurrentIndex(1);
+    EXPECT_EQ(screen->currentIndex(), 0);
+    EXPECT_EQ(screen->pageTypes(), QList<PartyPages>{PartyPages::scheda});
+    EXPECT_TRUE(server.requestsAt(QStringLiteral("/clientefornitore/schedacontabile")).empty());
+}
+
+// Once stored, the new customer has its pages, for the code the server gave it.
+TEST_F(ClientiFornitoriDetailsTest, ANewCustomerOnceStoredHasItsPagesForItsNewCode) {
+    openParams({{"showSaldiCF", "X"}}, {{"clienti", 2}, {"documenti", true}});
+    auto created = std::make_shared<ClientiFornitori>(waitForTask(ClientiFornitori::createNew("C")));
+    created->ragSociale = QStringLiteral("Verdi Anna");
+    created->listino = QStringLiteral("1");
+    created->pagamento = QStringLiteral("RB");
+    ClientiFornitoriDetails* screen = open(created);
+    ASSERT_NE(screen, nullptr);
+
+    QTest::mouseClick(detailAction("confermaAction"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !screen->editing(); }));
+    const QList<PartyPages> pages{PartyPages::scheda, PartyPages::destDiverse, PartyPages::estrattoConto,
+                                  PartyPages::schedaContabile, PartyPages::documenti};
+    EXPECT_EQ(screen->pageTypes(), pages);
+    processEventsFor(300ms); // the bar slid in
+    ASSERT_TRUE(screen->navigationBar()->isVisible());
+    QTest::mouseClick(screen->navigationBar()->button(3), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !server.requestsAt(QStringLiteral("/clientefornitore/schedacontabile")).empty(); }));
+    const QUrlQuery query =
+        server.requestsAt(QStringLiteral("/clientefornitore/schedacontabile")).back().query;
+    EXPECT_EQ(query.queryItemValue("clienteFornitore"), created->codice());
+    EXPECT_FALSE(created->codice().trimmed().isEmpty());
+}
+
+// In a window 400 × 720 the card's titles and the bar's labels show whole, each label on one line.
+TEST_F(ClientiFornitoriDetailsTest, InANarrowWindowTheCardsTitlesAndTheBarsLabelsShowWhole) {
+    party("C00001", "Rossi Mario", {{"giorniInvenduto", 30}, {"partitaIVA", "01234567890"}});
+    openParams({{"showSaldiCF", "X"}}, {{"clienti", 2}, {"documenti", true}});
+    ClientiFornitoriDetails* screen = open(stored("C00001"));
+    ASSERT_NE(screen, nullptr);
+    window.resize(400, 720);
+    processEventsFor(300ms);
+
+    const QList<ShrinkToFitLabel*> titles =
+        screen->currentPage()->findChildren<ShrinkToFitLabel*>(QStringLiteral("infoTitle"));
+    ASSERT_FALSE(titles.isEmpty());
+    for (ShrinkToFitLabel* title : titles)
+        if (title->isVisible())
+            EXPECT_EQ(title->shownText(), title->text());
+    BottomNavigationBar* bar = screen->navigationBar();
+    ASSERT_EQ(screen->pageTypes().size(), 5);
+    for (int i = 0; i < screen->pageTypes().size(); ++i) {
+        QToolButton* entry = bar->button(i);
+        const auto fitted =
+            BottomNavigationBar::fitLabel(entry->text(), entry->font(), entry->width(), entry->height());
+        EXPECT_EQ(fitted.lines, QStringList{entry->text()});
+    }
+    saveScreenshot(&window, QStringLiteral("cliente-400x720"));
 }

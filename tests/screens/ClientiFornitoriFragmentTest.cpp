@@ -20,6 +20,7 @@
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/Screenshot.h"
 #include "widgets/BottomNavigationBar.h"
 
 #include <QCheckBox>
@@ -279,4 +280,28 @@ TEST_F(ClientiFornitoriFragmentTest, AZonePickedInTheDrawerListsThePartiesOfThat
     EXPECT_TRUE(processEventsUntil([&] {
         return rowNames() == QStringList{"Alfa Srl", "Gamma Snc"};
     })) << rowNames().join('|').toStdString();
+}
+
+// The add button covers no row of the list, whichever row lies at the bottom of a window 400 × 720.
+TEST_F(ClientiFornitoriFragmentTest, TheAddButtonCoversNoRow) {
+    for (int n = 1; n <= 30; ++n)
+        party(QStringLiteral("C%1").arg(n, 5, 10, QLatin1Char('0')), QStringLiteral("Cliente %1").arg(n, 2),
+              {{"saldo", 1000 + n}});
+    openParams();
+    showList("C");
+    window.resize(400, 720);
+    processEventsFor(400ms); // grown in, and laid out for the height
+    auto* fab = list->findChild<QWidget*>("fab");
+    ASSERT_NE(fab, nullptr);
+    const QRect button(fab->mapTo(&window, QPoint(0, 0)), fab->size());
+    int rows = 0;
+    for (auto* row : list->findChildren<ClientiFornitoriListItem*>()) {
+        if (!row->isVisible() || row->visibleRegion().isEmpty())
+            continue;
+        ++rows;
+        const QRect shown = row->visibleRegion().boundingRect().translated(row->mapTo(&window, QPoint(0, 0)));
+        EXPECT_FALSE(shown.intersects(button)) << row->objectName().toStdString();
+    }
+    EXPECT_GT(rows, 5);
+    saveScreenshot(&window, QStringLiteral("clienti-400x720"));
 }

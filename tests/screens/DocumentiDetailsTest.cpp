@@ -16,6 +16,7 @@
 #include "shell/NoteDialog.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/Screenshot.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
 #include "widgets/InkWell.h"
@@ -24,7 +25,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 using namespace std::chrono_literals;
 using Tab = DocumentiDetails::Tab;
@@ -541,4 +544,19 @@ TEST_F(DocumentiDetailsTest, ADragOnARowDeletesItWithoutTurningTheTabAndBelowThe
     EXPECT_EQ(details()->currentTab(), Tab::riepilogo);
     EXPECT_EQ(details()->tabBar()->currentIndex(), 2);
     EXPECT_EQ(editorCalls().size(), 1);
+}
+
+// In a window 400 × 720 every tab of a document shows whole, none behind the scroll arrows.
+TEST_F(DocumentiDetailsTest, InANarrowWindowEveryTabShowsWhole) {
+    loadDocParams({{"documenti_analisiguadagno", true}});
+    open(storedDoc(QStringLiteral("DT"), 0), 400);
+    window.resize(400, 720);
+    processEventsFor(100ms);
+    QTabBar* bar = details()->tabBar();
+    ASSERT_EQ(bar->count(), 5);
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible()) << "scroll arrows shown";
+    saveScreenshot(&window, QStringLiteral("documento-400x720"));
 }

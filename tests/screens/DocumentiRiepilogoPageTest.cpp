@@ -22,12 +22,15 @@
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/WedgeScanWatch.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace std::chrono_literals;
 using Tab = DocumentiDetails::Tab;
@@ -465,4 +468,39 @@ TEST_F(DocumentiRiepilogoPageTest, AnUntickedBoxAndACancelledQuestion) {
     const DocT sent = reread(doc.id);
     EXPECT_TRUE(sent.flagSendMail);
     EXPECT_FALSE(sent.flagSendWhatsApp);
+}
+
+namespace {
+// The text a person reads on the label: its markup rendered when it renders markup.
+QString readOn(const QLabel* label) {
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+} // namespace
+
+// Digits typed on the calendar show the date being typed in its pop-up, the part being typed emphasised,
+// never its markup as text.
+TEST_F(DocumentiRiepilogoPageTest, TheCalendarsPopUpShowsTheTypedDateWithoutMarkup) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
+    riepilogo(docWithRow());
+    auto* data = tapFor<DocumentiDataDialog>(cell("Data"));
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return data->calendar()->isAncestorOf(QApplication::focusWidget()); }));
+    UserDriver::type(QStringLiteral("18"));
+    QLabel* popUp = nullptr;
+    for (QLabel* label : data->calendar()->findChildren<QLabel*>())
+        if (label->isVisible() && label->text().startsWith(QStringLiteral("18")))
+            popUp = label;
+    ASSERT_NE(popUp, nullptr) << "no pop-up of the typed date";
+    const QString shown = readOn(popUp);
+    EXPECT_FALSE(shown.contains(QLatin1Char('<'))) << shown.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^18/\\d\\d/\\d\\d$")).match(shown).hasMatch())
+        << shown.toStdString();
+    EXPECT_TRUE(popUp->text().contains(QStringLiteral("<b>"))) << "the part being typed is emphasised";
 }

@@ -42,9 +42,7 @@ TEST(BottomNavigationBar, EveryLabelShowsWholeInNarrowAndWideWindows) {
                 EXPECT_LE(BottomNavigationBar::iconSize + int(fitted.lines.size()) * metrics.height(),
                           entry->height())
                     << where.toStdString();
-                if (width == 1200) {
-                    EXPECT_EQ(fitted.lines.size(), 1) << where.toStdString();
-                }
+                EXPECT_EQ(fitted.lines.size(), 1) << where.toStdString();
             }
         }
     }

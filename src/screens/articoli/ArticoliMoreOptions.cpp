@@ -5,6 +5,7 @@
 #include "models/ArticoliServerActions.h"
 #include "models/Etichette.h"
 #include "screens/articoli/ArticoliTaglieColoriDialog.h"
+#include "shell/AppBarMenu.h"
 #include "shell/WidgetViewContext.h"
 #include "widgets/InkWell.h"
 #include "widgets/MaterialColors.h"
@@ -72,7 +73,7 @@ void ArticoliMoreOptions::openMenu() {
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 16px; }"));
     for (const QString& entry : entries(m_articolo))
         menu->addAction(entry, this, [this, entry] { run(entry); });
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    AppBarMenu::popup(menu, this);
 }
 
 QCoro::Task<> ArticoliMoreOptions::run(QString entry) {

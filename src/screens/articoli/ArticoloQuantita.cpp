@@ -68,7 +68,6 @@ ArticoloQuantita::ArticoloQuantita(Fields fields, QWidget* parent)
     column->addWidget(m_articoloPart);
     for (QWidget* extra : std::as_const(fields.extras))
         column->addWidget(extra);
-    column->addWidget(m_pad);
     column->addStretch();
 
     auto* scroll = new QScrollArea;
@@ -78,7 +77,12 @@ ArticoloQuantita::ArticoloQuantita(Fields fields, QWidget* parent)
     scroll->setWidget(content);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->setSpacing(0);
+    // The pad stays whole under the scrolling block, however short the window: the block takes what is
+    // left.
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    outer->addWidget(scroll, 1);
+    outer->addWidget(m_pad);
 
     if (m_value)
         connect(m_value, &TextNotifier::changed, this, [this] { showValue(); });

@@ -14,7 +14,8 @@ class QLabel;
 class TextNotifier;
 
 // The body of the full-screen quantity editors: the quantity typed on the pad in large type, what is
-// known of the article, or that the scanned barcode matched none, and the editor's own elements.
+// known of the article, or that the scanned barcode matched none, and the editor's own elements, scrolling
+// above the pad, which stays whole at the bottom.
 class ArticoloQuantita : public QWidget {
     Q_OBJECT
 public:

@@ -59,34 +59,12 @@ ClientiFornitoriDetails::ClientiFornitoriDetails(std::shared_ptr<ClientiFornitor
         m_editCopy = m_party;
     m_stack = new QStackedWidget;
 
-    // The pages are made once, from the party as it is now.
-    BaseFragment pageView{scaffoldBloc, false, std::nullopt};
-    const ClientiFornitori& shown = *m_party;
-    const QString subtitle = shown.ragSociale;
-    addPage(PagesType::scheda, new ClientiFornitoriSchedaFragment(pageView, *this));
-    addPage(PagesType::destDiverse, new DestinazioniPage(pageView, *this));
-    if (showEstrattoConto(shown)) {
-        BaseListFragment listView;
-        listView.scaffoldBloc = scaffoldBloc;
-        addPage(PagesType::estrattoConto,
-                new EstrattoContoFragment(listView, shown.flagCF(), shown.codice(), subtitle));
-        addPage(PagesType::schedaContabile,
-                new SchedaContabileFragment(listView, shown.flagCF(), shown.codice(), subtitle));
-    }
-    if (showDocumenti()) {
-        BaseListFragment listView;
-        listView.scaffoldBloc = scaffoldBloc;
-        listView.additiveFilters = QVariantMap{{QStringLiteral("flagCF"), shown.flagCF()},
-                                               {QStringLiteral("cliFor"), shown.codice()}};
-        addPage(PagesType::documenti, new DocumentiFragment(listView, {subtitle, true, !shown.locked}));
-    }
-
-    QList<BottomNavigationBar::Item> items;
-    for (const Page& page : std::as_const(m_pages)) {
-        const PageEntry entry = entryOf(page.type);
-        items << BottomNavigationBar::Item{entry.label, entry.icon};
-    }
-    buildFrame(m_stack, items);
+    m_pageView = BaseFragment{scaffoldBloc, false, std::nullopt};
+    addPage(PagesType::scheda, new ClientiFornitoriSchedaFragment(m_pageView, *this));
+    // A party not yet stored has no pages but its card: they all show what the server keeps under its code.
+    if (!m_party->flagNew)
+        addPartyPages();
+    buildFrame(m_stack, barItems());
     connect(navigationBar(), &BottomNavigationBar::tapped, this, &ClientiFornitoriDetails::setCurrentIndex);
     m_changed =
         eventbus().listen<ChangedClienteFornitore>(this, [this](const ChangedClienteFornitore& event) {
@@ -117,6 +95,37 @@ QCoro::Task<> ClientiFornitoriDetails::reloadSaldi() {
     }
     if (auto* scheda = qobject_cast<ClientiFornitoriSchedaFragment*>(m_pages.value(0).view))
         scheda->redraw();
+}
+
+void ClientiFornitoriDetails::addPartyPages() {
+    // The pages are made once, from the party as it is now.
+    const ClientiFornitori& shown = *m_party;
+    const QString subtitle = shown.ragSociale;
+    addPage(PagesType::destDiverse, new DestinazioniPage(m_pageView, *this));
+    if (showEstrattoConto(shown)) {
+        BaseListFragment listView;
+        listView.scaffoldBloc = m_pageView.scaffoldBloc;
+        addPage(PagesType::estrattoConto,
+                new EstrattoContoFragment(listView, shown.flagCF(), shown.codice(), subtitle));
+        addPage(PagesType::schedaContabile,
+                new SchedaContabileFragment(listView, shown.flagCF(), shown.codice(), subtitle));
+    }
+    if (showDocumenti()) {
+        BaseListFragment listView;
+        listView.scaffoldBloc = m_pageView.scaffoldBloc;
+        listView.additiveFilters = QVariantMap{{QStringLiteral("flagCF"), shown.flagCF()},
+                                               {QStringLiteral("cliFor"), shown.codice()}};
+        addPage(PagesType::documenti, new DocumentiFragment(listView, {subtitle, true, !shown.locked}));
+    }
+}
+
+QList<BottomNavigationBar::Item> ClientiFornitoriDetails::barItems() const {
+    QList<BottomNavigationBar::Item> items;
+    for (const Page& page : m_pages) {
+        const PageEntry entry = entryOf(page.type);
+        items << BottomNavigationBar::Item{entry.label, entry.icon};
+    }
+    return items;
 }
 
 void ClientiFornitoriDetails::addPage(PagesType type, QWidget* view) {
@@ -160,7 +169,8 @@ QWidget* ClientiFornitoriDetails::currentPage() const {
 }
 
 void ClientiFornitoriDetails::setCurrentIndex(int index) {
-    if (index < 0 || index >= m_pages.size())
+    // While editing the card is the only page: nothing typed is left behind on another.
+    if (index < 0 || index >= m_pages.size() || (m_editing && index != 0))
         return;
     m_currentIndex = index;
     m_stack->setCurrentIndex(index);
@@ -197,6 +207,11 @@ QCoro::Task<> ClientiFornitoriDetails::endEditing(bool cancel) {
         co_return;
     m_editCopy.reset();
     m_editing = false;
+    if (m_pages.size() == 1 && !m_party->flagNew) {
+        // Just stored with the code the server gave it.
+        addPartyPages();
+        navigationBar()->setItems(barItems());
+    }
     showEditing();
 }
 

@@ -14,7 +14,8 @@ class QStackedWidget;
 // The detail of one customer or supplier: its card, destinations, account statement, ledger card and
 // documents, one page at a time under a bottom bar. Customers are edited on the card through a copy
 // that a successful confirmation takes over; a new customer opens in editing and the bar stays hidden
-// while editing. The pages publish their own app bar.
+// while editing. A new customer gets its other pages once it is stored. The pages publish their own
+// app bar.
 class ClientiFornitoriDetails : public EditableDetailState {
     Q_OBJECT
 public:
@@ -55,6 +56,9 @@ private:
         PagesType type;
     };
 
+    // The pages beside the card, for the party as stored.
+    void addPartyPages();
+    QList<BottomNavigationBar::Item> barItems() const;
     void addPage(PagesType type, QWidget* view);
     void showEditing();
     // Takes the party's balances as stored now (a cash-in or payment on its statement changes them)
@@ -67,5 +71,6 @@ private:
     int m_currentIndex = 0;
     QList<Page> m_pages;
     QStackedWidget* m_stack = nullptr;
+    BaseFragment m_pageView;
     EventSubscription m_changed;
 };

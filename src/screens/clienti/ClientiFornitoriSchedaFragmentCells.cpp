@@ -88,13 +88,12 @@ QWidget* ClientiFornitoriSchedaFragment::buildFlagEstero(const ClientiFornitori&
         auto* inner = new QHBoxLayout(cell);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->addWidget(caption);
-        if (const auto tap = whileEditing([this, flag = code] {
-                if (const auto edited = editedParty()) {
-                    applyFlagEstero(*edited, flag);
-                    redraw();
-                }
-            }))
-            connect(cell, &InkWell::tapped, cell, tap);
+        cell->setTapAction(whileEditing([this, flag = code] {
+            if (const auto edited = editedParty()) {
+                applyFlagEstero(*edited, flag);
+                redraw();
+            }
+        }));
         layout->addWidget(cell, 1);
     }
     return row;

@@ -1,0 +1,80 @@
+#include "widgets/FocusRing.h"
+
+#include "widgets/AppColors.h"
+#include "widgets/InkWell.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+// The ring itself: a child of the control it marks, over the control's whole rectangle, letting every
+// click through.
+class Ring : public QWidget {
+public:
+    Ring() {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppColors::accent, FocusRing::thickness));
+        const qreal inset = FocusRing::thickness / 2.0;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 4, 4);
+    }
+};
+} // namespace
+
+void FocusRing::install(QCoreApplication& application) {
+    if (application.findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    application.installEventFilter(new FocusRing(&application));
+}
+
+bool FocusRing::marksItsOwnFocus(const QWidget* widget) {
+    return widget->property(ownMarkProperty).toBool() || qobject_cast<const InkWell*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+            !marksItsOwnFocus(widget))
+            showOn(widget);
+        break;
+    }
+    case QEvent::FocusOut:
+        if (m_ring && watched == m_ring->parent())
+            m_ring->hide();
+        break;
+    case QEvent::Resize:
+        if (m_ring && watched == m_ring->parent())
+            m_ring->setGeometry(static_cast<QWidget*>(watched)->rect());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FocusRing::showOn(QWidget* control) {
+    if (!m_ring)
+        m_ring = new Ring;
+    m_ring->setParent(control);
+    m_ring->setGeometry(control->rect());
+    m_ring->raise();
+    m_ring->show();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QCoreApplication;
+class QWidget;
+
+// Shows which control holds the keyboard focus once a person moved there with Tab or Shift+Tab: a ring
+// in the accent colour drawn over the control's edge, which moves, resizes and goes with it. Controls
+// that mark their focus themselves keep their own mark: a text field its caret, a list its framed row,
+// a cell its tint (InkWell).
+class FocusRing : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int thickness = 2;
+    // The property a widget of our own sets to true when it marks its focus itself.
+    static constexpr const char* ownMarkProperty = "marksItsOwnFocus";
+
+    // Once per application; it then sees every focus change.
+    static void install(QCoreApplication& application);
+    // Whether the widget marks its focus itself.
+    static bool marksItsOwnFocus(const QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+    void showOn(QWidget* control);
+
+    QPointer<QWidget> m_ring;
+};
