@@ -493,10 +493,14 @@ TEST_F(DocumentiRiepilogoPageTest, TheCalendarsPopUpShowsTheTypedDateWithoutMark
     ASSERT_TRUE(
         processEventsUntil([&] { return data->calendar()->isAncestorOf(QApplication::focusWidget()); }));
     UserDriver::type(QStringLiteral("18"));
+    // Keys for a calendar act once they are told from a scanner's.
     QLabel* popUp = nullptr;
-    for (QLabel* label : data->calendar()->findChildren<QLabel*>())
-        if (label->isVisible() && label->text().startsWith(QStringLiteral("18")))
-            popUp = label;
+    processEventsUntil([&] {
+        for (QLabel* label : data->calendar()->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("18")))
+                popUp = label;
+        return popUp != nullptr;
+    });
     ASSERT_NE(popUp, nullptr) << "no pop-up of the typed date";
     const QString shown = readOn(popUp);
     EXPECT_FALSE(shown.contains(QLatin1Char('<'))) << shown.toStdString();

@@ -49,19 +49,11 @@ protected:
         storeLine("V1", "L5", "00030", 1);
     }
 
-    VerificheDocDetail line(const QString& guid) {
-        for (const VerificheDocDetail& found : waitForTask(VerificheDocDetail::findModels("V1", QString())))
-            if (found.guid == guid)
-                return found;
-        ADD_FAILURE() << guid.toStdString();
-        return VerificheDocDetail("V1");
-    }
-
     // Opens the editor on the stored line over the window.
     VerificheDocEditRowDialog* edit(const QString& guid) {
         window.resize(400, 700);
         window.show();
-        edited = launch(VerificheDocEditRowDialog::show(&window, line(guid)));
+        edited = launch(VerificheDocEditRowDialog::show(&window, storedLine("V1", guid)));
         processEventsUntil([] { return editor() != nullptr; });
         processEventsFor(400ms);
         if (VerificheDocLottiWidget* lotti = editor()->lottiWidget())

@@ -83,6 +83,14 @@ void VerificheFixture::storeLotto(const QString& guidDetail, const QString& codi
                                          {"qtaRilevata", qtaRilevata}});
 }
 
+VerificheDocDetail VerificheFixture::storedLine(const QString& guidVer, const QString& guid) {
+    for (const VerificheDocDetail& found : waitForTask(VerificheDocDetail::findModels(guidVer, QString())))
+        if (found.guid == guid)
+            return found;
+    ADD_FAILURE() << "No stored line " << guid.toStdString();
+    return VerificheDocDetail(guidVer);
+}
+
 VerificheDocDetails* VerificheFixture::open(const QString& guid, int width) {
     const auto stored = waitForTask(VerificheDoc::findByGUID(guid));
     EXPECT_TRUE(stored.has_value());

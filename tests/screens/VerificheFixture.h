@@ -3,6 +3,7 @@
 #include "DialogDriver.h"
 #include "data/SqliteConnection.h"
 #include "models/VerificheDoc.h"
+#include "models/VerificheDocDetail.h"
 #include "support/CompanyDbFixture.h"
 #include "support/ErpTestCompany.h"
 #include "support/FakeErpServer.h"
@@ -36,6 +37,8 @@ protected:
                    const QVariantMap& columns = {});
     void storeLotto(const QString& guidDetail, const QString& codice, double quantita,
                     double qtaRilevata = 0);
+    // The stored line of the verification, as the screens read it.
+    static VerificheDocDetail storedLine(const QString& guidVer, const QString& guid);
 
     // Opens the detail host of kind 6 for the stored verification and waits for its lines.
     VerificheDocDetails* open(const QString& guid, int width = 400);

@@ -38,20 +38,12 @@ protected:
         QApplication::setActiveWindow(&window);
     }
 
-    VerificheDocDetail line(const QString& guid) {
-        for (const VerificheDocDetail& found : waitForTask(VerificheDocDetail::findModels("V1", QString())))
-            if (found.guid == guid)
-                return found;
-        ADD_FAILURE() << guid.toStdString();
-        return VerificheDocDetail("V1");
-    }
-
     // Opens the editor of the stored line over the window, as a tap on the line does.
     void edit(const QString& guid) {
         window.resize(400, 700);
         window.show();
         QApplication::setActiveWindow(&window);
-        edited = launch(VerificheDocEditRowDialog::show(&window, line(guid)));
+        edited = launch(VerificheDocEditRowDialog::show(&window, storedLine("V1", guid)));
         ASSERT_TRUE(processEventsUntil([] { return editor() != nullptr; }));
         processEventsFor(400ms);
         if (VerificheDocLottiWidget* lotti = editor()->lottiWidget()) {
