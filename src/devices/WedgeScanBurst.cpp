@@ -111,21 +111,19 @@ void WedgeScanBurst::add(Role role, const QString& text, qint64 timestamp) {
     m_marks.push_back({timestamp, m_run.size()});
     m_lastKey = timestamp;
     // An "@" followed by more keys was a character of the code.
-    if (m_at && role != Role::At) {
+    if (m_at) {
         m_run += QLatin1Char('@');
-        ++m_keys;
         m_at.reset();
     }
-    if (role == Role::At) {
-        if (m_at) {
-            m_run += QLatin1Char('@');
-            ++m_keys;
-        }
+    if (role == Role::At)
         m_at = timestamp;
-    } else {
+    else
         m_run += text;
-        ++m_keys;
-    }
+}
+
+qint64 WedgeScanBurst::gapsFrom(qint64 key) const {
+    // An "@" that is the run's last key so far is its end key, whose gap the span already holds.
+    return qint64(m_marks.size()) - key - (m_at ? 1 : 0);
 }
 
 WedgeScanBurst::Step WedgeScanBurst::silence() {
@@ -137,7 +135,6 @@ WedgeScanBurst::Step WedgeScanBurst::silence() {
 void WedgeScanBurst::open(qint64 timestamp) {
     m_open = true;
     m_run.clear();
-    m_keys = 0;
     m_runStart = timestamp;
     m_marks.clear();
     m_at.reset();
@@ -168,7 +165,7 @@ WedgeScanBurst::Step WedgeScanBurst::judge(std::optional<qint64> endedAt) {
 bool WedgeScanBurst::qualifies(qint64 endedAt) const {
     // The terminator's own gap counts: a person's quick word and a slow Return is not a code.
     const qint64 pace = m_persons ? machinePace.count() : scanPace.count();
-    return ScannedCode::text(m_run).size() >= minLength && endedAt - m_runStart <= pace * m_keys;
+    return ScannedCode::text(m_run).size() >= minLength && endedAt - m_runStart <= pace * gapsFrom(0);
 }
 
 int WedgeScanBurst::personsKeysBeforeACode(qint64 endedAt) const {
@@ -177,8 +174,7 @@ int WedgeScanBurst::personsKeysBeforeACode(qint64 endedAt) const {
     for (qint64 first = keys - 1; first >= 1; --first) {
         const qint64 codeStart = m_marks[std::size_t(first)].at;
         const qint64 codeSpan = endedAt - codeStart;
-        // The gaps the code's span holds: one a key, its end key's included, which an "@" that ends it is.
-        const qint64 codeKeys = keys - first - (m_at ? 1 : 0);
+        const qint64 codeKeys = gapsFrom(first);
         const qint64 gap = codeStart - m_marks[std::size_t(first) - 1].at;
         const qint64 personsSpan = m_marks[std::size_t(first) - 1].at - m_runStart;
         // The code's keys come evenly; before them a gap, and a person's keys at a person's pace.
@@ -194,7 +190,6 @@ int WedgeScanBurst::personsKeysBeforeACode(qint64 endedAt) const {
 void WedgeScanBurst::close() {
     m_open = false;
     m_run.clear();
-    m_keys = 0;
     m_marks.clear();
     m_at.reset();
 }

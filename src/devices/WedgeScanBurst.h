@@ -91,6 +91,8 @@ public:
 private:
     void open(qint64 timestamp);
     void add(Role role, const QString& text, qint64 timestamp);
+    // The gaps from the run's key of that index to the end key, the end key's own included: one a key.
+    qint64 gapsFrom(qint64 key) const;
     // Judges the open run as it stands, ended at that moment by a terminator.
     Step judge(std::optional<qint64> endedAt);
     bool qualifies(qint64 endedAt) const;
@@ -102,8 +104,6 @@ private:
     bool m_open = false;
     // The keys' text since the run's first, separators included.
     QString m_run;
-    // The keys of the run since its first, separators and "@" included.
-    int m_keys = 0;
     qint64 m_runStart = 0;
     qint64 m_lastKey = 0;
     // Each key of the run: its moment, and how much of the run's text came before it.

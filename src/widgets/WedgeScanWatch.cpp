@@ -70,8 +70,7 @@ bool WedgeScanWatch::takesPress(QWidget* receiver, const QKeyEvent& key) {
     QWidget* to = meantFor ? meantFor.data() : keyTargetNow();
     if (!to)
         return true;
-    const Key pressed{to,         key.type(),         key.key(),      key.modifiers(),
-                      key.text(), key.isAutoRepeat(), key.timestamp()};
+    const Key pressed = keyOf(to, key);
     if (step.startsRun) {
         m_releasesToDrop.clear();
         m_runKeys.clear();
@@ -109,8 +108,7 @@ bool WedgeScanWatch::takesRelease(QWidget* receiver, const QKeyEvent& key) {
         return held.type == QEvent::KeyPress && held.key == key.key();
     });
     if (pressHeld) {
-        m_held.push_back({receiver, key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
-                          key.timestamp()});
+        m_held.push_back(keyOf(receiver, key));
         return true;
     }
     if (const auto dropped = std::find(m_releasesToDrop.begin(), m_releasesToDrop.end(), key.key());
@@ -119,17 +117,11 @@ bool WedgeScanWatch::takesRelease(QWidget* receiver, const QKeyEvent& key) {
         return true;
     }
     // A release goes where its press went, wherever the focus has moved since.
-    const auto press = std::find_if(m_pressedTo.begin(), m_pressedTo.end(),
-                                    [&key](const auto& pressed) { return pressed.first == key.key(); });
-    if (press == m_pressedTo.end())
+    const std::optional<QPointer<QWidget>> to = releaseTo(key.key());
+    if (!to || *to == receiver)
         return false;
-    const QPointer<QWidget> to = press->second;
-    m_pressedTo.erase(press);
-    if (to == receiver)
-        return false;
-    if (to)
-        send(to,
-             {to, key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.timestamp()});
+    if (*to)
+        send(*to, keyOf(*to, key));
     return true;
 }
 
@@ -203,15 +195,8 @@ void WedgeScanWatch::giveHeld() {
     bool given = false;
     for (const Key& held : std::exchange(m_held, {})) {
         if (held.type == QEvent::KeyRelease) {
-            const auto press =
-                std::find_if(m_pressedTo.begin(), m_pressedTo.end(),
-                             [&held](const auto& pressed) { return pressed.first == held.key; });
-            if (press == m_pressedTo.end())
-                continue;
-            const QPointer<QWidget> to = press->second;
-            m_pressedTo.erase(press);
-            if (to)
-                send(to, held);
+            if (const std::optional<QPointer<QWidget>> to = releaseTo(held.key); to && *to)
+                send(*to, held);
             continue;
         }
         QWidget* to = whereKeysGo(held.receiver, given);
@@ -255,6 +240,21 @@ void WedgeScanWatch::pressedTo(int key, QWidget* to) {
                   [key](const auto& pressed) { return pressed.first == key || !pressed.second; });
     if (to)
         m_pressedTo.emplace_back(key, to);
+}
+
+std::optional<QPointer<QWidget>> WedgeScanWatch::releaseTo(int key) {
+    const auto press = std::find_if(m_pressedTo.begin(), m_pressedTo.end(),
+                                    [key](const auto& pressed) { return pressed.first == key; });
+    if (press == m_pressedTo.end())
+        return std::nullopt;
+    const QPointer<QWidget> to = press->second;
+    m_pressedTo.erase(press);
+    return to;
+}
+
+WedgeScanWatch::Key WedgeScanWatch::keyOf(QWidget* receiver, const QKeyEvent& key) {
+    return {receiver,   key.type(),         key.key(),      key.modifiers(),
+            key.text(), key.isAutoRepeat(), key.timestamp()};
 }
 
 void WedgeScanWatch::send(QWidget* to, const Key& key) {

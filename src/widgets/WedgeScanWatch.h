@@ -104,6 +104,9 @@ private:
     static QWidget* whereKeysGo(const QWidget* meantFor, bool followsGiven);
     // Remembers where a key's press went (nowhere: none), so that its release goes there too.
     void pressedTo(int key, QWidget* to);
+    // Where the release of the key goes, and forgets it; nothing when no press of it was noted.
+    std::optional<QPointer<QWidget>> releaseTo(int key);
+    static Key keyOf(QWidget* receiver, const QKeyEvent& key);
     // Without this watch looking at it.
     void send(QWidget* to, const Key& key);
     Taker* takerFor(const QWidget* receiver);
