@@ -8,5 +8,7 @@ QString ScannedCode::text(const QString& sent) {
     for (const QChar c : sent)
         if (c.isPrint())
             code += c;
+    while (code.endsWith(QLatin1Char('@')))
+        code.chop(1);
     return code;
 }

@@ -13,8 +13,9 @@ QStringList read(const ZXing::ImageView& view) {
     hints.setTryHarder(true);
     QStringList codes;
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
-        if (result.isValid())
-            codes << ScannedCode::text(QString::fromStdString(result.text()));
+        if (const QString code = ScannedCode::text(QString::fromStdString(result.text()));
+            result.isValid() && !code.isEmpty())
+            codes << code;
     return codes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "core/ScannedCode.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -82,8 +83,10 @@ void BleScannerManager::receive(const QByteArray& value) {
 
 void BleScannerManager::endCode() {
     m_idle.stop();
-    if (!m_code.isEmpty())
-        eventbus().fire(BarcodeScannedEvent(QString::fromLatin1(std::exchange(m_code, {}))));
+    // A piece with no character of a code (a lone separator, STX and ETX) is no code.
+    const QString code = ScannedCode::text(QString::fromLatin1(std::exchange(m_code, {})));
+    if (!code.isEmpty())
+        eventbus().fire(BarcodeScannedEvent(code));
 }
 
 void BleScannerManager::dropCode() {

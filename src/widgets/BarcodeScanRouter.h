@@ -61,9 +61,11 @@ public:
     // pictures, which take no input, do not count).
     static bool isInFront(const QWidget* widget);
 
+    // The error sound, and the text where the user looks.
+    static void refuse(const QString& text);
+
 private:
     static void deliver(const QString& barcode);
-    static void refuse(const QString& text);
     // Of two listeners shown: the one holding the keyboard focus, else the one drawn above.
     static bool isPreferred(const QWidget* candidate, const QWidget* current);
     static bool isDrawnAbove(const QWidget* candidate, const QWidget* current);

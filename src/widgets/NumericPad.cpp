@@ -47,8 +47,9 @@ NumericPad::NumericPad(TextNotifier* value, std::function<void()> onConfirm, QWi
             m_value->setValue(m_beforeRun.value);
         m_touched = m_beforeRun.touched;
     };
+    keys.takes = &NumericPad::takesKey;
     keys.key = [this](const QKeyEvent& key) {
-        return handleKeyEvent(key);
+        handleKeyEvent(key);
     };
     WedgeScanWatch::addKeyTaker(this, std::move(keys));
     // The layout follows the window's height.
@@ -87,27 +88,31 @@ bool NumericPad::addChar(const QString& key) {
     return handled;
 }
 
-bool NumericPad::handleKeyEvent(const QKeyEvent& event) {
-    if (event.key() == Qt::Key_Backspace)
-        return addChar(deleteKey);
-    // The keypad's Enter confirms as Return does.
+bool NumericPad::takesKey(const QKeyEvent& event) {
+    // A key held down is a person's, but its repeats type nothing. The keypad's Enter confirms as Return
+    // does; Escape, Tab, blanks and the like are the page's keys.
+    const QString text = event.text();
+    return !event.isAutoRepeat() &&
+           (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Return ||
+            event.key() == Qt::Key_Enter ||
+            std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint() && !c.isSpace(); }));
+}
+
+void NumericPad::handleKeyEvent(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Backspace) {
+        addChar(deleteKey);
+        return;
+    }
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
         if (m_onConfirm)
             m_onConfirm();
-        return true;
+        return;
     }
     QString text = event.text();
-    // Escape, Tab and the like are the page's keys, not the value's.
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint() && !c.isSpace(); }))
-        return false;
     text.replace(QLatin1Char('.'), QLatin1Char(','));
-    bool handled = false;
-    for (const QChar c : std::as_const(text)) {
-        handled = addChar(QString(c));
-        if (handled)
-            break;
-    }
-    return handled;
+    for (const QChar c : std::as_const(text))
+        if (addChar(QString(c)))
+            return;
 }
 
 bool NumericPad::eventFilter(QObject* watched, QEvent* event) {

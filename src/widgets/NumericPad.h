@@ -30,8 +30,11 @@ public:
 
     // The one edit of the value; whether the key counts as handled.
     bool addChar(const QString& key);
-    // A hardware key press that is no part of a scan; whether it was handled (it then goes no further).
-    bool handleKeyEvent(const QKeyEvent& event);
+    // Whether a hardware key press is the pad's: Backspace, Return or Enter, or a printing character
+    // other than a blank (those the value cannot take are refused with the error sound).
+    static bool takesKey(const QKeyEvent& event);
+    // Types a hardware key press that the pad takes and that is no part of a scan.
+    void handleKeyEvent(const QKeyEvent& event);
 
     bool isRowLayout() const;
     // Where the key of that value ("0" to "9", ",", "<") is drawn now.

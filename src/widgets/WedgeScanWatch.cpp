@@ -2,20 +2,37 @@
 
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "core/Sounds.h"
 #include "widgets/BarcodeScanRouter.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 
 namespace {
 WedgeScanWatch* theWatch = nullptr;
+
+// Laid over its window as a whole: a dialog, a page or a sheet shown above what was there.
+bool isLayer(const QWidget* widget) {
+    return !widget->isWindow() && widget->parentWidget() && widget->parentWidget()->isWindow() &&
+           widget->geometry().contains(widget->parentWidget()->rect());
+}
+
+// What a widget is shown in: the layer laid over its window that holds it, else the window itself.
+QWidget* layerOf(QWidget* widget) {
+    QWidget* layer = widget;
+    while (!layer->isWindow() && layer->parentWidget() && !layer->parentWidget()->isWindow())
+        layer = layer->parentWidget();
+    return isLayer(layer) ? layer : widget->window();
+}
 } // namespace
 
 WedgeScanWatch::WedgeScanWatch(QObject* parent) : QObject(parent) {
     theWatch = this;
     m_silence.setSingleShot(true);
-    connect(&m_silence, &QTimer::timeout, this, &WedgeScanWatch::silenceEnded);
+    m_silence.setTimerType(Qt::PreciseTimer);
+    connect(&m_silence, &QTimer::timeout, this, [this] { feed(WedgeScanMachine::Silence{}); });
     BarcodeScanRouter::listenToTheBus();
 }
 
@@ -57,103 +74,140 @@ bool WedgeScanWatch::takes(QObject* receiver, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget)
         return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return event->type() == QEvent::KeyPress ? takesPress(widget, *key) : takesRelease(widget, *key);
-}
-
-bool WedgeScanWatch::takesPress(QWidget* receiver, const QKeyEvent& key) {
-    const QPointer<QWidget> meantFor(receiver);
-    const WedgeScanBurst::Step step =
-        m_burst.handleKey(key.key(), key.text(), qint64(key.timestamp()), key.isAutoRepeat());
-    settle(step);
-    // The verdict on the run before may have closed what this key was meant for: it goes where keys go now.
-    QWidget* to = meantFor ? meantFor.data() : keyTargetNow();
-    if (!to)
-        return true;
-    const Key pressed = keyOf(to, key);
-    if (step.startsRun) {
-        m_releasesToDrop.clear();
-        m_runKeys.clear();
-        keep(to);
+    const Key key = keyOf(++m_lastId, *static_cast<const QKeyEvent*>(event));
+    m_typed.push_back(typedIn(key.id, widget));
+    m_current = {key.id, widget, keyTargetNow(), false};
+    if (key.press) {
+        // The verdict on a run that this key comes too late for acts first; the key then goes where the
+        // person is after it.
+        feed(WedgeScanMachine::Until{key.at});
+        feed(WedgeScanMachine::Press{key, goesToText(key)});
     } else {
-        m_field.beforeKey();
+        feed(WedgeScanMachine::Release{key});
     }
-    if (step.mayBeScan)
-        m_runKeys.push_back(pressed);
-    if (m_burst.isOpen()) {
-        m_silence.start(silence);
-        m_silenceRechecked = false;
-    }
-    if (step.scanKey) {
-        m_releasesToDrop.push_back(key.key());
-        return true;
-    }
-    // A key held down is a person's, but its repeats type nothing into a pad.
-    Taker* taker = takerFor(to);
-    if (taker && taker->handlers.key && !key.isAutoRepeat() && taker->handlers.key(key))
-        return true;
-    if (step.mayBeScan && !takesText(to)) {
-        m_held.push_back(pressed);
-        return true;
-    }
-    pressedTo(key.key(), to);
-    if (to == receiver)
-        return false;
-    send(to, pressed);
-    return true;
-}
-
-bool WedgeScanWatch::takesRelease(QWidget* receiver, const QKeyEvent& key) {
-    const bool pressHeld = std::any_of(m_held.begin(), m_held.end(), [&key](const Key& held) {
-        return held.type == QEvent::KeyPress && held.key == key.key();
+    std::erase_if(m_typed, [this](const Typed& typed) {
+        return std::none_of(
+            m_state.run.begin(), m_state.run.end(),
+            [&typed](const WedgeScanMachine::RunKey& held) { return held.key.id == typed.id; });
     });
-    if (pressHeld) {
-        m_held.push_back(keyOf(receiver, key));
-        return true;
-    }
-    if (const auto dropped = std::find(m_releasesToDrop.begin(), m_releasesToDrop.end(), key.key());
-        dropped != m_releasesToDrop.end()) {
-        m_releasesToDrop.erase(dropped);
-        return true;
-    }
-    // A release goes where its press went, wherever the focus has moved since.
-    const std::optional<QPointer<QWidget>> to = releaseTo(key.key());
-    if (!to || *to == receiver)
-        return false;
-    if (*to)
-        send(*to, keyOf(*to, key));
-    return true;
+    return !std::exchange(m_current, {}).passes;
 }
 
-void WedgeScanWatch::silenceEnded() {
-    // The silence may be one only this application saw: a scanner's next keys may be waiting behind
-    // whatever held the event loop up. They pass first; any of them starts the silence again.
-    if (!m_silenceRechecked) {
-        m_silenceRechecked = true;
-        m_silence.start(recheck);
-        return;
-    }
-    settle(m_burst.silence());
+void WedgeScanWatch::feed(const WedgeScanMachine::Input& input) {
+    WedgeScanMachine::Outcome outcome = WedgeScanMachine::step(std::move(m_state), input);
+    m_state = std::move(outcome.state);
+    bool dropped = false;
+    for (const Action& action : outcome.actions)
+        dropped = carryOut(action) || dropped;
+    if (dropped)
+        Sounds::playError();
 }
 
-void WedgeScanWatch::settle(const WedgeScanBurst::Step& step) {
-    if (step.code) {
+bool WedgeScanWatch::carryOut(const Action& action) {
+    switch (action.kind) {
+    case Action::Kind::Give:
+        return give(action.key);
+    case Action::Kind::Hold:
+    case Action::Kind::Drop:
+        break;
+    case Action::Kind::Keep:
+        keep();
+        break;
+    case Action::Kind::TakeBack:
         restore();
-        dropHeld();
-        if (step.personsLeadingKeys > 0)
-            retype({m_runKeys.begin(), m_runKeys.begin() + std::min<std::ptrdiff_t>(step.personsLeadingKeys,
-                                                                                    std::ssize(m_runKeys))});
-        tellJudged(false);
-        eventbus().fire(BarcodeScannedEvent(*step.code));
+        break;
+    case Action::Kind::Announce:
+        eventbus().fire(BarcodeScannedEvent(action.code));
+        break;
+    case Action::Kind::Refuse:
+        BarcodeScanRouter::refuse(doubtText);
+        break;
+    case Action::Kind::Wait:
+        m_silence.start(action.wait);
+        break;
+    case Action::Kind::Judged:
+        tellJudged(action.persons);
+        break;
     }
-    if (step.personsRun) {
-        giveHeld();
-        tellJudged(true);
+    return false;
+}
+
+bool WedgeScanWatch::give(const Key& key) {
+    if (!key.press)
+        return giveRelease(key);
+    const Destination to = destination(key);
+    if (!to.widget) {
+        pressedTo(key.key, nullptr);
+        return true;
     }
+    if (to.taker) {
+        to.taker->handlers.key(*eventOf(key));
+        return false;
+    }
+    pressedTo(key.key, to.widget);
+    m_field.beforeKey();
+    if (key.id == m_current.id && to.widget == m_current.receiver)
+        m_current.passes = true;
+    else
+        send(to.widget, key);
+    return false;
+}
+
+bool WedgeScanWatch::giveRelease(const Key& key) {
+    const bool handled = key.id == m_current.id;
+    const std::optional<QPointer<QWidget>> to = releaseTo(key.key);
+    // A release of a press this watch never saw goes on as it is.
+    if (!to || (handled && *to == m_current.receiver)) {
+        m_current.passes = handled;
+        return false;
+    }
+    if (*to)
+        send(*to, key);
+    return false;
+}
+
+WedgeScanWatch::Destination WedgeScanWatch::destination(const Key& key) const {
+    QWidget* to = keyTargetNow();
+    // The key being handled goes to its receiver as it was sent, unless what was given just before it
+    // sent the keys elsewhere.
+    if (key.id == m_current.id && m_current.receiver && to == m_current.keysWent)
+        to = m_current.receiver;
+    else if (!takesKeyTypedThere(to, typedOf(key.id)))
+        return {};
+    const Taker* taker = takerFor(to);
+    if (taker && taker->handlers.takes(*eventOf(key)))
+        return {to, taker};
+    return {to, nullptr};
+}
+
+bool WedgeScanWatch::takesKeyTypedThere(QWidget* widget, const Typed* typed) {
+    return widget && typed && widget->window() == typed->window && widget->isVisible() &&
+           widget->isEnabled() && BarcodeScanRouter::isInFront(widget) &&
+           std::find(typed->layers.begin(), typed->layers.end(), layerOf(widget)) != typed->layers.end();
+}
+
+bool WedgeScanWatch::goesToText(const Key& key) const {
+    const Destination to = destination(key);
+    return to.taker || takesText(to.widget);
+}
+
+WedgeScanWatch::Typed WedgeScanWatch::typedIn(quint64 id, QWidget* receiver) const {
+    QWidget* window = receiver->window();
+    Typed typed{id, window, {window}};
+    for (QObject* child : window->children())
+        if (auto* layer = qobject_cast<QWidget*>(child); layer && layer->isVisible() && isLayer(layer))
+            typed.layers.emplace_back(layer);
+    return typed;
+}
+
+const WedgeScanWatch::Typed* WedgeScanWatch::typedOf(quint64 id) const {
+    const auto typed =
+        std::find_if(m_typed.begin(), m_typed.end(), [id](const Typed& t) { return t.id == id; });
+    return typed == m_typed.end() ? nullptr : &*typed;
 }
 
 void WedgeScanWatch::whenJudged(std::function<void(bool persons)> then) {
-    if (m_burst.isOpen())
+    if (m_state.phase != WedgeScanMachine::State::Phase::Quiet)
         m_whenJudged.push_back(std::move(then));
     else
         then(true);
@@ -164,10 +218,10 @@ void WedgeScanWatch::tellJudged(bool persons) {
         then(persons);
 }
 
-void WedgeScanWatch::keep(QWidget* receiver) {
-    QWidget* focus = QApplication::focusWidget();
-    m_field.keep(focus && focus->window() == receiver->window() && takesText(focus) ? focus : nullptr);
-    Taker* taker = takerFor(receiver);
+void WedgeScanWatch::keep() {
+    QWidget* now = keyTargetNow();
+    m_field.keep(now && takesText(now) ? now : nullptr);
+    const Taker* taker = now ? takerFor(now) : nullptr;
     m_keptTaker = taker ? taker->area : nullptr;
     if (taker && taker->handlers.keep)
         taker->handlers.keep();
@@ -182,64 +236,10 @@ void WedgeScanWatch::restore() {
             taker.handlers.restore();
 }
 
-void WedgeScanWatch::dropHeld() {
-    for (const Key& held : std::exchange(m_held, {})) {
-        if (held.type == QEvent::KeyPress)
-            m_releasesToDrop.push_back(held.key);
-        else
-            std::erase(m_releasesToDrop, held.key);
-    }
-}
-
-void WedgeScanWatch::giveHeld() {
-    bool given = false;
-    for (const Key& held : std::exchange(m_held, {})) {
-        if (held.type == QEvent::KeyRelease) {
-            if (const std::optional<QPointer<QWidget>> to = releaseTo(held.key); to && *to)
-                send(*to, held);
-            continue;
-        }
-        QWidget* to = whereKeysGo(held.receiver, given);
-        pressedTo(held.key, to);
-        if (!to)
-            continue;
-        given = true;
-        send(to, held);
-    }
-}
-
-void WedgeScanWatch::retype(const std::vector<Key>& leading) {
-    bool given = false;
-    for (const Key& key : leading) {
-        QWidget* to = whereKeysGo(key.receiver, given);
-        if (!to)
-            return;
-        given = true;
-        Taker* taker = takerFor(to);
-        if (taker && taker->handlers.key &&
-            taker->handlers.key(QKeyEvent(QEvent::KeyPress, key.key, key.modifiers, key.text)))
-            continue;
-        send(to, key);
-        Key release = key;
-        release.type = QEvent::KeyRelease;
-        send(to, release);
-    }
-}
-
-QWidget* WedgeScanWatch::whereKeysGo(const QWidget* meantFor, bool followsGiven) {
-    QWidget* now = keyTargetNow();
-    if (!meantFor || !now || now->window() != meantFor->window() || (!followsGiven && now != meantFor))
-        return nullptr;
-    if (!now->isVisible() || !now->isEnabled() || !BarcodeScanRouter::isInFront(now))
-        return nullptr;
-    return now;
-}
-
 void WedgeScanWatch::pressedTo(int key, QWidget* to) {
     std::erase_if(m_pressedTo,
                   [key](const auto& pressed) { return pressed.first == key || !pressed.second; });
-    if (to)
-        m_pressedTo.emplace_back(key, to);
+    m_pressedTo.emplace_back(key, to);
 }
 
 std::optional<QPointer<QWidget>> WedgeScanWatch::releaseTo(int key) {
@@ -252,21 +252,29 @@ std::optional<QPointer<QWidget>> WedgeScanWatch::releaseTo(int key) {
     return to;
 }
 
-WedgeScanWatch::Key WedgeScanWatch::keyOf(QWidget* receiver, const QKeyEvent& key) {
-    return {receiver,   key.type(),         key.key(),      key.modifiers(),
-            key.text(), key.isAutoRepeat(), key.timestamp()};
+WedgeScanWatch::Key WedgeScanWatch::keyOf(quint64 id, const QKeyEvent& key) {
+    return {id,         key.type() == QEvent::KeyPress, key.key(),         key.modifiers(),
+            key.text(), qint64(key.timestamp()),        key.isAutoRepeat()};
+}
+
+std::unique_ptr<QKeyEvent> WedgeScanWatch::eventOf(const Key& key) {
+    auto event = std::make_unique<QKeyEvent>(key.press ? QEvent::KeyPress : QEvent::KeyRelease, key.key,
+                                             key.modifiers, key.text, key.autoRepeat);
+    event->setTimestamp(quint64(key.at));
+    return event;
 }
 
 void WedgeScanWatch::send(QWidget* to, const Key& key) {
-    QKeyEvent event(key.type, key.key, key.modifiers, key.text, key.autoRepeat);
-    event.setTimestamp(key.timestamp);
+    const std::unique_ptr<QKeyEvent> event = eventOf(key);
     // A key given may open or close something that sends keys of its own: they pass as they are.
     const bool giving = std::exchange(m_giving, true);
-    QCoreApplication::sendEvent(to, &event);
+    QCoreApplication::sendEvent(to, event.get());
     m_giving = giving;
 }
 
-WedgeScanWatch::Taker* WedgeScanWatch::takerFor(const QWidget* receiver) {
+const WedgeScanWatch::Taker* WedgeScanWatch::takerFor(const QWidget* receiver) const {
+    if (!receiver)
+        return nullptr;
     for (auto taker = m_takers.rbegin(); taker != m_takers.rend(); ++taker)
         if (taker->area && taker->area->window() == receiver->window() &&
             BarcodeScanRouter::isInFront(taker->area))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/WedgeScanBurst.h"
+#include "devices/WedgeScanMachine.h"
 #include "widgets/FieldSnapshot.h"
 
 #include <QKeyEvent>
@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,16 +16,24 @@
 class QWidget;
 
 // The one place where the keys in front of the user are told apart, a keyboard-wedge scanner's code from
-// a person's keys (WedgeScanBurst), for the whole application: the application hands it every key event
-// before any widget or filter sees it, whatever holds the focus.
+// a person's keys, for the whole application: the application hands it every key event before any widget
+// or filter sees it, whatever holds the focus. WedgeScanMachine decides what happens to each key; the
+// watch feeds it each key (its moment first, so that a run the key comes too late for is judged before
+// the key goes anywhere) and each silence it asks for, and carries its actions out, one by one, here.
 //
-// A run of keys is quiet (none open), open (it may still prove a scan) or judged. While it is open,
-// printing keys reach a text field at once, so typing shows no delay, and a key that would press or tick
-// a control (a blank on a button, keys on a list or a calendar) is held back. Judged a person's, the held
-// keys go where the person is by then; judged a scan, what its keys typed into the focused field is taken
-// back, nothing is pressed, and the code is announced whole as a BarcodeScannedEvent, which
-// BarcodeScanRouter hands to the reader of codes in front, or refuses. `settle` applies a verdict;
-// `takesPress` and `takesRelease` only route keys.
+//   state    Quiet (no run), Open (a run that may still prove a scan), Silent (open, judged at the next
+//            silence unless a key comes)
+//   a key    a person's only (Backspace, Tab, an arrow): given. A character: given at once to a text field
+//            or the pad, held for any other widget. An end key, or a silence: the run is judged.
+//   verdict  a person's: held keys given. A scan: the field taken back, the code announced. A doubt: the
+//            field taken back, nothing given, the person told.
+//
+// Where a key goes is decided in one function, `destination`: a key given as it comes goes to its
+// receiver, unless a verdict given just before it moved the focus; any other goes to the widget that has
+// the keyboard focus when it is given, in the window it was typed in, shown, enabled and in front, and
+// never into a question, page or sheet laid over the window since the key was typed (such a key is
+// dropped with the error sound). The pad in front takes the keys it types. A release goes where its press
+// went.
 class WedgeScanWatch : public QObject {
     Q_OBJECT
 public:
@@ -35,19 +44,19 @@ public:
         std::function<void()> keep;
         // The run was a scan.
         std::function<void()> restore;
-        // A key press of a person's, or of a run not yet judged: whether it took it.
-        std::function<bool(const QKeyEvent& key)> key;
+        // Whether the key press is one it types into its value.
+        std::function<bool(const QKeyEvent& key)> takes;
+        // Types a key press that it takes.
+        std::function<void(const QKeyEvent& key)> key;
     };
 
-    // The silence after a key that judges its run: a key held back goes to its widget by then. A little
-    // longer than the key gap, so that a key the event loop hands over a little late still joins its run.
-    static constexpr std::chrono::milliseconds silence =
-        WedgeScanBurst::keyGap + std::chrono::milliseconds(50);
-    // Once the silence is noticed, keys that came meanwhile may still wait in the event queue behind
-    // whatever held the event loop up: the run is judged only after they have passed.
-    static constexpr std::chrono::milliseconds recheck{5};
-    // The longest a person's key meant for a control waits before it acts.
-    static constexpr std::chrono::milliseconds longestHold = silence + recheck;
+    // The longest a person's key meant for a control waits before it acts, when the application is idle;
+    // a busy one gives it when it can.
+    static constexpr std::chrono::milliseconds longestHold =
+        WedgeScanMachine::silence + WedgeScanMachine::recheck;
+    // A run of keys that can be told neither from a quick person's nor from a scanner's.
+    static inline const QString doubtText =
+        QStringLiteral("Tasti troppo rapidi, non accettati: digitare più lentamente o rileggere il codice");
 
     explicit WedgeScanWatch(QObject* parent = nullptr);
     ~WedgeScanWatch() override;
@@ -63,68 +72,78 @@ public:
     // commands.
     static bool takesText(const QWidget* widget);
 
-    // Whether the watch keeps the key event from its receiver: held back, a scan's own, or given to
-    // another widget.
+    // Whether the watch keeps the key event from its receiver: held back, dropped, or given elsewhere.
     bool takes(QObject* receiver, QEvent* event);
     // Keys are held back until their run is judged.
-    bool holdsKeys() const { return !m_held.empty(); }
+    bool holdsKeys() const { return m_state.holdsKeys(); }
     // Runs `then` once the run of keys in progress is judged, with whether it proved a person's; at once,
     // with true, when no run is open.
     void whenJudged(std::function<void(bool persons)> then);
 
 private:
+    using Key = WedgeScanMachine::Key;
+    using Action = WedgeScanMachine::Action;
+
     struct Taker {
         QPointer<QWidget> area;
         KeyTaker handlers;
     };
-    struct Key {
+    // Where a key was typed: its window, and the layers laid over that window then (dialogs, pages,
+    // sheets), so that a key never goes into one opened after it.
+    struct Typed {
+        quint64 id;
+        QPointer<QWidget> window;
+        std::vector<QPointer<QWidget>> layers;
+    };
+    struct Destination {
+        QWidget* widget = nullptr;
+        const Taker* taker = nullptr;
+    };
+    // The key event being handled.
+    struct Current {
+        quint64 id = 0;
         QPointer<QWidget> receiver;
-        QEvent::Type type;
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        QString text;
-        bool autoRepeat;
-        quint64 timestamp;
+        // Where keys went when it came: while they still go there, it goes to its receiver.
+        QPointer<QWidget> keysWent;
+        // It goes on to its receiver as it is.
+        bool passes = false;
     };
 
-    bool takesPress(QWidget* receiver, const QKeyEvent& key);
-    bool takesRelease(QWidget* receiver, const QKeyEvent& key);
-    void settle(const WedgeScanBurst::Step& step);
-    void silenceEnded();
-    void keep(QWidget* receiver);
+    void feed(const WedgeScanMachine::Input& input);
+    // Each returns whether a key went nowhere.
+    bool carryOut(const Action& action);
+    bool give(const Key& key);
+    bool giveRelease(const Key& key);
+    // Where a key press goes now; nowhere when the rule of the header sends it nowhere.
+    Destination destination(const Key& key) const;
+    // Shown, enabled and in front, in the window the key was typed in and not in a layer opened since.
+    static bool takesKeyTypedThere(QWidget* widget, const Typed* typed);
+    bool goesToText(const Key& key) const;
+    Typed typedIn(quint64 id, QWidget* receiver) const;
+    const Typed* typedOf(quint64 id) const;
+    void keep();
     void restore();
-    void dropHeld();
-    void giveHeld();
     void tellJudged(bool persons);
-    // A person's keys typed just before a scanner's code: taken back with the code, they are typed again.
-    void retype(const std::vector<Key>& leading);
-    // Where a person's key goes now, in place of the widget it was meant for: the widget that has the
-    // focus, in the same window, shown and not covered. `followsGiven`: a key given just before may have
-    // moved the focus on purpose.
-    static QWidget* whereKeysGo(const QWidget* meantFor, bool followsGiven);
-    // Remembers where a key's press went (nowhere: none), so that its release goes there too.
     void pressedTo(int key, QWidget* to);
     // Where the release of the key goes, and forgets it; nothing when no press of it was noted.
     std::optional<QPointer<QWidget>> releaseTo(int key);
-    static Key keyOf(QWidget* receiver, const QKeyEvent& key);
+    static Key keyOf(quint64 id, const QKeyEvent& key);
+    static std::unique_ptr<QKeyEvent> eventOf(const Key& key);
     // Without this watch looking at it.
     void send(QWidget* to, const Key& key);
-    Taker* takerFor(const QWidget* receiver);
+    const Taker* takerFor(const QWidget* receiver) const;
 
-    WedgeScanBurst m_burst;
+    WedgeScanMachine::State m_state;
     QTimer m_silence;
-    bool m_silenceRechecked = false;
     FieldSnapshot m_field;
     QPointer<QWidget> m_keptTaker;
     std::vector<Taker> m_takers;
-    std::vector<Key> m_held;
-    // The keys of the open run that may belong to a code, in order: its first ones are typed again when
-    // they prove a person's keys before a code.
-    std::vector<Key> m_runKeys;
+    // The keys of the open run and the key being handled.
+    std::vector<Typed> m_typed;
     // Where each key pressed went, for its release.
     std::vector<std::pair<int, QPointer<QWidget>>> m_pressedTo;
-    // Keys whose press nothing got: their release goes nowhere either.
-    std::vector<int> m_releasesToDrop;
     std::vector<std::function<void(bool persons)>> m_whenJudged;
+    Current m_current;
+    quint64 m_lastId = 0;
     bool m_giving = false;
 };

@@ -1,7 +1,7 @@
 #include "devices/BleScannerManager.h"
+#include "WedgeKeyStream.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
-#include "devices/WedgeScanBurst.h"
 #include "support/RecordingBleClient.h"
 #include "support/TestEnvironment.h"
 
@@ -145,20 +145,30 @@ TEST_F(BleScannerManagerTest, WithoutATerminatorACodeEndsWhenTheScannerFallsSile
 TEST_F(BleScannerManagerTest, AGs1LabelGivesTheSameCodeAsFromTheKeyboardWedgeScanner) {
     const QString label =
         QStringLiteral("0108001234567890") + QStringLiteral("10LOT7") + QChar(0x1D) + QStringLiteral("21SN9");
-    WedgeScanBurst wedge;
-    qint64 at = 1'000'000;
-    std::optional<QString> typed;
-    for (const QChar c : label + QLatin1Char('\r'))
-        if (const auto step = wedge.handleKey(Qt::Key_unknown, QString(c), at += 5); step.code)
-            typed = step.code;
-    ASSERT_TRUE(typed);
+    WedgeKeyStream wedge(false);
+    wedge.pause(1000);
+    wedge.type(label + QLatin1Char('\r'), 5);
+    wedge.settle();
+    ASSERT_EQ(wedge.codes.size(), 1);
+    const QString typed = wedge.codes.front();
 
     connectScanner();
     client.notify(label.toLatin1().left(20));
     client.notify(label.toLatin1().mid(20) + "\r");
     ASSERT_TRUE(processEventsUntil([&] { return !scanned.isEmpty(); }));
-    EXPECT_EQ(scanned, QStringList{*typed});
-    EXPECT_EQ(*typed, QStringLiteral("010800123456789010LOT721SN9"));
+    EXPECT_EQ(scanned, QStringList{typed});
+    EXPECT_EQ(typed, QStringLiteral("010800123456789010LOT721SN9"));
+}
+
+TEST_F(BleScannerManagerTest, APieceWithNoCharacterOfACodeIsNoCode) {
+    connectScanner();
+    for (const QByteArray& piece : {QByteArray("\x1d\r"), QByteArray("\x02\x03\r"), QByteArray("\x00\r", 2),
+                                    QByteArray("\x1b\r"), QByteArray("@\r")})
+        client.notify(piece);
+    client.notify("ORD-17@\r");
+    ASSERT_TRUE(processEventsUntil([&] { return !scanned.isEmpty(); }));
+    processEventsFor(BleScannerManager::codeIdle * 2);
+    EXPECT_EQ(scanned, QStringList{"ORD-17"}) << "a final \"@\" ends the code, as from the keyboard";
 }
 
 TEST_F(BleScannerManagerTest, APieceLeftAtADisconnectIsDropped) {

@@ -330,7 +330,7 @@ TEST_F(DocumentiRiepilogoPageTest, AScanIntoTheCalendarOrTheNoteChangesNeitherAn
     const QDate shown = data->calendar()->selectedDate();
     UserDriver::scan(QStringLiteral("20122026"), 5ms);
     UserDriver::scan(QStringLiteral("8001234567.89"), 60ms, UserDriver::Terminator::ReturnLineFeed);
-    processEventsFor(WedgeScanWatch::silence + 50ms);
+    processEventsFor(WedgeScanWatch::longestHold + 50ms);
     EXPECT_EQ(DialogDriver::visible<DocumentiDataDialog>(), data) << "a scan's end key confirmed the date";
     EXPECT_EQ(data->calendar()->selectedDate(), shown);
     EXPECT_EQ(sounds.errors(), 2);

@@ -3,6 +3,7 @@
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
+#include "devices/WedgeScanRule.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
 
@@ -27,19 +28,25 @@ struct ScanAfterAKey {
     }
 };
 
-// From as soon as a scanner can follow a key to past the person's typing, at a USB scanner's pace and a
-// Bluetooth one's; the codes taken in turn, so that each meets a fast and a slow scanner and every
-// delay. A character typed as long before a code as the code's own keys are apart is the code's
-// first to anyone: that one is left out after a character.
+// From as soon as a scanner can follow a key to past the person's typing, at a USB scanner's paces, and
+// at a Bluetooth one's where a quick person's pace lies too; the codes taken in turn, so that each meets a
+// fast and a slow scanner and every delay. A character typed less than 50 ms before a code is the code's
+// first (a scanner's burst): that one is left out after a character.
 inline QList<ScanAfterAKey> scansAfterAKey(bool afterACharacter) {
     using namespace std::chrono_literals;
     const QString codes[] = {QStringLiteral("8012345000289"), QStringLiteral("AB 12345"),
                              QStringLiteral("LOT.2024")};
     QList<ScanAfterAKey> scans;
+    const auto add = [&](UserDriver::Pace after, UserDriver::Pace pace) {
+        if (!afterACharacter || after >= WedgeScanRule::personsLead)
+            scans << ScanAfterAKey{codes[scans.size() % 3], after, pace};
+    };
     for (const auto after : {20ms, 150ms, 200ms, 300ms})
         for (const auto pace : {5ms, 20ms})
-            if (!afterACharacter || after > pace)
-                scans << ScanAfterAKey{codes[scans.size() % 3], after, pace};
+            add(after, pace);
+    for (const auto after : {20ms, 150ms})
+        for (const auto pace : {45ms, 60ms})
+            add(after, pace);
     return scans;
 }
 

@@ -595,7 +595,7 @@ void scanWithAnAwkwardBlank(AwkwardBlank blank) {
         UserDriver::scan(QStringLiteral(" 1234"), milliseconds(20));
         return;
     case AwkwardBlank::FirstWhileBusy: {
-        HeldUpAfterKey heldUp(0, WedgeScanWatch::silence * 2);
+        HeldUpAfterKey heldUp(0, WedgeScanWatch::longestHold * 2);
         UserDriver::scan(QStringLiteral(" 1234"), milliseconds(20));
         return;
     }
@@ -623,7 +623,7 @@ TEST_F(CommonDialogs, AScanWithABlankFirstOrLatePressesNoButtonOfAQuestion) {
             AlertDialog* dialog = shown();
             ASSERT_NE(dialog, nullptr);
             scanWithAnAwkwardBlank(blank);
-            processEventsFor(WedgeScanWatch::silence + std::chrono::milliseconds(50));
+            processEventsFor(WedgeScanWatch::longestHold + std::chrono::milliseconds(50));
             EXPECT_FALSE(answer->done) << "a key of the scan pressed a button";
             EXPECT_EQ(sounds.errors(), 1);
             UserDriver::press(Qt::Key_Escape);
@@ -642,7 +642,7 @@ TEST_F(CommonDialogs, AnAddressTypedQuicklyIsKeptWholeWithItsAt) {
         auto* dialog = qobject_cast<FieldDialog*>(shown());
         ASSERT_NE(dialog, nullptr);
         UserDriver::type(QStringLiteral("mario.rossi@esempio.it"), std::chrono::milliseconds(perKey));
-        processEventsFor(WedgeScanWatch::silence + std::chrono::milliseconds(50));
+        processEventsFor(WedgeScanWatch::longestHold + std::chrono::milliseconds(50));
         EXPECT_EQ(dialog->field()->text(), QStringLiteral("mario.rossi@esempio.it"));
         EXPECT_FALSE(answer->done) << "the \"@\" confirmed the dialog";
         UserDriver::press(Qt::Key_Return);

@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 
+#include "devices/WedgeScanRule.h"
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/HeldUpAfterKey.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -36,7 +38,10 @@ protected:
         host.show();
         QApplication::setActiveWindow(&host);
         reading = BarcodeScanRouter::listen(&host, [this](const QString& code) { heard << code; });
+        BarcodeScanRouter::setRefusalNotice([this](const QString& text) { told << text; });
     }
+
+    void TearDown() override { BarcodeScanRouter::setRefusalNotice({}); }
 
     // Until the code is heard, or refused.
     void settled() { processEventsFor(WedgeScanWatch::longestHold + 50ms); }
@@ -47,6 +52,7 @@ protected:
     int clicks = 0;
     int returns = 0;
     QStringList heard;
+    QStringList told;
     BarcodeScanRouter::Subscription reading;
 };
 
@@ -60,9 +66,10 @@ TEST_F(KeysAtTheCounter, AScanRightAfterAPersonsKeyIsReadWholeAndTheKeyStaysTheP
     int round = 0;
     for (const Key key : {Key::Digit, Key::QuickWord, Key::Return, Key::Tab, Key::Backspace}) {
         for (const auto after : {20ms, 150ms, 200ms, 300ms}) {
-            for (const auto pace : {5ms, 20ms}) {
-                // A digit 20 ms before a code at 20 ms a key is the code's first: nothing tells them apart.
-                if ((key == Key::Digit || key == Key::QuickWord) && after <= pace)
+            // A USB scanner's paces, and a Bluetooth one's where a quick person's lies too.
+            for (const auto pace : {5ms, 20ms, 50ms}) {
+                // A character less than 50 ms before a code is the code's first: a scanner's burst.
+                if ((key == Key::Digit || key == Key::QuickWord) && after < WedgeScanRule::personsLead)
                     continue;
                 const QString code = codes[round++ % std::size(codes)];
                 SCOPED_TRACE(testing::Message()
@@ -147,31 +154,102 @@ TEST_F(KeysAtTheCounter, AKeyHeldForAControlThatAQuestionCoveredSinceIsNotGiven)
     std::shared_ptr<Outcome<bool>> answer;
     QTimer::singleShot(40ms, &host,
                        [&] { answer = launch(confirmDialog(&host, QStringLiteral("Procedere?"))); });
+    RecordedSounds sounds;
     UserDriver::type(QStringLiteral(" "));
     settled();
     ASSERT_TRUE(answer);
     EXPECT_EQ(clicks, 0) << "the covered button was pressed";
+    EXPECT_EQ(sounds.errors(), 1) << "the key was dropped without a word";
     EXPECT_FALSE(answer->done) << "the question was answered by a key meant for the page";
     UserDriver::press(Qt::Key_Escape);
     EXPECT_TRUE(processEventsUntil([&] { return answer->done; }));
 }
 
 TEST_F(KeysAtTheCounter, AKeyWhoseWidgetAHeldKeyClosedGoesWhereTheFocusIsNow) {
-    auto* panel = new QWidget(&host);
-    host.layout()->addWidget(panel);
-    auto* choice = new QPushButton(QStringLiteral("Scegli"), panel);
-    QPointer<QWidget> closing(panel);
-    QObject::connect(choice, &QPushButton::clicked, &host, [this, closing] {
-        quantity->setFocus();
-        delete closing.data();
+    enum class Closing { Deleted, Hidden, DeletedLater };
+    for (const Closing closing : {Closing::Deleted, Closing::Hidden, Closing::DeletedLater}) {
+        for (const auto later : {101ms, 120ms, 150ms}) {
+            SCOPED_TRACE(testing::Message() << "closing " << int(closing) << ", the 5 " << later.count()
+                                            << " ms after the Space");
+            quantity->clear();
+            auto* panel = new QWidget(&host);
+            host.layout()->addWidget(panel);
+            auto* choice = new QPushButton(QStringLiteral("Scegli"), panel);
+            QPointer<QWidget> open(panel);
+            QObject::connect(choice, &QPushButton::clicked, &host, [this, open, closing] {
+                quantity->setFocus();
+                if (closing == Closing::Deleted)
+                    delete open.data();
+                else if (closing == Closing::Hidden)
+                    open->hide();
+                else
+                    open->deleteLater();
+            });
+            choice->setFocus();
+            RecordedSounds sounds;
+            UserDriver::type(QStringLiteral(" "));
+            // Later than a scanner's keys, before the silence: this key judges the Space, which closes its
+            // widget.
+            UserDriver::type(QStringLiteral("5"), later);
+            settled();
+            EXPECT_TRUE(open.isNull() || open->isHidden());
+            EXPECT_EQ(quantity->text(), QStringLiteral("5"));
+            EXPECT_EQ(sounds.errors(), 0);
+            delete open.data();
+        }
+    }
+}
+
+TEST_F(KeysAtTheCounter, AKeyHeldWhileAListTakesTheFocusGoesToTheList) {
+    auto* list = new QListWidget(&host);
+    list->addItems({QStringLiteral("Viti"), QStringLiteral("Bulloni"), QStringLiteral("Dadi")});
+    list->hide();
+    host.layout()->addWidget(list);
+    button->setFocus();
+    // The list shows and takes the keyboard, as a list of results does once they are loaded.
+    QTimer::singleShot(40ms, list, [list] {
+        list->show();
+        list->setFocus();
     });
-    choice->setFocus();
-    UserDriver::type(QStringLiteral(" "));
-    // Later than a scanner's keys, before the silence: this key judges the Space, which closes its widget.
-    UserDriver::type(QStringLiteral("7"), 120ms);
+    RecordedSounds sounds;
+    UserDriver::type(QStringLiteral("b"));
     settled();
-    EXPECT_TRUE(closing.isNull());
-    EXPECT_EQ(quantity->text(), QStringLiteral("7"));
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_NE(list->currentItem(), nullptr) << "the key held for the button was lost";
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Bulloni"));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(sounds.errors(), 0);
+}
+
+// Keys too quick for a person's typing and too few for a scanner's code: nothing of them acts, the field
+// is as before, and the person is told, not that codes are not read here.
+TEST_F(KeysAtTheCounter, AFewKeysAtAQuickPersonsPaceAreRefusedSayingSo) {
+    const struct {
+        const char* name;
+        QString keys;
+        std::chrono::milliseconds perKey;
+        bool onTheButton;
+    } runs[] = {{"100 and Return into the quantity", "100\r", 50ms, false},
+                {"100 and Return at 60 ms", "100\r", 60ms, false},
+                {"125 and Return at 70 ms", "125\r", 70ms, false},
+                {"a short code with a blank on the button", "A 1\r", 60ms, true}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        quantity->setText(QStringLiteral("3"));
+        (run.onTheButton ? static_cast<QWidget*>(button) : quantity)->setFocus();
+        heard.clear();
+        told.clear();
+        returns = clicks = 0;
+        RecordedSounds sounds;
+        UserDriver::type(run.keys, run.perKey);
+        settled();
+        EXPECT_EQ(quantity->text(), QStringLiteral("3"));
+        EXPECT_EQ(returns, 0) << "the run's Return confirmed";
+        EXPECT_EQ(clicks, 0) << "the run's blank pressed the button";
+        EXPECT_TRUE(heard.isEmpty());
+        EXPECT_EQ(told, QStringList{WedgeScanWatch::doubtText});
+        EXPECT_EQ(sounds.errors(), 1);
+    }
 }
 
 TEST_F(KeysAtTheCounter, AReturnLaterThanTheKeyGapAfterACodeEndedByAnAtIsThePersons) {

@@ -1,10 +1,12 @@
 #include "widgets/NumericPad.h"
 
 #include "core/TextNotifier.h"
+#include "devices/WedgeScanRule.h"
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/BarcodeScanRouter.h"
+#include "widgets/WedgeScanWatch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -167,7 +169,8 @@ TEST_F(PadScreen, ANarrowWindowScalesTheRowDown) {
 
 TEST_F(PadScreen, ACodeAtAnyScannersSpeedIsAScanNotAQuantity) {
     // From a USB scanner's few milliseconds between keys to a slow Bluetooth one's 60 ms, and the
-    // quickest pace still taken for a scanner's.
+    // quickest pace still taken for a scanner's. A short code at a quick person's pace cannot be told from
+    // typing: it is refused, and still types nothing.
     const std::chrono::milliseconds speeds[] = {5ms, 20ms, 40ms, 60ms, 70ms};
     const QString codes[] = {QStringLiteral("A7-"),           QStringLiteral("80012345"),
                              QStringLiteral("8000000000001"), QStringLiteral("8001234567.89"),
@@ -180,7 +183,8 @@ TEST_F(PadScreen, ACodeAtAnyScannersSpeedIsAScanNotAQuantity) {
             UserDriver::scan(code, speed);
             EXPECT_EQ(value.value(), QStringLiteral("3"));
             EXPECT_EQ(confirmations, 0) << "the scanner's Return confirms nothing";
-            EXPECT_EQ(scansDelivered(), QStringList{code});
+            const bool told = code.size() >= WedgeScanRule::longRun || speed <= WedgeScanRule::machinePace;
+            EXPECT_EQ(scansDelivered(), told ? QStringList{code} : QStringList{});
         }
     }
 }
@@ -261,6 +265,7 @@ TEST_F(PadScreen, ACoveredPadLeavesTheKeysToWhatCoversIt) {
     cover->show();
     cover->raise();
     UserDriver::type(QStringLiteral("9"));
+    processEventsFor(WedgeScanWatch::longestHold + 50ms);
     EXPECT_EQ(value.value(), QStringLiteral("12"));
     delete cover;
     UserDriver::type(QStringLiteral("9"));

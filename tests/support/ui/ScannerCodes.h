@@ -7,7 +7,8 @@
 #include <string>
 
 // The codes that a shop's scanners read: plain EANs, and codes with blanks, dots, other signs, an "@"
-// inside, and the field separator (GS) of a GS1 code between a variable-length lot and a serial.
+// inside, and the field separator (GS) of a GS1 code between a variable-length lot and a serial. Each has
+// six characters or more: fewer, at a slow Bluetooth scanner's pace, could be a quick person's typing.
 inline const QString gs1Separator = QString(QChar(0x1D));
 inline const QStringList scannedCodes{"8001234567890",
                                       "LOT.2024",
@@ -16,7 +17,7 @@ inline const QStringList scannedCodes{"8001234567890",
                                       "8001234567.89",
                                       "123 456 789",
                                       "A+B_C#1",
-                                      "AB@12",
+                                      "AB@1234",
                                       QStringLiteral("0108001234567890") + QStringLiteral("10LOT7") +
                                           gs1Separator + QStringLiteral("21SN9")};
 

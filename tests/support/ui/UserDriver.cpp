@@ -206,7 +206,7 @@ void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after)
     hit(key, modifiers, after);
     // A key that may begin a scanner's code acts once it is told from one; the person sees it act.
     processEventsUntil([] { return !WedgeScanWatch::current() || !WedgeScanWatch::current()->holdsKeys(); },
-                       WedgeScanWatch::silence * 4);
+                       WedgeScanWatch::longestHold * 4);
 }
 
 void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, Pace aim) {

@@ -1,0 +1,251 @@
+#include "devices/WedgeScanMachine.h"
+
+#include <algorithm>
+
+using Rule = WedgeScanRule;
+using Role = WedgeScanRule::Role;
+using Kind = WedgeScanMachine::Action::Kind;
+
+bool WedgeScanMachine::State::holdsKeys() const {
+    return std::any_of(run.begin(), run.end(), [](const RunKey& key) { return key.held; });
+}
+
+// Builds one step's outcome from the state before it.
+class WedgeScanMachine::Stepper {
+public:
+    explicit Stepper(State state) : m_out{std::move(state), {}} {}
+
+    Outcome outcome() && { return std::move(m_out); }
+
+    void press(const Press& input) {
+        const Key& key = input.key;
+        const Role role = Rule::roleOf(key.key, key.text, key.autoRepeat);
+        if (role == Role::Silent) {
+            act(Kind::Give, key);
+            return;
+        }
+        if (key.at == 0) {
+            if (isOpen())
+                judge(finalAtSign());
+            state().personKeyAt.reset();
+            state().scanEndAt.reset();
+            act(Kind::Give, key);
+            return;
+        }
+        until(key.at);
+        if (role == Role::Person) {
+            // Even right after an "@": a scanner never corrects what it typed.
+            if (isOpen())
+                judge(std::nullopt);
+            state().personKeyAt = key.at;
+            state().scanEndAt.reset();
+            act(Kind::Give, key);
+            return;
+        }
+        if (role == Role::Terminator) {
+            terminator(key);
+            return;
+        }
+        if (!isOpen())
+            open();
+        state().run.push_back({key, role, !input.toText});
+        act(input.toText ? Kind::Give : Kind::Hold, key);
+        state().phase = State::Phase::Open;
+        wait(WedgeScanMachine::silence);
+    }
+
+    void release(const Release& input) {
+        const Key& key = input.key;
+        std::vector<int>& toDrop = state().releasesToDrop;
+        if (const auto dropped = std::find(toDrop.begin(), toDrop.end(), key.key); dropped != toDrop.end()) {
+            toDrop.erase(dropped);
+            act(Kind::Drop, key);
+            return;
+        }
+        if (const RunKey* pressed = unreleasedPress(key.key)) {
+            const bool held = pressed->held;
+            state().run.push_back({key, pressed->role, held});
+            act(held ? Kind::Hold : Kind::Give, key);
+            return;
+        }
+        act(Kind::Give, key);
+    }
+
+    // A key comes at that moment: a run it comes too late for is over.
+    void until(qint64 at) {
+        if (!isOpen() || at == 0)
+            return;
+        const qint64 last = lastPressAt();
+        if (at < last || at - last > Rule::keyGap.count())
+            judge(finalAtSign());
+    }
+
+    void silence() {
+        switch (state().phase) {
+        case State::Phase::Quiet:
+            return;
+        case State::Phase::Open:
+            state().phase = State::Phase::Silent;
+            wait(recheck);
+            return;
+        case State::Phase::Silent:
+            judge(finalAtSign());
+            return;
+        }
+    }
+
+private:
+    State& state() { return m_out.state; }
+    bool isOpen() const { return m_out.state.phase != State::Phase::Quiet; }
+
+    void act(Kind kind, const Key& key = {}) { m_out.actions.push_back({kind, key}); }
+    void wait(std::chrono::milliseconds silence) { m_out.actions.push_back({Kind::Wait, {}, {}, silence}); }
+
+    void open() {
+        state().phase = State::Phase::Open;
+        state().run.clear();
+        state().scanEndAt.reset();
+        act(Kind::Keep);
+    }
+
+    void terminator(const Key& key) {
+        State& s = state();
+        const bool scansOwn =
+            s.scanEndAt && key.at >= *s.scanEndAt && key.at - *s.scanEndAt <= Rule::keyGap.count();
+        if (!isOpen() && scansOwn) {
+            s.scanEndAt = key.at;
+            drop(key);
+            return;
+        }
+        // After an "@" that ended the code, this is a further end key of the same run.
+        const Rule::Verdict verdict =
+            isOpen() ? judge(finalAtSign().value_or(key.at)) : Rule::Verdict::Person;
+        if (verdict == Rule::Verdict::Person) {
+            s.personKeyAt = key.at;
+            s.scanEndAt.reset();
+            act(Kind::Give, key);
+        } else {
+            s.scanEndAt = key.at;
+            drop(key);
+        }
+    }
+
+    void drop(const Key& key) {
+        act(Kind::Drop, key);
+        state().releasesToDrop.push_back(key.key);
+    }
+
+    // Judges the open run, ended by an end key at that moment or by none, and closes it.
+    Rule::Verdict judge(std::optional<qint64> endedAt) {
+        std::vector<Rule::Mark> marks;
+        for (const RunKey& key : state().run)
+            if (key.key.press)
+                marks.push_back({key.key.at, key.key.text, key.role});
+        const Rule::Judgement judgement = Rule::judge(marks, endedAt, state().personKeyAt);
+        switch (judgement.verdict) {
+        case Rule::Verdict::Person:
+            for (const RunKey& key : state().run)
+                if (key.held)
+                    act(Kind::Give, key.key);
+            state().personKeyAt = marks.back().at;
+            break;
+        case Rule::Verdict::Scan:
+            act(Kind::TakeBack);
+            keepPersonsKeys(judgement.personsKeys);
+            state().personKeyAt = judgement.personsKeys > 0
+                                      ? std::optional(marks[std::size_t(judgement.personsKeys) - 1].at)
+                                      : std::nullopt;
+            state().scanEndAt = endedAt;
+            m_out.actions.push_back({Kind::Announce, {}, judgement.code});
+            break;
+        case Rule::Verdict::Doubt:
+            act(Kind::TakeBack);
+            keepPersonsKeys(0);
+            state().personKeyAt.reset();
+            state().scanEndAt = endedAt;
+            act(Kind::Refuse);
+            break;
+        }
+        m_out.actions.push_back({Kind::Judged, {}, {}, {}, judgement.verdict == Rule::Verdict::Person});
+        state().phase = State::Phase::Quiet;
+        state().run.clear();
+        return judgement.verdict;
+    }
+
+    // After a take-back: the run's first presses, typed by a person, are given again with their
+    // releases; the others go nowhere, their releases to come included.
+    void keepPersonsKeys(int presses) {
+        std::vector<int> given;
+        std::vector<int> dropped;
+        int seen = 0;
+        for (const RunKey& key : state().run) {
+            if (!key.key.press) {
+                if (takeOne(given, key.key.key))
+                    act(Kind::Give, key.key);
+                else
+                    takeOne(dropped, key.key.key);
+            } else if (seen++ < presses) {
+                act(Kind::Give, key.key);
+                given.push_back(key.key.key);
+            } else {
+                dropped.push_back(key.key.key);
+            }
+        }
+        state().releasesToDrop.insert(state().releasesToDrop.end(), dropped.begin(), dropped.end());
+    }
+
+    static bool takeOne(std::vector<int>& keys, int key) {
+        const auto found = std::find(keys.begin(), keys.end(), key);
+        if (found == keys.end())
+            return false;
+        keys.erase(found);
+        return true;
+    }
+
+    const RunKey* unreleasedPress(int key) const {
+        int releases = 0;
+        const auto& run = m_out.state.run;
+        for (auto k = run.rbegin(); k != run.rend(); ++k) {
+            if (k->key.key != key)
+                continue;
+            if (!k->key.press)
+                ++releases;
+            else if (releases-- == 0)
+                return &*k;
+        }
+        return nullptr;
+    }
+
+    const RunKey& lastPress() const {
+        const auto& run = m_out.state.run;
+        return *std::find_if(run.rbegin(), run.rend(), [](const RunKey& key) { return key.key.press; });
+    }
+
+    qint64 lastPressAt() const { return lastPress().key.at; }
+
+    // The moment of the run's last key when it is an "@", which then ends the run; none otherwise.
+    std::optional<qint64> finalAtSign() const {
+        const RunKey& last = lastPress();
+        return last.role == Role::At ? std::optional(last.key.at) : std::nullopt;
+    }
+
+    Outcome m_out;
+};
+
+WedgeScanMachine::Outcome WedgeScanMachine::step(State state, const Input& input) {
+    Stepper stepper(std::move(state));
+    std::visit(
+        [&stepper](const auto& in) {
+            using T = std::decay_t<decltype(in)>;
+            if constexpr (std::is_same_v<T, Press>)
+                stepper.press(in);
+            else if constexpr (std::is_same_v<T, Release>)
+                stepper.release(in);
+            else if constexpr (std::is_same_v<T, Until>)
+                stepper.until(in.at);
+            else
+                stepper.silence();
+        },
+        input);
+    return std::move(stepper).outcome();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "devices/WedgeScanRule.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <chrono>
+#include <optional>
+#include <variant>
+#include <vector>
+
+// What happens to each key the application takes, while WedgeScanRule tells a scanner's code from a
+// person's keys: a pure machine, its whole state in one value, that takes one input at a time and says
+// what to do. It knows no widgets; the scan watch carries its actions out.
+//
+// States (`State::Phase`):
+//   Quiet   no run open. It remembers the last key known a person's, and the end of the last scan (the
+//           end keys that follow a scan within the key gap are its own).
+//   Open    a run of keys that may still prove a scan. Keys that go to a text field (or a pad) are given
+//           at once and taken back if the run proves a scan; any other key that may be a code's is held.
+//   Silent  open, and a silence was noticed once: keys that a busy loop held up pass before it is judged.
+//
+// Inputs and what they do:
+//   Press     Shift and its kin: given. Made by code (moment 0): the open run is judged, the key given.
+//             A terminator within the key gap after a scan: dropped, the scan's own. A person's key
+//             (Backspace, Tab, an arrow, a repeat): the open run is judged without an end key, the key
+//             given. A terminator: the open run is judged, ended by it. Any other character: it opens a run
+//             or joins the open one, given at once to a text field, held otherwise; the silence is awaited.
+//   Release   dropped when its press was; held behind its press while that is held; given otherwise (it
+//             goes where its press went).
+//   Until     a key comes at that moment: a run it comes too late for is judged first, as a silence would.
+//   Silence   no key came for the wait asked: noticed once (Silent), then the run is judged.
+//
+// A judged run, by its verdict:
+//   Person    its held keys are given, in order.
+//   Scan      the field is taken back; keys a person typed just before the code are given again; the code
+//             is announced; the run's other keys and their releases are dropped.
+//   Doubt     the field is taken back, nothing of the run acts, and the person is told.
+class WedgeScanMachine {
+public:
+    // The silence after a key that judges its run: a little longer than the key gap, so that a key the
+    // event loop hands over a little late still joins its run.
+    static constexpr std::chrono::milliseconds silence =
+        WedgeScanRule::keyGap + std::chrono::milliseconds(50);
+    // Once the silence is noticed, keys that came meanwhile may still wait in the event queue behind
+    // whatever held the event loop up: the run is judged only after they have passed.
+    static constexpr std::chrono::milliseconds recheck{5};
+
+    // A key event as the keyboard sent it.
+    struct Key {
+        // Given by the caller; actions name the key by it.
+        quint64 id = 0;
+        bool press = true;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        // The moment in milliseconds that the event carries; 0 for a key made by code.
+        qint64 at = 0;
+        bool autoRepeat = false;
+    };
+
+    struct Press {
+        Key key;
+        // It goes to a text field or a pad, which show it at once and can take it back.
+        bool toText = false;
+    };
+    struct Release {
+        Key key;
+    };
+    struct Until {
+        qint64 at;
+    };
+    struct Silence {};
+    using Input = std::variant<Press, Release, Until, Silence>;
+
+    struct RunKey {
+        Key key;
+        WedgeScanRule::Role role;
+        // Held back, rather than given at once.
+        bool held;
+    };
+
+    struct State {
+        enum class Phase { Quiet, Open, Silent };
+        Phase phase = Phase::Quiet;
+        // The open run's presses and releases, in order.
+        std::vector<RunKey> run;
+        std::optional<qint64> personKeyAt;
+        std::optional<qint64> scanEndAt;
+        // Keys whose press nothing got: their releases go nowhere either.
+        std::vector<int> releasesToDrop;
+
+        bool holdsKeys() const;
+    };
+
+    struct Action {
+        enum class Kind {
+            // The key goes to where the person is now.
+            Give,
+            // The key waits for its run's verdict.
+            Hold,
+            // Nothing gets the key.
+            Drop,
+            // A run begins: what a scan would put back is the field as it is now.
+            Keep,
+            // The field goes back as it was kept.
+            TakeBack,
+            // A scan's code, to the reader of codes in front.
+            Announce,
+            // A doubtful run: the person is told that its keys were not taken.
+            Refuse,
+            // The run is judged when this silence passes without a key.
+            Wait,
+            // A run was judged: `persons` tells whether it was a person's.
+            Judged,
+        };
+        Kind kind;
+        Key key{};
+        QString code{};
+        std::chrono::milliseconds wait{};
+        bool persons = false;
+    };
+
+    struct Outcome {
+        State state;
+        std::vector<Action> actions;
+    };
+
+    static Outcome step(State state, const Input& input);
+
+private:
+    class Stepper;
+};

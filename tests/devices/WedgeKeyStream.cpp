@@ -1,0 +1,97 @@
+#include "WedgeKeyStream.h"
+
+#include <QtGlobal>
+#include <algorithm>
+
+using Kind = WedgeScanMachine::Action::Kind;
+
+void WedgeKeyStream::type(const QString& text, const std::vector<qint64>& gaps) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        m_now += gaps.at(std::size_t(i));
+        const QChar c = text.at(i);
+        key(c == u'\r' ? int(Qt::Key_Return) : int(Qt::Key_unknown), QString(c));
+    }
+}
+
+void WedgeKeyStream::type(const QString& text, qint64 perKey, std::optional<qint64> first) {
+    std::vector<qint64> gaps(std::size_t(text.size()), perKey);
+    if (first && !gaps.empty())
+        gaps.front() = *first;
+    type(text, gaps);
+}
+
+void WedgeKeyStream::press(int keyCode, const QString& text, qint64 after) {
+    m_now += after;
+    key(keyCode, text);
+}
+
+void WedgeKeyStream::settle() {
+    silencesUntil(m_now + 10'000);
+}
+
+void WedgeKeyStream::key(int keyCode, const QString& text) {
+    silencesUntil(m_now);
+    const WedgeScanMachine::Key press{++m_id, true, keyCode, Qt::NoModifier, text, m_now, false};
+    feed(WedgeScanMachine::Until{m_now});
+    feed(WedgeScanMachine::Press{press, m_toField});
+    WedgeScanMachine::Key release = press;
+    release.id = ++m_id;
+    release.press = false;
+    feed(WedgeScanMachine::Release{release});
+}
+
+void WedgeKeyStream::silencesUntil(qint64 at) {
+    while (m_silenceDue && *m_silenceDue <= at) {
+        m_now = std::max(m_now, *m_silenceDue);
+        m_silenceDue.reset();
+        feed(WedgeScanMachine::Silence{});
+    }
+}
+
+void WedgeKeyStream::feed(const WedgeScanMachine::Input& input) {
+    WedgeScanMachine::Outcome outcome = WedgeScanMachine::step(std::move(state), input);
+    state = std::move(outcome.state);
+    for (const WedgeScanMachine::Action& action : outcome.actions) {
+        const WedgeScanMachine::Key& key = action.key;
+        switch (action.kind) {
+        case Kind::Give:
+            if (!key.press) {
+                const auto press = std::find(m_pressed.begin(), m_pressed.end(), key.key);
+                if (press == m_pressed.end())
+                    ++strayReleases;
+                else
+                    m_pressed.erase(press);
+            } else {
+                m_pressed.push_back(key.key);
+                if (key.text == QLatin1String("\r"))
+                    ++confirms;
+                else if (key.key == Qt::Key_Backspace && m_toField)
+                    field.chop(1);
+                else if (m_toField && key.text.size() == 1 && key.text.front().isPrint())
+                    field += key.text;
+                else if (!m_toField && key.text == QLatin1String(" "))
+                    ++buttonPresses;
+            }
+            break;
+        case Kind::Keep:
+            m_kept = field;
+            break;
+        case Kind::TakeBack:
+            field = m_kept;
+            break;
+        case Kind::Announce:
+            codes << action.code;
+            break;
+        case Kind::Refuse:
+            ++refusals;
+            break;
+        case Kind::Wait:
+            m_silenceDue = m_now + action.wait.count();
+            break;
+        case Kind::Hold:
+        case Kind::Drop:
+        case Kind::Judged:
+            break;
+        }
+    }
+}

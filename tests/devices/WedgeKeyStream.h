@@ -1,0 +1,49 @@
+#pragma once
+
+#include "devices/WedgeScanMachine.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Feeds a stream of keys, each stamped with its moment, to the scan machine as the watch does (the
+// moment first, then the key; the silences it asks for when no key comes in time), and carries its actions
+// out on a small world: the focus is on a text field or on a button; the field shows the characters
+// given to it and goes back when taken back; a blank given to the button presses it; a Return given
+// confirms.
+class WedgeKeyStream {
+public:
+    explicit WedgeKeyStream(bool toField, QString field = {}) : field(std::move(field)), m_toField(toField) {}
+
+    void pause(qint64 ms) { m_now += ms; }
+    // Each character a key `gaps[i]` after the one before (the first after the stream's last key).
+    void type(const QString& text, const std::vector<qint64>& gaps);
+    void type(const QString& text, qint64 perKey, std::optional<qint64> first = std::nullopt);
+    // A key of a person's with no text of a code (Backspace, Tab, Down) or a lone Return, `after` the last.
+    void press(int key, const QString& text, qint64 after);
+    // Silences until no run is open.
+    void settle();
+
+    // What the world saw.
+    QString field;
+    QStringList codes;
+    int refusals = 0;
+    int buttonPresses = 0;
+    int confirms = 0;
+    // Releases given whose press was not.
+    int strayReleases = 0;
+    WedgeScanMachine::State state;
+
+private:
+    void key(int key, const QString& text);
+    void feed(const WedgeScanMachine::Input& input);
+    void silencesUntil(qint64 at);
+
+    bool m_toField;
+    qint64 m_now = 1'000'000;
+    quint64 m_id = 0;
+    std::optional<qint64> m_silenceDue;
+    QString m_kept;
+    std::vector<int> m_pressed;
+};

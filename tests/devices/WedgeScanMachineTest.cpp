@@ -1,0 +1,350 @@
+#include "devices/WedgeScanMachine.h"
+#include "WedgeKeyStream.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+using Stream = WedgeKeyStream;
+const QString gs = QString(QChar(0x1D));
+
+// How a scanner sends a code's keys after its first: evenly at its pace, or in bursts of two or three
+// keys together and 15-30 ms between bursts, as a Bluetooth link hands them over.
+enum class Sending { Even, Bursts };
+
+std::vector<qint64> scannerGaps(qsizetype keys, qint64 pace, Sending sending, qint64 first) {
+    std::vector<qint64> gaps{first};
+    static const qint64 burstGaps[] = {0, 1, 22, 0, 30, 2, 0, 15, 1, 26};
+    for (qsizetype i = 1; i < keys; ++i)
+        gaps.push_back(sending == Sending::Even ? pace : burstGaps[(i - 1) % std::size(burstGaps)]);
+    return gaps;
+}
+
+// A code and its end key sent by a scanner, its first key `first` after the stream's last key.
+void scan(Stream& stream, const QString& code, qint64 pace, Sending sending = Sending::Even,
+          qint64 first = 400) {
+    const QString keys = code + QStringLiteral("\r");
+    stream.type(keys, scannerGaps(keys.size(), pace, sending, first));
+}
+
+struct PersonsKey {
+    const char* name;
+    int key;
+    QString text;
+};
+const PersonsKey personsKeys[] = {{"a digit", Qt::Key_4, "4"},
+                                  {"Return", Qt::Key_Return, "\r"},
+                                  {"Tab", Qt::Key_Tab, "\t"},
+                                  {"Down", Qt::Key_Down, ""},
+                                  {"Backspace", Qt::Key_Backspace, "\b"}};
+} // namespace
+
+// Codes at a scanner's paces, evenly and in bursts, after a silence or right after each key a person
+// presses at a counter, into a field and onto a button: each is read whole, or gives the stated outcome
+// of a doubt; the person's key stays the person's, and no key of the code types, presses or confirms.
+TEST(WedgeScanMachine, ACodeAtAnyScannersPaceAfterAnyKeyIsOneCodeOrAStatedDoubt) {
+    for (const QString code : {"8012345000289", "AB 12345", "LOT.2024", "00075"}) {
+        for (const qint64 pace : {5, 20, 45, 60}) {
+            for (const Sending sending : {Sending::Even, Sending::Bursts}) {
+                for (const bool toField : {true, false}) {
+                    for (const qint64 after : {20, 150, 200, -1}) {
+                        for (const PersonsKey& person : personsKeys) {
+                            if (after < 0 && &person != personsKeys)
+                                continue; // after a silence: once is enough
+                            SCOPED_TRACE(testing::Message()
+                                         << code.toStdString() << " at " << pace << " ms a key"
+                                         << (sending == Sending::Bursts ? " in bursts" : "") << ", "
+                                         << (after < 0 ? std::string("after a silence")
+                                                       : std::to_string(after) + " ms after " + person.name)
+                                         << (toField ? ", into a field" : ", on a button"));
+                            Stream stream(toField, QStringLiteral("1"));
+                            stream.pause(1000);
+                            QString field = QStringLiteral("1");
+                            int confirms = 0;
+                            if (after >= 0) {
+                                stream.press(person.key, person.text, 0);
+                                if (person.key == Qt::Key_4 && toField)
+                                    field += person.text;
+                                if (person.key == Qt::Key_Backspace && toField)
+                                    field.clear();
+                                confirms = person.key == Qt::Key_Return ? 1 : 0;
+                            }
+                            scan(stream, code, pace, sending, after < 0 ? 400 : after);
+                            stream.settle();
+
+                            // A character less than 50 ms before the code is its first; five characters
+                            // at a person's quickest pace are a doubt.
+                            const bool joined = person.key == Qt::Key_4 && after == 20;
+                            const bool doubt = code == QLatin1String("00075") && pace >= 45 &&
+                                               sending == Sending::Even && !joined;
+                            if (doubt) {
+                                EXPECT_TRUE(stream.codes.isEmpty());
+                                EXPECT_EQ(stream.refusals, 1);
+                            } else {
+                                EXPECT_EQ(stream.codes, QStringList{joined ? "4" + code : code});
+                                EXPECT_EQ(stream.refusals, 0);
+                            }
+                            EXPECT_EQ(stream.field, joined ? QStringLiteral("1") : field);
+                            EXPECT_EQ(stream.confirms, confirms) << "a key of the code confirmed";
+                            EXPECT_EQ(stream.buttonPresses, 0) << "a blank of the code pressed the button";
+                            EXPECT_EQ(stream.strayReleases, 0);
+                            EXPECT_FALSE(stream.state.holdsKeys());
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(WedgeScanMachine, APersonsTypingStaysThePersons) {
+    // A quick correction: End, two Backspaces, then "com" and Return, all at 60 ms a key.
+    Stream correction(true, QStringLiteral("mario@esempio.it"));
+    correction.pause(1000);
+    correction.press(Qt::Key_End, QString(), 0);
+    correction.press(Qt::Key_Backspace, QStringLiteral("\b"), 60);
+    correction.press(Qt::Key_Backspace, QStringLiteral("\b"), 60);
+    correction.type(QStringLiteral("com\r"), 60);
+    correction.settle();
+    EXPECT_EQ(correction.field, QStringLiteral("mario@esempio.com"));
+    EXPECT_EQ(correction.confirms, 1);
+    EXPECT_TRUE(correction.codes.isEmpty());
+    EXPECT_EQ(correction.refusals, 0);
+
+    for (const qint64 perKey : {80, 100, 120, 150}) {
+        for (const QString digits : {"12\r", "125\r", "8012345000289\r"}) {
+            SCOPED_TRACE(testing::Message() << digits.toStdString() << " at " << perKey << " ms a key");
+            Stream slow(true);
+            slow.pause(1000);
+            slow.type(digits, perKey);
+            slow.settle();
+            EXPECT_EQ(slow.field, digits.chopped(1));
+            EXPECT_EQ(slow.confirms, 1);
+            EXPECT_TRUE(slow.codes.isEmpty());
+            EXPECT_EQ(slow.refusals, 0);
+        }
+    }
+
+    // Two characters and Return cannot be told from a two-character code at any pace, and are far likelier.
+    for (const qint64 perKey : {5, 60}) {
+        for (const bool toField : {true, false}) {
+            Stream twelve(toField);
+            twelve.pause(1000);
+            twelve.type(QStringLiteral("12\r"), perKey);
+            twelve.settle();
+            EXPECT_EQ(twelve.field, toField ? QStringLiteral("12") : QString());
+            EXPECT_EQ(twelve.confirms, 1);
+            EXPECT_TRUE(twelve.codes.isEmpty());
+        }
+    }
+
+    // A person's blanks on a button, without an end key, press it once the run is judged.
+    Stream blanks(false);
+    blanks.pause(1000);
+    blanks.type(QStringLiteral(" 1 "), 20);
+    EXPECT_EQ(blanks.buttonPresses, 0) << "held while the run may still prove a scan";
+    blanks.settle();
+    EXPECT_EQ(blanks.buttonPresses, 2);
+    EXPECT_EQ(blanks.strayReleases, 0);
+}
+
+// Where a quick person and a slow scanner overlap, nothing of the run acts: the field goes back as it was,
+// no Return confirms, no blank presses, and the person is told.
+TEST(WedgeScanMachine, ARunThatCannotBeToldApartIsRefusedWithNothingActing) {
+    const struct {
+        const char* name;
+        QString before; // keys of a person's, 300 ms before the run; none: after a pause
+        qint64 after;
+        QString run;
+        qint64 perKey;
+    } doubts[] = {
+        {"a quick person's 100 and Return after a pause", {}, 0, "100\r", 50},
+        {"the same at 60 ms", {}, 0, "100\r", 60},
+        {"the same at 70 ms", {}, 0, "100\r", 70},
+        {"125 and Return at 60 ms", {}, 0, "125\r", 60},
+        {"a three-character code at 45 ms right after a Return", "\r", 20, "ABC\r", 45},
+        {"a four-character code at 60 ms 150 ms after a Tab", "\t", 150, "1234\r", 60},
+        {"a five-character code at 45 ms 200 ms after a Backspace", "\b", 200, "00075\r", 45},
+        {"a blank among them, on a button", {}, 0, "1 2\r", 60},
+    };
+    for (const auto& doubt : doubts) {
+        for (const bool toField : {true, false}) {
+            SCOPED_TRACE(testing::Message() << doubt.name << (toField ? ", into a field" : ", on a button"));
+            Stream stream(toField, QStringLiteral("7"));
+            stream.pause(1000);
+            for (const QChar key : doubt.before)
+                stream.press(key == u'\r'   ? Qt::Key_Return
+                             : key == u'\t' ? Qt::Key_Tab
+                                            : Qt::Key_Backspace,
+                             QString(key), 0);
+            const QString fieldBefore = stream.field;
+            const int confirmsBefore = stream.confirms;
+            stream.type(doubt.run, doubt.perKey, doubt.before.isEmpty() ? 500 : doubt.after);
+            stream.settle();
+            EXPECT_EQ(stream.refusals, 1);
+            EXPECT_TRUE(stream.codes.isEmpty());
+            EXPECT_EQ(stream.field, fieldBefore);
+            EXPECT_EQ(stream.confirms, confirmsBefore);
+            EXPECT_EQ(stream.buttonPresses, 0);
+            EXPECT_EQ(stream.strayReleases, 0);
+        }
+    }
+}
+
+// A key less than 50 ms before a scanner's keys is the code's first, at every pace: a scanner's burst is
+// read whole. One further before them, and further than twice their own gaps, is the person's.
+TEST(WedgeScanMachine, AKeyJustBeforeAScannersKeysIsTheirsAndOneFurtherBeforeIsThePersons) {
+    for (const qint64 lead : {4, 15, 20, 30, 49, 50, 60, 80, 99}) {
+        for (const qint64 pace : {2, 5, 10, 20, 45, 60}) {
+            SCOPED_TRACE(testing::Message()
+                         << "7 " << lead << " ms before 80012345 at " << pace << " ms a key");
+            Stream stream(true);
+            stream.pause(1000);
+            stream.type(QStringLiteral("7"), 0);
+            scan(stream, QStringLiteral("80012345"), pace, Sending::Even, lead);
+            stream.settle();
+            const bool persons = lead >= 50 && lead >= 2 * pace;
+            EXPECT_EQ(stream.codes, QStringList{persons ? "80012345" : "780012345"});
+            EXPECT_EQ(stream.field, persons ? QStringLiteral("7") : QString());
+            EXPECT_EQ(stream.refusals, 0);
+        }
+    }
+
+    // A USB scanner whose first key comes alone, 15-30 ms before the rest; a blank first on a button.
+    for (const qint64 burst : {15, 22, 30}) {
+        for (const QString code : {"8001234567890", " 1234"}) {
+            for (const bool toField : {true, false}) {
+                Stream split(toField);
+                split.pause(1000);
+                split.type(code.left(1), 0);
+                split.type(code.mid(1) + QStringLiteral("\r"), 4, burst);
+                split.settle();
+                EXPECT_EQ(split.codes, QStringList{code}) << burst;
+                EXPECT_TRUE(split.field.isEmpty());
+                EXPECT_EQ(split.buttonPresses, 0);
+            }
+        }
+    }
+
+    // A person's "@" right before a code, and further before it: the code announced once, the "@" typed
+    // once, never both.
+    for (const qint64 lead : {20, 80}) {
+        Stream at(true);
+        at.pause(1000);
+        at.type(QStringLiteral("@"), 0);
+        scan(at, QStringLiteral("4711"), 5, Sending::Even, lead);
+        at.settle();
+        EXPECT_EQ(at.codes, QStringList{lead < 50 ? "@4711" : "4711"}) << lead;
+        EXPECT_EQ(at.field, lead < 50 ? QString() : QStringLiteral("@")) << lead;
+    }
+}
+
+TEST(WedgeScanMachine, EveryEndKeyOfAScanIsItsOwnAndALaterReturnIsThePersons) {
+    for (const QString ends : {"\r\n", "\r\r", "@\r", "@"}) {
+        Stream stream(true);
+        stream.pause(1000);
+        stream.type(QStringLiteral("8001") + ends, 5);
+        stream.settle();
+        EXPECT_EQ(stream.codes, QStringList{"8001"});
+        EXPECT_EQ(stream.confirms, 0) << ends.toUtf8().toHex().toStdString();
+        EXPECT_EQ(stream.strayReleases, 0);
+        stream.press(Qt::Key_Return, QStringLiteral("\r"), 120);
+        EXPECT_EQ(stream.confirms, 1) << "a Return later than the key gap is a person's";
+    }
+}
+
+TEST(WedgeScanMachine, AnAtEndsACodeOnlyAsItsLastKey) {
+    Stream address(true);
+    address.pause(1000);
+    address.type(QStringLiteral("mario.rossi@esempio.it"), 60);
+    address.settle();
+    EXPECT_TRUE(address.codes.isEmpty()) << "an address typed quickly, with no end key, is typing";
+    EXPECT_EQ(address.field, QStringLiteral("mario.rossi@esempio.it"));
+
+    Stream inside(true);
+    inside.pause(1000);
+    scan(inside, QStringLiteral("AB@@12"), 5);
+    inside.settle();
+    EXPECT_EQ(inside.codes, QStringList{"AB@@12"});
+}
+
+TEST(WedgeScanMachine, AKeyMadeByCodeIsNeverAScanAndEndsTheRunBeforeIt) {
+    WedgeScanMachine::State state;
+    for (const QString text : {"8", "0", "0", "1", "\r"}) {
+        const WedgeScanMachine::Key key{1, true, Qt::Key_unknown, Qt::NoModifier, text, 0, false};
+        WedgeScanMachine::Outcome outcome =
+            WedgeScanMachine::step(std::move(state), WedgeScanMachine::Press{key, false});
+        state = std::move(outcome.state);
+        ASSERT_EQ(outcome.actions.size(), 1u);
+        EXPECT_EQ(outcome.actions.front().kind, WedgeScanMachine::Action::Kind::Give);
+    }
+}
+
+// Random codes at random scanners' paces after random keys, random texts at a person's paces: each code
+// comes whole and nothing of it acts; no person's typing ever becomes a code or a doubt.
+TEST(WedgeScanMachine, RandomCodesComeWholeAndRandomTypingNeverBecomesACode) {
+    QRandomGenerator random(20261217);
+    const QString alphabet = QStringLiteral("ABCXYZabcxyz0123456789 .,-_/+#@&%*()[]!?;:'\"àè€") + gs;
+    const auto randomText = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        return text;
+    };
+    const QString ends[] = {"\r", "\n", "\r\n", "\r\r", "@"};
+    for (int round = 0; round < 3000; ++round) {
+        QString code = randomText(random.bounded(6, 40));
+        // A final "@" ends a code: it is never part of one.
+        while (code.endsWith(QLatin1Char('@')) || code.endsWith(gs))
+            code.chop(1);
+        const QString expected = QString(code).remove(gs);
+        if (expected.size() < WedgeScanRule::longRun)
+            continue;
+        const QString keys = code + ends[random.bounded(int(std::size(ends)))];
+        // Up to 40 ms a key on average: even, or in bursts of keys together and gaps up to 30 ms.
+        std::vector<qint64> gaps;
+        const bool bursts = random.bounded(2) == 0;
+        const qint64 pace = random.bounded(0, 41);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            gaps.push_back(!bursts                  ? pace
+                           : random.bounded(3) == 0 ? random.bounded(15, 31)
+                                                    : random.bounded(0, 3));
+        // Before it: a silence, a person's key that types no character, at any moment, or a person's
+        // character further back than the key gap.
+        const int before = random.bounded(3);
+        const bool toField = random.bounded(2) == 0;
+        Stream scanner(toField, QStringLiteral("x"));
+        scanner.pause(1000);
+        if (before == 1)
+            scanner.press(Qt::Key_Tab, QStringLiteral("\t"), 0);
+        else if (before == 2)
+            scanner.type(QStringLiteral("5"), 0);
+        const QString fieldBefore = scanner.field;
+        gaps.front() = before == 0 ? 400 : before == 1 ? random.bounded(1, 300) : random.bounded(101, 300);
+        scanner.type(keys, gaps);
+        scanner.settle();
+        const auto trace = testing::Message() << code.toStdString() << (bursts ? " in bursts" : " at ")
+                                              << pace << ", first key after " << gaps.front();
+        ASSERT_EQ(scanner.codes, QStringList{expected}) << trace;
+        ASSERT_EQ(scanner.field, fieldBefore) << trace;
+        ASSERT_EQ(scanner.confirms, 0) << trace;
+        ASSERT_EQ(scanner.buttonPresses, 0) << trace;
+        ASSERT_EQ(scanner.strayReleases, 0) << trace;
+
+        // A person: never quicker than 100 ms a key, whatever the keys and what came before.
+        const QString typed = randomText(random.bounded(1, 40)) + ends[random.bounded(int(std::size(ends)))];
+        Stream person(random.bounded(2) == 0);
+        person.pause(1000);
+        if (random.bounded(2) == 0)
+            person.press(Qt::Key_Backspace, QStringLiteral("\b"), 0);
+        std::vector<qint64> personGaps;
+        for (qsizetype i = 0; i < typed.size(); ++i)
+            personGaps.push_back(random.bounded(100, 400));
+        person.type(typed, personGaps);
+        person.settle();
+        ASSERT_TRUE(person.codes.isEmpty()) << typed.toStdString();
+        ASSERT_EQ(person.refusals, 0) << typed.toStdString();
+        ASSERT_EQ(person.strayReleases, 0) << typed.toStdString();
+        ASSERT_FALSE(person.state.holdsKeys());
+    }
+}
