@@ -37,3 +37,9 @@ TEST(BarcodeFrameDecoder, AFrameWithoutACodeGivesNothing) {
 TEST(BarcodeFrameDecoder, AnImageIsReadToo) {
     EXPECT_EQ(BarcodeFrameDecoder::decode(BarcodeImages::image("Code128", "XY-9")), QStringList{"XY-9"});
 }
+
+// A label ending with "@" reads as from the keyboard-wedge scanner, where the "@" is an end key.
+TEST(BarcodeFrameDecoder, AFinalAtIsNoPartOfTheCode) {
+    EXPECT_EQ(BarcodeFrameDecoder::decode(BarcodeImages::image("Code128", "ORD-17@")), QStringList{"ORD-17"});
+    EXPECT_TRUE(BarcodeFrameDecoder::decode(BarcodeImages::image("Code128", "@")).isEmpty());
+}

@@ -112,6 +112,24 @@ TEST_F(KeysAtTheCounter, AScanRightAfterAPersonsKeyIsReadWholeAndTheKeyStaysTheP
     }
 }
 
+TEST_F(KeysAtTheCounter, ACodeSentInBurstsIsReadWholeAndPressesNothing) {
+    for (const bool onTheButton : {true, false}) {
+        for (const QString code : {" 1234", "8001234567890", "AB 12345"}) {
+            SCOPED_TRACE(testing::Message() << (onTheButton ? "button" : "field") << ", \"" << code.toStdString()
+                                            << "\"");
+            quantity->setText(QStringLiteral("3"));
+            (onTheButton ? static_cast<QWidget*>(button) : quantity)->setFocus();
+            heard.clear();
+            clicks = 0;
+            UserDriver::scanInBursts(code);
+            settled();
+            EXPECT_EQ(heard, QStringList{code});
+            EXPECT_EQ(clicks, 0) << "a blank of the code pressed the button";
+            EXPECT_EQ(quantity->text(), QStringLiteral("3"));
+        }
+    }
+}
+
 TEST_F(KeysAtTheCounter, AScanIsOneCodeWhileTheApplicationIsHeldUpAnywhereInIt) {
     for (const bool onTheButton : {true, false}) {
         for (const QString code : {" LOT.2024", "AB 12345"}) {

@@ -241,6 +241,20 @@ void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, P
     }
 }
 
+void UserDriver::scanInBursts(const QString& code, Pace aim) {
+    static const qint64 betweenBursts[] = {20, 25, 15, 30};
+    qint64 at = runStart(aim);
+    const QString keys = code + QStringLiteral("\r");
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            at += (i - 1) % 3 == 0 ? betweenBursts[((i - 1) / 3) % std::size(betweenBursts)] : 1;
+        if (keys.at(i) == u'\r')
+            keyAt(at, Qt::Key_Return, QStringLiteral("\r"));
+        else
+            typeChar(at, keys.at(i));
+    }
+}
+
 QWidget* UserDriver::visible(const QString& text) {
     const std::optional<Target> target = find(text);
     return target ? target->widget : nullptr;

@@ -36,6 +36,9 @@ public:
     // apart, then its end keys after as long.
     static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return,
                      Pace aim = aimPause);
+    // A scanner that hands its keys over in bursts, as a Bluetooth link does: its first key alone, then
+    // three keys at a time 1 ms apart, 15-30 ms between bursts, its end key in the last burst.
+    static void scanInBursts(const QString& code, Pace aim = aimPause);
 
     // The widget showing the text (a button's caption, a label, a tab, an item of an open menu, or the
     // tool tip of an icon button) where a click on it would reach it: in the active window and not covered by
