@@ -77,6 +77,18 @@ std::optional<qint64> checkedWall(qint64 year, qint64 month, qint64 day, qint64 
     return wall;
 }
 
+bool isLeapYear(qint64 year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Whether the fields name a day and a time of day as they are, with nothing to carry into the next.
+bool fieldsInRange(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second) {
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || hour >= 24 || minute >= 60 || second >= 60)
+        return false;
+    return day <= monthDays[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
+}
+
 std::optional<qint64> checkedTimeOfDay(qint64 hour, qint64 minute, qint64 second, qint64 millisecond,
                                        qint64 microsecond) {
     qint64 total = 0;
@@ -163,6 +175,14 @@ QDateTime OVDateTime::toQDateTime() const {
 }
 
 std::optional<OVDateTime> OVDateTime::tryParse(const QString& text) {
+    return parse(text, false);
+}
+
+std::optional<OVDateTime> OVDateTime::tryParseExact(const QString& text) {
+    return parse(text, true);
+}
+
+std::optional<OVDateTime> OVDateTime::parse(const QString& text, bool exact) {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
                        R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
@@ -173,6 +193,8 @@ std::optional<OVDateTime> OVDateTime::tryParse(const QString& text) {
     const auto number = [&](int group) {
         return match.captured(group).toLongLong();
     };
+    if (exact && !fieldsInRange(number(1), number(2), number(3), number(4), number(5), number(6)))
+        return std::nullopt;
     const QString fraction = match.captured(7).left(6).leftJustified(6, QLatin1Char('0'));
     const bool zoned = match.hasCaptured(8) && !match.captured(8).isEmpty();
     qint64 minute = number(5);

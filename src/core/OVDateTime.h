@@ -32,6 +32,10 @@ public:
     // ("Z", "z", "+hh", "-hh:mm"...). No zone: local time; with a zone: the instant held in UTC. None
     // unless the value's year is within 1..9999.
     static std::optional<OVDateTime> tryParse(const QString& text);
+    // The same, but none for a value whose fields do not name a moment as written instead of rolling
+    // over: a month outside 1-12, a day beyond its month, an hour of 24 or more, a minute or a second of 60
+    // or more.
+    static std::optional<OVDateTime> tryParseExact(const QString& text);
 
     qint64 microsecondsSinceEpoch() const { return m_instant; }
     bool isUtc() const { return m_utc; }
@@ -72,6 +76,7 @@ private:
     };
 
     OVDateTime(qint64 instant, bool isUtc);
+    static std::optional<OVDateTime> parse(const QString& text, bool exact);
     static std::optional<OVDateTime> tryFromFields(bool isUtc, qint64 year, qint64 month, qint64 day,
                                                    qint64 hour, qint64 minute, qint64 second,
                                                    qint64 millisecond, qint64 microsecond);

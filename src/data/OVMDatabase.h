@@ -8,7 +8,7 @@ class SqliteConnection;
 // The open company database: one per process, opened with the schema brought to `version`.
 class OVMDatabase {
 public:
-    static constexpr int version = 170;
+    static constexpr int version = 171;
 
     // The folder "db" beside the running program; where that cannot be written (a system-wide install),
     // the folder "db" of the user's data folder.

@@ -17,6 +17,7 @@
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
 #include "models/Banche.h"
 #include "models/CategorieCF.h"
 #include "models/ClientiFornitoriFilter.h"
@@ -230,14 +231,27 @@ QCoro::Task<ApiModelResult> ClientiFornitori::send() {
         updateFromJson(*result.data, true);
         auto descriptions = updateFromJsonVolatile(*result.data);
         co_await std::move(descriptions);
-        auto saving = save();
-        co_await std::move(saving);
+        auto storing = store();
+        co_await std::move(storing);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure)
         co_return ApiModelResult(ApiCommandResult::fromError(failure));
     co_return result;
+}
+
+QCoro::Task<> ClientiFornitori::store() {
+    const auto db = OVMDatabase::dbEx();
+    auto beginning = db->transaction();
+    const auto transaction = co_await std::move(beginning);
+    // A new party's first save writes it as new and clears the flag; the second writes it as stored. One
+    // transaction, so that no reader ever finds the party stored as new.
+    auto inserting = save(transaction.get());
+    co_await std::move(inserting);
+    auto updating = save(transaction.get());
+    co_await std::move(updating);
+    transaction->commit();
 }
 
 template <typename Lookup>

@@ -34,7 +34,7 @@ public:
     // A copy to edit: a new party for a record not stored yet, else one with the same key.
     QCoro::Task<ClientiFornitori> clone() const;
     // Sends the party to the ERP server; a successful answer is taken over (a new party gets the key the
-    // server gave it) and saved locally. A failure of that gives the error record.
+    // server gave it) and stored, no longer new. A failure of that gives the error record.
     QCoro::Task<ApiModelResult> send();
 
     // Change operations: edit the record in memory, never save. The same code without `force` changes
@@ -167,6 +167,9 @@ public:
     QString flagEstero = QStringLiteral("I");
 
 private:
+    // Saves the party the server has taken, then saves it once more, in one transaction: stored as a
+    // party the server knows.
+    QCoro::Task<> store();
     template <typename Lookup>
     QCoro::Task<bool> change(QString ClientiFornitori::*code, QString ClientiFornitori::*descrizione,
                              QString newCode, bool force);

@@ -8,7 +8,7 @@
 #include "models/UploadRefusal.h"
 
 namespace {
-// The amounts, the quantities first (a return row negates them), then the dates.
+// The amounts, the quantities first (a return row negates them), then the dates and the flags.
 constexpr SyncPayload::Field rowValues[] = {{"quantita", "Quantità"},
                                             {"qtaConf", "Confezioni"},
                                             {"prezzo", "Prezzo"},
@@ -16,7 +16,9 @@ constexpr SyncPayload::Field rowValues[] = {{"quantita", "Quantità"},
                                             {"sconto2", "Sconto 2"},
                                             {"sconto3", "Sconto 3"},
                                             {"percentualeIVA", "Aliquota IVA"},
-                                            {"lottoScadenza", "Scadenza lotto"}};
+                                            {"lottoScadenza", "Scadenza lotto"},
+                                            {"flagReso", "Reso"},
+                                            {"flagConf", "A confezioni"}};
 constexpr auto rowAmounts = std::span(rowValues).first(7);
 constexpr auto rowQuantities = rowAmounts.first(2);
 constexpr auto rowPrices = rowAmounts.subspan(2);

@@ -16,7 +16,7 @@ public:
     // The row's own amounts in its payload, those the document's confirmation checks: quantities, price,
     // discounts and VAT rate. What the row copies from the server (its article) is not among them.
     static std::span<const SyncPayload::Field> amounts();
-    // The row's own values the payload reads as their kinds: its amounts, then its dates.
+    // The row's own values the payload reads as their kinds: its amounts, then its dates and flags.
     static std::span<const SyncPayload::Field> values();
 
 private:

@@ -22,7 +22,9 @@ constexpr SyncPayload::Field documentTotals[] = {{"scontoPiede", "Sconto"},
                                                  {"speseVarie", "Spese varie"}};
 // The values of its own that the payload reads as their kinds, where their columns may hold another.
 constexpr SyncPayload::Field readValues[] = {
-    {"numeroDoc", "Numero"}, {"dataDoc", "Data"}, {"dataConsegna", "Data consegna"}};
+    {"numeroDoc", "Numero"},           {"dataDoc", "Data"},
+    {"dataConsegna", "Data consegna"}, {"flagLordo", "Prezzi lordi"},
+    {"flagSendMail", "Invia E-Mail"},  {"flagSendWhatsApp", "Invia WhatsApp"}};
 } // namespace
 
 QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending) {

@@ -230,7 +230,7 @@ QCoro::Task<bool> Scadenze::beforeSave(bool isNew, DbExecutor& db) {
         co_return false;
     if (!local)
         co_return true;
-    if (tipo != tipoSaldo && tipo != tipoSaldoDDT)
+    if (!isSaldo())
         serialeScad = serialOf(idDoc.value_or(0));
     if (tipo == tipoAcconto || tipo == tipoAbbuono)
         scadenzaRif = serialeScad;

@@ -63,6 +63,8 @@ public:
 
     // dataDoc without its time.
     std::optional<OVDateTime> giornoDoc() const;
+    // A row of what a cash-in or payment settled on an item.
+    bool isSaldo() const { return tipo == tipoSaldo || tipo == tipoSaldoDDT; }
     bool haveDestinazione() const;
     // The originating document described by its type code, number and date.
     QString toString() const;

@@ -57,7 +57,10 @@ qint64 SyncPayload::integer(const QVariantMap& row, const char* name) {
 }
 
 bool SyncPayload::flag(const QVariantMap& row, const char* name) {
-    return BoolUtils::encode(row.value(key(name)), false, true).toBool();
+    const QVariant value = row.value(key(name));
+    if (VariantKind::of(value) != VariantKind::Null && !VariantKind::isNumber(value))
+        throw JsonTypeError(key(name), QStringLiteral("booleano"), value.toString());
+    return BoolUtils::encode(value, false, true).toBool();
 }
 
 QString SyncPayload::text(const QVariantMap& row, const char* name) {
@@ -74,7 +77,7 @@ std::optional<OVDateTime> SyncPayload::date(const QVariantMap& row, const char* 
     if (VariantKind::of(value) == VariantKind::Null || value.toString().trimmed().isEmpty())
         return std::nullopt;
     if (VariantKind::of(value) == VariantKind::Text)
-        if (std::optional<OVDateTime> parsed = OVDateTime::tryParse(value.toString()))
+        if (std::optional<OVDateTime> parsed = OVDateTime::tryParseExact(value.toString()))
             return parsed;
     throw JsonTypeError(key(name), QStringLiteral("data"), value.toString());
 }
@@ -84,5 +87,9 @@ QVariant SyncPayload::apiDate(const QVariantMap& row, const char* name, bool ski
 }
 
 QVariant SyncPayload::readableApiDate(const QVariantMap& row, const char* name) {
-    return OVDateUtils::encode(OVDateUtils::decode(row.value(key(name))), true);
+    try {
+        return apiDate(row, name);
+    } catch (const JsonTypeError&) {
+        return {};
+    }
 }

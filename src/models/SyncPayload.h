@@ -33,14 +33,16 @@ public:
     // The stored number as the nearest integer, 0 when null. JsonTypeError when it is not a number, or
     // not a finite one that a 64-bit integer holds: no integer stands for it.
     static qint64 integer(const QVariantMap& row, const char* name);
-    // A JSON boolean: true for a stored -1.
+    // A JSON boolean: true for a stored -1, false for another number or null. JsonTypeError for any other
+    // kind (a text): no flag stands for it.
     static bool flag(const QVariantMap& row, const char* name);
     // The stored text, "" when null.
     static QString text(const QVariantMap& row, const char* name);
     // The stored text or null; never a blank text.
     static QVariant textOrNull(const QVariantMap& row, const char* name);
     // The stored local date-time; none when null or blank. JsonTypeError when it does not read as a date
-    // ("abc", "31/02/2026"): no date stands for it.
+    // ("abc", "31/02/2026"), or names none as written ("2026-02-31", "2026-02-28 24:00:00"): no date, nor
+    // the next one, stands for it.
     static std::optional<OVDateTime> date(const QVariantMap& row, const char* name);
     // The stored date as the instant in UTC ("...T..:..:...000Z"), or local midnight of its day with
     // `skipTime`; null when null or blank; see date.

@@ -133,3 +133,27 @@ TEST_F(OVDateTimeTest, Parse) {
         EXPECT_EQ(parsed, c.expected) << c.text << " gave " << describe(parsed);
     }
 }
+
+TEST_F(OVDateTimeTest, AnExactReadingRefusesFieldsThatRollOverWhereTheTolerantOneCarriesThem) {
+    const struct {
+        const char* text;
+        std::optional<OVDateTime> expected;
+    } cases[] = {
+        {"2024-02-29", OVDateTime::local(2024, 2, 29)},
+        {"2000-02-29 12:00:00", OVDateTime::local(2000, 2, 29, 12)},
+        {"1900-02-29", std::nullopt},
+        {"2026-00-10", std::nullopt},
+        {"2026-01-00", std::nullopt},
+        {"2026-06-31", std::nullopt},
+        {"2026-12-31T23:59:59.999", OVDateTime::local(2026, 12, 31, 23, 59, 59, 999)},
+        {"2026-02-28T24:00:00Z", std::nullopt},
+        // The zone moves the instant, not a field of the text.
+        {"2026-02-28T00:30:00+02:00", OVDateTime::utc(2026, 2, 27, 22, 30)},
+        {"domani", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = OVDateTime::tryParseExact(c.text);
+        EXPECT_EQ(parsed, c.expected) << c.text << " gave " << describe(parsed);
+    }
+    EXPECT_EQ(OVDateTime::tryParse("1900-02-29"), OVDateTime::local(1900, 3, 1));
+}

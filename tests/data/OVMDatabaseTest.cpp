@@ -48,7 +48,7 @@ TEST_F(OVMDatabaseTest, NewCompanyGetsItsFileInTheDbFolderAtTheCurrentSchema) {
     EXPECT_EQ(OVMDatabase::databaseFilename("acme srl"), expected);
     EXPECT_TRUE(QFile::exists(expected));
     auto db = OVMDatabase::dbEx();
-    EXPECT_EQ(db->userVersion(), 170);
+    EXPECT_EQ(db->userVersion(), 171);
     EXPECT_TRUE(hasColumn(*db, "DocT", "sourceGuid"));
     EXPECT_TRUE(hasColumn(*db, "ParamsLocal", "magazzino"));
     EXPECT_EQ(db->selectFirst("PRAGMA foreign_keys")->value("foreign_keys"), 1);
@@ -69,7 +69,7 @@ TEST_F(OVMDatabaseTest, AFileOfTheCurrentVersionWithoutTheCatalogueIndexesGetsTh
     ASSERT_TRUE(OVMDatabase::open("acme"));
 
     auto db = OVMDatabase::dbEx();
-    EXPECT_EQ(db->userVersion(), 170);
+    EXPECT_EQ(db->userVersion(), 171);
     for (const auto& [name, columns] : indexes)
         EXPECT_EQ(db->selectValue("SELECT group_concat(name) FROM pragma_index_info(?)", {name}), columns)
             << name.toStdString();
@@ -87,13 +87,38 @@ TEST_F(OVMDatabaseTest, UpgradeRunsTheLaterScriptsAndKeepsTheData) {
     ASSERT_TRUE(OVMDatabase::open("acme"));
 
     QList<int> expected;
-    for (int n = 151; n <= 170; ++n)
+    for (int n = 151; n <= 171; ++n)
         expected << n;
     EXPECT_EQ(ran, expected);
     auto db = OVMDatabase::dbEx();
-    EXPECT_EQ(db->userVersion(), 170);
+    EXPECT_EQ(db->userVersion(), 171);
     EXPECT_TRUE(hasColumn(*db, "Params", "articoliUMDef"));
     EXPECT_EQ(db->selectFirst("SELECT prog FROM Progressivi")->value("prog"), 7);
+}
+
+// Earlier versions stored a customer created on the device still marked new once the server had taken it.
+TEST_F(OVMDatabaseTest, ACustomerStoredAsNewByAnEarlierVersionOpensAsStored) {
+    CompanyDbFixture::createAtVersion("acme", 170);
+    {
+        auto file = openFile("acme");
+        file->insertRow("ClientiFornitori", {{"fullKey", "C90001"},
+                                             {"flagCF", "C"},
+                                             {"codice", "90001"},
+                                             {"ragSociale", "Nuovo Cliente Srl"},
+                                             {"flagNew", -1}});
+        file->insertRow("ClientiFornitori",
+                        {{"fullKey", "C00001"}, {"flagCF", "C"}, {"codice", "00001"}, {"flagNew", 0}});
+    }
+
+    ASSERT_TRUE(OVMDatabase::open("acme"));
+
+    const auto rows = OVMDatabase::dbEx()->select(
+        "SELECT fullKey, ragSociale, flagNew FROM ClientiFornitori ORDER BY fullKey");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value("flagNew"), 0);
+    EXPECT_EQ(rows[1].value("fullKey"), "C90001");
+    EXPECT_EQ(rows[1].value("ragSociale"), "Nuovo Cliente Srl");
+    EXPECT_EQ(rows[1].value("flagNew"), 0);
 }
 
 TEST_F(OVMDatabaseTest, FailingScriptRollsBackTheWholeUpgradeAndIsReported) {
@@ -106,7 +131,7 @@ TEST_F(OVMDatabaseTest, FailingScriptRollsBackTheWholeUpgradeAndIsReported) {
 
     EXPECT_THROW(OVMDatabase::open("acme"), SqliteError);
 
-    EXPECT_EQ(reported, QStringList{"Upgrade database error from 160 to 170"});
+    EXPECT_EQ(reported, QStringList{"Upgrade database error from 160 to 171"});
     EXPECT_THROW(OVMDatabase::dbEx(), DatabaseInvalidError);
     auto file = openFile("acme");
     EXPECT_EQ(file->userVersion(), 150);
@@ -122,14 +147,14 @@ TEST_F(OVMDatabaseTest, MissingScriptFailsTheCreation) {
 
     EXPECT_THROW(OVMDatabase::open("acme"), std::runtime_error);
 
-    EXPECT_EQ(reported, QStringList{"Upgrade database error from 3 to 170"});
+    EXPECT_EQ(reported, QStringList{"Upgrade database error from 3 to 171"});
     auto file = openFile("acme");
     EXPECT_EQ(file->userVersion(), 0);
     EXPECT_TRUE(file->select("SELECT name FROM sqlite_master").isEmpty());
 }
 
 TEST_F(OVMDatabaseTest, NewerFileOpensUnchangedAndIsMarkedCurrent) {
-    CompanyDbFixture::createAtVersion("acme", 170);
+    CompanyDbFixture::createAtVersion("acme", 171);
     {
         auto file = openFile("acme");
         file->execute("CREATE TABLE DaVersioneFutura (a TEXT)");
@@ -140,7 +165,7 @@ TEST_F(OVMDatabaseTest, NewerFileOpensUnchangedAndIsMarkedCurrent) {
     ASSERT_TRUE(OVMDatabase::open("acme"));
 
     auto db = OVMDatabase::dbEx();
-    EXPECT_EQ(db->userVersion(), 170);
+    EXPECT_EQ(db->userVersion(), 171);
     EXPECT_TRUE(db->selectFirst("SELECT 1 FROM sqlite_master WHERE name = 'DaVersioneFutura'").has_value());
 }
 

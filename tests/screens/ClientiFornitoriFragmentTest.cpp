@@ -2,6 +2,7 @@
 #include "ClientiFixture.h"
 #include "DialogDriver.h"
 #include "HomePageFixture.h"
+#include "InfoCells.h"
 #include "core/AppEvents.h"
 #include "core/AppPaths.h"
 #include "core/EventBus.h"
@@ -21,9 +22,11 @@
 #include "shell/ScreenRegistry.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/Screenshot.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/BottomNavigationBar.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -198,9 +201,11 @@ TEST_F(ClientiFornitoriFragmentTest, AChangedPartyIsReadAgainByItsRow) {
     EXPECT_EQ(list->modelsBloc().items().constFirst()->saldoPrev, 25);
 }
 
-TEST_F(ClientiFornitoriFragmentTest, ANewCustomerIsSentStoredWithTheServersCodeAndListed) {
+// A new customer is stored once: listed and opened again it is a stored customer with its pages, and the
+// server hears of it as new only the first time.
+TEST_F(ClientiFornitoriFragmentTest, ANewCustomerIsStoredOnceWithTheServersCodeAndOpensAgainAsStored) {
     party("C00001", "Zeta Srl");
-    openParams();
+    openParams({{"showSaldiCF", "X"}}, {{"clienti", 2}, {"documenti", true}});
     showList("C");
     auto* fab = list->findChild<QWidget*>("fab");
     ASSERT_NE(fab, nullptr);
@@ -209,37 +214,83 @@ TEST_F(ClientiFornitoriFragmentTest, ANewCustomerIsSentStoredWithTheServersCodeA
     processEventsFor(350ms);
     ClientiFornitoriDetails* screen = details();
     EXPECT_TRUE(screen->editing());
+    EXPECT_NE(UserDriver::visible(QStringLiteral("CREAZIONE NUOVO CLIENTE")), nullptr);
     EXPECT_EQ(detailActions(), QStringList{QStringLiteral("confermaAction")});
     ASSERT_NE(detailLeftIcon(), nullptr);
     EXPECT_EQ(detailLeftIcon()->objectName(), QStringLiteral("closeEditing"));
     EXPECT_EQ(screen->navigationBar()->parentWidget()->maximumHeight(), 0);
 
-    // The card's fields come with the card; the test fills the party being edited.
-    screen->clienteFornitore()->ragSociale = QStringLiteral("Nuovo Cliente Srl");
-    screen->clienteFornitore()->pagamento = QStringLiteral("RB");
+    InfoCells::answerText(InfoCells::cell(screen, QStringLiteral("Ragione Sociale")),
+                          QStringLiteral("Nuovo Cliente Srl"));
+    // The name's first line of 40.
+    const QString ragSociale = QStringLiteral("Nuovo Cliente Srl").leftJustified(40);
+    ASSERT_TRUE(InfoCells::tap(screen, QStringLiteral("Pagamento")));
+    ASSERT_TRUE(UserDriver::waitUntilVisible(QStringLiteral("Ricevuta bancaria")));
+    processEventsFor(350ms);
+    ASSERT_TRUE(UserDriver::click(QStringLiteral("Ricevuta bancaria")));
+    ASSERT_TRUE(processEventsUntil([] {
+        return details() && InfoCells::value(details(), QStringLiteral("Pagamento")) == "Ricevuta bancaria";
+    }));
     ASSERT_TRUE(clickUntil(detailAction("confermaAction"),
                            [&] { return toasts().contains(QStringLiteral("Cliente creato con successo")); }));
     const auto sent = server.requestsAt(QStringLiteral("/clientefornitore/send"));
     ASSERT_EQ(sent.size(), 1u);
     const QJsonObject body = QJsonDocument::fromJson(sent.front().body).object();
     EXPECT_EQ(body.value("fullKey").toString(), QStringLiteral("C     "));
-    EXPECT_EQ(body.value("ragSociale").toString(), QStringLiteral("Nuovo Cliente Srl"));
+    EXPECT_EQ(body.value("ragSociale").toString(), ragSociale);
     EXPECT_EQ(body.value("listino").toString(), QStringLiteral("1"));
     EXPECT_EQ(body.value("pagamento").toString(), QStringLiteral("RB"));
     EXPECT_EQ(body.value("flagNew"), QJsonValue(true));
     EXPECT_TRUE(body.value("categoria").isNull());
 
-    const auto stored = company.rows("ClientiFornitori", "fullKey");
+    auto stored = company.rows("ClientiFornitori", "fullKey");
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored.at(1).value("fullKey").toString(), QStringLiteral("C90001"));
-    EXPECT_EQ(stored.at(1).value("ragSociale").toString(), QStringLiteral("Nuovo Cliente Srl"));
+    EXPECT_EQ(stored.at(1).value("ragSociale").toString(), ragSociale);
+    EXPECT_EQ(stored.at(1).value("flagNew"), 0);
     // Now an existing customer.
     EXPECT_FALSE(screen->editing());
     EXPECT_EQ(detailActions(), (QStringList{"geoAction", "modificaAction"}));
 
     QTest::keyClick(detailPage()->focusWidget() ? detailPage()->focusWidget() : detailPage(), Qt::Key_Escape);
     ASSERT_TRUE(processEventsUntil([] { return detailPage() == nullptr; }));
-    EXPECT_TRUE(processEventsUntil([&] { return rowNames().contains(QStringLiteral("Nuovo Cliente Srl")); }));
+    EXPECT_TRUE(processEventsUntil([&] { return rowNames().contains(ragSociale); }));
+
+    // Clienti left and shown again: the customer is read from the database.
+    showList("C");
+    ASSERT_NE(row(ragSociale), nullptr);
+    UserDriver::click(row(ragSociale));
+    ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
+    processEventsFor(400ms);
+    screen = details();
+    EXPECT_FALSE(screen->editing());
+    EXPECT_NE(UserDriver::visible(QStringLiteral("CODICE: 90001")), nullptr);
+    EXPECT_EQ(UserDriver::visible(QStringLiteral("CREAZIONE NUOVO CLIENTE")), nullptr);
+    EXPECT_EQ(screen->pageTypes(),
+              (QList<ClientiFornitoriDetails::PagesType>{ClientiFornitoriDetails::PagesType::scheda,
+                                                         ClientiFornitoriDetails::PagesType::destDiverse,
+                                                         ClientiFornitoriDetails::PagesType::estrattoConto,
+                                                         ClientiFornitoriDetails::PagesType::schedaContabile,
+                                                         ClientiFornitoriDetails::PagesType::documenti}));
+    EXPECT_TRUE(screen->navigationBar()->isVisible());
+    EXPECT_EQ(detailActions(), (QStringList{"geoAction", "modificaAction"}));
+
+    ASSERT_TRUE(clickUntil(detailAction("modificaAction"), [&] { return screen->editing(); }));
+    InfoCells::answerText(InfoCells::cell(screen, QStringLiteral("Telefono")), QStringLiteral("051 1234"));
+    ASSERT_TRUE(clickUntil(detailAction("confermaAction"), [&] {
+        return toasts().contains(QStringLiteral("Dati aggiornati con successo"));
+    }));
+    const QJsonArray received = server.clientiFornitoriRicevuti;
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[0]["fullKey"], "C90001");
+    EXPECT_EQ(received[0]["flagNew"], true);
+    EXPECT_EQ(received[1]["fullKey"], "C90001");
+    EXPECT_EQ(received[1]["flagNew"], false);
+    EXPECT_EQ(received[1]["telefono"], "051 1234");
+    stored = company.rows("ClientiFornitori", "fullKey");
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(1).value("telefono").toString(), QStringLiteral("051 1234"));
+    EXPECT_EQ(stored.at(1).value("flagNew"), 0);
 }
 
 TEST(ClientiFornitoriDrawerPage, TheDrawerPagesShowTheCustomerAndSupplierLists) {

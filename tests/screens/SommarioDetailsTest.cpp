@@ -1,6 +1,7 @@
 #include "screens/incassi/SommarioDetails.h"
 #include "IncassiFixture.h"
 #include "core/PrefManager.h"
+#include "screens/incassi/EstrattoContoEditDialogState.h"
 #include "screens/incassi/EstrattoContoListItem.h"
 #include "shell/DetailPage.h"
 #include "shell/ScaffoldBloc.h"
@@ -8,6 +9,7 @@
 #include "support/WaitForTask.h"
 
 #include <QLabel>
+#include <cmath>
 #include <limits>
 
 using namespace std::chrono_literals;
@@ -98,6 +100,69 @@ TEST_F(SommarioDetailsTest, OnlyTheBluetoothPrinterOffersTheReceiptAgain) {
         processEventsFor(350ms);
     }
 }
+
+namespace {
+// A cash-in or payment recorded as the cash-in page records it, over the party's open items.
+struct Settlement {
+    const char* name;
+    const char* flagCF;
+    QList<double> open; // the open items, due on 1, 2... March, nothing of them paid
+    double typed;       // the amount typed on the page; 0 when each item is settled whole
+    QStringList shown;  // each row's amount, top to bottom
+    double total;       // the record's amount, signed as the daily summary shows it
+};
+
+void PrintTo(const Settlement& settlement, std::ostream* out) {
+    *out << settlement.name;
+}
+
+class SommarioDetailsSettledTest : public SommarioDetailsTest,
+                                   public ::testing::WithParamInterface<Settlement> {
+protected:
+    qint64 record() {
+        const Settlement& settlement = GetParam();
+        const QString fullKey = QString(settlement.flagCF) + "00001";
+        for (int day = 1; day <= settlement.open.size(); ++day)
+            scadenza(fullKey, QString("00000001%1").arg(day, 2, 10, QChar('0')), settlement.open[day - 1],
+                     day);
+        EstrattoContoEditDialogState state(settlement.flagCF, "00001", settlement.typed);
+        state.setItems(loaded(fullKey));
+        for (const auto& item : state.items())
+            EXPECT_EQ(state.select(*item), std::nullopt);
+        const auto registration = state.registration(OVDateTime::local(2024, 3, 5, 10, 15),
+                                                     {{"CON", state.totaleSaldato()}}, false);
+        return waitForTask(EstrattoContoEditDialogState::save(registration));
+    }
+};
+} // namespace
+
+TEST_P(SommarioDetailsSettledTest, EachItemShowsWhatTheRecordSettledOnItAndTheSharesMakeItsAmount) {
+    openParams({{"cassa1", "CON"}});
+    const qint64 id = record();
+    const double importo = company.rows("IncassiPagamenti").constFirst().value("importoCassa1").toDouble();
+    EXPECT_DOUBLE_EQ(importo, std::abs(GetParam().total));
+
+    open(id);
+
+    QStringList shown;
+    double shares = 0;
+    for (EstrattoContoListItem* row : rows()) {
+        shown << texts(row->findChild<QWidget*>("residuo"));
+        shares += EstrattoContoListItem::importoShown(row->item(), false);
+    }
+    EXPECT_EQ(shown, GetParam().shown);
+    EXPECT_NEAR(shares, GetParam().total, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, SommarioDetailsSettledTest,
+    ::testing::Values(
+        Settlement{"OneItem", "C", {320.45}, 0, {"€ 320,45"}, 320.45},
+        Settlement{"SplitOverTwoItems", "C", {320.45, 100}, 395.45, {"€ 320,45", "€ 75,00"}, 395.45},
+        // The payment page shows a supplier's items and the amount paid below zero.
+        Settlement{
+            "PaymentSplitOverTwoItems", "F", {-320.45, -100}, 395.45, {"€ -320,45", "€ -75,00"}, -395.45}),
+    [](const ::testing::TestParamInfo<Settlement>& info) { return info.param.name; });
 
 namespace {
 // A value stored in a cash-in waiting to be sent, and why it waits.

@@ -167,6 +167,15 @@ protected:
                 paths << request.path.mid(QString("/mobile").size());
         return paths;
     }
+    // What the server was posted at that path, in order: the records' guids, the shifts' ids.
+    QStringList posted(const QString& path) const {
+        QStringList keys;
+        for (const auto& request : erp.requestsAt(path)) {
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            keys << (body.contains("guid") ? body["guid"].toString() : QString::number(body["id"].toInt()));
+        }
+        return keys;
+    }
     static std::string compact(const QByteArray& json) {
         return QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact).toStdString();
     }
@@ -762,15 +771,6 @@ protected:
             return {"IncassiPagamenti", "/incpag/send"};
         return {"DocT", "/documento/send"};
     }
-    // What the server was posted at that path, in order: the records' guids, the shifts' ids.
-    QStringList posted(const QString& path) const {
-        QStringList keys;
-        for (const auto& request : erp.requestsAt(path)) {
-            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-            keys << (body.contains("guid") ? body["guid"].toString() : QString::number(body["id"].toInt()));
-        }
-        return keys;
-    }
 };
 } // namespace
 
@@ -887,6 +887,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"DocumentDateNotADay", "DocT", "dataDoc", "31/02/2026",
                  "Documento FT n° 12/A: valore non valido nel campo «Data», invio non eseguito",
                  "2024-03-05 10:15:00"},
+        BadValue{
+            "DocumentRowReturnFlagText", "DocR", "flagReso", "abc",
+            "Documento FT n° 12/A del 05/03/2024, riga 1 (Viti): valore non valido nel campo «Reso», invio "
+            "non eseguito",
+            -1},
+        BadValue{"DocumentEMailFlagText", "DocT", "flagSendMail", "abc",
+                 "Documento FT n° 12/A del 05/03/2024: valore non valido nel campo «Invia E-Mail», invio non "
+                 "eseguito",
+                 0},
         BadValue{"CountQuantityText", "InvR", "quantita", "abc",
                  "Rilevazione Scaffale A del 05/03/2024, riga 1: valore non valido nel campo «Quantità», "
                  "invio non eseguito",
@@ -904,6 +913,139 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"CashInRoundingText", "IncassiPagamenti", "importoCassaAbbuoni", "abc",
                  "Incasso del 05/03/2024: valore non valido nel campo «Abbuoni», invio non eseguito", 0.5}),
     [](const ::testing::TestParamInfo<BadValue>& info) { return info.param.name; });
+
+namespace {
+// A date of a record's own, as the upload posts it, and why the record stays to send when the date names
+// no moment as written.
+struct OwnDate {
+    const char* name;
+    const char* table;
+    const char* column;
+    // Where the posted record carries it: under `rowsKey`, in its first row, when set.
+    const char* rowsKey;
+    const char* postedKey;
+    const char* reason;
+};
+
+// A stored date, and the instant posted for it in Europe/Rome; null when the record stays to send.
+struct StoredDate {
+    const char* name;
+    const char* text;
+    const char* posted;
+};
+
+void PrintTo(const OwnDate& place, std::ostream* out) {
+    *out << place.name;
+}
+
+void PrintTo(const StoredDate& date, std::ostream* out) {
+    *out << date.text;
+}
+
+class OwnDateTest : public BackgroundSyncronizerTest,
+                    public ::testing::WithParamInterface<std::tuple<OwnDate, StoredDate>> {
+protected:
+    const OwnDate& place() const { return std::get<0>(GetParam()); }
+    const StoredDate& date() const { return std::get<1>(GetParam()); }
+
+    // The record holding the date, among good records of every kind; a shift is known by its id.
+    QString queue() {
+        document(-3, "doc-prima");
+        stockCount(-3, "ril-prima");
+        cashIn(-3, "inc-prima");
+        shift(1, -3);
+        const QString table(place().table);
+        qint64 id = 2;
+        if (table == "Turni")
+            shift(id, -3);
+        else
+            id = table == "InvT"               ? stockCount(-3, "data")
+                 : table == "IncassiPagamenti" ? cashIn(-3, "data")
+                                               : document(-3, "data");
+        local.db().execute(QString("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                               .arg(table, place().column, table == "DocR" ? "idDoc" : "id"),
+                           {date().text, id});
+        document(-3, "doc-dopo");
+        stockCount(-3, "ril-dopo");
+        cashIn(-3, "inc-dopo");
+        shift(3, -3);
+        recordId = id;
+        return table == "Turni" ? QString::number(id) : QString("data");
+    }
+
+    std::pair<QString, QString> record() const {
+        const QString table(place().table);
+        if (table == "InvT")
+            return {"InvT", "/rilevazione/send"};
+        if (table == "IncassiPagamenti")
+            return {"IncassiPagamenti", "/incpag/send"};
+        if (table == "Turni")
+            return {"Turni", "/turni/send"};
+        return {"DocT", "/documento/send"};
+    }
+
+    qint64 recordId = 0;
+};
+} // namespace
+
+TEST_P(OwnDateTest, ADateNamingNoMomentKeepsItsRecordBackAndAnyOtherIsPostedAsThatMoment) {
+    const QString key = queue();
+    openCompany(false);
+
+    pass();
+
+    const bool sent = date().posted != nullptr;
+    QMap<QString, QStringList> expected = {{"/documento/send", {"doc-prima", "doc-dopo"}},
+                                           {"/rilevazione/send", {"ril-prima", "ril-dopo"}},
+                                           {"/incpag/send", {"inc-prima", "inc-dopo"}},
+                                           {"/turni/send", {"1", "3"}}};
+    const auto [table, path] = record();
+    if (sent)
+        expected[path].insert(1, key);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(posted(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(waitForTask(BackgroundSyncronizer::haveToSend()), !sent);
+    if (!sent) {
+        EXPECT_EQ(flagInviato(table, recordId), -3);
+        EXPECT_EQ(stored(table, recordId, "sendResult").toString(), QString(place().reason));
+        return;
+    }
+    EXPECT_EQ(flagInviato(table, recordId), -1);
+    QJsonObject body = QJsonDocument::fromJson(erp.requestsAt(path).at(1).body).object();
+    if (place().rowsKey)
+        body = body[place().rowsKey][0].toObject();
+    EXPECT_EQ(body[place().postedKey], date().posted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OwnDateTest,
+    ::testing::Combine(
+        ::testing::Values(
+            OwnDate{"Document", "DocT", "dataDoc", nullptr, "data",
+                    "Documento FT n° 12/A: valore non valido nel campo «Data», invio non eseguito"},
+            OwnDate{
+                "DocumentRow", "DocR", "lottoScadenza", "righe", "lottoScadenza",
+                "Documento FT n° 12/A del 05/03/2024, riga 1 (Viti): valore non valido nel campo «Scadenza "
+                "lotto», invio non eseguito"},
+            OwnDate{"Count", "InvT", "data", nullptr, "data",
+                    "Rilevazione Scaffale A: valore non valido nel campo «Data», invio non eseguito"},
+            OwnDate{"CashIn", "IncassiPagamenti", "dataReg", nullptr, "dataReg",
+                    "Pagamento: valore non valido nel campo «Data», invio non eseguito"},
+            OwnDate{"Shift", "Turni", "inizio", nullptr, "inizio",
+                    "Turno 2: valore non valido nel campo «Inizio», invio non eseguito"}),
+        ::testing::Values(
+            StoredDate{"ThirtyFirstOfFebruary", "2026-02-31 09:00:00", nullptr},
+            StoredDate{"TwentyNinthOfFebruaryOfACommonYear", "2026-02-29", nullptr},
+            StoredDate{"ThirteenthMonth", "2026-13-01", nullptr},
+            StoredDate{"ThirtyFirstOfApril", "2026-04-31", nullptr},
+            StoredDate{"Hour24", "2026-02-28 24:00:00", nullptr},
+            StoredDate{"Minute60", "2026-02-28 09:60:00", nullptr},
+            StoredDate{"Second60", "2026-02-28 09:00:60", nullptr},
+            StoredDate{"TwentyNinthOfFebruaryOfALeapYear", "2024-02-29", "2024-02-28T23:00:00.000Z"},
+            StoredDate{"LastSecondOfTheYear", "2026-12-31 23:59:59", "2026-12-31T22:59:59.000Z"})),
+    [](const ::testing::TestParamInfo<std::tuple<OwnDate, StoredDate>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST_F(BackgroundSyncronizerTest, ASentDocumentWhosePartyIsMissingLocallyIsNotSentAgain) {
     const qint64 doc = document(-3);

@@ -182,6 +182,7 @@ void FakeErpServer::serveParties() {
             party.insert(QStringLiteral("fullKey"), fullKey.left(1) + codice);
             party.insert(QStringLiteral("codice"), codice);
         }
+        clientiFornitoriRicevuti.append(party);
         return ok(party);
     });
     serve("POST", "/clientefornitore/update_geo", [](const Request&) { return ok(); });

@@ -73,6 +73,9 @@ public:
     int nextImageId = 1;
     // The code "/clientefornitore/send" gives a new party (a key without code), then the next one.
     int nextClienteFornitoreCode = 90001;
+    // Every party "/clientefornitore/send" received, as it answered it (with the key it gave a new one and
+    // the `flagNew` it was sent with), in order.
+    QJsonArray clientiFornitoriRicevuti;
     int extraDeletions = 0;
     // The records the four upload endpoints stored, in order, each guid once: a record posted again
     // with a guid already stored is acknowledged and takes the place of the one stored.

@@ -111,7 +111,8 @@ void EstrattoContoListItem::redrawAmounts() {
 }
 
 double EstrattoContoListItem::importoShown(const Scadenze& item, bool selectionMode) {
-    return !selectionMode && item.isDDT ? -item.importo : item.residuo;
+    // A settlement row keeps nothing open: it shows what its cash-in or payment put on the item.
+    return !selectionMode && item.isSaldo() ? -item.importo : item.residuo;
 }
 
 void EstrattoContoListItem::toggle(std::optional<bool> force) {

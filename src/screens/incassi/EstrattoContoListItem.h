@@ -33,7 +33,8 @@ public:
     QCheckBox* checkBox() const { return m_checkBox; }
 
     // The amount a row shows for the item (in selection mode, the first of its three): what it still has
-    // open, or for a transport-document settlement outside selection mode, what was settled.
+    // open, or for a row of a cash-in or payment outside selection mode, what that record settled on the
+    // item, as the daily summary signs the record (a cash-in positive, a payment negative).
     static double importoShown(const Scadenze& item, bool selectionMode);
 
     // Ticks or unticks the item; without `force`, the opposite of the present state.

@@ -9,9 +9,9 @@
 #include <optional>
 
 // The detail of one cash-in or payment recorded on the device: the open items it settled, as rows of the
-// account statement, and a button that prints its receipt again on the Bluetooth printer. While it waits
-// to be sent with a reason (this device keeps it back, or the server refused it), the reason shows in red
-// above the rows. It changes nothing.
+// account statement each showing what the record settled on it, and a button that prints its receipt again on
+// the Bluetooth printer. While it waits to be sent with a reason (this device keeps it back, or the server
+// refused it), the reason shows in red above the rows. It changes nothing.
 class SommarioDetails : public BaseFragmentStateList<Scadenze> {
     Q_OBJECT
 public:
