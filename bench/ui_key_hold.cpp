@@ -15,18 +15,15 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-QElapsedTimer& clock() {
-    static QElapsedTimer started = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return started;
+QElapsedTimer sinceStart;
+
+qint64 now() {
+    return sinceStart.elapsed();
 }
 
 // A key from the keyboard, stamped with its moment, to whatever has the focus.
 void typeKey(int key, const QString& text) {
-    const auto stamp = static_cast<ulong>(1'000'000 + clock().elapsed());
+    const auto stamp = static_cast<ulong>(1'000'000 + now());
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, key, Qt::NoModifier, text);
         event.setTimestamp(stamp);
@@ -44,8 +41,8 @@ struct Counter {
         auto* column = new QVBoxLayout(&window);
         column->addWidget(field);
         column->addWidget(button);
-        QObject::connect(button, &QPushButton::clicked, [this] { actedAt = clock().elapsed(); });
-        QObject::connect(field, &QLineEdit::textChanged, [this] { actedAt = clock().elapsed(); });
+        QObject::connect(button, &QPushButton::clicked, [this] { actedAt = now(); });
+        QObject::connect(field, &QLineEdit::textChanged, [this] { actedAt = now(); });
         window.show();
         QApplication::setActiveWindow(&window);
     }
@@ -54,15 +51,15 @@ struct Counter {
     double hold(QWidget* on, int key, const QString& text, int busyFor) {
         on->setFocus();
         // Well apart from the key before, as a person's next key is.
-        const qint64 settled = clock().elapsed() + 400;
-        while (clock().elapsed() < settled)
+        const qint64 settled = now() + 400;
+        while (now() < settled)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         actedAt = -1;
         if (busyFor > 0)
             QTimer::singleShot(0, [busyFor] { QThread::msleep(static_cast<unsigned long>(busyFor)); });
-        const qint64 typed = clock().elapsed();
+        const qint64 typed = now();
         typeKey(key, text);
-        while (actedAt < 0 && clock().elapsed() - typed < 2000)
+        while (actedAt < 0 && now() - typed < 2000)
             QApplication::processEvents(QEventLoop::AllEvents, 1);
         return double(actedAt - typed);
     }
@@ -100,6 +97,7 @@ BENCHMARK(BM_DigitIntoAFieldIdle)->UseManualTime()->Unit(benchmark::kMillisecond
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     GuardedApplication app(argc, argv);
+    sinceStart.start();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
