@@ -152,24 +152,16 @@ protected:
     QCoro::Task<> handleFetch(ListModelEvent event) override {
         QPointer<ListModelBlocBase> self(this);
         try {
-            if (event.offset == -1) {
+            if (event.toEnd) {
+                co_await loadToEnd();
+            } else if (event.offset == -1) {
                 co_await loadFirstPage();
             } else if (m_state.isLoaded() && m_state.hasReachedMax()) {
                 co_return;
             } else if (m_state.kind() == State::Kind::Uninitialized || event.offset == 0) {
                 co_await loadFirstPage();
             } else if (m_state.isLoaded()) {
-                const std::shared_ptr<const T> after = m_lastFetched;
-                auto fetching = fetchRows(event.offset, after);
-                const Items rows = co_await std::move(fetching);
-                if (!self)
-                    co_return;
-                if (!rows.isEmpty()) {
-                    m_pages.appendPage(event.offset, int(rows.size()));
-                    m_sources.append({after, keysOf(rows)});
-                }
-                announce(rows.isEmpty() ? m_state.copyWith(true)
-                                        : State::loaded(m_state.items() + rows, isLastPage(rows)));
+                co_await loadNextPage(event.offset);
             }
         } catch (...) {
             if (self)
@@ -206,6 +198,32 @@ private:
         m_sources.clear();
         ++m_generation;
         ++m_revision;
+    }
+
+    QCoro::Task<> loadNextPage(int offset) {
+        QPointer<ListModelBlocBase> self(this);
+        const std::shared_ptr<const T> after = m_lastFetched;
+        auto fetching = fetchRows(offset, after);
+        const Items rows = co_await std::move(fetching);
+        if (!self)
+            co_return;
+        if (!rows.isEmpty()) {
+            m_pages.appendPage(offset, int(rows.size()));
+            m_sources.append({after, keysOf(rows)});
+        }
+        announce(rows.isEmpty() ? m_state.copyWith(true)
+                                : State::loaded(m_state.items() + rows, isLastPage(rows)));
+    }
+
+    // Page after page of the rows loaded, while the list stays the same one (no restart meanwhile).
+    QCoro::Task<> loadToEnd() {
+        QPointer<ListModelBlocBase> self(this);
+        const int generation = m_generation;
+        while (self && !isClosed() && generation == m_generation && m_state.isLoaded() &&
+               !m_state.hasReachedMax()) {
+            auto loading = loadNextPage(int(m_state.items().size()));
+            co_await std::move(loading);
+        }
     }
 
     QCoro::Task<> loadFirstPage() {

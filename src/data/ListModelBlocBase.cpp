@@ -24,7 +24,7 @@ void ListModelBlocBase::post(const ListModelEvent& event) {
         return;
     }
     const bool reload = event.offset == -1;
-    if (reload && (!event.isSearch || event.throttle)) {
+    if (event.toEnd || (reload && (!event.isSearch || event.throttle))) {
         passFetch(event);
     } else if (!reload && event.throttle && !event.isSearch) {
         if (!m_fetching && passesThrottle())

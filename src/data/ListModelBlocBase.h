@@ -15,10 +15,11 @@
 
 // The row-type independent half of ListModelBloc: the event routes and the one-at-a-time fetch queue.
 //
-// A posted Fetch takes one route: at once (a reload that is not a typed search, or a search asked
-// without debounce); throttled (a next page, dropped while a fetch runs or within 100 ms of the last
-// one that passed); debounced (passes after 800 ms without a newer debounced request). Passed fetches
-// are handled one at a time in arrival order. Reset and ItemInserted are handled as they arrive.
+// A posted Fetch takes one route: at once (a reload that is not a typed search, a search asked without
+// debounce, or the pages up to the end); throttled (a next page, dropped while a fetch runs or within
+// 100 ms of the last one that passed); debounced (passes after 800 ms without a newer debounced
+// request). Passed fetches are handled one at a time in arrival order. Reset and ItemInserted are
+// handled as they arrive.
 // Everything is handled from the event loop, never inside the call that posted it.
 class ListModelBlocBase : public QObject {
     Q_OBJECT

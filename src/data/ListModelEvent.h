@@ -10,6 +10,9 @@ struct ListModelEvent {
     static ListModelEvent fetch(int offset, bool throttle, bool isSearch) {
         return {Kind::Fetch, offset, throttle, isSearch};
     }
+    // The pages after those loaded, one after the other up to the last, each shown as it comes: a person
+    // asked for the last row.
+    static ListModelEvent fetchToEnd() { return {Kind::Fetch, 0, false, false, true}; }
     static ListModelEvent reset() { return {Kind::Reset}; }
     static ListModelEvent itemInserted() { return {Kind::ItemInserted}; }
 
@@ -29,4 +32,5 @@ struct ListModelEvent {
     int offset = -1;
     bool throttle = false;
     bool isSearch = false;
+    bool toEnd = false;
 };

@@ -241,9 +241,10 @@ void PrintDocBT::row(const DocR& row) {
     const int c = m_narrow ? r : m_descriptionWidth;
     const bool longDescription = Params::isCustomMerivost() && c != 0 && d.size() > c;
     if (!m_narrow && !longDescription) {
-        // The description, as wide as the header leaves it, gives up characters to wider figures.
+        // The description gives up what the header's columns leave it no room for, and characters to
+        // wider figures.
         figures.first().prepend(QLatin1Char(' '));
-        add(PrinterBT::rowLn(ReceiptRow().text(first(padded(d, r), c)).figures(figures)));
+        add(PrinterBT::rowLn(ReceiptRow().text(padded(d, c)).figures(figures)));
         if (!lot.isEmpty())
             addLine(padded(lot, r));
         return;

@@ -10,9 +10,20 @@ using Column = ReceiptRow::Column;
 using Columns = QList<Column>;
 using Line = ReceiptRow::Line;
 
-// A text beside figures keeps this many characters of what it shows, all of a shorter one: enough to
-// tell "Imposta" from "Imponibile".
+// A text beside figures keeps this many of the characters it prints, blanks not counted, all of a shorter
+// one: enough to tell "Imposta" from "Imponibile", and "Tot. IVA" from a total.
 constexpr qsizetype readableLength = 5;
+
+qsizetype printedCount(QStringView text) {
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return c != QLatin1Char(' '); });
+}
+
+qsizetype leadingBlanks(const QString& text) {
+    qsizetype count = 0;
+    while (count < text.size() && text[count] == QLatin1Char(' '))
+        ++count;
+    return count;
+}
 
 // What the columns take on the paper, without their commands.
 qsizetype width(const Columns& columns, const PrinterBTDialect& dialect) {
@@ -47,8 +58,10 @@ bool hasFigure(const Columns& columns) {
     return std::any_of(columns.begin(), columns.end(), [](const Column& column) { return column.figure; });
 }
 
-// Whether the text at `at` gives up a character. It keeps a blank between itself and a figure that does
-// not bring one, and, beside figures, the first characters of what it shows.
+// Whether the text at `at` gives up a character. Blanks go before what prints: those after its last
+// character, then those before its first, so that a text indented by blanks is never pushed off the row.
+// It keeps a blank between itself and a figure that does not bring one, and, beside figures, the first
+// characters of what it shows.
 bool giveOne(Columns& columns, qsizetype at, bool besideFigures) {
     QString& content = columns[at].content;
     const bool partsNext = at + 1 < columns.size() && columns[at + 1].figure &&
@@ -62,9 +75,14 @@ bool giveOne(Columns& columns, qsizetype at, bool besideFigures) {
         return true;
     }
     const qsizetype last = content.size() - (partsNext && content.endsWith(QLatin1Char(' ')) ? 2 : 1);
-    if (besideFigures && content[last] != QLatin1Char(' ') &&
-        content.first(last + 1).trimmed().size() <= readableLength)
-        return false;
+    if (content[last] != QLatin1Char(' ')) {
+        if (leadingBlanks(content) > (partsPrevious ? 1 : 0)) {
+            content.remove(0, 1);
+            return true;
+        }
+        if (besideFigures && printedCount(content.first(last + 1)) <= readableLength)
+            return false;
+    }
     content.remove(last, 1);
     return true;
 }

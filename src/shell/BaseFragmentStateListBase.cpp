@@ -224,6 +224,8 @@ LazyListView* BaseFragmentStateListBase::layoutViewFor(LazyListView::Mode mode, 
         m_layoutView->setGridAspect(gridTileAspect());
         connect(m_layoutView, &LazyListView::scrolled, this,
                 [this](const ScrollNotification& notification) { onListScroll(notification); });
+        connect(m_layoutView, &LazyListView::endWanted, this,
+                [this] { m_bloc->post(ListModelEvent::fetchToEnd()); });
         m_layoutView->setCount(count);
         return m_layoutView;
     }

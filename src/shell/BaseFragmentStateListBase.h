@@ -15,8 +15,8 @@ class OVMDrawerFiltersItem;
 class QVBoxLayout;
 
 // The half of the list frame that does not depend on the record type: the app-bar search and actions,
-// the filters drawer, the paging on scroll, the refresh on NeedRefreshEvent and the body that follows
-// the list model's state. BaseFragmentStateList adds the rows of its record type.
+// the filters drawer, the paging on scroll and up to the end on End, the refresh on NeedRefreshEvent
+// and the body that follows the list model's state. BaseFragmentStateList adds the rows of its record type.
 class BaseFragmentStateListBase : public BaseAppBarFragment {
     Q_OBJECT
 public:

@@ -76,10 +76,9 @@ void LazyListView::setCount(int count) {
         relayout();
         return;
     }
-    if (count < m_count) {
-        reset(count);
-        return;
-    }
+    // Fewer cells (the loader after the last row goes once no row follows) keep the place of the others.
+    if (count < m_count)
+        invalidateFrom(count);
     m_count = count;
     m_heights.resize(count, -1);
     m_topsDirty = true;
@@ -102,6 +101,7 @@ void LazyListView::invalidateFrom(int index) {
 
 void LazyListView::reset(int count) {
     m_current = -1;
+    m_followingEnd = false;
     dropAll();
     m_count = count;
     m_heights = QVector<int>(count, -1);
@@ -342,6 +342,9 @@ void LazyListView::scrollContentsBy(int, int) {
 }
 
 bool LazyListView::viewportEvent(QEvent* event) {
+    // The person moves the list elsewhere: it no longer follows the rows coming to the end.
+    if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress)
+        m_followingEnd = false;
     if (m_mode == Mode::Pages && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const int steps = wheel->angleDelta().y() > 0 ? -1 : 1;
@@ -353,7 +356,25 @@ bool LazyListView::viewportEvent(QEvent* event) {
 
 void LazyListView::setTrailingCells(int cells) {
     m_trailing = std::max(0, cells);
+    if (m_followingEnd)
+        followEnd();
     placeFocusFrame();
+}
+
+void LazyListView::goToEnd() {
+    m_followingEnd = m_trailing > 0;
+    followEnd();
+    if (m_followingEnd)
+        Q_EMIT endWanted();
+}
+
+void LazyListView::followEnd() {
+    if (rowCount() > 0) {
+        setCurrent(rowCount() - 1);
+        ensureVisible(m_current);
+    }
+    if (m_trailing == 0)
+        m_followingEnd = false;
 }
 
 void LazyListView::focusRow(int index) {
@@ -409,12 +430,15 @@ int LazyListView::rowForKey(int key) const {
 }
 
 void LazyListView::keyPressEvent(QKeyEvent* event) {
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (command) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Ctrl+Home and Ctrl+End go to the first and last row, as Home and End do.
+    const bool toAnEnd = (key == Qt::Key_Home || key == Qt::Key_End) && modifiers == Qt::ControlModifier;
+    const bool command = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (command && !toAnEnd) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
         // Only the list's own: a control inside a row (its menu button) passes these on.
         if (hasFocus() && m_current >= 0 && m_current < rowCount())
@@ -431,7 +455,10 @@ void LazyListView::keyPressEvent(QKeyEvent* event) {
     // A key passed on by a control inside a row moves the list, which takes the keyboard to show where.
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
-    if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+    m_followingEnd = false;
+    if (key == Qt::Key_End) {
+        goToEnd();
+    } else if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
         // The view moves by a screen, and the row with it, keeping its place on the screen; with no row
         // current yet, from the first row in view.
         if (m_current < 0)
@@ -443,10 +470,11 @@ void LazyListView::keyPressEvent(QKeyEvent* event) {
         const int to = rowAtPixel(scrollPixels() + std::max<qint64>(0, middle));
         // At either end the view cannot move: the row still does.
         setCurrent(to != m_current ? to : row);
+        ensureVisible(m_current);
     } else {
         setCurrent(row);
+        ensureVisible(m_current);
     }
-    ensureVisible(m_current);
     event->accept();
 }
 

@@ -19,8 +19,10 @@ class QLabel;
 // height, scrolled a page at a time).
 //
 // The keyboard moves a current row, framed while the list holds the focus, as on any desktop list: the
-// arrows by one (in a grid, up and down by a line of cells), Home and End to the first and last row,
-// PageUp and PageDown by a screen; Return, Enter and Space tap the current row's surface (its InkWell).
+// arrows by one (in a grid, up and down by a line of cells), Home and End (with Ctrl too) to the first
+// and last row, PageUp and PageDown by a screen; Return, Enter and Space tap the current row's surface
+// (its InkWell). While more rows may come (trailing cells), End asks for them and the current row follows
+// the last row as they come, until another key, a click or the wheel moves the list.
 class LazyListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -51,7 +53,8 @@ public:
     int columns() const;
 
     int count() const { return m_count; }
-    // More cells after those there were (the built ones are kept).
+    // More cells after those there were, or fewer at the end; the built ones that remain are kept in
+    // their place.
     void setCount(int count);
     // The cells from `index` on are built again (the last one may have changed its kind).
     void invalidateFrom(int index);
@@ -64,7 +67,8 @@ public:
     // A line of a cell that shows only with a text: the cell is measured again when the line changes.
     static void showCellLine(QLabel* line, const QString& text);
 
-    // Cells at the end that are no rows (a loader of more): the keyboard stops before them.
+    // Cells at the end that are no rows (a loader of more): the keyboard stops before them, and End asks
+    // for the rows they stand for.
     void setTrailingCells(int cells);
     // Makes the row current, in view, and gives the list the keyboard.
     void focusRow(int index);
@@ -79,6 +83,8 @@ public:
 
 Q_SIGNALS:
     void scrolled(const ScrollNotification& notification);
+    // End was pressed while more rows may come: they are wanted up to the last.
+    void endWanted();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -95,6 +101,9 @@ private:
     // The first row whose line begins at or below the pixel (clamped to the rows).
     int rowAtPixel(qint64 pixels) const;
     void setCurrent(int index);
+    // Moves to the last row; while more may come, asks for them and keeps following the last one.
+    void goToEnd();
+    void followEnd();
     void ensureVisible(int index);
     void activate(int index);
     QRect cellRect(int index) const;
@@ -133,5 +142,7 @@ private:
     QTimer m_idle;
     int m_trailing = 0;
     int m_current = -1;
+    // End was pressed and the rows after the loaded ones are still coming.
+    bool m_followingEnd = false;
     QWidget* m_focusFrame;
 };

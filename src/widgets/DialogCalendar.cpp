@@ -3,8 +3,10 @@
 #include "widgets/AppColors.h"
 
 #include <QChildEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
+#include <QTableView>
 
 namespace {
 const QColor dayText = QColor::fromRgba(0xDE000000);    // black at 87 %
@@ -53,8 +55,47 @@ bool DialogCalendar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ChildAdded) {
         // Qt writes the date with its part being typed in <b>: marks of its own, never a user's text,
         // so the label renders them instead of showing them as plain text.
-        if (auto* label = qobject_cast<QLabel*>(static_cast<QChildEvent*>(event)->child()))
+        if (auto* label = qobject_cast<QLabel*>(static_cast<QChildEvent*>(event)->child())) {
             label->setTextFormat(Qt::RichText);
+            adoptTypedDatePopUp(qobject_cast<QWidget*>(watched));
+        }
     }
+    // Qt centres the pop-up over the calendar, where the chosen day usually is, at every digit.
+    if (watched == m_typedDate &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeTypedDatePopUp();
     return QCalendarWidget::eventFilter(watched, event);
+}
+
+void DialogCalendar::adoptTypedDatePopUp(QWidget* popUp) {
+    if (!popUp || popUp->parentWidget() != this || m_typedDate == popUp)
+        return;
+    m_typedDate = popUp;
+    // Its own rules win over the dialog card's, which make backgrounds transparent.
+    popUp->setObjectName(QStringLiteral("typedDatePopUp"));
+    popUp->setStyleSheet(QStringLiteral("#typedDatePopUp { background: white; border: 1px solid %1;"
+                                        " border-radius: 4px; }"
+                                        "#typedDatePopUp QLabel { background: white; color: %2; }")
+                             .arg(AppColors::accent.name(), dayText.name(QColor::HexArgb)));
+}
+
+void DialogCalendar::placeTypedDatePopUp() {
+    const QSize size = m_typedDate->size();
+    const QRect day = chosenDayRect();
+    // Over the bottom of the calendar, or over its top when the chosen day lies in its lower half.
+    const bool dayBelow = !day.isEmpty() && day.center().y() > height() / 2;
+    const QRect place(QPoint((width() - size.width()) / 2, dayBelow ? 0 : height() - size.height()), size);
+    if (m_typedDate->geometry() != place)
+        m_typedDate->setGeometry(place);
+}
+
+QRect DialogCalendar::chosenDayRect() const {
+    const auto* days = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!days || !days->selectionModel())
+        return {};
+    const QModelIndexList chosen = days->selectionModel()->selectedIndexes();
+    if (chosen.isEmpty())
+        return {};
+    const QRect cell = days->visualRect(chosen.constFirst());
+    return {days->viewport()->mapTo(this, cell.topLeft()), cell.size()};
 }

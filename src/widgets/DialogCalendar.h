@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QCalendarWidget>
+#include <QPointer>
 
 // The month calendar of the date dialogs, in Italian with Monday first, drawn readable on the dialog's
 // white card: the month and year on the accent bar, the selectable days dark on white, the days
-// outside the allowed range in grey. Digits typed on it show the date being typed in a pop-up, its part
-// being typed in bold.
+// outside the allowed range in grey. Digits typed on it show the date being typed in an opaque pop-up, its
+// part being typed in bold, over the top or the bottom of the calendar, wherever the chosen day is not.
 class DialogCalendar : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -15,4 +16,12 @@ protected:
     void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
     void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void adoptTypedDatePopUp(QWidget* popUp);
+    void placeTypedDatePopUp();
+    // The chosen day's cell, in the calendar's coordinates; empty when no day is shown chosen.
+    QRect chosenDayRect() const;
+
+    QPointer<QWidget> m_typedDate;
 };

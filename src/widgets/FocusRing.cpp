@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTextEdit>
 
 namespace {
@@ -32,6 +33,14 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 4, 4);
     }
 };
+
+// Every scroll area the control lies in scrolls it into view, the innermost first: a page scrolled to its
+// end shows the field at its top that Tab came round to.
+void scrollIntoView(QWidget* control) {
+    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up))
+            area->ensureWidgetVisible(control);
+}
 } // namespace
 
 void FocusRing::install(QCoreApplication& application) {
@@ -51,8 +60,10 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
-            !marksItsOwnFocus(widget))
+        if (!widget || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+            break;
+        scrollIntoView(widget);
+        if (!marksItsOwnFocus(widget))
             showOn(widget);
         break;
     }

@@ -6,10 +6,10 @@
 class QCoreApplication;
 class QWidget;
 
-// Shows which control holds the keyboard focus once a person moved there with Tab or Shift+Tab: a ring
-// in the accent colour drawn over the control's edge, which moves, resizes and goes with it. Controls
-// that mark their focus themselves keep their own mark: a text field its caret, a list its framed row,
-// a cell its tint (InkWell).
+// Shows which control holds the keyboard focus once a person moved there with Tab or Shift+Tab: the
+// scroll areas it lies in scroll it into view, and a ring in the accent colour is drawn over the
+// control's edge, which moves, resizes and goes with it. Controls that mark their focus themselves keep
+// their own mark: a text field its caret, a list its framed row, a cell its tint (InkWell).
 class FocusRing : public QObject {
     Q_OBJECT
 public:

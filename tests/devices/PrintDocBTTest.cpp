@@ -273,3 +273,17 @@ TEST_F(DocumentReceipt, ALotTextStandsBesideTheNumbersOnlyWhereItFits) {
     company.db().execute("UPDATE Articoli SET lottoTipo = 'S' WHERE codice = '00003'");
     EXPECT_TRUE(printed(id, false).contains("{1B}a0 * Matr.: L123    1,5    4,000          6,00  10\n"));
 }
+
+// Blanks before a row's description go before its characters, in the wide layout as in the narrow one.
+TEST_F(DocumentReceipt, ADescriptionsLeadingBlanksNeverPushItsTextOffTheRow) {
+    loadLayout({48, 64, false, ""});
+    const qint64 id = fattura();
+    company.db().execute("UPDATE DocR SET descrizione = ? WHERE descrizione = 'Vite M6'",
+                         {QString(40, ' ') + "Vite M6"});
+
+    const QString job = printed(id, false);
+
+    EXPECT_TRUE(
+        job.contains("{1B}a0" + QString(17, ' ') + "Vite M6     10 PZ    1,500     10%    13,50  22\n"))
+        << job.toStdString();
+}

@@ -200,6 +200,44 @@ TEST_F(PrinterDialects, ALabelStaysReadableBesideItsAmountOrTakesALineAboveIt) {
     }
 }
 
+// A label keeps five of the characters it prints beside its amount, the blanks among them not counted:
+// "Tot. I", never "Tot."; rather than fewer it takes a line of its own.
+TEST_F(PrinterDialects, ALabelKeepsFivePrintedCharactersBlanksNotCountedOrTakesALineOfItsOwn) {
+    const struct {
+        int columns;
+        QString label;
+        QString amount;
+        QStringList lines;
+    } cases[] = {
+        {16, "Tot. IVA", "12.345,67", {"Tot. I 12.345,67"}},
+        {16, "Tot. IVA", "123.456,78", {"Tot. IVA        ", "      123.456,78"}},
+        {16, "IVA   22%", "123,45", {"IVA   22% 123,45"}},
+        {16, "IVA   22%", "1.234,56", {"IVA   22%       ", "        1.234,56"}},
+        {16, "IVA   22%", "123.456,78", {"IVA   22%       ", "      123.456,78"}},
+        {32, "Tot. IVA", "-1.234.567.890.123.456,78", {"Tot. I -1.234.567.890.123.456,78"}},
+        {32,
+         "Tot. IVA",
+         "-12.345.678.901.234.567,89",
+         {"Tot. IVA                        ", "      -12.345.678.901.234.567,89"}},
+        {32, "IVA   22%", "-123.456.789.012.345,67", {"IVA   22 -123.456.789.012.345,67"}},
+        {32,
+         "IVA   22%",
+         "1.234.567.890.123.456,78",
+         {"IVA   22%                       ", "        1.234.567.890.123.456,78"}},
+    };
+    for (const bool cpcl : {false, true}) {
+        for (const auto& c : cases) {
+            loadParams({{"printESCPOS_FontA", c.columns}, {"printESCPOS_FontB", c.columns}}, cpcl);
+            PrinterBT::fontA();
+            const QString expected =
+                cpcl ? mag11 + c.lines.join("\r\n") + "\r\n" + mag00 : alignLeft + c.lines.join('\n') + '\n';
+            EXPECT_EQ(visible(PrinterBT::importoLn(c.amount, c.label)).toStdString(),
+                      visible(expected).toStdString())
+                << dialectName(cpcl) << ", " << c.columns << " columns";
+        }
+    }
+}
+
 TEST_F(PrinterDialects, SubtitleOfPlovexKeepsThePlainMode) {
     QSettings(AppPaths::preferencesFile(), QSettings::IniFormat)
         .setValue("deployment/customerCodesPlovex", "100000");

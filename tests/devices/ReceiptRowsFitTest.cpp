@@ -110,6 +110,25 @@ TEST_F(ReceiptRowsFit, TheTextOfARowGivesUpItsLastCharactersAndTheFiguresNone) {
     }
 }
 
+// Blanks before a description go before its characters: forty of them and a word still print the word.
+TEST_F(ReceiptRowsFit, ADescriptionsLeadingBlanksNeverPushItsTextOffTheRow) {
+    const QString description = QString(40, QLatin1Char(' ')) + QStringLiteral("Viti");
+    const std::pair<int, QString> cases[] = {
+        {32, "                 Viti          5"},
+        {16, " Viti          5"},
+    };
+    for (const bool cpcl : {false, true}) {
+        for (const auto& [width, line] : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 characters").arg(dialectName(cpcl)).arg(width).toStdString());
+            loadWidth(width, cpcl);
+            const QStringList lines =
+                ReceiptPaper(PrintInventario::layoutBT({articolo("A1", description, 5)}), cpcl, width, width)
+                    .lines();
+            EXPECT_TRUE(lines.contains(line)) << lines.join('\n').toStdString();
+        }
+    }
+}
+
 namespace {
 // Record texts and figures drawn at random, the same ones at every run.
 class RandomRecords {

@@ -473,9 +473,9 @@ TEST_F(ArticoliFragmentTest, ABrandPickedInTheDrawerListsThatBrandsGoodsAndShows
     closeCatalogue(catalogue);
 }
 
-// End goes to the last article loaded, the next page coming as it nears; the row is framed, whole in view,
-// however much taller than estimated the rows before it are.
-TEST_F(ArticoliFragmentTest, EndAndHomeGoToTheLastArticleLoadedAndTheFirstAndShowThem) {
+// End goes to the last article, the pages after those loaded coming for it; the row is framed, whole in
+// view, however much taller than estimated the rows before it are.
+TEST_F(ArticoliFragmentTest, EndAndHomeGoToTheLastArticleAndTheFirstAndShowThem) {
     // Pre-orders give each row its menu button.
     loadParamsWithRights({{"articoli_preordini", true}});
     addScrews(10, 130);
@@ -489,13 +489,11 @@ TEST_F(ArticoliFragmentTest, EndAndHomeGoToTheLastArticleLoadedAndTheFirstAndSho
     };
     EXPECT_EQ(framed(), QStringLiteral("Matita rossa"));
 
+    // Matita rossa, Penna blu, then the screws from 010 to 129.
     UserDriver::press(Qt::Key_End);
-    // Matita rossa, Penna blu, then the screws from 010: the fiftieth is 057.
-    EXPECT_EQ(framed(), QStringLiteral("Vite 057"));
-    EXPECT_TRUE(
-        processEventsUntil([&] { return catalogue->activePage()->modelsBloc().itemsCount() == 100; }));
-    processEventsFor(100ms);
-    EXPECT_EQ(framed(), QStringLiteral("Vite 057")) << "the next page moved the row out of view";
+    EXPECT_TRUE(processEventsUntil([&] { return framed() == QStringLiteral("Vite 129"); }))
+        << framed().toStdString();
+    EXPECT_EQ(catalogue->activePage()->modelsBloc().itemsCount(), 122);
     UserDriver::press(Qt::Key_Home);
     EXPECT_EQ(framed(), QStringLiteral("Matita rossa"));
     EXPECT_EQ(list->scrollPixels(), 0);
@@ -506,7 +504,7 @@ TEST_F(ArticoliFragmentTest, EndAndHomeGoToTheLastArticleLoadedAndTheFirstAndSho
     options->setFocus(Qt::TabFocusReason);
     UserDriver::press(Qt::Key_End);
     EXPECT_TRUE(list->hasFocus());
-    EXPECT_EQ(framed(), QStringLiteral("Vite 107")) << "the hundredth article loaded";
+    EXPECT_EQ(framed(), QStringLiteral("Vite 129"));
 }
 
 // The catalogue as it opens takes the list keys at once, the row they move framed, and its scanner still

@@ -24,6 +24,8 @@
 #include <QGeoCoordinate>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -382,6 +384,53 @@ TEST_F(ClientiFornitoriDetailsTest, TabGoesRoundTheNewCustomersFormOnlyEachStopS
     EXPECT_EQ(screen->currentIndex(), 0);
     EXPECT_EQ(screen->pageTypes(), QList<PartyPages>{PartyPages::scheda});
     EXPECT_TRUE(server.requestsAt(QStringLiteral("/clientefornitore/schedacontabile")).empty());
+}
+
+// Each stop that Tab or Shift+Tab reaches in the new customer's long form is shown: from the app bar's
+// buttons back into the form, scrolled to its end, the first field comes into view, and the last one
+// going the other way.
+TEST_F(ClientiFornitoriDetailsTest, EachTabStopOfAScrolledFormIsShownInsideItsView) {
+    FocusRing::install(*qApp);
+    openParams({{"showSaldiCF", "X"}}, {{"clienti", 2}, {"documenti", true}});
+    auto created = std::make_shared<ClientiFornitori>(waitForTask(ClientiFornitori::createNew("C")));
+    ClientiFornitoriDetails* screen = open(created);
+    ASSERT_NE(screen, nullptr);
+    QApplication::setActiveWindow(&window);
+    processEventsFor(300ms); // the bar slid away
+    const auto scrollAreaOf = [](QWidget* widget) -> QScrollArea* {
+        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up))
+                return area;
+        return nullptr;
+    };
+
+    for (const auto modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        SCOPED_TRACE(modifiers == Qt::NoModifier ? "Tab" : "Shift+Tab");
+        int inForm = 0;
+        bool scrolled = false;
+        QWidget* first = nullptr;
+        for (int press = 0; press < 80; ++press) {
+            UserDriver::press(Qt::Key_Tab, modifiers, 60ms);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            if (now == first)
+                break;
+            if (!first)
+                first = now;
+            QScrollArea* area = scrollAreaOf(now);
+            if (!area)
+                continue;
+            ++inForm;
+            scrolled = scrolled || area->verticalScrollBar()->value() > 0;
+            const QRect shown(now->mapTo(area->viewport(), QPoint()), now->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(shown))
+                << now->objectName().toStdString() << " at " << shown.y() << " of a view "
+                << area->viewport()->height() << " high";
+        }
+        EXPECT_GE(inForm, 5);
+        EXPECT_TRUE(scrolled) << "a form longer than its view";
+    }
 }
 
 // Once stored, the new customer has its pages, for the code the server gave it.

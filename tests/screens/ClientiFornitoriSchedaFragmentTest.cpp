@@ -14,15 +14,18 @@
 #include "support/FakeCloud.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/ChoiceDialog.h"
 #include "widgets/DialogTextField.h"
 #include "widgets/FieldDialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -451,4 +454,96 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, SidewaysDragsTurnTheAddressPagesButNo
     DialogDriver::clickButton(dialog, QStringLiteral("ANNULLA"));
     processEventsFor(300ms);
     EXPECT_EQ(screen->clienteFornitore()->indirizzo, QStringLiteral("Via Vecchia 1"));
+}
+
+namespace {
+// Presses Tab until the widget has the keyboard; false when Tab went round without reaching it.
+bool tabTo(const std::function<bool(const QWidget*)>& reached) {
+    for (int press = 0; press < 80; ++press) {
+        if (QApplication::focusWidget() && reached(QApplication::focusWidget()))
+            return true;
+        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+    }
+    return false;
+}
+} // namespace
+
+// A person edits the address with the keyboard alone, from the card's cell to the stored party: Return or
+// the keypad's Enter moves on from the street and presses OK on the town; Down and Up go through the town
+// suggestions, Up from the first back to the text as typed, and Return picks the town marked.
+TEST_F(ClientiFornitoriSchedaFragmentTest, TheAddressIsTypedAndStoredWithTheKeyboardAlone) {
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers streetDone;
+        QList<Qt::Key> inSuggestions;
+        QString comune, provincia, cap;
+    } cases[] = {
+        {"Down to the first town, Return picks it",
+         Qt::NoModifier,
+         {Qt::Key_Down, Qt::Key_Return},
+         "MILANO",
+         "MI",
+         "20100"},
+        {"the second town",
+         Qt::KeypadModifier,
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+         "MILAZZO",
+         "ME",
+         "98057"},
+        {"back up to the text typed", Qt::KeypadModifier, {Qt::Key_Down, Qt::Key_Up}, "Mila", "BO", "40100"},
+    };
+    company.insert("Comuni", {{"fullKey", QStringLiteral("MILANO").leftJustified(30) + "MI"},
+                              {"comune", "MILANO"},
+                              {"cap", "20100"}});
+    company.insert("Comuni", {{"fullKey", QStringLiteral("MILAZZO").leftJustified(30) + "ME"},
+                              {"comune", "MILAZZO"},
+                              {"cap", "98057"}});
+    openParams();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        company.db().execute("DELETE FROM ClientiFornitori");
+        party("C00001", "Rossi Mario",
+              {{"listino", "1"},
+               {"pagamento", "RB"},
+               {"indirizzo", "Via Vecchia 1"},
+               {"comune", "Bologna"},
+               {"provincia", "BO"},
+               {"cap", "40100"}});
+        ClientiFornitoriDetails* screen = openStored("C00001", true);
+        ASSERT_NE(screen, nullptr);
+        QApplication::setActiveWindow(&window);
+        QWidget* addressCell = cell("Indirizzo");
+        ASSERT_TRUE(tabTo([addressCell](const QWidget* focused) { return focused == addressCell; }));
+        UserDriver::press(Qt::Key_Return);
+        DialogEditIndirizzo* dialog = nullptr;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (dialog = DialogDriver::visible<DialogEditIndirizzo>()) != nullptr; }));
+        ASSERT_TRUE(processEventsUntil([&] { return dialog->indirizzoField()->hasFocus(); }));
+
+        UserDriver::type(QStringLiteral("Via Nuova 2"));
+        UserDriver::press(Qt::Key_Enter, c.streetDone);
+        UserDriver::type(QStringLiteral("Mila"));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return dialog->suggestions()->isVisible() && dialog->suggestions()->count() == 2 &&
+                   dialog->suggestions()->item(0)->text() == QStringLiteral("MILANO (MI)");
+        }));
+        for (const Qt::Key key : c.inSuggestions)
+            UserDriver::press(key);
+        if (c.inSuggestions.last() == Qt::Key_Return)
+            EXPECT_FALSE(dialog->suggestions()->isVisible());
+        EXPECT_EQ(DialogDriver::visible<DialogEditIndirizzo>(), dialog) << "still open until OK";
+        UserDriver::press(Qt::Key_Return);
+        ASSERT_TRUE(
+            processEventsUntil([] { return DialogDriver::visible<DialogEditIndirizzo>() == nullptr; }));
+
+        ASSERT_TRUE(tabTo([](const QWidget* focused) { return focused->objectName() == "confermaAction"; }));
+        UserDriver::press(Qt::Key_Space);
+        ASSERT_TRUE(processEventsUntil([&] { return !screen->editing(); }));
+        const QVariantMap stored = company.rows("ClientiFornitori").constFirst();
+        EXPECT_EQ(stored.value("indirizzo").toString(), QStringLiteral("Via Nuova 2"));
+        EXPECT_EQ(stored.value("comune").toString(), c.comune);
+        EXPECT_EQ(stored.value("provincia").toString(), c.provincia);
+        EXPECT_EQ(stored.value("cap").toString(), c.cap);
+        back();
+    }
 }

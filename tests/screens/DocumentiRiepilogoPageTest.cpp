@@ -14,6 +14,7 @@
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/Screenshot.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DialogTextField.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 
@@ -507,4 +509,46 @@ TEST_F(DocumentiRiepilogoPageTest, TheCalendarsPopUpShowsTheTypedDateWithoutMark
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^18/\\d\\d/\\d\\d$")).match(shown).hasMatch())
         << shown.toStdString();
     EXPECT_TRUE(popUp->text().contains(QStringLiteral("<b>"))) << "the part being typed is emphasised";
+}
+
+// The pop-up of a typed date covers the calendar's top or bottom, never the chosen day, whichever half of
+// the month it lies in.
+TEST_F(DocumentiRiepilogoPageTest, TheTypedDatesPopUpLeavesTheChosenDayInView) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
+    for (const QDate today : {QDate(2024, 3, 15), QDate(2024, 3, 5), QDate(2024, 3, 29)}) {
+        SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
+        const DocT doc = docWithRow();
+        company.db().execute("UPDATE DocT SET dataDoc = ? WHERE id = ?",
+                             {today.toString(Qt::ISODate) + " 10:30:00", doc.id});
+        riepilogo(reread(doc.id));
+        auto* data = tapFor<DocumentiDataDialog>(cell("Data"));
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(
+            processEventsUntil([&] { return data->calendar()->isAncestorOf(QApplication::focusWidget()); }));
+        ASSERT_EQ(data->calendar()->selectedDate(), today);
+        UserDriver::type(QStringLiteral("1"));
+        static const QRegularExpression typedDate(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
+        QWidget* popUp = nullptr;
+        processEventsUntil([&] {
+            for (QLabel* label : data->calendar()->findChildren<QLabel*>())
+                if (label->isVisible() && typedDate.match(readOn(label)).hasMatch())
+                    popUp = label->parentWidget();
+            return popUp != nullptr;
+        });
+        ASSERT_NE(popUp, nullptr) << "no pop-up of the typed date";
+        processEventsFor(50ms);
+        auto* days = data->calendar()->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(days, nullptr);
+        const QModelIndexList chosen = days->selectionModel()->selectedIndexes();
+        ASSERT_EQ(chosen.size(), 1);
+        const QRect day = days->visualRect(chosen.constFirst());
+        const QRect shown(days->viewport()->mapTo(data->calendar(), day.topLeft()), day.size());
+        EXPECT_FALSE(popUp->geometry().intersects(shown))
+            << "pop-up " << popUp->geometry().y() << "-" << popUp->geometry().bottom() << ", day "
+            << shown.y() << "-" << shown.bottom();
+        saveScreenshot(&window, QStringLiteral("data-typed-") + today.toString(Qt::ISODate));
+        DialogDriver::clickButton(data, QStringLiteral("ANNULLA"));
+        processEventsUntil([] { return DialogDriver::visible<DocumentiDataDialog>() == nullptr; });
+        closeDetail();
+    }
 }

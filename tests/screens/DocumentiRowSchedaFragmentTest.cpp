@@ -7,12 +7,14 @@
 #include "screens/articoli/ArticoliDetailUCA.h"
 #include "screens/documenti/DocumentiEditRowPagesDialog.h"
 #include "support/TestEnvironment.h"
+#include "widgets/DialogTextField.h"
 #include "widgets/FieldDialog.h"
 #include "widgets/NumberDialog.h"
 #include "widgets/SlantRibbonWidget.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -320,4 +322,26 @@ TEST_F(DocumentiRowSchedaFragmentTest, SerialNumbers) {
     back();
     open(vendita(), seriale);
     EXPECT_EQ(value("Seriale / Matricola"), "<missing>") << "without a document that manages batches";
+}
+
+// A figure is offered for editing as the row shows it, with the decimal comma: "20,24" for € 20,240, and
+// so is a discount.
+TEST_F(DocumentiRowSchedaFragmentTest, TheFiguresOfferedForEditingReadAsTheRowShowsThem) {
+    loadRowParams({}, {{"canEditPrezzi", -1}, {"canEditSconti", -1}});
+    DocR offered = row(20.24, 2);
+    offered.sconto1 = 12.5;
+    offered.recalc();
+    openScheda(offered);
+    ASSERT_EQ(value("Prezzo"), "€ 20,240");
+    const std::pair<QString, QString> cases[] = {{"Prezzo", "20,24"}, {"Sc.1", "12,5"}};
+    for (const auto& [title, text] : cases) {
+        SCOPED_TRACE(title.toStdString());
+        ASSERT_TRUE(InfoCells::tap(scheda(), title));
+        FieldDialog* asked = nullptr;
+        ASSERT_TRUE(
+            processEventsUntil([&] { return (asked = DialogDriver::visible<FieldDialog>()) != nullptr; }));
+        EXPECT_EQ(asked->field()->lineEdit()->text(), text);
+        DialogDriver::clickButton(asked, "ANNULLA");
+        processEventsUntil([] { return DialogDriver::visible<FieldDialog>() == nullptr; });
+    }
 }

@@ -21,6 +21,7 @@
 #include "widgets/AlertDialog.h"
 #include "widgets/ColorDot.h"
 #include "widgets/DeleteSlidable.h"
+#include "widgets/ShrinkToFitLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,7 +72,7 @@ TEST_F(VerificheDocFragmentTest, ListsTheChosenStatesWithDotsReferencesAndTimes)
     EXPECT_EQ(text(v1, "tipoDocDescr"), QStringLiteral("Documento di trasporto"));
     EXPECT_EQ(text(v1, "documento"), QStringLiteral("n° 12 del 15/03/2024"));
     EXPECT_EQ(text(v1, "ragSociale"), QStringLiteral("Rossi Srl"));
-    EXPECT_EQ(text(v1, "createdAt"), QStringLiteral("2 ore fa"));
+    EXPECT_EQ(v1->findChild<ShrinkToFitLabel*>("createdAt")->text(), QStringLiteral("2 ore fa"));
     EXPECT_TRUE(v1->findChild<QLabel*>("noteIcon")->isVisible());
     EXPECT_EQ(dot("V1"), QColor::fromRgba(0xFFFFEB3B));
 
@@ -83,7 +84,7 @@ TEST_F(VerificheDocFragmentTest, ListsTheChosenStatesWithDotsReferencesAndTimes)
     EXPECT_EQ(dot("V2"), QColor::fromRgba(0xFFFF9800));
     // Linked to a local document: purple whatever the state.
     EXPECT_EQ(dot("V3"), QColor::fromRgba(0xFF9C27B0));
-    EXPECT_FALSE(listRow("V2")->findChild<QLabel*>("createdAt")->isVisible());
+    EXPECT_FALSE(listRow("V2")->findChild<QWidget*>("createdAt")->isVisible());
     EXPECT_FALSE(listRow("V2")->findChild<QLabel*>("noteIcon")->isVisible());
 
     company.db().execute("UPDATE VerificheDoc SET ragSociale = 'Verdi Snc', stato = 'R' WHERE guid = 'V2'");

@@ -1,16 +1,21 @@
 #include "screens/verifiche/VerificheDocTakeFragment.h"
 
 #include "VerificheListFixture.h"
+#include "core/Clock.h"
 #include "screens/verifiche/VerificheDocFragment.h"
 #include "screens/verifiche/VerificheDocListItem.h"
 #include "shell/AppBarProvider.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/SelectPage.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/Screenshot.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
+#include "widgets/ShrinkToFitLabel.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 
@@ -156,4 +161,60 @@ TEST_F(VerificheDocTakeFragmentTest, TheSheetHasABackButtonThatLeavesWithNothing
     EXPECT_TRUE(processEventsUntil([] { return sheet() == nullptr; }));
     EXPECT_EQ(stored(), 0);
     EXPECT_TRUE(server.requestsAt("/verifichedoc/take").empty());
+}
+
+namespace {
+// The lines a text is drawn on in the widget: word-wrapped to its width in the font it is drawn with.
+QStringList drawnLines(const QWidget* widget) {
+    if (const auto* fitted = qobject_cast<const ShrinkToFitLabel*>(widget))
+        return fitted->shownText().split(QLatin1Char('\n'));
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (!label)
+        return {};
+    const QFontMetricsF metrics(label->font());
+    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, label->width(), 1e6),
+                                                Qt::TextWordWrap | Qt::AlignCenter, label->text());
+    const int lines = qRound(wrapped.height() / metrics.lineSpacing());
+    return QStringList(lines, label->text());
+}
+} // namespace
+
+// In a window 400 wide the creation time of each offered verification fits its box on two lines at
+// most, whole: "un giorno fa" does not wrap a word to a line.
+TEST_F(VerificheDocTakeFragmentTest, RelativeTimesFitTheirBoxWhole) {
+    const QDateTime now(QDate(2024, 3, 20), QTime(12, 0));
+    Clock::setNowForTests(now);
+    const std::pair<QString, QDateTime> created[] = {
+        {"un momento fa", now.addSecs(-10)}, {"23 minuti fa", now.addSecs(-23 * 60)},
+        {"un giorno fa", now.addDays(-1)},   {"11 giorni fa", now.addDays(-11)},
+        {"un'ora fa", now.addSecs(-3600)},   {"11 mesi fa", now.addDays(-335)},
+    };
+    QStringList guids;
+    for (const auto& [text, moment] : created) {
+        const QString guid = QStringLiteral("G%1").arg(guids.size() + 1);
+        offer(guid);
+        QJsonObject entry = server.verifiche.value(guid);
+        QJsonObject header = entry.value("verifica").toObject();
+        header.insert("createdAt", moment.toUTC().toString(Qt::ISODateWithMs));
+        entry.insert("verifica", header);
+        server.verifiche.insert(guid, entry);
+        guids << guid;
+    }
+    showList(400);
+    openSheet();
+    for (int i = 0; i < guids.size(); ++i) {
+        const QString& text = created[i].first;
+        SCOPED_TRACE(text.toStdString());
+        VerificheDocListItem* row = listRow(guids.at(i), sheet());
+        ASSERT_NE(row, nullptr);
+        QWidget* time = row->findChild<QWidget*>(QStringLiteral("createdAt"));
+        ASSERT_NE(time, nullptr);
+        const QStringList lines = drawnLines(time);
+        EXPECT_LE(lines.size(), 2) << lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.join(QLatin1Char(' ')), text);
+        const QRect box(time->mapTo(row, QPoint()), time->size());
+        EXPECT_TRUE(row->rect().contains(box));
+    }
+    saveScreenshot(sheet()->window(), QStringLiteral("verifiche-prelevabili-400"));
+    Clock::setNowForTests(std::nullopt);
 }

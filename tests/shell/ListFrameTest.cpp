@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -308,12 +309,10 @@ TEST(ListFrameTest, TheKeysMoveTheCurrentRowByOneAScreenAndToTheEnds) {
     EXPECT_EQ(currentRow(list), 1);
     EXPECT_EQ(view->scrollPixels(), 0);
 
-    // End: the last row loaded, not the loader below it, and the next page comes as it nears.
+    // End: the last row of the list, whose pages come for it, not the loader below it.
     UserDriver::press(Qt::Key_End);
-    EXPECT_EQ(currentRow(list), 49);
-    ASSERT_TRUE(list.waitLoaded(100));
-    UserDriver::press(Qt::Key_End);
-    EXPECT_EQ(currentRow(list), 99);
+    ASSERT_TRUE(processEventsUntil([&] { return currentRow(list) == 119; }));
+    EXPECT_EQ(list.log->offsets, (QList<int>{0, 50, 100}));
     UserDriver::press(Qt::Key_Home);
     EXPECT_EQ(currentRow(list), 0);
     EXPECT_EQ(view->scrollPixels(), 0);
@@ -322,4 +321,29 @@ TEST(ListFrameTest, TheKeysMoveTheCurrentRowByOneAScreenAndToTheEnds) {
     UserDriver::press(Qt::Key_Space);
     UserDriver::press(Qt::Key_Return);
     EXPECT_EQ(list.state->tapped, (QList<int>{1, 1}));
+}
+
+// End, and Ctrl+End, reach the last row of a long list: the pages it needs come one after the other, each
+// shown, and the last row is shown framed at the bottom of the view.
+TEST(ListFrameTest, EndGoesToTheLastRowOfTwoThousandLoadingThePagesItNeeds) {
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        SCOPED_TRACE(modifiers ? "Ctrl+End" : "End");
+        ListFrameFixture list(2000);
+        list.show();
+        QApplication::setActiveWindow(&list.window);
+        ASSERT_TRUE(list.waitLoaded(50));
+        LazyListView* view = list.state->layoutView();
+        ASSERT_TRUE(processEventsUntil([view] { return view->hasFocus(); }));
+
+        UserDriver::press(Qt::Key_End, modifiers);
+        ASSERT_TRUE(processEventsUntil([&] { return currentRow(list) == 1999; }, 10s))
+            << "at row " << currentRow(list) << " of " << list.state->modelsBloc().itemsCount();
+        EXPECT_EQ(view->count(), 2000) << "no loader after the last row";
+        // Forty pages of 50, and the empty one after them that tells the end.
+        EXPECT_EQ(list.log->offsets.size(), 41);
+        const QRect last = view->builtCells().value(1999)->geometry();
+        EXPECT_TRUE(view->viewport()->rect().contains(last));
+        EXPECT_EQ(view->scrollPixels(), view->verticalScrollBar()->maximum());
+    }
 }

@@ -4,16 +4,16 @@
 #include "widgets/DeleteLater.h"
 #include "widgets/HorizontalSwipe.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace {
 constexpr int suggestionRowHeight = 32;
@@ -57,7 +57,7 @@ DialogEditIndirizzo::DialogEditIndirizzo(QWidget* context, const QString& indiri
     setContent(m_content);
 
     m_suggestions->setObjectName(QStringLiteral("comuniSuggestions"));
-    // Clicking a town must leave the focus in the town field.
+    // Clicking a town must leave the focus in the town field, which passes the list its keys.
     m_suggestions->setFocusPolicy(Qt::NoFocus);
     m_suggestions->hide();
     connect(m_suggestions, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -81,6 +81,8 @@ DialogEditIndirizzo::DialogEditIndirizzo(QWidget* context, const QString& indiri
     addButton(QStringLiteral("Annulla"), [this] { reject(); });
     m_next = addButton(QStringLiteral("Comune"), [this] { onNext(); });
     m_next->setObjectName(QStringLiteral("nextButton"));
+    // Return moves on from the street and closes the dialog from the town.
+    setDefaultButton(m_next);
 }
 
 QWidget* DialogEditIndirizzo::buildStreetPage() {
@@ -130,14 +132,10 @@ void DialogEditIndirizzo::setCurrentPage(int page) {
         m_indirizzo->setFocus();
         return;
     }
-    QPointer<DialogEditIndirizzo> self(this);
-    QTimer::singleShot(animationMs, this, [self] {
-        if (!self || !self->isVisible() || self->m_currentPage != 1)
-            return;
-        self->m_indirizzo->clearFocus();
-        self->m_comune->setFocus();
-        self->m_comune->selectAll();
-    });
+    // The town page shows at once, so the keys typed right after moving on are the town's: a selection
+    // made later would take back what they typed.
+    m_comune->setFocus();
+    m_comune->selectAll();
 }
 
 void DialogEditIndirizzo::onNext() {
@@ -195,7 +193,34 @@ void DialogEditIndirizzo::resizeEvent(QResizeEvent* event) {
         placeSuggestions();
 }
 
+bool DialogEditIndirizzo::takeSuggestionKey(const QKeyEvent* event) {
+    if (!m_suggestions->isVisible() || (event->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    const int row = m_suggestions->currentRow();
+    switch (event->key()) {
+    case Qt::Key_Down:
+        m_suggestions->setCurrentRow(std::min(row + 1, m_suggestions->count() - 1));
+        return true;
+    case Qt::Key_Up:
+        // Up from the first town goes back to the text as typed.
+        m_suggestions->setCurrentRow(std::max(-1, row - 1));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Without a town marked, Return presses OK.
+        if (row < 0 || row >= m_towns.size())
+            return false;
+        pickComune(m_towns.at(row));
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool DialogEditIndirizzo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_comune && event->type() == QEvent::KeyPress &&
+        takeSuggestionKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == m_comune && event->type() == QEvent::FocusIn)
         refreshSuggestions();
     else if (watched == m_comune && event->type() == QEvent::FocusOut)

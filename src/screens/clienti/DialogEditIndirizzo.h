@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <optional>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -17,7 +18,8 @@ class QVariantAnimation;
 
 // The street, town, province and postal code of a party being edited, on two pages: the street, then
 // the town with suggestions from the local towns, the province and the postal code. The texts go back
-// exactly as typed.
+// exactly as typed. Return (or Enter) moves on from the street and presses OK on the town; while the
+// suggestions show, Down and Up mark a town and Return picks it.
 class DialogEditIndirizzo : public AlertDialog {
     Q_OBJECT
 public:
@@ -53,6 +55,8 @@ private:
     QWidget* buildStreetPage();
     QWidget* buildTownPage();
     void onNext();
+    // A key of the town field that moves through the suggestions or picks one.
+    bool takeSuggestionKey(const QKeyEvent* event);
     QCoro::Task<> refreshSuggestions();
     void placeSuggestions();
 

@@ -6,6 +6,7 @@
 #include "models/DocT.h"
 #include "screens/verifiche/VerificheDocIcons.h"
 #include "widgets/ColorDot.h"
+#include "widgets/ShrinkToFitLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,22 @@ QLabel* textLabel(const QString& name, int pointSize, const QColor& color,
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
+
+// The creation time in words on two lines at most, in a smaller font where its words need it
+// ("un momento fa"), never broken between its words one to a line.
+ShrinkToFitLabel* timeLabel(const QColor& color) {
+    constexpr int pixelSize = 13; // 10 pt
+    constexpr int minPixelSize = 8;
+    auto* label = new ShrinkToFitLabel(QString(), pixelSize, minPixelSize);
+    label->setObjectName(QStringLiteral("createdAt"));
+    QFont font = label->font();
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    label->setColor(color);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMaxLines(2);
+    return label;
+}
 } // namespace
 
 VerificheDocListItem::VerificheDocListItem(VerificheDoc verifica, Kind kind, Open onOpen, QWidget* parent)
@@ -33,7 +50,7 @@ VerificheDocListItem::VerificheDocListItem(VerificheDoc verifica, Kind kind, Ope
       m_tipoDoc(textLabel(QStringLiteral("tipoDocDescr"), 16, Qt::black, QFont::Medium)),
       m_documento(textLabel(QStringLiteral("documento"), 10, greyColor)),
       m_ragSociale(textLabel(QStringLiteral("ragSociale"), 10, Qt::black)),
-      m_createdAt(textLabel(QStringLiteral("createdAt"), 10, greyColor, QFont::DemiBold)) {
+      m_createdAt(timeLabel(greyColor)) {
     setObjectName(QStringLiteral("item-") + m_verifica.guid);
     setMinimumHeight(rowHeight);
     auto* row = new QHBoxLayout(this);
@@ -65,8 +82,6 @@ VerificheDocListItem::VerificheDocListItem(VerificheDoc verifica, Kind kind, Ope
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(2);
     rightLayout->addStretch();
-    m_createdAt->setAlignment(Qt::AlignCenter);
-    m_createdAt->setWordWrap(true);
     rightLayout->addWidget(m_createdAt);
     if (kind == Kind::Stored) {
         m_note = new QLabel;

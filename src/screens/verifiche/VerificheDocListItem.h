@@ -9,6 +9,7 @@
 
 class ColorDot;
 class QLabel;
+class ShrinkToFitLabel;
 
 // A row of a verification list: the document type, the document reference and the party, with the
 // creation time in words on the right. A stored verification also shows its state dot and a note icon,
@@ -41,7 +42,7 @@ private:
     QLabel* m_tipoDoc;
     QLabel* m_documento;
     QLabel* m_ragSociale;
-    QLabel* m_createdAt;
+    ShrinkToFitLabel* m_createdAt;
     QLabel* m_note = nullptr;
     EventSubscription m_changed;
 };
