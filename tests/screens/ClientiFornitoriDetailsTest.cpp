@@ -471,9 +471,11 @@ TEST_F(ClientiFornitoriDetailsTest, InANarrowWindowTheCardsTitlesAndTheBarsLabel
     const QList<ShrinkToFitLabel*> titles =
         screen->currentPage()->findChildren<ShrinkToFitLabel*>(QStringLiteral("infoTitle"));
     ASSERT_FALSE(titles.isEmpty());
-    for (ShrinkToFitLabel* title : titles)
-        if (title->isVisible())
+    for (ShrinkToFitLabel* title : titles) {
+        if (title->isVisible()) {
             EXPECT_EQ(title->shownText(), title->text());
+        }
+    }
     BottomNavigationBar* bar = screen->navigationBar();
     ASSERT_EQ(screen->pageTypes().size(), 5);
     for (int i = 0; i < screen->pageTypes().size(); ++i) {

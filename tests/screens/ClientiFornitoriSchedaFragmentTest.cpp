@@ -529,8 +529,9 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, TheAddressIsTypedAndStoredWithTheKeyb
         }));
         for (const Qt::Key key : c.inSuggestions)
             UserDriver::press(key);
-        if (c.inSuggestions.last() == Qt::Key_Return)
+        if (c.inSuggestions.last() == Qt::Key_Return) {
             EXPECT_FALSE(dialog->suggestions()->isVisible());
+        }
         EXPECT_EQ(DialogDriver::visible<DialogEditIndirizzo>(), dialog) << "still open until OK";
         UserDriver::press(Qt::Key_Return);
         ASSERT_TRUE(

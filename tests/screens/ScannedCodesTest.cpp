@@ -93,7 +93,7 @@ TEST_P(ScannedCodesTest, TheQuickAdjustmentAdjustsTheArticleOfTheWholeCode) {
         UserDriver::press(Qt::Key_Return);
         expected << articleOfCode(i);
         ASSERT_TRUE(processEventsUntil([&] {
-            return server.requestsAt("/articolo/magazzino/rettifica").size() == expected.size() &&
+            return qsizetype(server.requestsAt("/articolo/magazzino/rettifica").size()) == expected.size() &&
                    editor<RettificaRapidaEditRowDialog>() == nullptr;
         }));
         processEventsFor(50ms);

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -45,6 +46,14 @@ void installTestEnvironment() {
     CompanySession::install();
     DevicePrints::install();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPathsListener());
+}
+
+int runAllTests() {
+    const int result = RUN_ALL_TESTS();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }
 
 QString testRoot() {

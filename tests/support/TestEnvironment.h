@@ -7,6 +7,10 @@
 // Gives every test a fresh temporary AppPaths root and the real clock, and removes both afterwards.
 void installTestEnvironment();
 
+// Runs every test, then lets the workers that tests left running finish and their ends be delivered
+// while the application still stands: one finishing after it would find no thread pool to report to.
+int runAllTests();
+
 // The temporary folder of the running test.
 QString testRoot();
 

@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     installTestEnvironment();
-    return RUN_ALL_TESTS();
+    return runAllTests();
 }

@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
         [](const QString&) { ADD_FAILURE() << "An exception escaped an event handler"; });
     ::testing::InitGoogleMock(&argc, argv);
     installTestEnvironment();
-    return RUN_ALL_TESTS();
+    return runAllTests();
 }
