@@ -93,6 +93,28 @@ public:
         post(ListModelEvent::itemInserted());
     }
 
+    // A record just stored, inserted as above only where the list's search text and filters take it:
+    // the query is asked, page by page, until `same` finds the record among its rows. Nothing when the
+    // list started again meanwhile, as it then reads the record from the query itself.
+    QCoro::Task<> insertIfListed(T row, int index, std::function<bool(const T&)> same) {
+        if (!m_state.isLoaded())
+            co_return;
+        QPointer<ListModelBlocBase> self(this);
+        const int generation = m_generation;
+        bool listed = false;
+        try {
+            auto asking = lists(std::move(same));
+            listed = co_await std::move(asking);
+        } catch (...) {
+            reportQueryFailure(std::current_exception());
+            if (self && generation == m_generation)
+                announce(State::error());
+            co_return;
+        }
+        if (self && listed && generation == m_generation)
+            insert(std::move(row), index);
+    }
+
     // Only while loaded and over a loaded row; no redraw is asked.
     void replace(int index, T row) {
         if (!m_state.isLoaded() || index < 0 || index >= m_state.items().size())
@@ -181,7 +203,8 @@ protected:
     }
 
 private:
-    bool isLastPage(const Items& rows) const { return pageSize() == -1 || rows.size() < pageSize(); }
+    // A page of `count` rows asked for with that limit is the last one.
+    static bool isLastPage(qsizetype count, int limit) { return limit == -1 || count < limit; }
 
     // Only while loaded and every row is held; with rows dropped the list starts again instead.
     bool mayChangeEveryRow() {
@@ -212,7 +235,27 @@ private:
             m_sources.append({after, keysOf(rows)});
         }
         announce(rows.isEmpty() ? m_state.copyWith(true)
-                                : State::loaded(m_state.items() + rows, isLastPage(rows)));
+                                : State::loaded(m_state.items() + rows, isLastPage(rows.size(), pageSize())));
+    }
+
+    // Whether the query, with the list's search text and filters, gives a row that passes `same`. Runs on
+    // copies: the list may go while the query runs.
+    QCoro::Task<bool> lists(std::function<bool(const T&)> same) {
+        const KeysetQuery query = m_query;
+        const QString search = searchText();
+        const QVariantMap filters = additiveFilters();
+        const int limit = pageSize();
+        std::shared_ptr<const T> after;
+        for (int offset = 0;;) {
+            auto querying = query(search, filters, limit, offset, after);
+            const QList<T> rows = co_await std::move(querying);
+            if (std::any_of(rows.cbegin(), rows.cend(), same))
+                co_return true;
+            if (rows.isEmpty() || isLastPage(rows.size(), limit))
+                co_return false;
+            offset += int(rows.size());
+            after = std::make_shared<const T>(rows.constLast());
+        }
     }
 
     // Page after page of the rows loaded, while the list stays the same one (no restart meanwhile).
@@ -235,7 +278,7 @@ private:
         forgetPages();
         m_pages.appendPage(0, int(rows.size()));
         m_sources.append({nullptr, keysOf(rows)});
-        announce(State::loaded(rows, isLastPage(rows)));
+        announce(State::loaded(rows, isLastPage(rows.size(), pageSize())));
     }
 
     void keepPagesNear(int index) {

@@ -1,6 +1,7 @@
 #include "data/ListModelBloc.h"
 #include "core/ErrorReport.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
 
 #include <QCoro/QCoroTimer>
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ struct Riga {
     int n;
 };
 
-// The rows 1..count, paged as a model query would page them.
+// The rows 1..count whose number holds the search text, paged as a model query would page them.
 struct FakeQuery {
     int count = 0;
     bool fail = false;
@@ -28,8 +29,13 @@ QCoro::Task<QList<Riga>> runQuery(FakeQuery* query, QString search, int limit, i
     if (query->fail)
         throw std::runtime_error("query failed");
     QList<Riga> rows;
-    for (int n = offset + 1; n <= query->count && (limit == -1 || rows.size() < limit); ++n)
-        rows.append(Riga{n});
+    int skipped = 0;
+    for (int n = 1; n <= query->count && (limit == -1 || rows.size() < limit); ++n) {
+        if (!QString::number(n).contains(search))
+            continue;
+        if (skipped++ >= offset)
+            rows.append(Riga{n});
+    }
     co_return rows;
 }
 
@@ -265,6 +271,57 @@ TEST_F(ListModelBlocTest, LocalEditsOfTheLoadedRows) {
     for (const auto& item : bloc->items())
         values << item->n;
     EXPECT_EQ(values, (QList<int>{7, 99, 2}));
+}
+
+// A record just stored joins the loaded rows only where the query, with the list's search text, lists it:
+// the query is asked page by page until the record shows, or to its last page.
+TEST_F(ListModelBlocTest, ARecordJustStoredJoinsOnlyWhereTheQueryListsIt) {
+    query.count = 300;
+    auto bloc = make();
+    load(*bloc);
+    bloc->changeSearchText("1", false);
+    ASSERT_TRUE(processEventsUntil([&] { return bloc->state().isLoaded() && query.calls.size() == 2; }));
+    processEventsFor(20ms);
+
+    // "1" lists 138 rows: 10 on the first page, 291 the last of the third.
+    const struct {
+        int stored;
+        bool listed;
+        int pagesAsked;
+    } cases[] = {{10, true, 1}, {291, true, 3}, {99, false, 3}};
+    for (const auto& [stored, listed, pagesAsked] : cases) {
+        SCOPED_TRACE(stored);
+        query.calls.clear();
+        const int before = bloc->itemsCount();
+        waitForTask(bloc->insertIfListed({stored}, 0, [n = stored](const Riga& row) { return row.n == n; }));
+        processEventsFor(20ms);
+        EXPECT_EQ(query.calls.size(), pagesAsked);
+        EXPECT_EQ(query.calls.value(0), "1|50|0");
+        EXPECT_EQ(bloc->itemsCount(), before + (listed ? 1 : 0));
+        EXPECT_EQ(bloc->items().constFirst()->n == stored, listed);
+    }
+}
+
+// The list started again while the query was asked reads the record from the query itself; a query that
+// fails turns the list to an error, and is reported.
+TEST_F(ListModelBlocTest, ARecordJustStoredIsLeftToAListStartedAgainOrFailing) {
+    query.count = 30;
+    auto bloc = make();
+    load(*bloc);
+    query.slow = true;
+    auto inserting = bloc->insertIfListed({7}, 0, [](const Riga& row) { return row.n == 7; });
+    query.slow = false;
+    bloc->filtersChanged();
+    ASSERT_TRUE(processEventsUntil([&] { return query.calls.size() == 3 && bloc->state().isLoaded(); }));
+    waitForTask(std::move(inserting));
+    processEventsFor(20ms);
+    EXPECT_EQ(bloc->itemsCount(), 30);
+    EXPECT_EQ(bloc->items().constFirst()->n, 1);
+
+    query.fail = true;
+    waitForTask(bloc->insertIfListed({7}, 0, [](const Riga& row) { return row.n == 7; }));
+    EXPECT_EQ(bloc->state().kind(), ListModelState<Riga>::Kind::Error);
+    EXPECT_EQ(reported, QStringList{"query failed"});
 }
 
 TEST(ListModelStateTest, ComparesByKindRowsAndEndFlag) {

@@ -24,6 +24,7 @@
 #include "support/ui/Screenshot.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/BottomNavigationBar.h"
+#include "widgets/SearchTitleWidget.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -51,6 +52,30 @@ protected:
     static QString labelText(QWidget* row, const QString& name) {
         auto* label = row->findChild<QLabel*>(name);
         return label && label->isVisible() ? label->text() : QString();
+    }
+    // The add button, the new customer's name and payment, CONFERMA, and back to the list.
+    void storeNewCustomer(const QString& ragSociale) {
+        auto* fab = list->findChild<QWidget*>("fab");
+        ASSERT_NE(fab, nullptr);
+        UserDriver::click(fab);
+        ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
+        processEventsFor(350ms);
+        InfoCells::answerText(InfoCells::cell(details(), QStringLiteral("Ragione Sociale")), ragSociale);
+        ASSERT_TRUE(InfoCells::tap(details(), QStringLiteral("Pagamento")));
+        ASSERT_TRUE(UserDriver::waitUntilVisible(QStringLiteral("Ricevuta bancaria")));
+        processEventsFor(350ms);
+        ASSERT_TRUE(UserDriver::click(QStringLiteral("Ricevuta bancaria")));
+        ASSERT_TRUE(processEventsUntil([] {
+            return details() &&
+                   InfoCells::value(details(), QStringLiteral("Pagamento")) == "Ricevuta bancaria";
+        }));
+        const QString created = QStringLiteral("Cliente creato con successo");
+        const qsizetype toastsBefore = toasts().count(created);
+        UserDriver::click(detailAction("confermaAction"));
+        ASSERT_TRUE(processEventsUntil([&] { return toasts().count(created) > toastsBefore; }));
+        processEventsFor(500ms); // the toast read
+        UserDriver::press(Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([] { return detailPage() == nullptr; }));
     }
     static QColor labelColor(QWidget* row, const QString& name) {
         const QString style = row->findChild<QLabel*>(name)->styleSheet();
@@ -291,6 +316,56 @@ TEST_F(ClientiFornitoriFragmentTest, ANewCustomerIsStoredOnceWithTheServersCodeA
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored.at(1).value("telefono").toString(), QStringLiteral("051 1234"));
     EXPECT_EQ(stored.at(1).value("flagNew"), 0);
+}
+
+// A customer just stored joins the list on top only where the list's search and filters take it.
+TEST_F(ClientiFornitoriFragmentTest, AStoredCustomerJoinsTheListOnlyWhereItsSearchAndFiltersTakeIt) {
+    company.insert("Zone_CF", {{"codice", "NOR"}, {"descrizione", "Nord"}});
+    party("C00001", "Nuova Prova Srl", {{"zona", "NOR"}});
+    party("C00002", "Zeta Srl");
+    openParams();
+    showList("C");
+    QWidget* search = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (search = UserDriver::visibleNamed("searchAction")); }));
+    UserDriver::click(search);
+    ASSERT_TRUE(processEventsUntil([&] { return list->searchField() != nullptr; }));
+
+    // A stored customer's name fills its first line of 40.
+    const QString due = QStringLiteral("Bar Prova Due").leftJustified(40);
+    struct Case {
+        QString search;
+        bool zoneNord;
+        QStringList before;
+        QString stored;
+        bool listed;
+    };
+    const Case cases[] = {{"nuova prova", false, {"Nuova Prova Srl"}, "Bar Prova Due", false},
+                          {"prova", false, {due, "Nuova Prova Srl"}, "Bar Prova Tre", true},
+                          {"prova", true, {"Nuova Prova Srl"}, "Bar Prova Quattro", false}};
+    for (const Case& shown : cases) {
+        SCOPED_TRACE(shown.stored.toStdString());
+        UserDriver::click(list->searchField()->field());
+        UserDriver::press(Qt::Key_A, Qt::ControlModifier);
+        UserDriver::type(shown.search);
+        if (shown.zoneNord)
+            ASSERT_NO_FATAL_FAILURE(pickFilter(QStringLiteral("Zona"), QStringLiteral("Nord")));
+        const QStringList& before = shown.before;
+        ASSERT_TRUE(processEventsUntil([&] { return rowNames() == before; }))
+            << rowNames().join('|').toStdString();
+        if (shown.zoneNord) {
+            UserDriver::press(Qt::Key_Escape);
+            ASSERT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Filtri aggiuntivi")));
+        }
+        ASSERT_NO_FATAL_FAILURE(storeNewCustomer(shown.stored));
+        const QString stored = shown.stored.leftJustified(40);
+        if (shown.listed) {
+            EXPECT_TRUE(processEventsUntil([&] { return rowNames().value(0) == stored; }))
+                << rowNames().join('|').toStdString();
+        } else {
+            processEventsFor(600ms);
+            EXPECT_EQ(rowNames().join('|'), before.join('|'));
+        }
+    }
 }
 
 TEST(ClientiFornitoriDrawerPage, TheDrawerPagesShowTheCustomerAndSupplierLists) {

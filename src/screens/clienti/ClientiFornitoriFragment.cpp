@@ -100,7 +100,10 @@ QCoro::Task<> ClientiFornitoriFragment::_goToDetail(std::shared_ptr<ClientiForni
     if (!model)
         co_return;
     if (wasNew) {
-        modelsBloc().insert(*model, 0);
+        const QString storedKey = model->fullKey;
+        auto inserting = modelsBloc().insertIfListed(
+            *model, 0, [storedKey](const ClientiFornitori& row) { return row.fullKey == storedKey; });
+        co_await std::move(inserting);
         co_return;
     }
     const int index =

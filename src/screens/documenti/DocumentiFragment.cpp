@@ -166,8 +166,12 @@ QCoro::Task<> DocumentiFragment::onChangedDoc(ChangedDocEvent event) {
         const std::optional<DocT> doc = co_await std::move(reading);
         if (!self)
             co_return;
-        if (doc)
-            modelsBloc().insert(*doc, 0);
+        if (doc) {
+            const qint64 id = doc->id;
+            auto inserting =
+                modelsBloc().insertIfListed(*doc, 0, [id](const DocT& row) { return row.id == id; });
+            co_await std::move(inserting);
+        }
     }
     if (!event.noSync)
         eventbus().fire(ForceSync{});

@@ -128,7 +128,10 @@ QCoro::Task<> RilevazioniFragment::openRilevazione(InvT count) {
     const auto* model = std::any_cast<InvT>(&result->model);
     if (model) {
         if (wasNew) {
-            modelsBloc().insert(*model, 0);
+            const qint64 storedId = model->id;
+            auto inserting = modelsBloc().insertIfListed(
+                *model, 0, [storedId](const InvT& row) { return row.id == storedId; });
+            co_await std::move(inserting);
         } else if (const int index = modelsBloc().indexWhere([id](const InvT& row) { return row.id == id; });
                    index >= 0) {
             modelsBloc().replace(index, *model);

@@ -87,8 +87,12 @@ QCoro::Task<> VerificheDocFragment::goToTake() {
     }
     // A verification already on the device comes back as it is stored: it shows once, at the top.
     const QString guid = taken->guid;
-    modelsBloc().removeWhere([&guid](const VerificheDoc& row) { return row.guid == guid; });
-    modelsBloc().insert(*taken, 0);
+    const auto same = [guid](const VerificheDoc& row) {
+        return row.guid == guid;
+    };
+    modelsBloc().removeWhere(same);
+    auto inserting = modelsBloc().insertIfListed(*taken, 0, same);
+    co_await std::move(inserting);
 }
 
 QCoro::Task<> VerificheDocFragment::goToDetail(VerificheDoc verifica) {
@@ -117,11 +121,13 @@ QCoro::Task<> VerificheDocFragment::goToDetail(VerificheDoc verifica) {
     const auto* model = std::any_cast<VerificheDoc>(&result->model);
     if (!model)
         co_return;
+    const auto same = [guid](const VerificheDoc& row) {
+        return row.guid == guid;
+    };
     if (wasNew) {
-        modelsBloc().insert(*model, 0);
-    } else if (const int index =
-                   modelsBloc().indexWhere([&guid](const VerificheDoc& row) { return row.guid == guid; });
-               index >= 0) {
+        auto inserting = modelsBloc().insertIfListed(*model, 0, same);
+        co_await std::move(inserting);
+    } else if (const int index = modelsBloc().indexWhere(same); index >= 0) {
         modelsBloc().replace(index, *model);
         modelsBloc().post(ListModelEvent::itemInserted());
     }
