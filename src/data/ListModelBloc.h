@@ -95,7 +95,8 @@ public:
 
     // A record just stored, inserted as above only where the list's search text and filters take it:
     // the query is asked, page by page, until `same` finds the record among its rows. Nothing when the
-    // list started again meanwhile, as it then reads the record from the query itself.
+    // list started again meanwhile, as it then reads the record from the query itself, nor when the rows
+    // loaded hold it already.
     QCoro::Task<> insertIfListed(T row, int index, std::function<bool(const T&)> same) {
         if (!m_state.isLoaded())
             co_return;
@@ -103,7 +104,7 @@ public:
         const int generation = m_generation;
         bool listed = false;
         try {
-            auto asking = lists(std::move(same));
+            auto asking = lists(same);
             listed = co_await std::move(asking);
         } catch (...) {
             reportQueryFailure(std::current_exception());
@@ -111,7 +112,7 @@ public:
                 announce(State::error());
             co_return;
         }
-        if (self && listed && generation == m_generation)
+        if (self && listed && generation == m_generation && indexWhere(same) < 0)
             insert(std::move(row), index);
     }
 

@@ -273,9 +273,10 @@ TEST_F(ListModelBlocTest, LocalEditsOfTheLoadedRows) {
     EXPECT_EQ(values, (QList<int>{7, 99, 2}));
 }
 
-// A record just stored joins the loaded rows only where the query, with the list's search text, lists it:
-// the query is asked page by page until the record shows, or to its last page.
-TEST_F(ListModelBlocTest, ARecordJustStoredJoinsOnlyWhereTheQueryListsIt) {
+// A record just stored joins the loaded rows only where the query, with the list's search text, lists it
+// and the loaded rows do not hold it yet: the query is asked page by page until the record shows, or to
+// its last page.
+TEST_F(ListModelBlocTest, ARecordJustStoredJoinsOnlyWhereTheQueryListsItAndOnce) {
     query.count = 300;
     auto bloc = make();
     load(*bloc);
@@ -283,13 +284,13 @@ TEST_F(ListModelBlocTest, ARecordJustStoredJoinsOnlyWhereTheQueryListsIt) {
     ASSERT_TRUE(processEventsUntil([&] { return bloc->state().isLoaded() && query.calls.size() == 2; }));
     processEventsFor(20ms);
 
-    // "1" lists 138 rows: 10 on the first page, 291 the last of the third.
+    // "1" lists 138 rows: 10 on the first page, which is loaded; 291 the last of the third.
     const struct {
         int stored;
-        bool listed;
+        bool inserted;
         int pagesAsked;
-    } cases[] = {{10, true, 1}, {291, true, 3}, {99, false, 3}};
-    for (const auto& [stored, listed, pagesAsked] : cases) {
+    } cases[] = {{10, false, 1}, {291, true, 3}, {99, false, 3}};
+    for (const auto& [stored, inserted, pagesAsked] : cases) {
         SCOPED_TRACE(stored);
         query.calls.clear();
         const int before = bloc->itemsCount();
@@ -297,8 +298,8 @@ TEST_F(ListModelBlocTest, ARecordJustStoredJoinsOnlyWhereTheQueryListsIt) {
         processEventsFor(20ms);
         EXPECT_EQ(query.calls.size(), pagesAsked);
         EXPECT_EQ(query.calls.value(0), "1|50|0");
-        EXPECT_EQ(bloc->itemsCount(), before + (listed ? 1 : 0));
-        EXPECT_EQ(bloc->items().constFirst()->n == stored, listed);
+        EXPECT_EQ(bloc->itemsCount(), before + (inserted ? 1 : 0));
+        EXPECT_EQ(bloc->items().constFirst()->n == stored, inserted);
     }
 }
 

@@ -359,8 +359,10 @@ TEST_F(ClientiFornitoriFragmentTest, AStoredCustomerJoinsTheListOnlyWhereItsSear
         ASSERT_NO_FATAL_FAILURE(storeNewCustomer(shown.stored));
         const QString stored = shown.stored.leftJustified(40);
         if (shown.listed) {
-            EXPECT_TRUE(processEventsUntil([&] { return rowNames().value(0) == stored; }))
+            EXPECT_TRUE(processEventsUntil([&] { return rowNames().contains(stored); }))
                 << rowNames().join('|').toStdString();
+            processEventsFor(600ms);
+            EXPECT_EQ(rowNames().count(stored), 1) << rowNames().join('|').toStdString();
         } else {
             processEventsFor(600ms);
             EXPECT_EQ(rowNames().join('|'), before.join('|'));
