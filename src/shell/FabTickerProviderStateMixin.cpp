@@ -2,15 +2,20 @@
 
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
+#include "widgets/FocusRing.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWidget>
 
 namespace {
-// A round accent button drawn at the scale of the animation, from its top-left corner.
+// A round accent button drawn at the scale of the animation, from its top-left corner. Tab reaches it
+// and Return, Enter or Space press it, so that a list can be added to from the keyboard; a click leaves
+// the focus where it was. Its focus shows as a white ring inside it, which an accent ring around an
+// accent button would not.
 class ScaledFab : public QWidget {
 public:
     ScaledFab(std::function<double()> scale, std::function<void()> action)
@@ -18,6 +23,8 @@ public:
         setObjectName(QStringLiteral("fab"));
         setFixedSize(FabTickerProviderStateMixin::fabSize, FabTickerProviderStateMixin::fabSize);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setProperty(FocusRing::ownMarkProperty, true);
     }
 
 protected:
@@ -29,13 +36,42 @@ protected:
         p.setBrush(AppColors::accent);
         p.drawEllipse(rect().adjusted(1, 1, -1, -1));
         p.drawPixmap(16, 16, AppIcons::pixmap(AppIcons::Icon::Add, 24, Qt::white));
+        if (hasFocus()) {
+            p.setPen(QPen(Qt::white, FocusRing::thickness));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF(rect()).adjusted(focusInset, focusInset, -focusInset, -focusInset));
+        }
     }
-    void mouseReleaseEvent(QMouseEvent*) override {
+    void mouseReleaseEvent(QMouseEvent*) override { press(); }
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            press();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
+private:
+    static constexpr qreal focusInset = 4.5;
+
+    // A button shrunk away while the list scrolls does nothing.
+    void press() {
         if (m_scale() > 0.5 && m_action)
             m_action();
     }
 
-private:
     std::function<double()> m_scale;
     std::function<void()> m_action;
 };

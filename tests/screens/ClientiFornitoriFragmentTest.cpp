@@ -433,3 +433,24 @@ TEST_F(ClientiFornitoriFragmentTest, TheAddButtonCoversNoRow) {
     EXPECT_GT(rows, 5);
     saveScreenshot(&window, QStringLiteral("clienti-400x720"));
 }
+
+TEST_F(ClientiFornitoriFragmentTest, TheAddButtonIsReachedWithTabAndPressedFromTheKeyboard) {
+    party("C00001", "Zeta Srl");
+    openParams({}, {{"clienti", 2}});
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        showList("C");
+        auto* fab = list->findChild<QWidget*>("fab");
+        ASSERT_NE(fab, nullptr);
+        processEventsFor(250ms); // the button has grown in
+        for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != fab; ++tabs)
+            UserDriver::press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), fab);
+        UserDriver::press(key);
+        ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
+        EXPECT_TRUE(details()->editing());
+        processEventsFor(350ms);
+        UserDriver::press(Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([] { return detailPage() == nullptr; }));
+    }
+}
