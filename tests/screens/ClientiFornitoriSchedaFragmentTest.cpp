@@ -315,6 +315,9 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, ATownPickFillsTownProvinceAndPostalCo
     ASSERT_TRUE(processEventsUntil([&] { return dialog->suggestions()->count() == 2; }));
     EXPECT_EQ(dialog->suggestions()->item(1)->text(), QStringLiteral("BOLZANO (BZ)"));
     QListWidget* list = dialog->suggestions();
+    // As tall as its rows: no empty box hangs below the last town over the fields and buttons.
+    const QRect first = list->visualItemRect(list->item(0));
+    EXPECT_GT(list->visualItemRect(list->item(1)).bottom(), list->viewport()->height() - first.height());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     EXPECT_EQ(dialog->comuneField()->text(), QStringLiteral("BOLOGNA"));
     EXPECT_EQ(dialog->provinciaField()->text(), QStringLiteral("BO"));

@@ -173,8 +173,9 @@ QCoro::Task<> DialogEditIndirizzo::refreshSuggestions() {
         co_return;
     m_towns = towns;
     m_suggestions->clear();
+    // Rows of the height the list is sized for, so that it ends with its last town.
     for (const Comuni& town : std::as_const(m_towns))
-        m_suggestions->addItem(town.toString());
+        (new QListWidgetItem(town.toString(), m_suggestions))->setSizeHint(QSize(0, suggestionRowHeight));
     placeSuggestions();
     m_suggestions->setVisible(!m_towns.isEmpty());
     m_suggestions->raise();
