@@ -40,6 +40,9 @@ void Scaffold::setBody(QWidget* body) {
         m_layout->addWidget(body, 1);
         body->show();
     }
+    // A page chosen in the drawer takes the keyboard once the drawer has closed; its list then takes it.
+    if (body && m_drawer->isVisible())
+        m_drawer->setFocusBelow(body);
 }
 
 void Scaffold::setDrawerBuilder(DrawerBuilder builder) {

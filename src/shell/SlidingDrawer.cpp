@@ -2,6 +2,7 @@
 
 #include "widgets/MaterialColors.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,7 +24,7 @@ SlidingDrawer::SlidingDrawer(Side side, QWidget* parent)
     connect(m_slide, &QVariantAnimation::finished, this, [this] {
         if (m_open)
             return;
-        hide();
+        hideGivingFocusBack();
         Q_EMIT closed();
     });
     parent->installEventFilter(this);
@@ -53,6 +54,8 @@ void SlidingDrawer::open() {
     if (m_open)
         return;
     m_open = true;
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused != this && !isAncestorOf(focused))
+        m_focusBelow = focused;
     setGeometry(parentWidget()->rect());
     show();
     raise();
@@ -65,6 +68,19 @@ void SlidingDrawer::close() {
         return;
     m_open = false;
     slideTo(0);
+}
+
+void SlidingDrawer::hideGivingFocusBack() {
+    QWidget* focused = QApplication::focusWidget();
+    const bool heldFocus = focused && (focused == this || isAncestorOf(focused));
+    // Cleared first: hiding the widget with the focus would pass it to the next control in the chain.
+    if (heldFocus)
+        focused->clearFocus();
+    hide();
+    if (!heldFocus)
+        return;
+    QWidget* below = m_focusBelow && m_focusBelow->isVisible() ? m_focusBelow.data() : parentWidget();
+    below->setFocus(Qt::OtherFocusReason);
 }
 
 void SlidingDrawer::slideTo(qreal position) {

@@ -24,6 +24,9 @@ public:
 
     void open();
     void close();
+    // The widget that gets the keyboard back when the drawer closes, in place of the one that had it
+    // when the drawer opened: the page a choice in the drawer put in place of that one.
+    void setFocusBelow(QWidget* widget) { m_focusBelow = widget; }
     // True from the start of the opening until the start of the closing.
     bool isOpen() const { return m_open; }
     // The panel's width in a parent of the given width.
@@ -39,12 +42,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Hides the slid-out drawer. The keyboard it held goes back below (`setFocusBelow`), or to the
+    // drawer's parent when that went: never to a chance control, marked as if reached by Tab.
+    void hideGivingFocusBack();
     void slideTo(qreal position);
     void place();
     QRect panelRect() const;
 
     Side m_side;
     QPointer<QWidget> m_content;
+    QPointer<QWidget> m_focusBelow;
     qreal m_position = 0; // 0 closed, 1 open
     bool m_open = false;
     QVariantAnimation* m_slide;

@@ -268,3 +268,24 @@ TEST_F(HomePageTest, TheDrawerToggleEventOpensAndClosesTheDrawer) {
     EXPECT_TRUE(processEventsUntil([&] { return !scaffold()->isDrawerOpen() && !drawer; }))
         << "a closed drawer is discarded";
 }
+
+TEST_F(HomePageTest, APageChosenInTheDrawerTakesTheKeyboardWithNoChanceControlMarked) {
+    openParams({{"clienti", 2}});
+    local.insert(QStringLiteral("ClientiFornitori"), {{"fullKey", "C00001"},
+                                                      {"flagCF", "C"},
+                                                      {"codice", "00001"},
+                                                      {"ragSociale", "Alfa Srl"},
+                                                      {"enabled", -1},
+                                                      {"tipoAnagrafica", "N"}});
+    show();
+    tapDrawerRow(QStringLiteral("Clienti"));
+    ASSERT_TRUE(processEventsUntil([&] { return appBarTitle() == QStringLiteral("Clienti"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !scaffold()->isDrawerOpen(); }));
+    processEventsFor(400ms); // slid out, the list loaded
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(scaffold()->body()->isAncestorOf(focused)) << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+    EXPECT_NE(focused->objectName(), QStringLiteral("fab")) << "Space or Return would open a new record";
+    auto* ring = scaffold()->window()->findChild<QWidget*>(QStringLiteral("focusRing"));
+    EXPECT_FALSE(ring && ring->isVisible()) << "no Tab was pressed";
+}
