@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
+#include <limits>
 
 namespace {
 const QColor dayText = QColor::fromRgba(0xDE000000);    // black at 87 %
@@ -30,6 +31,9 @@ DialogCalendar::DialogCalendar(QWidget* parent) : QCalendarWidget(parent) {
                        "QAbstractItemView { background: white; color: %2;"
                        " selection-background-color: %1; selection-color: white; }")
             .arg(AppColors::accent.name(), dayText.name(QColor::HexArgb)));
+    // A typed date waits for Return or Escape: taken by itself after a pause, it would turn the person's
+    // next Return into the dialog's OK and their Escape into closing the dialog.
+    setDateEditAcceptDelay(std::numeric_limits<int>::max());
 }
 
 void DialogCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {

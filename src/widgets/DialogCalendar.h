@@ -6,7 +6,8 @@
 // The month calendar of the date dialogs, in Italian with Monday first, drawn readable on the dialog's
 // white card: the month and year on the accent bar, the selectable days dark on white, the days
 // outside the allowed range in grey. Digits typed on it show the date being typed in an opaque pop-up, its
-// part being typed in bold, over the top or the bottom of the calendar, wherever the chosen day is not.
+// part being typed in bold, over the top or the bottom of the calendar, wherever the chosen day is not;
+// the date waits there until Return makes it the chosen day or Escape drops it.
 class DialogCalendar : public QCalendarWidget {
     Q_OBJECT
 public:

@@ -552,3 +552,59 @@ TEST_F(DocumentiRiepilogoPageTest, TheTypedDatesPopUpLeavesTheChosenDayInView) {
         closeDetail();
     }
 }
+
+namespace {
+// How long a person looks at the typed date before deciding: longer than any time-out would wait.
+constexpr auto readingPause = 2500ms;
+
+// The calendar's pop-up of a date being typed, when it shows.
+QWidget* typedDatePopUp(const QCalendarWidget* calendar) {
+    for (QLabel* label : calendar->findChildren<QLabel*>())
+        if (label->isVisible() && label->parentWidget() != calendar)
+            return label->parentWidget();
+    return nullptr;
+}
+
+// A person Tabs to the cell and opens its dialog with Return: the calendar of "Data", once it has the
+// keyboard.
+DocumentiDataDialog* openDataWithTheKeyboard(QWidget* dataCell) {
+    QApplication::setActiveWindow(dataCell->window());
+    if (!UserDriver::tabTo([dataCell](const QWidget* focused) { return focused == dataCell; }))
+        return nullptr;
+    UserDriver::press(Qt::Key_Return);
+    DocumentiDataDialog* dialog = nullptr;
+    processEventsUntil([&] { return (dialog = DialogDriver::visible<DocumentiDataDialog>()) != nullptr; });
+    if (dialog)
+        processEventsUntil([&] { return dialog->calendar()->isAncestorOf(QApplication::focusWidget()); });
+    return dialog;
+}
+} // namespace
+
+// The first Escape while a date is being typed takes back only that date, however long the person
+// looked at it; the second closes the dialog, the document's date unchanged.
+TEST_F(DocumentiRiepilogoPageTest, EscapeCancelsTheTypedDateBeforeTheDialog) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
+    for (const auto pause : {UserDriver::personPace, std::chrono::milliseconds(readingPause)}) {
+        SCOPED_TRACE(pause.count());
+        const DocT doc = docWithRow();
+        riepilogo(reread(doc.id));
+        DocumentiDataDialog* data = openDataWithTheKeyboard(cell("Data"));
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(data->calendar()->selectedDate(), QDate(2024, 3, 15));
+
+        UserDriver::type(QStringLiteral("1"));
+        ASSERT_TRUE(processEventsUntil([&] { return typedDatePopUp(data->calendar()) != nullptr; }));
+        UserDriver::press(Qt::Key_Escape, Qt::NoModifier, pause);
+        processEventsFor(100ms);
+        ASSERT_EQ(DialogDriver::visible<DocumentiDataDialog>(), data) << "one Escape closed the dialog";
+        EXPECT_EQ(typedDatePopUp(data->calendar()), nullptr);
+        EXPECT_EQ(data->calendar()->selectedDate(), QDate(2024, 3, 15));
+
+        UserDriver::press(Qt::Key_Escape);
+        ASSERT_TRUE(
+            processEventsUntil([] { return DialogDriver::visible<DocumentiDataDialog>() == nullptr; }));
+        processEventsFor(200ms);
+        EXPECT_EQ(value("Data"), QStringLiteral("15/03/2024 10:30"));
+        closeDetail();
+    }
+}
