@@ -580,6 +580,46 @@ DocumentiDataDialog* openDataWithTheKeyboard(QWidget* dataCell) {
 }
 } // namespace
 
+// Return (or the keypad's Enter) on the calendar first commits a date being typed, however long the
+// person looked at it; once none is pending, it presses OK and the calendar's day becomes the document's.
+TEST_F(DocumentiRiepilogoPageTest, ReturnCommitsTheTypedDateThenPressesOk) {
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        std::chrono::milliseconds pause;
+    } cases[] = {
+        {"Return at once", Qt::NoModifier, UserDriver::personPace},
+        {"keypad Enter after reading the date", Qt::KeypadModifier, readingPause},
+    };
+    // A typed day falls in the month of today, so the document is of today.
+    const QDate today = QDate::currentDate();
+    const QDate typed(today.year(), today.month(), 18);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocT doc = docWithRow();
+        company.db().execute("UPDATE DocT SET dataDoc = ? WHERE id = ?",
+                             {today.toString(Qt::ISODate) + " 10:30:00", doc.id});
+        riepilogo(reread(doc.id));
+        DocumentiDataDialog* data = openDataWithTheKeyboard(cell("Data"));
+        ASSERT_NE(data, nullptr);
+
+        UserDriver::type(QStringLiteral("18"));
+        const Qt::Key key = c.modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+        UserDriver::press(key, c.modifiers, c.pause);
+        EXPECT_EQ(DialogDriver::visible<DocumentiDataDialog>(), data) << "the first only commits the date";
+        EXPECT_EQ(data->calendar()->selectedDate(), typed);
+        EXPECT_EQ(typedDatePopUp(data->calendar()), nullptr);
+
+        UserDriver::press(key, c.modifiers);
+        ASSERT_TRUE(
+            processEventsUntil([] { return DialogDriver::visible<DocumentiDataDialog>() == nullptr; }));
+        const QString shown = typed.toString(QStringLiteral("dd/MM/yyyy"));
+        ASSERT_TRUE(processEventsUntil([&] { return value("Data").startsWith(shown); }))
+            << value("Data").toStdString();
+        closeDetail();
+    }
+}
+
 // The first Escape while a date is being typed takes back only that date, however long the person
 // looked at it; the second closes the dialog, the document's date unchanged.
 TEST_F(DocumentiRiepilogoPageTest, EscapeCancelsTheTypedDateBeforeTheDialog) {
