@@ -648,3 +648,43 @@ TEST_F(DocumentiRiepilogoPageTest, EscapeCancelsTheTypedDateBeforeTheDialog) {
         closeDetail();
     }
 }
+
+// Once a dialog opened from a cell closes, however it closed, the keyboard is back on that cell of the
+// page drawn again, so the person goes on from where they were.
+TEST_F(DocumentiRiepilogoPageTest, TheKeyboardGoesBackToTheCellThatOpenedTheDialog) {
+    const struct {
+        const char* name;
+        const char* cell;
+        QString typed;
+        QList<Qt::Key> closing;
+    } cases[] = {
+        // The first Return commits the typed day, the second presses OK.
+        {"a day confirmed in the calendar", "Data", "18", {Qt::Key_Return, Qt::Key_Return}},
+        {"the calendar left with Escape", "Data", "", {Qt::Key_Escape}},
+        {"a series typed and confirmed", "Serie", "B", {Qt::Key_Return}},
+    };
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocT doc = docWithRow();
+        doc.keyProg = QStringLiteral("  ");
+        riepilogo(doc);
+        QApplication::setActiveWindow(&window);
+        QWidget* opener = cell(c.cell);
+        ASSERT_TRUE(UserDriver::tabTo([opener](const QWidget* focused) { return focused == opener; }));
+        UserDriver::press(Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<AlertDialog>() != nullptr; }));
+        processEventsFor(200ms);
+        UserDriver::type(c.typed);
+        for (const Qt::Key key : c.closing)
+            UserDriver::press(key);
+        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; }));
+        EXPECT_TRUE(processEventsUntil([&] {
+            const QWidget* now = cell(c.cell);
+            return now && QApplication::focusWidget() == now;
+        })) << "the keyboard is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "nothing");
+        closeDetail();
+    }
+}
