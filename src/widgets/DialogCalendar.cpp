@@ -1,6 +1,7 @@
 #include "widgets/DialogCalendar.h"
 
 #include "widgets/AppColors.h"
+#include "widgets/FocusRing.h"
 
 #include <QChildEvent>
 #include <QItemSelectionModel>
@@ -37,6 +38,9 @@ DialogCalendar::DialogCalendar(QWidget* parent)
     // next Return into the dialog's OK and their Escape into closing the dialog.
     setDateEditAcceptDelay(std::numeric_limits<int>::max());
     m_days->installEventFilter(this);
+    // The chosen day looks the same with or without the focus: the ring tells that keys go here, also when
+    // the dialog gives the calendar the focus as it opens.
+    m_days->setProperty(FocusRing::anyFocusProperty, true);
 }
 
 void DialogCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {

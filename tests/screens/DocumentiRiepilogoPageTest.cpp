@@ -19,6 +19,7 @@
 #include "widgets/AlertDialog.h"
 #include "widgets/DialogTextField.h"
 #include "widgets/FieldDialog.h"
+#include "widgets/FocusRing.h"
 #include "widgets/InkWell.h"
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/WedgeScanWatch.h"
@@ -565,6 +566,14 @@ QWidget* typedDatePopUp(const QCalendarWidget* calendar) {
     return nullptr;
 }
 
+// The accent ring marking the keyboard focus, when one shows inside the widget.
+QWidget* focusRingIn(const QWidget* widget) {
+    for (QWidget* ring : widget->findChildren<QWidget*>(QStringLiteral("focusRing")))
+        if (ring->isVisible())
+            return ring;
+    return nullptr;
+}
+
 // A person Tabs to the cell and opens its dialog with Return: the calendar of "Data", once it has the
 // keyboard.
 DocumentiDataDialog* openDataWithTheKeyboard(QWidget* dataCell) {
@@ -687,4 +696,19 @@ TEST_F(DocumentiRiepilogoPageTest, TheKeyboardGoesBackToTheCellThatOpenedTheDial
                                             : "nothing");
         closeDetail();
     }
+}
+
+// The calendar marks that it holds the keyboard as every control does, from the moment its dialog opens.
+TEST_F(DocumentiRiepilogoPageTest, TheCalendarShowsThatItHasTheKeyboard) {
+    FocusRing::install(*qApp);
+    riepilogo(docWithRow());
+    DocumentiDataDialog* data = openDataWithTheKeyboard(cell("Data"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(focusRingIn(data->calendar()), nullptr) << "no mark on the calendar as the dialog opens";
+
+    UserDriver::press(Qt::Key_Tab);
+    EXPECT_EQ(focusRingIn(data->calendar()), nullptr) << "the mark stays once the keyboard left";
+    UserDriver::press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(data->calendar()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_NE(focusRingIn(data->calendar()), nullptr);
 }
