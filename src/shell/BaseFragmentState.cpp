@@ -5,6 +5,7 @@
 #include "widgets/AppIcons.h"
 #include "widgets/ContentErrorWidget.h"
 #include "widgets/ContentWaitWidget.h"
+#include "widgets/FocusChain.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -71,6 +72,9 @@ void BaseFragmentState::rebuild() {
     QWidget* next = m_error ? buildHasError() : m_waiting ? buildWaiting() : buildHasData();
     if (next == m_body)
         return;
+    // A control of the old body that held the keyboard hands it to the control in its place, not to a
+    // chance control of the window (a dialog opened from a cell gives the focus back before the redraw).
+    const int focused = m_body ? FocusChain::focusedPlace(m_body) : -1;
     if (m_body) {
         m_layout->removeWidget(m_body);
         m_body->hide();
@@ -80,6 +84,7 @@ void BaseFragmentState::rebuild() {
     if (next) {
         m_layout->addWidget(next, 1);
         next->show();
+        FocusChain::focusPlace(next, focused);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "widgets/AppIcons.h"
 #include "widgets/FocusChain.h"
 
-#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -136,17 +135,12 @@ void DetailCardFragment::replaceCells(QScrollArea* scroll, const std::function<v
     column->addStretch(1);
     // The old cells may be the sender of the tap that led here: let them go once it returned. A cell
     // that held the keyboard hands it to the cell in its place, not to a chance control of the page.
-    const int focused =
-        scroll->widget()
-            ? static_cast<int>(FocusChain::of(scroll->widget()).indexOf(QApplication::focusWidget()))
-            : -1;
+    const int focused = scroll->widget() ? FocusChain::focusedPlace(scroll->widget()) : -1;
     if (QWidget* old = scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
     }
     scroll->setWidget(cells);
     scroll->verticalScrollBar()->setValue(position);
-    const QList<QWidget*> stops = FocusChain::of(cells);
-    if (focused >= 0 && focused < stops.size())
-        stops.at(focused)->setFocus(Qt::TabFocusReason);
+    FocusChain::focusPlace(cells, focused);
 }

@@ -1,19 +1,23 @@
 #include "widgets/DialogCalendar.h"
 
 #include "widgets/AppColors.h"
+#include "widgets/FocusRing.h"
 
 #include <QChildEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
+#include <limits>
 
 namespace {
 const QColor dayText = QColor::fromRgba(0xDE000000);    // black at 87 %
 const QColor outOfRange = QColor::fromRgba(0x61000000); // black at 38 %
 } // namespace
 
-DialogCalendar::DialogCalendar(QWidget* parent) : QCalendarWidget(parent) {
+DialogCalendar::DialogCalendar(QWidget* parent)
+    : QCalendarWidget(parent), m_days(findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
     setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     setFirstDayOfWeek(Qt::Monday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -30,6 +34,13 @@ DialogCalendar::DialogCalendar(QWidget* parent) : QCalendarWidget(parent) {
                        "QAbstractItemView { background: white; color: %2;"
                        " selection-background-color: %1; selection-color: white; }")
             .arg(AppColors::accent.name(), dayText.name(QColor::HexArgb)));
+    // A typed date waits for Return or Escape: taken by itself after a pause, it would turn the person's
+    // next Return into the dialog's OK and their Escape into closing the dialog.
+    setDateEditAcceptDelay(std::numeric_limits<int>::max());
+    m_days->installEventFilter(this);
+    // The chosen day looks the same with or without the focus: the ring tells that keys go here, also when
+    // the dialog gives the calendar the focus as it opens.
+    m_days->setProperty(FocusRing::anyFocusProperty, true);
 }
 
 void DialogCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
@@ -52,6 +63,15 @@ void DialogCalendar::childEvent(QChildEvent* event) {
 }
 
 bool DialogCalendar::eventFilter(QObject* watched, QEvent* event) {
+    // With no date being typed, Return is the dialog's, which confirms the chosen day; the days would
+    // keep it to themselves.
+    if (watched == m_days && event->type() == QEvent::KeyPress && !typingDate()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ChildAdded) {
         // Qt writes the date with its part being typed in <b>: marks of its own, never a user's text,
         // so the label renders them instead of showing them as plain text.
@@ -89,13 +109,16 @@ void DialogCalendar::placeTypedDatePopUp() {
         m_typedDate->setGeometry(place);
 }
 
+bool DialogCalendar::typingDate() const {
+    return m_typedDate && m_typedDate->isVisible();
+}
+
 QRect DialogCalendar::chosenDayRect() const {
-    const auto* days = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-    if (!days || !days->selectionModel())
+    if (!m_days->selectionModel())
         return {};
-    const QModelIndexList chosen = days->selectionModel()->selectedIndexes();
+    const QModelIndexList chosen = m_days->selectionModel()->selectedIndexes();
     if (chosen.isEmpty())
         return {};
-    const QRect cell = days->visualRect(chosen.constFirst());
-    return {days->viewport()->mapTo(this, cell.topLeft()), cell.size()};
+    const QRect cell = m_days->visualRect(chosen.constFirst());
+    return {m_days->viewport()->mapTo(this, cell.topLeft()), cell.size()};
 }

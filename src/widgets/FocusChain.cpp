@@ -23,3 +23,13 @@ bool FocusChain::move(const QWidget* root, bool next) {
     chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
+
+int FocusChain::focusedPlace(const QWidget* root) {
+    return static_cast<int>(of(root).indexOf(root->window()->focusWidget()));
+}
+
+void FocusChain::focusPlace(const QWidget* root, int place) {
+    const QList<QWidget*> chain = of(root);
+    if (place >= 0 && place < chain.size())
+        chain.at(place)->setFocus(Qt::TabFocusReason);
+}

@@ -60,7 +60,8 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+        const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (!widget || !(byTab || widget->property(anyFocusProperty).toBool()))
             break;
         scrollIntoView(widget);
         if (!marksItsOwnFocus(widget))

@@ -459,18 +459,6 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, SidewaysDragsTurnTheAddressPagesButNo
     EXPECT_EQ(screen->clienteFornitore()->indirizzo, QStringLiteral("Via Vecchia 1"));
 }
 
-namespace {
-// Presses Tab until the widget has the keyboard; false when Tab went round without reaching it.
-bool tabTo(const std::function<bool(const QWidget*)>& reached) {
-    for (int press = 0; press < 80; ++press) {
-        if (QApplication::focusWidget() && reached(QApplication::focusWidget()))
-            return true;
-        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
-    }
-    return false;
-}
-} // namespace
-
 // A person edits the address with the keyboard alone, from the card's cell to the stored party: Return or
 // the keypad's Enter moves on from the street and presses OK on the town; Down and Up go through the town
 // suggestions, Up from the first back to the text as typed, and Return picks the town marked.
@@ -516,7 +504,8 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, TheAddressIsTypedAndStoredWithTheKeyb
         ASSERT_NE(screen, nullptr);
         QApplication::setActiveWindow(&window);
         QWidget* addressCell = cell("Indirizzo");
-        ASSERT_TRUE(tabTo([addressCell](const QWidget* focused) { return focused == addressCell; }));
+        ASSERT_TRUE(
+            UserDriver::tabTo([addressCell](const QWidget* focused) { return focused == addressCell; }));
         UserDriver::press(Qt::Key_Return);
         DialogEditIndirizzo* dialog = nullptr;
         ASSERT_TRUE(processEventsUntil(
@@ -540,7 +529,8 @@ TEST_F(ClientiFornitoriSchedaFragmentTest, TheAddressIsTypedAndStoredWithTheKeyb
         ASSERT_TRUE(
             processEventsUntil([] { return DialogDriver::visible<DialogEditIndirizzo>() == nullptr; }));
 
-        ASSERT_TRUE(tabTo([](const QWidget* focused) { return focused->objectName() == "confermaAction"; }));
+        ASSERT_TRUE(UserDriver::tabTo(
+            [](const QWidget* focused) { return focused->objectName() == "confermaAction"; }));
         UserDriver::press(Qt::Key_Space);
         ASSERT_TRUE(processEventsUntil([&] { return !screen->editing(); }));
         const QVariantMap stored = company.rows("ClientiFornitori").constFirst();

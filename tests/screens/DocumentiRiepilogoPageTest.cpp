@@ -19,6 +19,7 @@
 #include "widgets/AlertDialog.h"
 #include "widgets/DialogTextField.h"
 #include "widgets/FieldDialog.h"
+#include "widgets/FocusRing.h"
 #include "widgets/InkWell.h"
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/WedgeScanWatch.h"
@@ -551,4 +552,163 @@ TEST_F(DocumentiRiepilogoPageTest, TheTypedDatesPopUpLeavesTheChosenDayInView) {
         processEventsUntil([] { return DialogDriver::visible<DocumentiDataDialog>() == nullptr; });
         closeDetail();
     }
+}
+
+namespace {
+// How long a person looks at the typed date before deciding: longer than any time-out would wait.
+constexpr auto readingPause = 2500ms;
+
+// The calendar's pop-up of a date being typed, when it shows.
+QWidget* typedDatePopUp(const QCalendarWidget* calendar) {
+    for (QLabel* label : calendar->findChildren<QLabel*>())
+        if (label->isVisible() && label->parentWidget() != calendar)
+            return label->parentWidget();
+    return nullptr;
+}
+
+// The accent ring marking the keyboard focus, when one shows inside the widget.
+QWidget* focusRingIn(const QWidget* widget) {
+    for (QWidget* ring : widget->findChildren<QWidget*>(QStringLiteral("focusRing")))
+        if (ring->isVisible())
+            return ring;
+    return nullptr;
+}
+
+// A person Tabs to the cell and opens its dialog with Return: the calendar of "Data", once it has the
+// keyboard.
+DocumentiDataDialog* openDataWithTheKeyboard(QWidget* dataCell) {
+    QApplication::setActiveWindow(dataCell->window());
+    if (!UserDriver::tabTo([dataCell](const QWidget* focused) { return focused == dataCell; }))
+        return nullptr;
+    UserDriver::press(Qt::Key_Return);
+    DocumentiDataDialog* dialog = nullptr;
+    processEventsUntil([&] { return (dialog = DialogDriver::visible<DocumentiDataDialog>()) != nullptr; });
+    if (dialog)
+        processEventsUntil([&] { return dialog->calendar()->isAncestorOf(QApplication::focusWidget()); });
+    return dialog;
+}
+} // namespace
+
+// Return (or the keypad's Enter) on the calendar first commits a date being typed, however long the
+// person looked at it; once none is pending, it presses OK and the calendar's day becomes the document's.
+TEST_F(DocumentiRiepilogoPageTest, ReturnCommitsTheTypedDateThenPressesOk) {
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        std::chrono::milliseconds pause;
+    } cases[] = {
+        {"Return at once", Qt::NoModifier, UserDriver::personPace},
+        {"keypad Enter after reading the date", Qt::KeypadModifier, readingPause},
+    };
+    // A typed day falls in the month of today, so the document is of today.
+    const QDate today = QDate::currentDate();
+    const QDate typed(today.year(), today.month(), 18);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocT doc = docWithRow();
+        company.db().execute("UPDATE DocT SET dataDoc = ? WHERE id = ?",
+                             {today.toString(Qt::ISODate) + " 10:30:00", doc.id});
+        riepilogo(reread(doc.id));
+        DocumentiDataDialog* data = openDataWithTheKeyboard(cell("Data"));
+        ASSERT_NE(data, nullptr);
+
+        UserDriver::type(QStringLiteral("18"));
+        const Qt::Key key = c.modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+        UserDriver::press(key, c.modifiers, c.pause);
+        EXPECT_EQ(DialogDriver::visible<DocumentiDataDialog>(), data) << "the first only commits the date";
+        EXPECT_EQ(data->calendar()->selectedDate(), typed);
+        EXPECT_EQ(typedDatePopUp(data->calendar()), nullptr);
+
+        UserDriver::press(key, c.modifiers);
+        ASSERT_TRUE(
+            processEventsUntil([] { return DialogDriver::visible<DocumentiDataDialog>() == nullptr; }));
+        const QString shown = typed.toString(QStringLiteral("dd/MM/yyyy"));
+        ASSERT_TRUE(processEventsUntil([&] { return value("Data").startsWith(shown); }))
+            << value("Data").toStdString();
+        closeDetail();
+    }
+}
+
+// The first Escape while a date is being typed takes back only that date, however long the person
+// looked at it; the second closes the dialog, the document's date unchanged.
+TEST_F(DocumentiRiepilogoPageTest, EscapeCancelsTheTypedDateBeforeTheDialog) {
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
+    for (const auto pause : {UserDriver::personPace, std::chrono::milliseconds(readingPause)}) {
+        SCOPED_TRACE(pause.count());
+        const DocT doc = docWithRow();
+        riepilogo(reread(doc.id));
+        DocumentiDataDialog* data = openDataWithTheKeyboard(cell("Data"));
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(data->calendar()->selectedDate(), QDate(2024, 3, 15));
+
+        UserDriver::type(QStringLiteral("1"));
+        ASSERT_TRUE(processEventsUntil([&] { return typedDatePopUp(data->calendar()) != nullptr; }));
+        UserDriver::press(Qt::Key_Escape, Qt::NoModifier, pause);
+        processEventsFor(100ms);
+        ASSERT_EQ(DialogDriver::visible<DocumentiDataDialog>(), data) << "one Escape closed the dialog";
+        EXPECT_EQ(typedDatePopUp(data->calendar()), nullptr);
+        EXPECT_EQ(data->calendar()->selectedDate(), QDate(2024, 3, 15));
+
+        UserDriver::press(Qt::Key_Escape);
+        ASSERT_TRUE(
+            processEventsUntil([] { return DialogDriver::visible<DocumentiDataDialog>() == nullptr; }));
+        processEventsFor(200ms);
+        EXPECT_EQ(value("Data"), QStringLiteral("15/03/2024 10:30"));
+        closeDetail();
+    }
+}
+
+// Once a dialog opened from a cell closes, however it closed, the keyboard is back on that cell of the
+// page drawn again, so the person goes on from where they were.
+TEST_F(DocumentiRiepilogoPageTest, TheKeyboardGoesBackToTheCellThatOpenedTheDialog) {
+    const struct {
+        const char* name;
+        const char* cell;
+        QString typed;
+        QList<Qt::Key> closing;
+    } cases[] = {
+        // The first Return commits the typed day, the second presses OK.
+        {"a day confirmed in the calendar", "Data", "18", {Qt::Key_Return, Qt::Key_Return}},
+        {"the calendar left with Escape", "Data", "", {Qt::Key_Escape}},
+        {"a series typed and confirmed", "Serie", "B", {Qt::Key_Return}},
+    };
+    Clock::setNowForTests(QDateTime(QDate(2024, 3, 20), QTime(16, 45)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocT doc = docWithRow();
+        doc.keyProg = QStringLiteral("  ");
+        riepilogo(doc);
+        QApplication::setActiveWindow(&window);
+        QWidget* opener = cell(c.cell);
+        ASSERT_TRUE(UserDriver::tabTo([opener](const QWidget* focused) { return focused == opener; }));
+        UserDriver::press(Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<AlertDialog>() != nullptr; }));
+        processEventsFor(200ms);
+        UserDriver::type(c.typed);
+        for (const Qt::Key key : c.closing)
+            UserDriver::press(key);
+        ASSERT_TRUE(processEventsUntil([] { return DialogDriver::visible<AlertDialog>() == nullptr; }));
+        EXPECT_TRUE(processEventsUntil([&] {
+            const QWidget* now = cell(c.cell);
+            return now && QApplication::focusWidget() == now;
+        })) << "the keyboard is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "nothing");
+        closeDetail();
+    }
+}
+
+// The calendar marks that it holds the keyboard as every control does, from the moment its dialog opens.
+TEST_F(DocumentiRiepilogoPageTest, TheCalendarShowsThatItHasTheKeyboard) {
+    FocusRing::install(*qApp);
+    riepilogo(docWithRow());
+    DocumentiDataDialog* data = openDataWithTheKeyboard(cell("Data"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(focusRingIn(data->calendar()), nullptr) << "no mark on the calendar as the dialog opens";
+
+    UserDriver::press(Qt::Key_Tab);
+    EXPECT_EQ(focusRingIn(data->calendar()), nullptr) << "the mark stays once the keyboard left";
+    UserDriver::press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(data->calendar()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_NE(focusRingIn(data->calendar()), nullptr);
 }

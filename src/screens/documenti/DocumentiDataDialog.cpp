@@ -11,7 +11,7 @@ DocumentiDataDialog::DocumentiDataDialog(QWidget* context, QDate first, QDate la
     m_calendar->setSelectedDate(start);
     setContent(m_calendar);
     addButton(QStringLiteral("Annulla"), [this] { reject(); });
-    addButton(QStringLiteral("Ok"), [this] { accept(); });
+    setDefaultButton(addButton(QStringLiteral("Ok"), [this] { accept(); }));
 }
 
 QCoro::Task<std::optional<QDate>> DocumentiDataDialog::pick(QWidget* context, QDate first, QDate last,

@@ -8,7 +8,8 @@
 
 class QCalendarWidget;
 
-// The calendar that picks the day of a document, between two dates; "OK" gives the selected day.
+// The calendar that picks the day of a document, between two dates; "OK", or Return on the calendar once
+// no typed date waits there, gives the selected day.
 class DocumentiDataDialog : public AlertDialog {
     Q_OBJECT
 public:

@@ -209,6 +209,15 @@ void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after)
                        WedgeScanWatch::longestHold * 4);
 }
 
+bool UserDriver::tabTo(const std::function<bool(const QWidget*)>& reached) {
+    for (int tabs = 0; tabs < 80; ++tabs) {
+        if (QApplication::focusWidget() && reached(QApplication::focusWidget()))
+            return true;
+        press(Qt::Key_Tab, Qt::NoModifier, std::chrono::milliseconds(60));
+    }
+    return false;
+}
+
 void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, Pace aim) {
     const qint64 start = runStart(aim);
     for (qsizetype i = 0; i < code.size(); ++i)

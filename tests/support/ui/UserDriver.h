@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <chrono>
+#include <functional>
 
 class QWidget;
 
@@ -32,6 +33,9 @@ public:
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Pace after = personPace);
     // The same key, and on at once without waiting for it to act: as a hand that scans right after it.
     static void hit(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Pace after = personPace);
+    // Presses Tab until the widget holding the focus is the one looked for; false when Tab went round
+    // without reaching it.
+    static bool tabTo(const std::function<bool(const QWidget*)>& reached);
     // A scanner reading the code: its first character `aim` after the last key typed, the others `perKey`
     // apart, then its end keys after as long.
     static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return,
