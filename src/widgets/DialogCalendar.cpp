@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
-#include <limits>
 
 namespace {
 const QColor dayText = QColor::fromRgba(0xDE000000);    // black at 87 %
@@ -34,9 +33,6 @@ DialogCalendar::DialogCalendar(QWidget* parent)
                        "QAbstractItemView { background: white; color: %2;"
                        " selection-background-color: %1; selection-color: white; }")
             .arg(AppColors::accent.name(), dayText.name(QColor::HexArgb)));
-    // A typed date waits for Return or Escape: taken by itself after a pause, it would turn the person's
-    // next Return into the dialog's OK and their Escape into closing the dialog.
-    setDateEditAcceptDelay(std::numeric_limits<int>::max());
     m_days->installEventFilter(this);
     // The chosen day looks the same with or without the focus: the ring tells that keys go here, also when
     // the dialog gives the calendar the focus as it opens.

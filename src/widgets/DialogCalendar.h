@@ -9,8 +9,8 @@ class QTableView;
 // white card: the month and year on the accent bar, the selectable days dark on white, the days
 // outside the allowed range in grey. Digits typed on it show the date being typed in an opaque pop-up, its
 // part being typed in bold, over the top or the bottom of the calendar, wherever the chosen day is not;
-// the date waits there until Return makes it the chosen day or Escape drops it. Return with no date
-// being typed goes on to the dialog.
+// Return makes the date the chosen day and Escape drops it (after a pause the calendar takes it by itself).
+// Return with no date being typed goes on to the dialog.
 class DialogCalendar : public QCalendarWidget {
     Q_OBJECT
 public:

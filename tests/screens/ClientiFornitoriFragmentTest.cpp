@@ -443,9 +443,7 @@ TEST_F(ClientiFornitoriFragmentTest, TheAddButtonIsReachedWithTabAndPressedFromT
         auto* fab = list->findChild<QWidget*>("fab");
         ASSERT_NE(fab, nullptr);
         processEventsFor(250ms); // the button has grown in
-        for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != fab; ++tabs)
-            UserDriver::press(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), fab);
+        ASSERT_TRUE(UserDriver::tabTo([fab](const QWidget* focused) { return focused == fab; }));
         UserDriver::press(key);
         ASSERT_TRUE(processEventsUntil([] { return details() != nullptr; }));
         EXPECT_TRUE(details()->editing());

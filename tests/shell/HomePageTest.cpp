@@ -284,7 +284,8 @@ TEST_F(HomePageTest, APageChosenInTheDrawerTakesTheKeyboardWithNoChanceControlMa
     processEventsFor(400ms); // slid out, the list loaded
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
-    EXPECT_TRUE(scaffold()->body()->isAncestorOf(focused)) << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+    EXPECT_TRUE(scaffold()->body()->isAncestorOf(focused))
+        << focused->metaObject()->className() << " " << focused->objectName().toStdString();
     EXPECT_NE(focused->objectName(), QStringLiteral("fab")) << "Space or Return would open a new record";
     auto* ring = scaffold()->window()->findChild<QWidget*>(QStringLiteral("focusRing"));
     EXPECT_FALSE(ring && ring->isVisible()) << "no Tab was pressed";
