@@ -3,28 +3,29 @@
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
 #include "widgets/FocusRing.h"
+#include "widgets/InkWell.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWidget>
 
 namespace {
-// A round accent button drawn at the scale of the animation, from its top-left corner. Tab reaches it
-// and Return, Enter or Space press it, so that a list can be added to from the keyboard; a click leaves
-// the focus where it was. Its focus shows as a white ring inside it, which an accent ring around an
-// accent button would not.
-class ScaledFab : public QWidget {
+// A round accent button drawn at the scale of the animation, from its top-left corner. As any tappable
+// surface, Tab reaches it and Return, Enter or Space press it, so that a list can be added to from the
+// keyboard; its focus shows as a white ring inside it, where a tint would not show on the accent.
+class ScaledFab : public InkWell {
 public:
-    ScaledFab(std::function<double()> scale, std::function<void()> action)
-        : m_scale(std::move(scale)), m_action(std::move(action)) {
+    ScaledFab(std::function<double()> scale, std::function<void()> action) : m_scale(std::move(scale)) {
         setObjectName(QStringLiteral("fab"));
         setFixedSize(FabTickerProviderStateMixin::fabSize, FabTickerProviderStateMixin::fabSize);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        setProperty(FocusRing::ownMarkProperty, true);
+        // A button shrunk away while the list scrolls does nothing.
+        setTapAction([this, action = std::move(action)] {
+            if (m_scale() > 0.5 && action)
+                action();
+        });
     }
 
 protected:
@@ -42,38 +43,11 @@ protected:
             p.drawEllipse(QRectF(rect()).adjusted(focusInset, focusInset, -focusInset, -focusInset));
         }
     }
-    void mouseReleaseEvent(QMouseEvent*) override { press(); }
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            press();
-            break;
-        default:
-            QWidget::keyPressEvent(event);
-        }
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        QWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QWidget::focusOutEvent(event);
-        update();
-    }
 
 private:
     static constexpr qreal focusInset = 4.5;
 
-    // A button shrunk away while the list scrolls does nothing.
-    void press() {
-        if (m_scale() > 0.5 && m_action)
-            m_action();
-    }
-
     std::function<double()> m_scale;
-    std::function<void()> m_action;
 };
 } // namespace
 
