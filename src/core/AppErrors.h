@@ -27,5 +27,13 @@ public:
 class BancaCassaObbligatoriaError : public UserMessage {
 public:
     BancaCassaObbligatoriaError()
-        : UserMessage(QStringLiteral("La banca specificata non è valida per il tipo di pagamento impostato")) {}
+        : UserMessage(
+              QStringLiteral("La banca specificata non è valida per il tipo di pagamento impostato")) {}
+};
+
+// An operation on a copy of a record that takes it for a draft, while the record is stored as confirmed
+// or sent: nothing was changed.
+class StaleRecordError : public UserMessage {
+public:
+    using UserMessage::UserMessage;
 };

@@ -844,9 +844,20 @@ void DocT::_checkIvaSpese() {
 }
 
 QCoro::Task<bool> DocT::postRow(DocR& row) {
-    auto posting =
-        postWithHeader(*this, row, id < 1, [](const DocT& doc, DocR& linked) { linked.idDoc = doc.id; });
-    co_await std::move(posting);
+    std::exception_ptr stale;
+    try {
+        auto posting =
+            postWithHeader(*this, row, id < 1, [](const DocT& doc, DocR& linked) { linked.idDoc = doc.id; });
+        co_await std::move(posting);
+    } catch (const StaleRecordError&) {
+        stale = std::current_exception();
+    }
+    // A document confirmed meanwhile takes no row: the header is as stored.
+    if (stale) {
+        auto reading = takeStored();
+        co_await std::move(reading);
+        std::rethrow_exception(stale);
+    }
     co_return true;
 }
 
@@ -942,8 +953,22 @@ QCoro::Task<DocT> DocT::createNew(std::optional<QString> tipo) {
 }
 
 QCoro::Task<> DocT::validate(DbExecutor& db) {
+    if (!isNew())
+        requireDraft(db);
     if (flagConfermato)
         co_await internalValidate(db);
+}
+
+void DocT::requireDraft(DbExecutor& tx) const {
+    UploadState::requireDraft(tx, docTTable, SqlFragment(QStringLiteral("id = ?"), {id}),
+                              QStringLiteral("flagConfermato = 0"), alreadyConfirmed);
+}
+
+QCoro::Task<> DocT::takeStored() {
+    auto reading = findById(id);
+    const std::optional<DocT> stored = co_await std::move(reading);
+    if (stored)
+        copyFrom(*stored);
 }
 
 QCoro::Task<> DocT::internalValidate(DbExecutor& db) {
@@ -1071,22 +1096,34 @@ QCoro::Task<bool> DocT::confirm() {
     const QVariantMap before = toMap(false, true);
     const auto db = OVMDatabase::dbEx();
     std::exception_ptr failure;
+    bool stale = false;
     try {
         auto transaction = co_await db->transaction();
         co_await confirmIn(*transaction);
         transaction->commit();
+    } catch (const StaleRecordError&) {
+        failure = std::current_exception();
+        stale = true;
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        // Number, state, guid, shift and a new header's id are those of before the rolled back attempt.
+        // Number, state, guid, shift and a new header's id are those of before the rolled back attempt;
+        // a document found confirmed meanwhile is as stored.
         updateFromJson(before, false, true);
+        if (stale) {
+            auto reading = takeStored();
+            co_await std::move(reading);
+        }
         std::rethrow_exception(failure);
     }
     co_return true;
 }
 
 QCoro::Task<> DocT::confirmIn(DbExecutor& tx) {
+    // Before a number is taken for it.
+    if (!isNew())
+        requireDraft(tx);
     const auto params = Params::current();
     if (params && params->rights.documenti_lockdateedit)
         changeData(OVDateTime::now());
@@ -1110,20 +1147,27 @@ QCoro::Task<bool> DocT::saveFromUI(ViewContext& context, bool confirmDoc) {
     const QVariantMap before = toMap(false, true);
     bool deleted = false;
     std::optional<QString> failure;
+    bool stale = false;
     try {
         if (confirmDoc) {
             co_await confirm();
         } else if (!flagConfermato && cnt != 0) {
             co_await save();
         } else if (!flagConfermato) {
-            co_await remove();
+            auto removing = UploadState::removeDraft(*this);
+            co_await std::move(removing);
             deleted = true;
         }
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
+        stale = dynamic_cast<const StaleRecordError*>(&e) != nullptr;
     }
     if (failure) {
         updateFromJson(before, false, true);
+        if (stale) {
+            auto reading = takeStored();
+            co_await std::move(reading);
+        }
         auto showing = context.errorDialog(*failure);
         co_await std::move(showing);
         co_return false;

@@ -30,6 +30,9 @@ class ViewContext;
 // map, which alone carries the joined descriptions and `creatingNew`.
 class DocT : public BaseModel, public DocRif {
 public:
+    static inline const QString alreadyConfirmed =
+        QStringLiteral("Il documento risulta già confermato: nessuna modifica eseguita");
+
     // A header with the defaults of a new document; branch, till, workstation and user come from the
     // current parameters when they are loaded.
     explicit DocT(qint64 id = -1);
@@ -171,6 +174,7 @@ public:
     // The type's flags, VAT code, series, number and warehouse reason; false for the same or an unknown type.
     QCoro::Task<bool> changeTipoDoc(QString codice, DbExecutor* tx = nullptr);
     // In one transaction: stores a new header first, links and stores the row, stores the header again.
+    // A document stored as confirmed takes no row, and the header is then as stored (StaleRecordError).
     QCoro::Task<bool> postRow(DocR& row);
 
     bool hasProgressivoAuto() const { return StringUtils::isNotEmpty(keyProg); }
@@ -211,15 +215,19 @@ public:
     QCoro::Task<> internalValidate(DbExecutor& db);
     // Throws when the number is missing or another confirmed document conflicts with it.
     QCoro::Task<> checkNumeroDoc(DbExecutor& tx);
-    // Numbers, checks, marks to send and saves in one transaction; on failure the header is as before.
+    // Every change of a stored header is made on a draft: a copy that still takes a document stored as
+    // confirmed for one changes nothing (StaleRecordError, alreadyConfirmed).
+    void requireDraft(DbExecutor& tx) const;
+    // Numbers, checks, marks to send and saves in one transaction; on failure the header is as before,
+    // or as stored when it is stored confirmed already (StaleRecordError, alreadyConfirmed).
     QCoro::Task<bool> confirm();
     // Gives the number back to the counter when it was the last one issued and no document holds it.
     QCoro::Task<bool> recuperaProgressivo(DbExecutor& tx, double numero);
     // Deletes the document unless it is confirmed.
     static QCoro::Task<> deleteById(qint64 id, DbExecutor& tx);
     // The save of the document screen: confirms, saves, or deletes a document without rows; failures are
-    // shown in the error dialog and leave the header as it was. True when done (the screen then closes
-    // after a confirmation).
+    // shown in the error dialog and leave the header as it was, or as stored when the document is stored
+    // confirmed already. True when done (the screen then closes after a confirmation).
     QCoro::Task<bool> saveFromUI(ViewContext& context, bool confirm = false);
     // A server document as a new local unconfirmed one; its held rows are stored with its next save.
     void forceAsNew();
@@ -325,6 +333,8 @@ private:
     QCoro::Task<std::optional<DestDiverse>> findDestinazione(QString codice) const;
     void _checkIvaSpese();
     QCoro::Task<> confirmIn(DbExecutor& tx);
+    // The header as stored now, when it still is.
+    QCoro::Task<> takeStored();
     // Rows held from the server are stored with the header, in its transaction.
     QCoro::Task<> postFetchedRows(DbExecutor& db);
     static QCoro::Task<bool> printAfterConfirm(ViewContext& context, qint64 id);

@@ -92,6 +92,17 @@ bool InvT::canEdit() const {
            flagInviato != UploadState::inviato;
 }
 
+void InvT::requireDraft(DbExecutor& tx) const {
+    UploadState::requireDraft(tx, invTTable, SqlFragment(QStringLiteral("id = ?"), {id}),
+                              QStringLiteral("flagInviato = 0"), alreadySent);
+}
+
+QCoro::Task<> InvT::validate(DbExecutor& db) {
+    if (!isNew())
+        requireDraft(db);
+    co_return;
+}
+
 QString InvT::pageSubtitle() const {
     if (cnt == 0)
         return QStringLiteral("Rilevazione vuota");

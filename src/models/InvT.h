@@ -18,6 +18,9 @@ class ViewContext;
 // kept until the synchroniser uploads it. `cnt` is recounted from the stored rows at every save.
 class InvT : public BaseModel {
 public:
+    static inline const QString alreadySent =
+        QStringLiteral("La rilevazione risulta già inviata: nessuna modifica eseguita");
+
     // A count made now, in the current warehouse (else the parameters' default one), by the parameters'
     // user; without loaded parameters both stay empty.
     explicit InvT(QString descrizione = QString(), qint64 id = -1);
@@ -38,6 +41,9 @@ public:
     QCoro::Task<bool> postRow(InvR& row, ViewContext* context = nullptr);
     // Not while queued, being sent or sent.
     bool canEdit() const;
+    // Every change of a stored count is made while it is not queued: a copy that still takes a count stored
+    // as queued or sent for one changes nothing (StaleRecordError, alreadySent).
+    void requireDraft(DbExecutor& tx) const;
 
     QString pageSubtitle() const;
     QString toString() const;
@@ -64,6 +70,7 @@ public:
     // Those of the counts that are still being sent go back to "to send" (a pass that ended early).
     static QCoro::Task<int> resetPending(QList<qint64> ids);
 
+    QCoro::Task<> validate(DbExecutor& db) override;
     // Gives the count a guid when it has none and recounts its rows, in the save's transaction.
     QCoro::Task<bool> beforeSave(bool isNew, DbExecutor& db) override;
     QCoro::Task<> recalcCount(DbExecutor& db);

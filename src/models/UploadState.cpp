@@ -1,5 +1,6 @@
 #include "models/UploadState.h"
 
+#include "core/AppErrors.h"
 #include "core/OVDateUtils.h"
 #include "core/StringUtils.h"
 #include "data/OVMDatabase.h"
@@ -68,6 +69,14 @@ QCoro::Task<int> UploadState::recordOutcome(QString table, qint64 id, bool succe
         update(std::move(table), QStringLiteral("flagInviato = ?, sendResult = ?, dataInvio = ?"), beingSent,
                {success ? inviato : daInviare, outcomeText(success, errorText), sentAt, id});
     co_return co_await std::move(updating);
+}
+
+void UploadState::requireDraft(DbExecutor& tx, const QString& table, const SqlFragment& key,
+                               const QString& draft, const QString& refusal) {
+    const SqlFragment stored = SqlFragment(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ").arg(table)) +
+                               key + SqlFragment(QStringLiteral(" AND NOT (%1)").arg(draft));
+    if (tx.selectValue(stored.text(), stored.values()).value_or(0).toLongLong() > 0)
+        throw StaleRecordError(refusal);
 }
 
 bool UploadState::databaseOpen() {

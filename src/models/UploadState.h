@@ -54,6 +54,17 @@ public:
     // DatabaseInvalidError when no database is open.
     static QString waitingRecord(const QString& table, qint64 id, const QString& name);
 
+    // Inside the transaction of an operation on a copy that takes the record for a draft: StaleRecordError
+    // with the refusal when the table's row picked by `key` is stored as no draft (`draft`, a condition on
+    // its columns, does not hold), so that a confirmed or sent record is never changed by such a copy. A
+    // row no longer stored passes.
+    static void requireDraft(DbExecutor& tx, const QString& table, const SqlFragment& key,
+                             const QString& draft, const QString& refusal);
+
+    // Deletes a draft (one left without rows) in a transaction of its own, unless it is stored as no draft
+    // any more: then its requireDraft throws and nothing is deleted.
+    template <typename Record> static QCoro::Task<> removeDraft(Record& record);
+
     // Why a record made on the device cannot be deleted.
     struct RemovalRefusals {
         QString beingSent;  // the synchroniser is uploading it
@@ -91,4 +102,14 @@ QCoro::Task<qint64> UploadState::removeUnlessBeingSent(Record record, QString ta
         throw UserMessage(refusals.notRemoved);
     tx->commit();
     co_return flagInviato;
+}
+
+template <typename Record> QCoro::Task<> UploadState::removeDraft(Record& record) {
+    const auto db = OVMDatabase::dbEx();
+    auto beginning = db->transaction();
+    const std::unique_ptr<SqliteTransaction> tx = co_await std::move(beginning);
+    record.requireDraft(*tx);
+    auto removing = record.remove(tx.get());
+    co_await std::move(removing);
+    tx->commit();
 }

@@ -19,6 +19,7 @@
 #include "models/Lotti.h"
 #include "models/ModelRows.h"
 #include "models/SingleWrite.h"
+#include "models/UploadState.h"
 #include "models/VerificheDocScan.h"
 #include "models/Vettori.h"
 
@@ -143,6 +144,15 @@ QCoro::Task<bool> VerificheDoc::beforeDelete(DbExecutor& db) {
     if (idDoc)
         co_await DocT::deleteById(*idDoc, db);
     co_return true;
+}
+
+QCoro::Task<> VerificheDoc::validate(DbExecutor& db) {
+    // A copy still being counted never overwrites a verification stored as sent.
+    if (!isNew() && stato == VerificheDocStato::IN_VERIFICA)
+        UploadState::requireDraft(
+            db, verificheDocTable, SqlFragment(QStringLiteral("guid = ?"), {guid}),
+            QStringLiteral("stato = '%1'").arg(statoValue(VerificheDocStato::IN_VERIFICA)), alreadySent);
+    co_return;
 }
 
 QCoro::Task<std::optional<qint64>> VerificheDoc::dbInsert(DbExecutor& db) {

@@ -27,6 +27,8 @@ class VerificheDoc : public BaseModel {
 public:
     // The guid of the marker that several verifications were taken at once.
     static inline const QString multiGuid = QStringLiteral("MULTI");
+    static inline const QString alreadySent =
+        QStringLiteral("La verifica risulta già inviata: nessuna modifica eseguita");
 
     // Not new; a new version-4 UUID when no guid is given.
     explicit VerificheDoc(QString guid = QString());
@@ -49,6 +51,9 @@ public:
     // "VerificheDocStato." and the name.
     static QString statoText(VerificheDocStato stato);
 
+    // A copy still being counted changes nothing of a verification stored as sent (StaleRecordError,
+    // alreadySent).
+    QCoro::Task<> validate(DbExecutor& db) override;
     // Deletes the linked local document unless it is confirmed.
     QCoro::Task<bool> beforeDelete(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;

@@ -222,6 +222,75 @@ TEST_F(DocTConfirmTest, DeleteByIdSparesConfirmedDocuments) {
     EXPECT_EQ(company.rows("DocT").first()["id"].toLongLong(), confermato.id);
 }
 
+TEST_F(DocTConfirmTest, ACopyStillTakingASentDocumentForADraftChangesNothingAndSaysSo) {
+    auto prints = std::make_shared<ConfirmPrints>();
+    RecordPrints::install(prints);
+    ASSERT_TRUE(PrefManager::changePrinter(PrinterType::PDF));
+    const DocT draft = bozza();
+    DocT sent = draft;
+    ASSERT_TRUE(waitForTask(sent.confirm()));
+    company.db().execute("UPDATE DocT SET flagInviato = -1, sendResult = 'Ok', "
+                         "dataInvio = '2024-03-16 10:00:00' WHERE id = ?",
+                         {sent.id});
+    const QList<QVariantMap> stored = company.rows("DocT");
+    const QList<QVariantMap> rows = company.rows("DocR");
+    const QList<QVariantMap> openItems = company.rows("Scadenze");
+
+    ScriptedViewContext context;
+    // A row the copy would add, kept alive while the posting waits.
+    DocR row(draft.id);
+    row.articolo = "00002";
+    row.prezzo = 5;
+    row.codiceIVA = "22";
+    row.quantita = 1;
+    const std::pair<const char*, std::function<QCoro::Task<bool>(DocT&)>> operations[] = {
+        {"confirm",
+         [](DocT& doc) {
+             return doc.confirm();
+         }},
+        {"send",
+         [&context](DocT& doc) {
+             return doc.saveFromUI(context, true);
+         }},
+        {"leave",
+         [&context](DocT& doc) {
+             return doc.saveFromUI(context);
+         }},
+        {"leave without rows",
+         [&context](DocT& doc) {
+             doc.cnt = 0;
+             return doc.saveFromUI(context);
+         }},
+        {"add a row",
+         [&row](DocT& doc) {
+             return doc.postRow(row);
+         }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        DocT copy = draft;
+        copy.note = "modificato";
+        context.errorDialogs.clear();
+        events.clear();
+        std::optional<QString> refusal = failureOf(operation(copy));
+        if (!refusal && !context.errorDialogs.isEmpty())
+            refusal = context.errorDialogs.first();
+        processEventsFor(std::chrono::milliseconds(20));
+        EXPECT_EQ(refusal, DocT::alreadyConfirmed);
+        EXPECT_TRUE(events.isEmpty());
+        // The copy shows the document as stored.
+        EXPECT_EQ(copy.flagInviato, -1);
+        EXPECT_TRUE(copy.flagConfermato);
+        EXPECT_EQ(copy.numeroDoc, 15);
+        EXPECT_TRUE(copy.note.isEmpty());
+        EXPECT_EQ(company.rows("DocT"), stored);
+        EXPECT_EQ(company.rows("DocR"), rows);
+        EXPECT_EQ(company.rows("Scadenze"), openItems);
+        EXPECT_EQ(counter(), 15);
+    }
+    EXPECT_TRUE(prints->printed.isEmpty());
+}
+
 TEST_F(DocTConfirmTest, ValidationRules) {
     company.insert("Pagamenti", {{"codice", "RB"}, {"tipo", "RB"}});
     company.insert("Pagamenti", {{"codice", "BO"}, {"tipo", "BO"}});

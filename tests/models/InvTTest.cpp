@@ -5,6 +5,8 @@
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "models/InvR.h"
+#include "models/UploadState.h"
+#include "support/TaskOutcome.h"
 #include "support/WaitForTask.h"
 
 #include <QRegularExpression>
@@ -32,6 +34,23 @@ protected:
     qint64 storedCount(const QString& descrizione, int flagInviato, const QString& data) {
         return company.insert("InvT",
                               {{"descrizione", descrizione}, {"flagInviato", flagInviato}, {"data", data}});
+    }
+
+    // What the count's page does with its copy: queue it, delete it left without rows, add a row.
+    static QCoro::Task<bool> queue(InvT count, InvR) {
+        count.flagInviato = -3;
+        auto saving = count.save();
+        co_await std::move(saving);
+        co_return true;
+    }
+    static QCoro::Task<bool> removeEmpty(InvT count, InvR) {
+        auto removing = UploadState::removeDraft(count);
+        co_await std::move(removing);
+        co_return true;
+    }
+    static QCoro::Task<bool> addRow(InvT count, InvR row) {
+        auto posting = count.postRow(row);
+        co_return co_await std::move(posting);
     }
 
     static QStringList descriptions(const QList<InvT>& counts) {
@@ -150,6 +169,32 @@ TEST_F(InvTTest, DeletingARowLeavesTheCountUntilTheHeaderIsSavedAgain) {
     waitForTask(count.save());
     EXPECT_EQ(count.cnt, 1);
     EXPECT_EQ(company.rows("InvT").at(0).value("cnt").toInt(), 1);
+}
+
+TEST_F(InvTTest, ACopyStillTakingAQueuedOrSentCountForANewOneChangesNothing) {
+    InvT count("Scaffale A");
+    InvR row = scanned("123", 4);
+    waitForTask(count.postRow(row));
+    const InvT copy = count;
+    for (const int flagInviato : {-3, -2, -1}) {
+        SCOPED_TRACE(flagInviato);
+        company.db().execute("UPDATE InvT SET flagInviato = ?", {flagInviato});
+        const QList<QVariantMap> stored = company.rows("InvT");
+        const std::pair<const char*, QCoro::Task<bool> (*)(InvT, InvR)> operations[] = {
+            {"send", &queue}, {"leave without rows", &removeEmpty}, {"add a row", &addRow}};
+        for (const auto& [name, operation] : operations) {
+            SCOPED_TRACE(name);
+            const auto outcome = waitForOutcome(operation(copy, scanned("123", 2)));
+            try {
+                outcome.rethrow();
+                ADD_FAILURE() << "changed";
+            } catch (const StaleRecordError& refusal) {
+                EXPECT_EQ(refusal.text(), InvT::alreadySent);
+            }
+            EXPECT_EQ(company.rows("InvT"), stored);
+            EXPECT_EQ(company.count("InvR"), 1);
+        }
+    }
 }
 
 TEST_F(InvTTest, OnlyACountNotQueuedCanBeEdited) {

@@ -341,7 +341,15 @@ QCoro::Task<std::optional<DocR>> DocumentiDetails::editAndPost(DocR row) {
         co_await std::move(showing);
         if (!self)
             co_return std::nullopt;
+        if (!doc->canEdit()) {
+            leaveAsStored();
+            co_return std::nullopt;
+        }
     }
+}
+
+void DocumentiDetails::leaveAsStored() {
+    OverlayRoute::pop(this, DetailResult{false, false, *m_doc});
 }
 
 void DocumentiDetails::rowStored(const DocR& row) {

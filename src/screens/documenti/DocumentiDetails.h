@@ -51,6 +51,9 @@ public:
     QCoro::Task<> editRow(DocR row);
     // Asks to leave as the back key does.
     void requestBack();
+    // The document turned out confirmed elsewhere and the header is as stored: the page closes, keeping
+    // nothing of its own, and the list shows the document as stored.
+    void leaveAsStored();
 
     void refreshAppBar() override;
     QWidget* buildLeftIcon() override;

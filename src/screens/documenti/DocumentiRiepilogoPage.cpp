@@ -445,6 +445,11 @@ QCoro::Task<> DocumentiRiepilogoPage::send() {
         co_return;
     hold.release();
     m_busy = false;
+    // Confirmed meanwhile: the header is as stored, which the list shows.
+    if (!sent && m_doc->flagConfermato) {
+        m_details.leaveAsStored();
+        co_return;
+    }
     if (!sent) {
         // The header is back as before the attempt, the delivery choices too.
         m_doc->flagSendMail = oldMail;

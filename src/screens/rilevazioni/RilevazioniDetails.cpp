@@ -1,5 +1,6 @@
 #include "screens/rilevazioni/RilevazioniDetails.h"
 
+#include "core/AppErrors.h"
 #include "core/AppEvents.h"
 #include "core/ErrorReport.h"
 #include "core/EventBus.h"
@@ -287,9 +288,12 @@ QCoro::Task<> RilevazioniDetails::send() {
     queued.flagInviato = UploadState::daInviare;
     queued.data = OVDateTime::now();
     std::optional<QString> failure;
+    std::optional<QString> stale;
     try {
         auto saving = queued.save();
         co_await std::move(saving);
+    } catch (const StaleRecordError& error) {
+        stale = errorText(error);
     } catch (const std::exception& error) {
         failure = errorText(error);
         ErrorReport::captureException(error,
@@ -298,6 +302,10 @@ QCoro::Task<> RilevazioniDetails::send() {
     if (!self)
         co_return;
     hold.release();
+    if (stale) {
+        leaveAsStored(*stale);
+        co_return;
+    }
     if (failure) {
         // Not queued: the count stays as it was and can be sent again.
         showError(*failure);
@@ -308,29 +316,38 @@ QCoro::Task<> RilevazioniDetails::send() {
     co_await std::move(closing);
 }
 
-QCoro::Task<bool> RilevazioniDetails::close(bool confirmSend, bool removed) {
+QCoro::Task<bool> RilevazioniDetails::close(bool queued, bool removed) {
     QPointer<RilevazioniDetails> self(this);
     DetailResult result;
-    if (m_changed) {
+    if (queued) {
+        // Stored by the send.
+        result.saved = m_changed;
+    } else if (m_changed) {
         // Stored as a copy, while the page cannot be left.
         PageHold hold(this);
         InvT count = m_count;
-        if (!removed && confirmSend)
-            count.flagInviato = UploadState::daInviare;
         std::optional<QString> failure;
+        std::optional<QString> stale;
         try {
             if (removed) {
-                auto removing = count.remove();
+                auto removing = UploadState::removeDraft(count);
                 co_await std::move(removing);
             } else {
                 auto saving = count.save();
                 co_await std::move(saving);
             }
+        } catch (const StaleRecordError& error) {
+            stale = errorText(error);
         } catch (const std::exception& error) {
             failure = errorText(error);
         }
         if (!self)
             co_return false;
+        if (stale) {
+            hold.release();
+            leaveAsStored(*stale);
+            co_return false;
+        }
         if (failure) {
             showError(*failure);
             co_return false;
@@ -350,6 +367,12 @@ QCoro::Task<bool> RilevazioniDetails::onWillPopCallback() {
     co_await std::move(closing);
     // The close has already closed the page.
     co_return false;
+}
+
+void RilevazioniDetails::leaveAsStored(const QString& refusal) {
+    showError(refusal);
+    m_changed = false;
+    OverlayRoute::pop(this, DetailResult{false, false, m_count});
 }
 
 void RilevazioniDetails::requestBack() {

@@ -46,9 +46,10 @@ public:
     QCoro::Task<> scan(QString text, std::optional<Articoli> articolo = std::nullopt);
     QCoro::Task<> editRow(InvR row);
     QCoro::Task<> send();
-    // Saves or deletes the count when this visit changed it, then closes the page with the result;
-    // a failure keeps the page open.
-    QCoro::Task<bool> close(bool confirmSend = false, bool removed = false);
+    // Saves or deletes the count when this visit changed it (unless the send has just stored it queued),
+    // then closes the page with the result; a failure keeps the page open, but for a count found queued
+    // or sent meanwhile, which this page then leaves unchanged.
+    QCoro::Task<bool> close(bool queued = false, bool removed = false);
     // Leaves through the back handling, as the back key does.
     void requestBack();
 
@@ -62,6 +63,8 @@ private:
     QCoro::Task<> deleteRow(InvR row);
     void clearSearchText();
     void redrawList();
+    // The count turned out queued or sent: nothing of this page is kept, and the list shows it as stored.
+    void leaveAsStored(const QString& refusal);
     void showError(const QString& failure);
 
     InvT m_count;

@@ -1,5 +1,6 @@
 #include "screens/verifiche/VerificheDocDetails.h"
 
+#include "core/AppErrors.h"
 #include "core/AppEvents.h"
 #include "models/VerificheDocLotti.h"
 #include "models/VerificheDocSync.h"
@@ -445,18 +446,23 @@ QCoro::Task<> VerificheDocDetails::sendVerifica() {
     PageHold hold(this);
     WidgetViewContext context(this);
     bool sent = false;
+    bool stale = false;
     std::optional<QString> failure;
     try {
         auto sending = VerificheDocSync::send(context, verifica);
         sent = co_await std::move(sending);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
+        stale = dynamic_cast<const StaleRecordError*>(&e) != nullptr;
     }
     if (!self)
         co_return;
     hold.release();
     if (failure)
         context.toastError(*failure);
+    // Sent already: nothing of this page is kept, and the list shows the verification as stored.
+    if (stale)
+        OverlayRoute::pop(self, std::any(DetailResult{false, false, *verifica}));
     if (sent) {
         auto leaving = postReturn(false);
         co_await std::move(leaving);
@@ -482,6 +488,7 @@ QCoro::Task<> VerificheDocDetails::postReturn(bool removed) {
     QPointer<VerificheDocDetails> self(this);
     const std::shared_ptr<VerificheDoc> verifica = m_verifica;
     std::optional<QString> failure;
+    bool stale = false;
     if (!removed) {
         PageHold hold(this);
         try {
@@ -489,14 +496,16 @@ QCoro::Task<> VerificheDocDetails::postReturn(bool removed) {
             co_await std::move(saving);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
+            stale = dynamic_cast<const StaleRecordError*>(&e) != nullptr;
         }
     }
     if (!self)
         co_return;
-    // A verification that could not be saved keeps its screen open.
-    if (failure) {
+    if (failure)
         WidgetViewContext(self).toastError(*failure);
+    // A verification that could not be saved keeps its screen open, unless it was sent meanwhile: then
+    // nothing of this page is kept.
+    if (failure && !stale)
         co_return;
-    }
-    OverlayRoute::pop(self, std::any(DetailResult{!removed, removed, *verifica}));
+    OverlayRoute::pop(self, std::any(DetailResult{!removed && !stale, removed, *verifica}));
 }
