@@ -124,6 +124,19 @@ public:
         m_pages.makeOwn(index);
     }
 
+    // Only while loaded: each row held that passes becomes a copy of `row`; no redraw is asked. Gives how
+    // many were replaced.
+    int replaceWhere(const std::function<bool(const T&)>& test, const T& row) {
+        const Items loaded = items();
+        int replaced = 0;
+        for (int i = 0; i < loaded.size(); ++i)
+            if (loaded.at(i) && test(*loaded.at(i))) {
+                replace(i, row);
+                ++replaced;
+            }
+        return replaced;
+    }
+
     // Only while loaded: a stable sort of the rows; no redraw is asked.
     void sortItems(const std::function<bool(const T&, const T&)>& less) {
         if (!mayChangeEveryRow())

@@ -2,9 +2,16 @@
 
 #include "data/ListModelBloc.h"
 #include "shell/BaseFragmentStateListBase.h"
+#include "shell/RecordRow.h"
 #include "widgets/ContentWaitWidget.h"
 
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <exception>
+#include <functional>
+#include <optional>
 
 // The list frame over a ListModelBloc of T: the body follows the model's state (waiting, error, empty,
 // rows), the rows shown in one of three layouts (list, card grid, one item per page), each with the
@@ -17,7 +24,70 @@ public:
 
     ListModelBloc<T>& modelsBloc() const { return static_cast<ListModelBloc<T>&>(modelsBlocBase()); }
 
+    // How a list of records stored on the device names a row's record (its id, guid or key) and reads it as
+    // stored now, so that its rows, and the pages they open, follow the database rather than the copies
+    // loaded; and what the user is told when the record of a tapped row is stored no more.
+    struct StoredRecords {
+        std::function<QVariant(const T&)> key;
+        std::function<QCoro::Task<std::optional<T>>(QVariant key)> find;
+        QString notStored;
+    };
+
+    // The record with that key changed elsewhere (confirmed, sent, refused, deleted): each loaded copy of
+    // it becomes the record as stored now, which its row shows (in place where the row is a RecordRow), or
+    // leaves the list when the record is stored no more; with `joins`, a record that no row holds joins on
+    // top where the list's search and filters take it.
+    QCoro::Task<> storedChanged(QVariant key, bool joins = false) {
+        if (!m_stored.find || (!joins && modelsBloc().indexWhere(sameRecord(key)) < 0))
+            co_return;
+        QPointer<BaseFragmentStateListBase> self(this);
+        std::optional<T> stored;
+        try {
+            auto finding = m_stored.find(key);
+            stored = co_await std::move(finding);
+        } catch (const std::exception& error) {
+            // The rows stay as loaded.
+            reportReadFailure(error);
+            co_return;
+        }
+        if (!self)
+            co_return;
+        auto taking = takeStored(key, std::move(stored), joins);
+        co_await std::move(taking);
+    }
+
+    // The record of a tapped row as stored now, for the page the row opens; the list takes it too. None,
+    // and the user is told, when it is stored no more (its row leaves) or cannot be read.
+    QCoro::Task<std::optional<T>> readStored(T row) {
+        if (!m_stored.find)
+            co_return row;
+        QPointer<BaseFragmentStateListBase> self(this);
+        const QVariant key = m_stored.key(row);
+        std::optional<T> stored;
+        std::optional<QString> failure;
+        try {
+            auto finding = m_stored.find(key);
+            stored = co_await std::move(finding);
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        if (!self)
+            co_return std::nullopt;
+        if (failure) {
+            toastError(*failure);
+            co_return std::nullopt;
+        }
+        auto taking = takeStored(key, stored, false);
+        co_await std::move(taking);
+        if (!stored && self)
+            toastError(m_stored.notStored);
+        co_return stored;
+    }
+
 protected:
+    // Lists of records stored on the device set it at construction.
+    void followStored(StoredRecords records) { m_stored = std::move(records); }
+
     virtual std::unique_ptr<ListModelBloc<T>> createModelsBloc() = 0;
     virtual QWidget* buildItem(const T& item) = 0;
     virtual QWidget* buildCardItem(const T&) { return hiddenView(); }
@@ -92,6 +162,59 @@ protected:
     }
 
 private:
+    // Tells the rows that hold the record of that key; it keeps no reference to the list, which may go
+    // while a query that uses it runs.
+    std::function<bool(const T&)> sameRecord(QVariant key) const {
+        return [keyOf = m_stored.key, key = std::move(key)](const T& row) {
+            return keyOf(row) == key;
+        };
+    }
+
+    QCoro::Task<> takeStored(QVariant key, std::optional<T> stored, bool joins) {
+        const auto same = sameRecord(std::move(key));
+        if (!stored) {
+            modelsBloc().removeWhere(same);
+            modelsBloc().post(ListModelEvent::itemInserted());
+            co_return;
+        }
+        const Items before = modelsBloc().items();
+        if (modelsBloc().replaceWhere(same, *stored) > 0) {
+            showRenewed(before, modelsBloc().items());
+        } else if (joins) {
+            auto inserting = modelsBloc().insertIfListed(*stored, 0, same);
+            co_await std::move(inserting);
+        }
+    }
+
+    // The rows shown that held a copy since replaced take the new one, their cells in place.
+    void showRenewed(const Items& before, const Items& after) {
+        QHash<const T*, std::shared_ptr<T>> renewed;
+        for (qsizetype i = 0; i < before.size() && i < after.size(); ++i)
+            if (before.at(i) && before.at(i) != after.at(i))
+                renewed.insert(before.at(i).get(), after.at(i));
+        for (int i = 0; i < m_shown.size(); ++i) {
+            const auto found = renewed.constFind(m_shown.at(i).get());
+            if (found == renewed.cend())
+                continue;
+            m_shown[i] = *found;
+            showInCell(i, **found);
+        }
+    }
+
+    void showInCell(int index, const T& record) {
+        LazyListView* view = layoutView();
+        QWidget* cell = view ? view->builtCells().value(index) : nullptr;
+        if (!cell)
+            return;
+        for (QWidget* widget : QList<QWidget*>{cell} + cell->findChildren<QWidget*>())
+            if (auto* row = dynamic_cast<RecordRow<T>*>(widget)) {
+                row->showRecord(record);
+                return;
+            }
+        view->invalidateFrom(index);
+        view->setCount(view->count());
+    }
+
     static QWidget* hiddenView() {
         auto* view = new QWidget;
         view->setFixedHeight(0);
@@ -134,4 +257,5 @@ private:
 
     Items m_shown;
     int m_shownRevision = -1;
+    StoredRecords m_stored;
 };

@@ -1,10 +1,12 @@
 #include "shell/BaseFragmentStateListBase.h"
 
 #include "core/AppEvents.h"
+#include "core/ErrorReport.h"
 #include "data/ListModelBlocBase.h"
 #include "shell/OVMDrawerFilters.h"
 #include "shell/OverlayRoute.h"
 #include "shell/ScaffoldBloc.h"
+#include "shell/WidgetViewContext.h"
 #include "widgets/AppIcons.h"
 #include "widgets/BackGuard.h"
 #include "widgets/BarcodeScanRouter.h"
@@ -177,6 +179,14 @@ void BaseFragmentStateListBase::redrawCells() {
         return;
     m_layoutView->invalidateFrom(0);
     m_layoutView->setCount(m_layoutView->count());
+}
+
+void BaseFragmentStateListBase::toastError(const QString& text) {
+    WidgetViewContext(this).toastError(text);
+}
+
+void BaseFragmentStateListBase::reportReadFailure(const std::exception& error) {
+    ErrorReport::captureException(error);
 }
 
 void BaseFragmentStateListBase::relayout() {

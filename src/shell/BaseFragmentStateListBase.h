@@ -96,6 +96,11 @@ protected:
     void initEventBus() override;
     void doneEventBus() override;
 
+    // A failure the user is told of, over the list.
+    void toastError(const QString& text);
+    // A record the list could not read again goes to the error report.
+    static void reportReadFailure(const std::exception& error);
+
     // Reloads the list when an event of a record created elsewhere (its `isNew`) arrives while shown;
     // changes of existing records refresh in their rows.
     template <typename Event> [[nodiscard]] EventSubscription reloadOnNew() {

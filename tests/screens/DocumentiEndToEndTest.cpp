@@ -57,6 +57,72 @@ protected:
         ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
     }
 
+    DocumentiFragment* showList() {
+        WidgetDocumentoDialogs::install();
+        auto* list = new DocumentiFragment(drawerView(), {});
+        window.showBody(list, 400);
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(processEventsUntil([list] { return list->modelsBloc().state().isLoaded(); }));
+        processEventsFor(300ms);
+        return list;
+    }
+
+    // The add button of the list, then a row for each code scanned; gives the document's id.
+    qint64 newDocument(DocumentiFragment* list, const QStringList& barcodes) {
+        // The only enabled type and the device's party: the detail opens at once.
+        QTest::mouseClick(list->findChild<QWidget*>("fab"), Qt::LeftButton);
+        EXPECT_TRUE(processEventsUntil([] { return details() && details()->loaded(); }));
+        processEventsFor(400ms);
+        editorAnswer = [](const DocR& row) {
+            return std::optional(row);
+        };
+        for (const QString& barcode : barcodes) {
+            const qsizetype rows = details()->rows().size();
+            eventbus().fire(BarcodeScannedEvent(barcode));
+            EXPECT_TRUE(processEventsUntil([rows] { return details()->rows().size() == rows + 1; }));
+        }
+        return details()->doc()->id;
+    }
+
+    // INVIA on the summary of the open document, answered as a person does.
+    void sendOpenDocument() {
+        chooseTab(Tab::riepilogo);
+        QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
+        AlertDialog* question = nullptr;
+        ASSERT_TRUE(
+            processEventsUntil([&] { return (question = DialogDriver::visible<AlertDialog>()) != nullptr; }));
+        processEventsFor(200ms);
+        DialogDriver::clickButton(question, "INVIA");
+        ASSERT_TRUE(processEventsUntil([] { return details() == nullptr; }));
+    }
+
+    void leaveOpenDocument() {
+        QTest::mouseClick(detailLeftIcon(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([] { return details() == nullptr; }));
+    }
+
+    static DocumentiListItem* rowOf(DocumentiFragment* list, qint64 id) {
+        for (auto* row : list->findChildren<DocumentiListItem*>())
+            if (row->doc().id == id && row->isVisible())
+                return row;
+        return nullptr;
+    }
+
+    static void openRow(DocumentiFragment* list, qint64 id) {
+        QTest::mouseClick(rowOf(list, id), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([] { return details() && details()->loaded(); }));
+        processEventsFor(400ms);
+    }
+
+    static bool showsSent(DocumentiFragment* list, qint64 id) {
+        DocumentiListItem* row = rowOf(list, id);
+        return row && row->dot()->color() == QColor::fromRgba(0xFF4CAF50);
+    }
+
+    QVariantMap storedDoc(qint64 id) {
+        return company.db().selectFirst("SELECT * FROM DocT WHERE id = ?", {id}).value_or(QVariantMap());
+    }
+
     QObject listener;
     int syncRequests = 0;
     EventSubscription syncRequested;
@@ -65,42 +131,15 @@ protected:
 
 TEST_F(DocumentiEndToEndTest, ANewDocumentWithTwoRowsIsConfirmedUploadedOnceAndListedAsSent) {
     openCompany();
-    WidgetDocumentoDialogs::install();
-    auto* list = new DocumentiFragment(drawerView(), {});
-    window.showBody(list, 400);
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(processEventsUntil([list] { return list->modelsBloc().state().isLoaded(); }));
-    processEventsFor(300ms);
+    DocumentiFragment* list = showList();
     ASSERT_TRUE(list->modelsBloc().items().isEmpty());
 
-    // The only enabled type and the device's party: the detail opens at once.
-    QTest::mouseClick(list->findChild<QWidget*>("fab"), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([] { return details() && details()->loaded(); }));
-    processEventsFor(400ms);
-    editorAnswer = [](const DocR& row) {
-        return std::optional(row);
-    };
-    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567890")));
-    ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 1; }));
-    eventbus().fire(BarcodeScannedEvent(QStringLiteral("8001234567906")));
-    ASSERT_TRUE(processEventsUntil([] { return details()->rows().size() == 2; }));
-    const qint64 id = details()->doc()->id;
+    const qint64 id = newDocument(list, {"8001234567890", "8001234567906"});
     ASSERT_GT(id, 0);
-
-    chooseTab(Tab::riepilogo);
-    QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
-    AlertDialog* question = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (question = DialogDriver::visible<AlertDialog>()) != nullptr; }));
-    processEventsFor(200ms);
-    DialogDriver::clickButton(question, "INVIA");
-    ASSERT_TRUE(processEventsUntil([] { return details() == nullptr; }));
+    sendOpenDocument();
 
     ASSERT_TRUE(processEventsUntil([this] { return server.requestsAt("/documento/send").size() == 1; }));
-    ASSERT_TRUE(processEventsUntil([list, id] {
-        auto* row = list->findChild<DocumentiListItem*>();
-        return row && row->doc().id == id && row->dot()->color() == QColor::fromRgba(0xFF4CAF50);
-    }));
+    ASSERT_TRUE(processEventsUntil([list, id] { return showsSent(list, id); }));
     processEventsFor(500ms);
     EXPECT_EQ(server.requestsAt("/documento/send").size(), 1u);
     EXPECT_EQ(list->modelsBloc().itemsCount(), 1);
@@ -119,8 +158,44 @@ TEST_F(DocumentiEndToEndTest, ANewDocumentWithTwoRowsIsConfirmedUploadedOnceAndL
                      .arg(riga["prezzo"].toDouble());
     righe.sort();
     EXPECT_EQ(righe, (QStringList{"00001 10", "00002 4"}));
-    const QVariantMap stored =
-        company.db().selectFirst("SELECT * FROM DocT WHERE id = ?", {id}).value_or(QVariantMap());
+    const QVariantMap stored = storedDoc(id);
     EXPECT_EQ(stored["flagInviato"].toInt(), -1);
     EXPECT_EQ(stored["flagConfermato"].toInt(), -1);
+}
+
+TEST_F(DocumentiEndToEndTest, ASentInvoiceStaysSentWhenAnotherDocumentJoinsTheListAndOpensAsSent) {
+    openCompany();
+    DocumentiFragment* list = showList();
+    const qint64 invoice = newDocument(list, {"8001234567890"});
+    leaveOpenDocument();
+    ASSERT_TRUE(processEventsUntil([list, invoice] { return rowOf(list, invoice) != nullptr; }));
+    openRow(list, invoice);
+    sendOpenDocument();
+    ASSERT_TRUE(processEventsUntil([list, invoice] { return showsSent(list, invoice); }));
+    const QString guid = storedDoc(invoice)["guid"].toString();
+
+    const qint64 draft = newDocument(list, {"8001234567906"});
+    leaveOpenDocument();
+    ASSERT_TRUE(processEventsUntil([list, draft] { return rowOf(list, draft) != nullptr; }));
+    processEventsFor(300ms);
+    EXPECT_TRUE(showsSent(list, invoice));
+
+    openRow(list, invoice);
+    EXPECT_EQ(details()->doc()->flagInviato, -1);
+    EXPECT_FALSE(details()->tabs().contains(Tab::articoli));
+    chooseTab(Tab::riepilogo);
+    EXPECT_EQ(detailAction("sendAction"), nullptr);
+    leaveOpenDocument();
+    eventbus().fire(ForceSync{});
+    processEventsFor(1s);
+
+    ASSERT_EQ(server.requestsAt("/documento/send").size(), 1u);
+    const QJsonObject posted =
+        QJsonDocument::fromJson(server.requestsAt("/documento/send").at(0).body).object();
+    EXPECT_EQ(posted["guid"], guid);
+    EXPECT_EQ(posted["numero"], 1);
+    const QVariantMap stored = storedDoc(invoice);
+    EXPECT_EQ(stored["numeroDoc"].toInt(), 1);
+    EXPECT_EQ(stored["flagInviato"].toInt(), -1);
+    EXPECT_EQ(storedDoc(draft)["flagConfermato"].toInt(), 0);
 }

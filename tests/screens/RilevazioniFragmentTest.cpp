@@ -88,6 +88,29 @@ protected:
         processEventsFor(350ms);
     }
 
+    // The company reached at the local ERP server, with the synchroniser running, and the list shown.
+    void openWithSynchroniser() {
+        ServerDatabaseBuilder serverDb{QDir(testRoot()).filePath(QStringLiteral("server.sqlite"))};
+        serverDb.insert("Params", {{"uniqueId", params.deviceId()}});
+        serverDb.insert("ParamsLocal", {{"uniqueId", "SERVER"}});
+        // The company's data as the server has them, should the start-up bring them down again.
+        serverDb.insert("CodiciIVA", {{"codice", "22"}, {"descrizione", "IVA 22"}, {"percentuale", 22}});
+        serverDb.insert("Articoli",
+                        {{"codice", "00001"}, {"descrizione", "Viti"}, {"codiceIVA", "22"}, {"enabled", -1}});
+        serverDb.insert("Barcodes",
+                        {{"codiceArticolo", "00001"}, {"barcode", "8000000000006"}, {"qtaConf", 6}});
+        server.database = serverDb.gzipped();
+        params.insertRow(ParamsFixture::rights({{"articoli_hide_saldimag", true}}),
+                         {{"utente", 7}, {"magazzinoDef", "M1"}});
+        ASSERT_TRUE(waitForTask(Params::open(std::nullopt)));
+        ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
+        showList();
+    }
+    bool showsSent(const QString& descrizione) const {
+        auto* row = qobject_cast<RilevazioniListItem*>(listRow(descrizione));
+        return row && row->dot()->color() == QColor::fromRgba(0xFF4CAF50);
+    }
+
     QObject listener;
     int syncRequests = 0;
     EventSubscription syncRequested;
@@ -123,11 +146,12 @@ TEST_F(RilevazioniFragmentTest, TheDefaultListShowsCountsNotYetSentNewestFirst) 
     company.db().execute("UPDATE InvT SET dataInvio = '2024-03-07 10:15:00' WHERE descrizione = 'Inviata'");
     eventbus().fire(
         ChangedInvTEvent(waitForTask(InvT::findModels("Inviata", {{"stato_S", true}}, 1, 0))[0].id));
-    QWidget* inviata = listRow("Inviata");
+    // The list draws the row again from its copy read anew.
     ASSERT_TRUE(processEventsUntil([&] {
-        return inviata->findChild<QLabel*>("dataInvio")->text() == QStringLiteral("07/03/2024 10:15");
+        return listRow("Inviata")->findChild<QLabel*>("dataInvio")->text() ==
+               QStringLiteral("07/03/2024 10:15");
     }));
-    EXPECT_TRUE(inviata->findChild<QLabel*>("dataInvio")->isVisible());
+    EXPECT_TRUE(listRow("Inviata")->findChild<QLabel*>("dataInvio")->isVisible());
     EXPECT_EQ(dotOf("Inviata"), QColor::fromRgba(0xFF4CAF50));
 }
 
@@ -144,8 +168,11 @@ TEST_F(RilevazioniFragmentTest, ACountWaitingToBeSentShowsWhyItWasNotSent) {
     EXPECT_FALSE(listRow("Scaffale B")->findChild<QLabel*>("sendResult")->isVisible());
 
     eventbus().fire(ForceSync{});
-    auto* reason = listRow("Scaffale B")->findChild<QLabel*>("sendResult");
-    ASSERT_TRUE(processEventsUntil([&] { return reason->isVisible(); }));
+    const auto reasonShown = [this] {
+        return listRow("Scaffale B")->findChild<QLabel*>("sendResult");
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return reasonShown()->isVisible(); }));
+    QLabel* reason = reasonShown();
     EXPECT_EQ(reason->text(),
               QStringLiteral("Rilevazione Scaffale B del 04/03/2024, riga 1: valore non valido nel "
                              "campo «Quantità», invio non eseguito"));
@@ -154,9 +181,8 @@ TEST_F(RilevazioniFragmentTest, ACountWaitingToBeSentShowsWhyItWasNotSent) {
     EXPECT_TRUE(
         processEventsUntil([&] { return listRow("Scaffale B")->height() > RilevazioniListItem::rowHeight; }));
     // The other count went; its row keeps its height.
+    ASSERT_TRUE(processEventsUntil([&] { return showsSent("Scaffale C"); }));
     QWidget* sent = listRow("Scaffale C");
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return sent->findChild<UploadStateDot*>()->color() == QColor::fromRgba(0xFF4CAF50); }));
     EXPECT_FALSE(sent->findChild<QLabel*>("sendResult")->isVisible());
     EXPECT_EQ(sent->height(), RilevazioniListItem::rowHeight);
     EXPECT_EQ(server.requestsAt("/rilevazione/send").size(), 1u);
@@ -333,20 +359,7 @@ TEST_F(RilevazioniFragmentTest, AnUploadStartedWhileTheQuestionIsOpenKeepsTheCou
 }
 
 TEST_F(RilevazioniFragmentTest, ACountScannedAndSentReachesTheServerOnce) {
-    ServerDatabaseBuilder serverDb{QDir(testRoot()).filePath(QStringLiteral("server.sqlite"))};
-    serverDb.insert("Params", {{"uniqueId", params.deviceId()}});
-    serverDb.insert("ParamsLocal", {{"uniqueId", "SERVER"}});
-    // The company's data as the server has them, should the start-up bring them down again.
-    serverDb.insert("CodiciIVA", {{"codice", "22"}, {"descrizione", "IVA 22"}, {"percentuale", 22}});
-    serverDb.insert("Articoli",
-                    {{"codice", "00001"}, {"descrizione", "Viti"}, {"codiceIVA", "22"}, {"enabled", -1}});
-    serverDb.insert("Barcodes", {{"codiceArticolo", "00001"}, {"barcode", "8000000000006"}, {"qtaConf", 6}});
-    server.database = serverDb.gzipped();
-    params.insertRow(ParamsFixture::rights({{"articoli_hide_saldimag", true}}),
-                     {{"utente", 7}, {"magazzinoDef", "M1"}});
-    ASSERT_TRUE(waitForTask(Params::open(std::nullopt)));
-    ASSERT_TRUE(processEventsUntil([] { return BackgroundSyncronizer::instance().isReady(); }));
-    showList();
+    openWithSynchroniser();
 
     startCount("Scaffale E2E");
     quickScans({"8000000000006", "00001", "424242"});
@@ -372,6 +385,27 @@ TEST_F(RilevazioniFragmentTest, ACountScannedAndSentReachesTheServerOnce) {
     righe.sort();
     EXPECT_EQ(righe, (QStringList{"00001 00001 6", "424242 - 1", "8000000000006 00001 6"}));
     EXPECT_EQ(syncRequests, 1);
+}
+
+TEST_F(RilevazioniFragmentTest, ASentCountStaysSentWhenTheNextCountJoinsTheList) {
+    openWithSynchroniser();
+    startCount("Prima");
+    quickScans({"8000000000006"});
+    QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return details() == nullptr; }));
+    ASSERT_TRUE(processEventsUntil([this] { return showsSent("Prima"); }));
+
+    startCount("Seconda");
+    quickScans({"00001"});
+    QTest::mouseClick(detailAction("sendAction"), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([] { return details() == nullptr; }));
+    ASSERT_TRUE(processEventsUntil([this] { return server.requestsAt("/rilevazione/send").size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([this] { return showsSent("Seconda"); }));
+
+    EXPECT_EQ(listDescriptions(), (QStringList{"Seconda", "Prima"}));
+    EXPECT_TRUE(showsSent("Prima"));
+    processEventsFor(300ms);
+    EXPECT_EQ(server.requestsAt("/rilevazione/send").size(), 2u);
 }
 
 namespace {

@@ -16,6 +16,9 @@
 ClientiFornitoriFragment::ClientiFornitoriFragment(BaseListFragment view, QString flagCF, QWidget* parent)
     : BaseFragmentStateList<ClientiFornitori>(std::move(view), parent), m_flagCF(std::move(flagCF)) {
     setObjectName(QStringLiteral("ClientiFornitoriFragment_") + m_flagCF);
+    followStored({[](const ClientiFornitori& party) { return QVariant(party.fullKey); },
+                  [](QVariant fullKey) { return ClientiFornitori::findByFullKey(fullKey.toString()); },
+                  QStringLiteral("Anagrafica non trovata")});
     if (isClienti())
         m_fab = std::make_unique<FabTickerProviderStateMixin>(this);
 }
@@ -64,19 +67,12 @@ BaseFragmentStateListBase::FilterItems ClientiFornitoriFragment::buildFilterDraw
 }
 
 QWidget* ClientiFornitoriFragment::buildItem(const ClientiFornitori& item) {
-    // The row shares the list's record, so that the detail's changes show in it.
-    const Items loaded = shownItems();
-    std::shared_ptr<ClientiFornitori> party;
-    for (const auto& candidate : loaded)
-        if (candidate.get() == &item)
-            party = candidate;
-    if (!party)
-        party = std::make_shared<ClientiFornitori>(item);
     QPointer<ClientiFornitoriFragment> self(this);
-    return new ClientiFornitoriListItem(party, [self](std::shared_ptr<ClientiFornitori> tapped) {
-        if (self)
-            self->onTap(std::move(tapped));
-    });
+    return new ClientiFornitoriListItem(std::make_shared<ClientiFornitori>(item),
+                                        [self](std::shared_ptr<ClientiFornitori> tapped) {
+                                            if (self)
+                                                self->onTap(std::move(tapped));
+                                        });
 }
 
 void ClientiFornitoriFragment::onTap(std::shared_ptr<ClientiFornitori> party) {
@@ -90,26 +86,22 @@ void ClientiFornitoriFragment::onTap(std::shared_ptr<ClientiFornitori> party) {
 QCoro::Task<> ClientiFornitoriFragment::_goToDetail(std::shared_ptr<ClientiFornitori> party) {
     QPointer<ClientiFornitoriFragment> self(this);
     const bool wasNew = party->flagNew;
-    const QString fullKey = party->fullKey;
+    if (!wasNew) {
+        auto reading = readStored(*party);
+        std::optional<ClientiFornitori> stored = co_await std::move(reading);
+        if (!self || !stored)
+            co_return;
+        party = std::make_shared<ClientiFornitori>(std::move(*stored));
+    }
     auto pushing = DetailPage::push(this, 2, party);
     const std::any answer = co_await std::move(pushing);
     const auto* result = std::any_cast<DetailResult>(&answer);
     if (!self || !result || !result->saved)
         co_return;
+    // What the detail stored is read as stored now: a new party joins the list.
     const auto* model = std::any_cast<ClientiFornitori>(&result->model);
-    if (!model)
-        co_return;
-    if (wasNew) {
-        const QString storedKey = model->fullKey;
-        auto inserting = modelsBloc().insertIfListed(
-            *model, 0, [storedKey](const ClientiFornitori& row) { return row.fullKey == storedKey; });
-        co_await std::move(inserting);
-        co_return;
-    }
-    const int index =
-        modelsBloc().indexWhere([&fullKey](const ClientiFornitori& row) { return row.fullKey == fullKey; });
-    if (index >= 0)
-        modelsBloc().replace(index, *model);
+    auto taking = storedChanged(model ? model->fullKey : party->fullKey, wasNew);
+    co_await std::move(taking);
 }
 
 QCoro::Task<> ClientiFornitoriFragment::newCliente() {
@@ -148,8 +140,14 @@ bool ClientiFornitoriFragment::onListScroll(const ScrollNotification& notificati
 
 void ClientiFornitoriFragment::initEventBus() {
     BaseFragmentStateList<ClientiFornitori>::initEventBus();
-    // A party created on the detail screen: the list starts again.
-    m_changed = reloadOnNew<ChangedClienteFornitore>();
+    // A party created on the detail screen: the list starts again; a party changed: its copy follows.
+    m_changed =
+        eventbus().listen<ChangedClienteFornitore>(this, [this](const ChangedClienteFornitore& event) {
+            if (!event.isNew)
+                storedChanged(event.fullKey);
+            else if (mounted())
+                filtersChanged();
+        });
 }
 
 void ClientiFornitoriFragment::doneEventBus() {

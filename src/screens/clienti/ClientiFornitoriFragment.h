@@ -27,7 +27,7 @@ public:
     FilterItems buildFilterDrawerItems() override;
     bool onListScroll(const ScrollNotification& notification) override;
 
-    // Opens the party in the detail host and takes back what it returns.
+    // Opens the party, as stored now, in the detail host and takes back what it stored.
     QCoro::Task<> _goToDetail(std::shared_ptr<ClientiFornitori> party);
     // The add button: a new customer, opened in the detail host.
     QCoro::Task<> newCliente();

@@ -1,6 +1,5 @@
 #include "screens/clienti/ClientiFornitoriListItem.h"
 
-#include "core/AppEvents.h"
 #include "data/Params.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
 #include "widgets/AppIcons.h"
@@ -9,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,11 +87,6 @@ ClientiFornitoriListItem::ClientiFornitoriListItem(std::shared_ptr<ClientiFornit
         if (onOpen)
             onOpen(m_party);
     });
-    m_changed =
-        eventbus().listen<ChangedClienteFornitore>(this, [this](const ChangedClienteFornitore& event) {
-            if (event.fullKey == m_party->fullKey)
-                reload();
-        });
     redraw();
 }
 
@@ -119,6 +112,11 @@ QColor ClientiFornitoriListItem::fidoColor(double fidoShow) {
     if (fidoShow == 0.01)
         return QColor::fromRgba(0xFF795548);
     return fidoShow > 0 ? saldoZero : saldoNegativo;
+}
+
+void ClientiFornitoriListItem::showRecord(const ClientiFornitori& party) {
+    m_party = std::make_shared<ClientiFornitori>(party);
+    redraw();
 }
 
 void ClientiFornitoriListItem::redraw() {
@@ -156,23 +154,4 @@ void ClientiFornitoriListItem::redraw() {
     m_fido->setVisible(useFido);
     m_fido->setText(useFido ? party.formattedFido() : QString());
     setColor(m_fido, fidoColor(party.fidoShow()));
-}
-
-QCoro::Task<> ClientiFornitoriListItem::reload() {
-    QPointer<ClientiFornitoriListItem> self(this);
-    std::optional<ClientiFornitori> fresh;
-    try {
-        auto reading = ClientiFornitori::findByFullKey(m_party->fullKey);
-        fresh = co_await std::move(reading);
-    } catch (...) {
-        fresh.reset();
-    }
-    // A party no longer found leaves the row as it was.
-    if (!self || !fresh)
-        co_return;
-    const std::shared_ptr<ClientiFornitori> party = m_party;
-    auto copying = party->copyFrom(*fresh);
-    co_await std::move(copying);
-    if (self)
-        redraw();
 }

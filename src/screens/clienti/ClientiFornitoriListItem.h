@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/EventBus.h"
 #include "models/ClientiFornitori.h"
+#include "shell/RecordRow.h"
 #include "widgets/InkWell.h"
 
-#include <QCoro/QCoroTask>
 #include <functional>
 #include <memory>
 
@@ -13,9 +12,8 @@ class QHBoxLayout;
 class ShrinkToFitLabel;
 
 // A row of the party lists: the state icons, the name and the balance over the codes, the town, the VAT
-// and fiscal codes and the remaining credit. The row shares its party with the list and re-reads it
-// when ChangedClienteFornitore names it.
-class ClientiFornitoriListItem : public InkWell {
+// and fiscal codes and the remaining credit. The list shows the row the party again whenever it changes.
+class ClientiFornitoriListItem : public InkWell, public RecordRow<ClientiFornitori> {
     Q_OBJECT
 public:
     static inline const QColor saldoPositivo = QColor::fromRgba(0xFF198754);
@@ -27,6 +25,7 @@ public:
     ClientiFornitoriListItem(std::shared_ptr<ClientiFornitori> party, Open onOpen, QWidget* parent = nullptr);
 
     const ClientiFornitori& party() const { return *m_party; }
+    void showRecord(const ClientiFornitori& party) override;
     // Draws the row again from its party.
     void redraw();
 
@@ -36,8 +35,6 @@ public:
     static QColor fidoColor(double fidoShow);
 
 private:
-    QCoro::Task<> reload();
-
     std::shared_ptr<ClientiFornitori> m_party;
     QHBoxLayout* m_icons;
     ShrinkToFitLabel* m_ragSociale;
@@ -47,5 +44,4 @@ private:
     QLabel* m_comune;
     QLabel* m_pivaCF;
     QLabel* m_fido;
-    EventSubscription m_changed;
 };

@@ -20,6 +20,9 @@ DocumentiFragment::DocumentiFragment(BaseListFragment view, Options options, QWi
       m_filters(view.additiveFilters.value_or(QVariantMap())),
       m_fab(std::make_unique<FabTickerProviderStateMixin>(this)) {
     setObjectName(QStringLiteral("DocumentiFragment"));
+    followStored({[](const DocT& doc) { return QVariant(doc.id); },
+                  [](QVariant id) { return DocT::findById(id.toLongLong()); },
+                  QStringLiteral("Documento non trovato")});
 }
 
 DocumentiFragment::~DocumentiFragment() = default;
@@ -78,8 +81,13 @@ void DocumentiFragment::onTap(const DocT& doc) {
 }
 
 QCoro::Task<> DocumentiFragment::openDocument(DocT doc) {
+    QPointer<DocumentiFragment> self(this);
+    auto reading = readStored(std::move(doc));
+    std::optional<DocT> stored = co_await std::move(reading);
+    if (!self || !stored)
+        co_return;
     // The list learns what the detail stored through ChangedDocEvent.
-    auto showing = DocumentiScreens::showDocumentDetail(this, std::move(doc));
+    auto showing = DocumentiScreens::showDocumentDetail(this, std::move(*stored));
     co_await std::move(showing);
 }
 
@@ -128,7 +136,7 @@ QCoro::Task<> DocumentiFragment::deleteDocumento(DocT doc) {
         co_return;
     }
     if (self)
-        removeLoaded(doc.id);
+        storedChanged(doc.id);
     context.toastSuccess(deleted);
     // Only a document the server already has must be removed there too; one still queued never
     // reaches it.
@@ -137,11 +145,6 @@ QCoro::Task<> DocumentiFragment::deleteDocumento(DocT doc) {
             context.commonDialog(removeByHand, QStringLiteral("Attenzione"), QStringLiteral("Ho capito"));
         co_await std::move(warning);
     }
-}
-
-void DocumentiFragment::removeLoaded(qint64 id) {
-    modelsBloc().removeWhere([id](const DocT& row) { return row.id == id; });
-    modelsBloc().post(ListModelEvent::itemInserted());
 }
 
 void DocumentiFragment::initEventBus() {
@@ -156,24 +159,11 @@ void DocumentiFragment::doneEventBus() {
 }
 
 QCoro::Task<> DocumentiFragment::onChangedDoc(ChangedDocEvent event) {
-    if (event.deleted) {
-        removeLoaded(event.id);
-        co_return;
-    }
     QPointer<DocumentiFragment> self(this);
-    if (event.isNew) {
-        auto reading = DocT::findById(event.id);
-        const std::optional<DocT> doc = co_await std::move(reading);
-        if (!self)
-            co_return;
-        if (doc) {
-            const qint64 id = doc->id;
-            auto inserting =
-                modelsBloc().insertIfListed(*doc, 0, [id](const DocT& row) { return row.id == id; });
-            co_await std::move(inserting);
-        }
-    }
-    if (!event.noSync)
+    // The list's copy follows what is stored: the synchroniser's marks, a confirmation, a deletion.
+    auto taking = storedChanged(event.id, event.isNew && !event.deleted);
+    co_await std::move(taking);
+    if (self && !event.deleted && !event.noSync)
         eventbus().fire(ForceSync{});
 }
 

@@ -12,8 +12,9 @@ struct ChangedDocEvent;
 
 // The documents recorded on the device for the open company: the drawer page "Documenti", and the
 // documents page of a party's detail (its filters narrow the list to that party). A row opens the
-// document's detail, the add button starts a new document, a swipe deletes one. Documents saved
-// elsewhere come in through ChangedDocEvent, which also asks the synchroniser for a pass.
+// document's detail, the add button starts a new document, a swipe deletes one. Documents saved or
+// marked elsewhere reach the list's copies through ChangedDocEvent, which also asks the synchroniser for
+// a pass after a save.
 class DocumentiFragment : public BaseFragmentStateList<DocT> {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
 
     // The add button: the type and the party asked, then the new document's detail.
     QCoro::Task<> newDocument();
+    // The detail of the document as stored now.
     QCoro::Task<> openDocument(DocT doc);
 
 protected:
@@ -61,7 +63,6 @@ private:
     static QCoro::Task<std::optional<QString>> refusalOf(qint64 id);
     QCoro::Task<> deleteDocumento(DocT doc);
     QCoro::Task<> onChangedDoc(ChangedDocEvent event);
-    void removeLoaded(qint64 id);
 
     Options m_options;
     QVariantMap m_filters;

@@ -1,6 +1,5 @@
 #include "screens/documenti/DocumentiListItem.h"
 
-#include "core/AppEvents.h"
 #include "data/Params.h"
 #include "models/UploadState.h"
 #include "screens/clienti/ClientiFornitoriIcons.h"
@@ -12,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,10 +78,6 @@ DocumentiListItem::DocumentiListItem(DocT doc, Open onOpen, QWidget* parent)
         if (onOpen)
             onOpen(m_doc);
     });
-    m_changed = eventbus().listen<ChangedDocEvent>(this, [this](const ChangedDocEvent& event) {
-        if (event.id == m_doc.id && !event.deleted)
-            reload();
-    });
     redraw();
 }
 
@@ -93,6 +87,11 @@ QString DocumentiListItem::indirizzo(const DocT& doc) {
     if (doc.haveDestDiversa())
         return doc.destDiversaDescrizioneEx();
     return doc.formattedIndirizzo();
+}
+
+void DocumentiListItem::showRecord(const DocT& doc) {
+    m_doc = doc;
+    redraw();
 }
 
 void DocumentiListItem::redraw() {
@@ -107,20 +106,4 @@ void DocumentiListItem::redraw() {
     m_addressLine->setVisible(showParty && !address.trimmed().isEmpty());
     LazyListView::showCellLine(m_sendResult, UploadState::waitingReason(m_doc.flagInviato, m_doc.sendResult));
     m_totale->setText(m_doc.formattedTotaleDoc());
-}
-
-QCoro::Task<> DocumentiListItem::reload() {
-    QPointer<DocumentiListItem> self(this);
-    std::optional<DocT> fresh;
-    try {
-        auto reading = DocT::findById(m_doc.id);
-        fresh = co_await std::move(reading);
-    } catch (...) {
-        fresh.reset();
-    }
-    // A document no longer found leaves the row as it was.
-    if (!self || !fresh)
-        co_return;
-    m_doc.copyFrom(*fresh);
-    redraw();
 }

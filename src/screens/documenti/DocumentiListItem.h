@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/EventBus.h"
 #include "models/DocT.h"
+#include "shell/RecordRow.h"
 #include "widgets/InkWell.h"
 
-#include <QCoro/QCoroTask>
 #include <functional>
 
 class QLabel;
@@ -13,9 +12,9 @@ class UploadStateDot;
 
 // A row of the document list: the upload-state dot, the description over the party and the address
 // (left out on a device whose parameters fix the party) and, for a document waiting to be sent after a
-// send that failed, why it failed; on the right the total. The row keeps its own copy of the document and
-// reads it again when ChangedDocEvent names it, so the dot and the reason follow the synchroniser.
-class DocumentiListItem : public InkWell {
+// send that failed, why it failed; on the right the total. The list shows the row the document again
+// whenever it changes, so the dot and the reason follow the synchroniser.
+class DocumentiListItem : public InkWell, public RecordRow<DocT> {
     Q_OBJECT
 public:
     static constexpr int minHeight = 50;
@@ -29,6 +28,7 @@ public:
     DocumentiListItem(DocT doc, Open onOpen, QWidget* parent = nullptr);
 
     const DocT& doc() const { return m_doc; }
+    void showRecord(const DocT& doc) override;
     UploadStateDot* dot() const { return m_dot; }
 
     // The address line: the goods destination, else the alternative one, else the party's address.
@@ -36,7 +36,6 @@ public:
 
 private:
     void redraw();
-    QCoro::Task<> reload();
 
     DocT m_doc;
     UploadStateDot* m_dot;
@@ -47,5 +46,4 @@ private:
     QLabel* m_address;
     QLabel* m_sendResult;
     QLabel* m_totale;
-    EventSubscription m_changed;
 };

@@ -23,6 +23,9 @@ RilevazioniFragment::RilevazioniFragment(BaseListFragment view, QWidget* parent)
     : BaseFragmentStateList<InvT>(std::move(view), parent),
       m_fab(std::make_unique<FabTickerProviderStateMixin>(this)) {
     setObjectName(QStringLiteral("RilevazioniFragment"));
+    followStored({[](const InvT& count) { return QVariant(count.id); },
+                  [](QVariant id) { return InvT::findById(id.toLongLong()); },
+                  QStringLiteral("Rilevazione non trovata")});
 }
 
 RilevazioniFragment::~RilevazioniFragment() = default;
@@ -114,31 +117,25 @@ QCoro::Task<> RilevazioniFragment::newRilevazione() {
 QCoro::Task<> RilevazioniFragment::openRilevazione(InvT count) {
     QPointer<RilevazioniFragment> self(this);
     const bool wasNew = count.isNew();
-    const qint64 id = count.id;
+    if (!wasNew) {
+        auto reading = readStored(std::move(count));
+        std::optional<InvT> stored = co_await std::move(reading);
+        if (!self || !stored)
+            co_return;
+        count = std::move(*stored);
+    }
     auto pushing = DetailPage::push(this, RilevazioniScreens::detailKind, count);
     const std::any answer = co_await std::move(pushing);
     const auto* result = std::any_cast<DetailResult>(&answer);
     if (!self || !result)
         co_return;
-    if (!result->saved) {
-        if (result->removed)
-            removeLoaded(id);
-        co_return;
-    }
+    // What the detail stored, or deleted, is read as stored now: a new count joins the list.
     const auto* model = std::any_cast<InvT>(&result->model);
-    if (model) {
-        if (wasNew) {
-            const qint64 storedId = model->id;
-            auto inserting = modelsBloc().insertIfListed(
-                *model, 0, [storedId](const InvT& row) { return row.id == storedId; });
-            co_await std::move(inserting);
-        } else if (const int index = modelsBloc().indexWhere([id](const InvT& row) { return row.id == id; });
-                   index >= 0) {
-            modelsBloc().replace(index, *model);
-            modelsBloc().post(ListModelEvent::itemInserted());
-        }
-    }
-    eventbus().fire(ForceSync{});
+    const qint64 id = model ? model->id : count.id;
+    auto taking = storedChanged(id, wasNew && result->saved);
+    co_await std::move(taking);
+    if (self && result->saved)
+        eventbus().fire(ForceSync{});
 }
 
 QCoro::Task<> RilevazioniFragment::deleteRilevazione(InvT count) {
@@ -164,12 +161,19 @@ QCoro::Task<> RilevazioniFragment::deleteRilevazione(InvT count) {
     }
     context.toastSuccess(QStringLiteral("Rilevazione eliminata con successo"));
     if (self)
-        removeLoaded(count.id);
+        storedChanged(count.id);
 }
 
-void RilevazioniFragment::removeLoaded(qint64 id) {
-    modelsBloc().removeWhere([id](const InvT& row) { return row.id == id; });
-    modelsBloc().post(ListModelEvent::itemInserted());
+void RilevazioniFragment::initEventBus() {
+    // The synchroniser's marks reach the list's copies.
+    m_changed = eventbus().listen<ChangedInvTEvent>(
+        this, [this](const ChangedInvTEvent& event) { storedChanged(event.id); });
+    BaseFragmentStateList<InvT>::initEventBus();
+}
+
+void RilevazioniFragment::doneEventBus() {
+    m_changed.cancel();
+    BaseFragmentStateList<InvT>::doneEventBus();
 }
 
 QWidget* RilevazioniFragment::buildHasData() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EventBus.h"
 #include "models/InvT.h"
 #include "shell/BaseFragmentStateList.h"
 
@@ -11,7 +12,8 @@ class FabTickerProviderStateMixin;
 
 // The stock counts recorded on the device for the open company: the drawer page "Rilevazioni". Its
 // add button starts a new count, a row opens the count's detail and a swipe deletes it; a count
-// saved in the detail is taken back and asks the synchroniser for a pass.
+// saved in the detail is read back as stored and asks the synchroniser for a pass, and the
+// synchroniser's marks (ChangedInvTEvent) reach the list's copies.
 class RilevazioniFragment : public BaseFragmentStateList<InvT> {
     Q_OBJECT
 public:
@@ -28,7 +30,7 @@ public:
 
     // The add button: asks the description and opens the new count.
     QCoro::Task<> newRilevazione();
-    // Opens the count in the detail host and takes back what it returns.
+    // Opens the count, as stored now, in the detail host and takes back what it stored.
     QCoro::Task<> openRilevazione(InvT count);
 
     // "Nuova rilevazione": the description typed, none when cancelled.
@@ -38,6 +40,8 @@ protected:
     std::unique_ptr<ListModelBloc<InvT>> createModelsBloc() override;
     QWidget* buildItem(const InvT& item) override;
     QWidget* buildHasData() override;
+    void initEventBus() override;
+    void doneEventBus() override;
 
 private:
     void onTap(const InvT& count);
@@ -47,8 +51,8 @@ private:
     // Why the count cannot be deleted now; none when it can.
     static QCoro::Task<std::optional<QString>> refusalOf(qint64 id);
     QCoro::Task<> deleteRilevazione(InvT count);
-    void removeLoaded(qint64 id);
 
     std::unique_ptr<FabTickerProviderStateMixin> m_fab;
     QPointer<QWidget> m_page;
+    EventSubscription m_changed;
 };

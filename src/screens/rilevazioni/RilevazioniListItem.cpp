@@ -1,6 +1,5 @@
 #include "screens/rilevazioni/RilevazioniListItem.h"
 
-#include "core/AppEvents.h"
 #include "core/DecimalsManager.h"
 #include "models/UploadState.h"
 #include "screens/rilevazioni/RilevazioniIcons.h"
@@ -10,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,10 +66,11 @@ RilevazioniListItem::RilevazioniListItem(InvT count, Open onOpen, QWidget* paren
         if (onOpen)
             onOpen(m_count);
     });
-    m_changed = eventbus().listen<ChangedInvTEvent>(this, [this](const ChangedInvTEvent& event) {
-        if (event.id == m_count.id)
-            reload();
-    });
+    redraw();
+}
+
+void RilevazioniListItem::showRecord(const InvT& count) {
+    m_count = count;
     redraw();
 }
 
@@ -85,22 +84,4 @@ void RilevazioniListItem::redraw() {
     LazyListView::showCellLine(m_sendResult,
                                UploadState::waitingReason(m_count.flagInviato, m_count.sendResult));
     m_cnt->setText(QString::number(m_count.cnt));
-}
-
-QCoro::Task<> RilevazioniListItem::reload() {
-    QPointer<RilevazioniListItem> self(this);
-    std::optional<InvT> fresh;
-    try {
-        auto reading = InvT::findById(m_count.id);
-        fresh = co_await std::move(reading);
-    } catch (...) {
-        fresh.reset();
-    }
-    // A count no longer found leaves the row as it was.
-    if (!self || !fresh)
-        co_return;
-    auto copying = m_count.copyFrom(*fresh);
-    co_await std::move(copying);
-    if (self)
-        redraw();
 }

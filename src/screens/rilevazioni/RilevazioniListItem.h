@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/EventBus.h"
 #include "models/InvT.h"
+#include "shell/RecordRow.h"
 #include "widgets/InkWell.h"
 
-#include <QCoro/QCoroTask>
 #include <functional>
 
 class QLabel;
@@ -12,8 +11,8 @@ class UploadStateDot;
 
 // A row of the stock count list: the upload-state dot, the description over the date (and, once
 // sent, the send time; while waiting to be sent after a send that failed, why it failed) and the number
-// of rows. The row keeps its own copy of the count and reads it again when ChangedInvTEvent names it.
-class RilevazioniListItem : public InkWell {
+// of rows. The list shows the row the count again whenever it changes.
+class RilevazioniListItem : public InkWell, public RecordRow<InvT> {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 50;
@@ -26,11 +25,11 @@ public:
     RilevazioniListItem(InvT count, Open onOpen, QWidget* parent = nullptr);
 
     const InvT& count() const { return m_count; }
+    void showRecord(const InvT& count) override;
     UploadStateDot* dot() const { return m_dot; }
 
 private:
     void redraw();
-    QCoro::Task<> reload();
 
     InvT m_count;
     UploadStateDot* m_dot;
@@ -40,5 +39,4 @@ private:
     QLabel* m_dataInvio;
     QLabel* m_sendResult;
     QLabel* m_cnt;
-    EventSubscription m_changed;
 };

@@ -1,5 +1,6 @@
 #include "screens/verifiche/VerificheDocFragment.h"
 
+#include "core/AppEvents.h"
 #include "models/DocT.h"
 #include "models/VerificheDocSync.h"
 #include "models/VerificheDocTake.h"
@@ -23,6 +24,9 @@ VerificheDocFragment::VerificheDocFragment(BaseListFragment view, QWidget* paren
     : BaseFragmentStateList<VerificheDoc>(std::move(view), parent),
       m_fab(std::make_unique<FabTickerProviderStateMixin>(this)) {
     setObjectName(QStringLiteral("VerificheDocFragment"));
+    followStored({[](const VerificheDoc& verifica) { return QVariant(verifica.guid); },
+                  [](QVariant guid) { return VerificheDoc::findByGUID(guid.toString()); },
+                  QStringLiteral("Verifica documento non trovata")});
 }
 
 VerificheDocFragment::~VerificheDocFragment() = default;
@@ -98,6 +102,13 @@ QCoro::Task<> VerificheDocFragment::goToTake() {
 QCoro::Task<> VerificheDocFragment::goToDetail(VerificheDoc verifica) {
     QPointer<VerificheDocFragment> self(this);
     const bool wasNew = verifica.isNew();
+    if (!wasNew) {
+        auto reading = readStored(std::move(verifica));
+        std::optional<VerificheDoc> stored = co_await std::move(reading);
+        if (!self || !stored)
+            co_return;
+        verifica = std::move(*stored);
+    }
     if (verifica.isLinkedToLocalDoc()) {
         auto reading = DocT::findById(*verifica.idDoc);
         const std::optional<DocT> doc = co_await std::move(reading);
@@ -116,21 +127,10 @@ QCoro::Task<> VerificheDocFragment::goToDetail(VerificheDoc verifica) {
                                     std::make_shared<VerificheDoc>(std::move(verifica)));
     const std::any answer = co_await std::move(pushing);
     const auto* result = std::any_cast<DetailResult>(&answer);
-    if (!self || !result || !result->saved)
+    if (!self || !result)
         co_return;
-    const auto* model = std::any_cast<VerificheDoc>(&result->model);
-    if (!model)
-        co_return;
-    const auto same = [guid](const VerificheDoc& row) {
-        return row.guid == guid;
-    };
-    if (wasNew) {
-        auto inserting = modelsBloc().insertIfListed(*model, 0, same);
-        co_await std::move(inserting);
-    } else if (const int index = modelsBloc().indexWhere(same); index >= 0) {
-        modelsBloc().replace(index, *model);
-        modelsBloc().post(ListModelEvent::itemInserted());
-    }
+    auto taking = storedChanged(guid, wasNew && result->saved);
+    co_await std::move(taking);
 }
 
 QCoro::Task<bool> VerificheDocFragment::cancelVerifica(QPointer<VerificheDocFragment> self,
@@ -162,13 +162,20 @@ QCoro::Task<bool> VerificheDocFragment::cancelVerifica(QPointer<VerificheDocFrag
 }
 
 void VerificheDocFragment::removeCancelled(const QString& guid) {
-    removeLoaded(guid);
+    storedChanged(guid);
     WidgetViewContext(this).toastSuccess(QStringLiteral("Verifica documento annullata con successo"));
 }
 
-void VerificheDocFragment::removeLoaded(const QString& guid) {
-    modelsBloc().removeWhere([&guid](const VerificheDoc& row) { return row.guid == guid; });
-    modelsBloc().post(ListModelEvent::itemInserted());
+void VerificheDocFragment::initEventBus() {
+    // What the detail's pages store reaches the list's copies.
+    m_changed = eventbus().listen<ChangedVerificaDocEvent>(
+        this, [this](const ChangedVerificaDocEvent& event) { storedChanged(event.guid); });
+    BaseFragmentStateList<VerificheDoc>::initEventBus();
+}
+
+void VerificheDocFragment::doneEventBus() {
+    m_changed.cancel();
+    BaseFragmentStateList<VerificheDoc>::doneEventBus();
 }
 
 QWidget* VerificheDocFragment::buildHasData() {

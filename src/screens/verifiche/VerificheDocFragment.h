@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EventBus.h"
 #include "models/VerificheDoc.h"
 #include "shell/BaseFragmentStateList.h"
 
@@ -24,12 +25,15 @@ public:
 
     // The add button: the verifications to take, then the list goes on with what was taken.
     QCoro::Task<> goToTake();
+    // The verification as stored now (or the local document made from it) in its detail.
     QCoro::Task<> goToDetail(VerificheDoc verifica);
 
 protected:
     std::unique_ptr<ListModelBloc<VerificheDoc>> createModelsBloc() override;
     QWidget* buildItem(const VerificheDoc& item) override;
     QWidget* buildHasData() override;
+    void initEventBus() override;
+    void doneEventBus() override;
 
 private:
     void onTap(const VerificheDoc& verifica);
@@ -37,8 +41,8 @@ private:
     // that only then the row slides away.
     static QCoro::Task<bool> cancelVerifica(QPointer<VerificheDocFragment> self, VerificheDoc verifica);
     void removeCancelled(const QString& guid);
-    void removeLoaded(const QString& guid);
 
     std::unique_ptr<FabTickerProviderStateMixin> m_fab;
     QPointer<QWidget> m_page;
+    EventSubscription m_changed;
 };

@@ -1,6 +1,5 @@
 #include "screens/verifiche/VerificheDocListItem.h"
 
-#include "core/AppEvents.h"
 #include "core/Clock.h"
 #include "core/RelativeTime.h"
 #include "models/DocT.h"
@@ -10,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,12 +94,6 @@ VerificheDocListItem::VerificheDocListItem(VerificheDoc verifica, Kind kind, Ope
         if (onOpen)
             onOpen(m_verifica);
     });
-    if (kind == Kind::Stored)
-        m_changed =
-            eventbus().listen<ChangedVerificaDocEvent>(this, [this](const ChangedVerificaDocEvent& event) {
-                if (event.guid == m_verifica.guid)
-                    reload();
-            });
     redraw();
 }
 
@@ -121,6 +113,11 @@ QColor VerificheDocListItem::stateColor(const VerificheDoc& verifica) {
     return QColor::fromRgba(0xFFF44336);
 }
 
+void VerificheDocListItem::showRecord(const VerificheDoc& verifica) {
+    m_verifica = verifica;
+    redraw();
+}
+
 void VerificheDocListItem::redraw() {
     if (m_dot)
         m_dot->setColor(stateColor(m_verifica));
@@ -134,20 +131,4 @@ void VerificheDocListItem::redraw() {
                                : QString());
     if (m_note)
         m_note->setVisible(!m_verifica.noteInterne.isEmpty());
-}
-
-QCoro::Task<> VerificheDocListItem::reload() {
-    QPointer<VerificheDocListItem> self(this);
-    std::optional<VerificheDoc> fresh;
-    try {
-        auto reading = VerificheDoc::findByGUID(m_verifica.guid);
-        fresh = co_await std::move(reading);
-    } catch (...) {
-        fresh.reset();
-    }
-    // A verification no longer found leaves the row as it was.
-    if (!self || !fresh)
-        co_return;
-    m_verifica.copyFrom(*fresh);
-    redraw();
 }

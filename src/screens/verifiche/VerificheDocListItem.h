@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/EventBus.h"
 #include "models/VerificheDoc.h"
+#include "shell/RecordRow.h"
 #include "widgets/InkWell.h"
 
-#include <QCoro/QCoroTask>
 #include <functional>
 
 class ColorDot;
@@ -12,9 +11,10 @@ class QLabel;
 class ShrinkToFitLabel;
 
 // A row of a verification list: the document type, the document reference and the party, with the
-// creation time in words on the right. A stored verification also shows its state dot and a note icon,
-// and reads itself again when ChangedVerificaDocEvent names it; one offered by the server shows neither.
-class VerificheDocListItem : public InkWell {
+// creation time in words on the right. A stored verification also shows its state dot and a note icon;
+// one offered by the server shows neither. The list shows the row the verification again whenever it
+// changes.
+class VerificheDocListItem : public InkWell, public RecordRow<VerificheDoc> {
     Q_OBJECT
 public:
     enum class Kind { Stored, Offered };
@@ -28,6 +28,7 @@ public:
     VerificheDocListItem(VerificheDoc verifica, Kind kind, Open onOpen, QWidget* parent = nullptr);
 
     const VerificheDoc& verifica() const { return m_verifica; }
+    void showRecord(const VerificheDoc& verifica) override;
     // None for an offered verification.
     ColorDot* dot() const { return m_dot; }
 
@@ -35,7 +36,6 @@ public:
 
 private:
     void redraw();
-    QCoro::Task<> reload();
 
     VerificheDoc m_verifica;
     ColorDot* m_dot = nullptr;
@@ -44,5 +44,4 @@ private:
     QLabel* m_ragSociale;
     ShrinkToFitLabel* m_createdAt;
     QLabel* m_note = nullptr;
-    EventSubscription m_changed;
 };
