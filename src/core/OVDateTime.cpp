@@ -195,6 +195,9 @@ std::optional<OVDateTime> OVDateTime::parse(const QString& text, bool exact) {
     };
     if (exact && !fieldsInRange(number(1), number(2), number(3), number(4), number(5), number(6)))
         return std::nullopt;
+    // A zone is as far from UTC as a clock reads: 23 hours and 59 minutes at most.
+    if (exact && (number(10) >= 24 || number(11) >= 60))
+        return std::nullopt;
     const QString fraction = match.captured(7).left(6).leftJustified(6, QLatin1Char('0'));
     const bool zoned = match.hasCaptured(8) && !match.captured(8).isEmpty();
     qint64 minute = number(5);

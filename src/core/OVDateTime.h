@@ -34,7 +34,7 @@ public:
     static std::optional<OVDateTime> tryParse(const QString& text);
     // The same, but none for a value whose fields do not name a moment as written instead of rolling
     // over: a month outside 1-12, a day beyond its month, an hour of 24 or more, a minute or a second of 60
-    // or more.
+    // or more, a zone offset of 24 hours or 60 minutes or more ("+25:00", "+01:75").
     static std::optional<OVDateTime> tryParseExact(const QString& text);
 
     qint64 microsecondsSinceEpoch() const { return m_instant; }

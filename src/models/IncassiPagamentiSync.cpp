@@ -21,6 +21,11 @@ constexpr SyncPayload::Field settledAmounts[] = {{"saldato", "Importo saldato"}}
 // The settled amount as its item stores it.
 constexpr SyncPayload::Field settledValues[] = {{"importo", "Importo saldato"}};
 constexpr SyncPayload::Field registerDates[] = {{"dataReg", "Data"}, {"dataDoc", "Data documento"}};
+constexpr SyncPayload::Field registerFlags[] = {
+    {"flagExtra", "Extracontabile"}, {"flagAnticipo", "Anticipo"}, {"isDDT", "DDT"}};
+// The dates a settled item copies from the open item it settles, sent as its own.
+constexpr SyncPayload::Field settledDates[] = {{"dataScad", "Scadenza"}, {"dataDoc", "Data documento"}};
+constexpr auto settledDocumentDate = std::span(settledDates).last(1);
 // The values of its own that the payload reads as their kinds, where their columns may hold another.
 constexpr SyncPayload::Field readValues[] = {{"turno", "Turno"}};
 
@@ -60,15 +65,15 @@ QVariantMap IncassiPagamentiSync::itemOrStandIn(const QVariantMap& row) {
     } catch (...) {
         const QString record =
             recordName(row.value(flagCFKey).toString(), SyncPayload::readableApiDate(row, "dataReg"));
-        return UploadRefusal::standIn(row.value(QStringLiteral("id")).toLongLong(), record,
-                                      std::current_exception(),
-                                      {readValues, registerAmounts, registerDates, settledValues});
+        return UploadRefusal::standIn(
+            row.value(QStringLiteral("id")).toLongLong(), record, std::current_exception(),
+            {readValues, registerAmounts, registerDates, registerFlags, settledValues, settledDates});
     }
 }
 
 QVariantMap IncassiPagamentiSync::item(const QVariantMap& row) {
-    // The record's own reading makes up 0, or now, for a value that does not read as its kind.
-    SyncPayload::requireReadable(row, registerAmounts, registerDates);
+    // The record's own reading makes up 0, now or false for a value that does not read as its kind.
+    SyncPayload::requireReadable(row, registerAmounts, registerDates, registerFlags);
     const IncassiPagamenti record = IncassiPagamenti::fromJson(row);
     QVariantMap map = record.toMap(true);
     map.insert(key("detail"), UploadRefusal::rowItems(IncassiPagamenti::settledRows(record.id, record.isDDT),
@@ -77,8 +82,9 @@ QVariantMap IncassiPagamentiSync::item(const QVariantMap& row) {
 }
 
 QVariantMap IncassiPagamentiSync::detail(const QVariantMap& row) {
-    // The item's reading makes 0 of a settled amount that is no number.
-    SyncPayload::requireReadable(row, settledValues, {});
+    // The item's reading makes 0 of a settled amount that is no number, and carries a date's field out of
+    // range into the next.
+    SyncPayload::requireReadable(row, settledValues, settledDates);
     const Scadenze item = Scadenze::fromJson(row);
     QVariantMap map = {{key("dataScad"), apiDate(item.dataScad)},
                        {key("tipoDoc"), item.tipoDoc},
@@ -95,9 +101,10 @@ QVariantMap IncassiPagamentiSync::detail(const QVariantMap& row) {
 QVariantMap IncassiPagamentiSync::detailDDT(const QVariantMap& row) {
     const Scadenze item = Scadenze::fromJson(row);
     QVariantMap map;
-    if (item.localRif)
+    if (item.localRif) {
+        SyncPayload::requireReadable(row, {}, settledDocumentDate);
         insertDocumento(map, item);
-    else
+    } else
         map.insert(key("seriale"), item.scadenzaRif);
     return map;
 }

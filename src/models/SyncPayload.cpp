@@ -32,11 +32,13 @@ double SyncPayload::real(const QVariantMap& row, const char* name) {
 }
 
 void SyncPayload::requireReadable(const QVariantMap& row, std::span<const Field> amounts,
-                                  std::span<const Field> dates) {
+                                  std::span<const Field> dates, std::span<const Field> flags) {
     for (const Field& amount : amounts)
         real(row, amount.key);
     for (const Field& day : dates)
         date(row, day.key);
+    for (const Field& onOff : flags)
+        flag(row, onOff.key);
 }
 
 qint64 SyncPayload::integer(const QVariantMap& row, const char* name) {

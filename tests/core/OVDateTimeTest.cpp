@@ -149,6 +149,9 @@ TEST_F(OVDateTimeTest, AnExactReadingRefusesFieldsThatRollOverWhereTheTolerantOn
         {"2026-02-28T24:00:00Z", std::nullopt},
         // The zone moves the instant, not a field of the text.
         {"2026-02-28T00:30:00+02:00", OVDateTime::utc(2026, 2, 27, 22, 30)},
+        {"2026-02-28T00:30:00-23:59", OVDateTime::utc(2026, 3, 1, 0, 29)},
+        {"2026-02-28T00:30:00+25:00", std::nullopt},
+        {"2026-02-28T00:30:00+01:75", std::nullopt},
         {"domani", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -911,7 +911,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "eseguito",
                  120.25},
         BadValue{"CashInRoundingText", "IncassiPagamenti", "importoCassaAbbuoni", "abc",
-                 "Incasso del 05/03/2024: valore non valido nel campo «Abbuoni», invio non eseguito", 0.5}),
+                 "Incasso del 05/03/2024: valore non valido nel campo «Abbuoni», invio non eseguito", 0.5},
+        BadValue{"CashInOffTheBooksFlagText", "IncassiPagamenti", "flagExtra", "abc",
+                 "Incasso del 05/03/2024: valore non valido nel campo «Extracontabile», invio non eseguito",
+                 0},
+        BadValue{"CashInAdvanceFlagText", "IncassiPagamenti", "flagAnticipo", "abc",
+                 "Incasso del 05/03/2024: valore non valido nel campo «Anticipo», invio non eseguito", 0},
+        BadValue{"CashInTransportDocumentFlagText", "IncassiPagamenti", "isDDT", "abc",
+                 "Incasso del 05/03/2024: valore non valido nel campo «DDT», invio non eseguito", 0},
+        BadValue{"CashInSettledDueDateOutOfRange", "Scadenze", "dataScad", "2024-02-30",
+                 "Incasso del 05/03/2024, riga 1: valore non valido nel campo «Scadenza», invio non eseguito",
+                 "2024-03-05"},
+        BadValue{"CashInSettledDocumentDateOutOfRange", "Scadenze", "dataDoc", "2024-03-05 24:00:00",
+                 "Incasso del 05/03/2024, riga 1: valore non valido nel campo «Data documento», invio non "
+                 "eseguito",
+                 "2024-03-04"}),
     [](const ::testing::TestParamInfo<BadValue>& info) { return info.param.name; });
 
 namespace {
@@ -1041,6 +1055,8 @@ INSTANTIATE_TEST_SUITE_P(
             StoredDate{"Hour24", "2026-02-28 24:00:00", nullptr},
             StoredDate{"Minute60", "2026-02-28 09:60:00", nullptr},
             StoredDate{"Second60", "2026-02-28 09:00:60", nullptr},
+            StoredDate{"ZoneOffsetOf25Hours", "2026-02-28T09:00:00+25:00", nullptr},
+            StoredDate{"ZoneOffsetOf75Minutes", "2026-02-28T09:00:00+01:75", nullptr},
             StoredDate{"TwentyNinthOfFebruaryOfALeapYear", "2024-02-29", "2024-02-28T23:00:00.000Z"},
             StoredDate{"LastSecondOfTheYear", "2026-12-31 23:59:59", "2026-12-31T22:59:59.000Z"})),
     [](const ::testing::TestParamInfo<std::tuple<OwnDate, StoredDate>>& info) {
