@@ -116,6 +116,18 @@ public:
             insert(std::move(row), index);
     }
 
+    // Every row the query gives now for the list's search text and filters: the records as stored now,
+    // whatever the rows loaded hold. Throws when the query fails.
+    QCoro::Task<QList<T>> queryAll() {
+        QList<T> all;
+        auto paging = eachPage([&all](const QList<T>& rows) {
+            all += rows;
+            return true;
+        });
+        co_await std::move(paging);
+        co_return all;
+    }
+
     // Only while loaded and over a loaded row; no redraw is asked.
     void replace(int index, T row) {
         if (!m_state.isLoaded() || index < 0 || index >= m_state.items().size())
@@ -252,9 +264,20 @@ private:
                                 : State::loaded(m_state.items() + rows, isLastPage(rows.size(), pageSize())));
     }
 
-    // Whether the query, with the list's search text and filters, gives a row that passes `same`. Runs on
-    // copies: the list may go while the query runs.
+    // Whether the query, with the list's search text and filters, gives a row that passes `same`.
     QCoro::Task<bool> lists(std::function<bool(const T&)> same) {
+        bool listed = false;
+        auto paging = eachPage([&listed, same](const QList<T>& rows) {
+            listed = std::any_of(rows.cbegin(), rows.cend(), same);
+            return !listed;
+        });
+        co_await std::move(paging);
+        co_return listed;
+    }
+
+    // The query's pages, with the list's search text and filters, to `visit` until it gives false or the
+    // rows end. Runs on copies: the list may go while the query runs.
+    QCoro::Task<> eachPage(std::function<bool(const QList<T>&)> visit) {
         const KeysetQuery query = m_query;
         const QString search = searchText();
         const QVariantMap filters = additiveFilters();
@@ -263,10 +286,8 @@ private:
         for (int offset = 0;;) {
             auto querying = query(search, filters, limit, offset, after);
             const QList<T> rows = co_await std::move(querying);
-            if (std::any_of(rows.cbegin(), rows.cend(), same))
-                co_return true;
-            if (rows.isEmpty() || isLastPage(rows.size(), limit))
-                co_return false;
+            if (!visit(rows) || rows.isEmpty() || isLastPage(rows.size(), limit))
+                co_return;
             offset += int(rows.size());
             after = std::make_shared<const T>(rows.constLast());
         }

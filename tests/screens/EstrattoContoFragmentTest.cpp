@@ -165,6 +165,21 @@ TEST_F(EstrattoContoFragmentTest, ASavedCashInReloadsTheStatement) {
     EXPECT_EQ(dates, (QStringList{"02/03/2024", "05/03/2024"}));
 }
 
+TEST_F(EstrattoContoFragmentTest, TheCashInPageStartsFromTheItemsAsStoredNow) {
+    openParams({{"cassa1", "CON"}}, {{"incassi", true}});
+    showStatement("C00001", "Rossi Mario");
+    // Since the statement loaded: an instalment partly collected, and one whose document was deleted.
+    company.db().execute("UPDATE Scadenze SET residuo = 30 WHERE serialeScad = '0000000102'");
+    company.db().execute("DELETE FROM Scadenze WHERE serialeScad = '0000000104'");
+    choose("Seleziona scadenze");
+    ASSERT_TRUE(
+        processEventsUntil([] { return page() && page()->statement()->modelsBloc().state().isLoaded(); }));
+    processEventsFor(400ms);
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_EQ(texts(shownChild(page(), "totaliRow")),
+              QStringLiteral("Totale|€ 90,00|Incassato|€ 0,00|Residuo|€ 90,00"));
+}
+
 TEST_F(EstrattoContoFragmentTest, ATapOpensTheDocumentOfAServerItemOnly) {
     openParams();
     server.documentsByDue.insert("0000000101",

@@ -194,7 +194,23 @@ QCoro::Task<> EstrattoContoFragment::onMenuSelected(PopupItems item) {
 
 QCoro::Task<> EstrattoContoFragment::seleziona(std::optional<double> importo) {
     QPointer<EstrattoContoFragment> self(this);
-    auto showing = EstrattoContoEditDialog::show(this, m_flagCF, m_cliFor, modelsBloc().items(), importo);
+    // The items as stored now: a document confirmed or deleted, or a cash-in, may have changed them since
+    // the statement loaded. The statement shows them too.
+    std::optional<QList<Scadenze>> stored;
+    try {
+        auto reading = modelsBloc().queryAll();
+        stored = co_await std::move(reading);
+    } catch (const std::exception& error) {
+        if (self)
+            WidgetViewContext(this).toastError(QString::fromUtf8(error.what()));
+    }
+    if (!self || !stored)
+        co_return;
+    filtersChanged();
+    Items items;
+    for (const Scadenze& item : std::as_const(*stored))
+        items << std::make_shared<Scadenze>(item);
+    auto showing = EstrattoContoEditDialog::show(this, m_flagCF, m_cliFor, items, importo);
     const bool saved = co_await std::move(showing);
     if (self && saved)
         filtersChanged();

@@ -48,7 +48,7 @@ public:
     QMenu* menu() const { return m_menu; }
 
     QCoro::Task<> onMenuSelected(PopupItems item);
-    // Opens the cash-in or payment page on the loaded items; reloads after a save.
+    // Opens the cash-in or payment page on the items as stored now; reloads after a save.
     QCoro::Task<> seleziona(std::optional<double> importo);
 
 protected:
