@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EventBus.h"
 #include "data/ListModelBloc.h"
 #include "shell/BaseFragmentStateListBase.h"
 #include "shell/RecordRow.h"
@@ -57,9 +58,10 @@ public:
     }
 
     // The record of a tapped row as stored now, for the page the row opens; the list takes it too. None,
-    // and the user is told, when it is stored no more (its row leaves) or cannot be read.
+    // and the user is told, when it is stored no more (its row leaves) or cannot be read. A new record,
+    // not stored yet, is as it is.
     QCoro::Task<std::optional<T>> readStored(T row) {
-        if (!m_stored.find)
+        if (!m_stored.find || row.isNew())
             co_return row;
         QPointer<BaseFragmentStateListBase> self(this);
         const QVariant key = m_stored.key(row);
@@ -87,6 +89,24 @@ public:
 protected:
     // Lists of records stored on the device set it at construction.
     void followStored(StoredRecords records) { m_stored = std::move(records); }
+    // The list's copies follow, as stored now, each record that an event of that kind names by its key,
+    // from the list's set-up to its tear-down.
+    template <typename Event> void followStoredOn(QVariant (*key)(const Event&)) {
+        m_subscribeStored = [this, key] {
+            return eventbus().listen<Event>(this,
+                                            [this, key](const Event& event) { storedChanged(key(event)); });
+        };
+    }
+
+    void initEventBus() override {
+        BaseFragmentStateListBase::initEventBus();
+        if (m_subscribeStored)
+            m_storedChanges = m_subscribeStored();
+    }
+    void doneEventBus() override {
+        m_storedChanges.cancel();
+        BaseFragmentStateListBase::doneEventBus();
+    }
 
     virtual std::unique_ptr<ListModelBloc<T>> createModelsBloc() = 0;
     virtual QWidget* buildItem(const T& item) = 0;
@@ -258,4 +278,6 @@ private:
     Items m_shown;
     int m_shownRevision = -1;
     StoredRecords m_stored;
+    std::function<EventSubscription()> m_subscribeStored;
+    EventSubscription m_storedChanges;
 };

@@ -86,13 +86,11 @@ void ClientiFornitoriFragment::onTap(std::shared_ptr<ClientiFornitori> party) {
 QCoro::Task<> ClientiFornitoriFragment::_goToDetail(std::shared_ptr<ClientiFornitori> party) {
     QPointer<ClientiFornitoriFragment> self(this);
     const bool wasNew = party->flagNew;
-    if (!wasNew) {
-        auto reading = readStored(*party);
-        std::optional<ClientiFornitori> stored = co_await std::move(reading);
-        if (!self || !stored)
-            co_return;
-        party = std::make_shared<ClientiFornitori>(std::move(*stored));
-    }
+    auto reading = readStored(*party);
+    std::optional<ClientiFornitori> stored = co_await std::move(reading);
+    if (!self || !stored)
+        co_return;
+    party = std::make_shared<ClientiFornitori>(std::move(*stored));
     auto pushing = DetailPage::push(this, 2, party);
     const std::any answer = co_await std::move(pushing);
     const auto* result = std::any_cast<DetailResult>(&answer);

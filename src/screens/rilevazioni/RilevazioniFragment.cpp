@@ -26,6 +26,8 @@ RilevazioniFragment::RilevazioniFragment(BaseListFragment view, QWidget* parent)
     followStored({[](const InvT& count) { return QVariant(count.id); },
                   [](QVariant id) { return InvT::findById(id.toLongLong()); },
                   QStringLiteral("Rilevazione non trovata")});
+    // The synchroniser's marks reach the list's copies.
+    followStoredOn<ChangedInvTEvent>([](const ChangedInvTEvent& event) { return QVariant(event.id); });
 }
 
 RilevazioniFragment::~RilevazioniFragment() = default;
@@ -117,13 +119,11 @@ QCoro::Task<> RilevazioniFragment::newRilevazione() {
 QCoro::Task<> RilevazioniFragment::openRilevazione(InvT count) {
     QPointer<RilevazioniFragment> self(this);
     const bool wasNew = count.isNew();
-    if (!wasNew) {
-        auto reading = readStored(std::move(count));
-        std::optional<InvT> stored = co_await std::move(reading);
-        if (!self || !stored)
-            co_return;
-        count = std::move(*stored);
-    }
+    auto reading = readStored(std::move(count));
+    std::optional<InvT> stored = co_await std::move(reading);
+    if (!self || !stored)
+        co_return;
+    count = std::move(*stored);
     auto pushing = DetailPage::push(this, RilevazioniScreens::detailKind, count);
     const std::any answer = co_await std::move(pushing);
     const auto* result = std::any_cast<DetailResult>(&answer);
@@ -162,18 +162,6 @@ QCoro::Task<> RilevazioniFragment::deleteRilevazione(InvT count) {
     context.toastSuccess(QStringLiteral("Rilevazione eliminata con successo"));
     if (self)
         storedChanged(count.id);
-}
-
-void RilevazioniFragment::initEventBus() {
-    // The synchroniser's marks reach the list's copies.
-    m_changed = eventbus().listen<ChangedInvTEvent>(
-        this, [this](const ChangedInvTEvent& event) { storedChanged(event.id); });
-    BaseFragmentStateList<InvT>::initEventBus();
-}
-
-void RilevazioniFragment::doneEventBus() {
-    m_changed.cancel();
-    BaseFragmentStateList<InvT>::doneEventBus();
 }
 
 QWidget* RilevazioniFragment::buildHasData() {

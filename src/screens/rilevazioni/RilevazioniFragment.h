@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/EventBus.h"
 #include "models/InvT.h"
 #include "shell/BaseFragmentStateList.h"
 
@@ -40,8 +39,6 @@ protected:
     std::unique_ptr<ListModelBloc<InvT>> createModelsBloc() override;
     QWidget* buildItem(const InvT& item) override;
     QWidget* buildHasData() override;
-    void initEventBus() override;
-    void doneEventBus() override;
 
 private:
     void onTap(const InvT& count);
@@ -54,5 +51,4 @@ private:
 
     std::unique_ptr<FabTickerProviderStateMixin> m_fab;
     QPointer<QWidget> m_page;
-    EventSubscription m_changed;
 };

@@ -27,6 +27,9 @@ VerificheDocFragment::VerificheDocFragment(BaseListFragment view, QWidget* paren
     followStored({[](const VerificheDoc& verifica) { return QVariant(verifica.guid); },
                   [](QVariant guid) { return VerificheDoc::findByGUID(guid.toString()); },
                   QStringLiteral("Verifica documento non trovata")});
+    // What the detail's pages store reaches the list's copies.
+    followStoredOn<ChangedVerificaDocEvent>(
+        [](const ChangedVerificaDocEvent& event) { return QVariant(event.guid); });
 }
 
 VerificheDocFragment::~VerificheDocFragment() = default;
@@ -102,13 +105,11 @@ QCoro::Task<> VerificheDocFragment::goToTake() {
 QCoro::Task<> VerificheDocFragment::goToDetail(VerificheDoc verifica) {
     QPointer<VerificheDocFragment> self(this);
     const bool wasNew = verifica.isNew();
-    if (!wasNew) {
-        auto reading = readStored(std::move(verifica));
-        std::optional<VerificheDoc> stored = co_await std::move(reading);
-        if (!self || !stored)
-            co_return;
-        verifica = std::move(*stored);
-    }
+    auto reading = readStored(std::move(verifica));
+    std::optional<VerificheDoc> stored = co_await std::move(reading);
+    if (!self || !stored)
+        co_return;
+    verifica = std::move(*stored);
     if (verifica.isLinkedToLocalDoc()) {
         auto reading = DocT::findById(*verifica.idDoc);
         const std::optional<DocT> doc = co_await std::move(reading);
@@ -164,18 +165,6 @@ QCoro::Task<bool> VerificheDocFragment::cancelVerifica(QPointer<VerificheDocFrag
 void VerificheDocFragment::removeCancelled(const QString& guid) {
     storedChanged(guid);
     WidgetViewContext(this).toastSuccess(QStringLiteral("Verifica documento annullata con successo"));
-}
-
-void VerificheDocFragment::initEventBus() {
-    // What the detail's pages store reaches the list's copies.
-    m_changed = eventbus().listen<ChangedVerificaDocEvent>(
-        this, [this](const ChangedVerificaDocEvent& event) { storedChanged(event.guid); });
-    BaseFragmentStateList<VerificheDoc>::initEventBus();
-}
-
-void VerificheDocFragment::doneEventBus() {
-    m_changed.cancel();
-    BaseFragmentStateList<VerificheDoc>::doneEventBus();
 }
 
 QWidget* VerificheDocFragment::buildHasData() {

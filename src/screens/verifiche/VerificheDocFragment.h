@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/EventBus.h"
 #include "models/VerificheDoc.h"
 #include "shell/BaseFragmentStateList.h"
 
@@ -32,8 +31,6 @@ protected:
     std::unique_ptr<ListModelBloc<VerificheDoc>> createModelsBloc() override;
     QWidget* buildItem(const VerificheDoc& item) override;
     QWidget* buildHasData() override;
-    void initEventBus() override;
-    void doneEventBus() override;
 
 private:
     void onTap(const VerificheDoc& verifica);
@@ -44,5 +41,4 @@ private:
 
     std::unique_ptr<FabTickerProviderStateMixin> m_fab;
     QPointer<QWidget> m_page;
-    EventSubscription m_changed;
 };
