@@ -152,9 +152,11 @@ protected:
         return doc;
     }
 
-    // Works the totals out and stores the header confirmed.
-    void confirm(DocT& doc) {
+    // Works the totals out and stores the header confirmed; paid in full, the down payment is the total.
+    void confirm(DocT& doc, bool paidInFull = false) {
         doc.recalcAll(*OVMDatabase::dbEx());
+        if (paidInFull)
+            doc.acconto = doc.totaleDoc;
         doc.recalcResiduo();
         waitForTask(doc.save());
         company.db().execute("UPDATE DocT SET flagConfermato = -1 WHERE id = ?", {doc.id});
@@ -210,11 +212,8 @@ TEST_F(ReceiptOnEpson, EachDiscountedRowComesToTheDocumentsRoundedRowTotal) {
     DocT doc = scontrino();
     addRow(doc, "Articolo A", 3, 9.99, "22", 15);
     addRow(doc, "Articolo B", 2, 9.75, "22");
-    confirm(doc);
+    confirm(doc, true);
     ASSERT_DOUBLE_EQ(doc.totaleDoc, 44.97);
-    doc.acconto = doc.totaleDoc;
-    doc.recalcResiduo();
-    waitForTask(doc.save());
 
     EXPECT_TRUE(print(doc.id));
 
@@ -289,10 +288,7 @@ TEST_F(ReceiptOnEpson, ExpensesDepartmentsAndTendersFollowTheirRules) {
     doc.speseVarie = -1;
     doc.ivaSpeseV = "00";
     doc.ivaSpeseT = "22";
-    confirm(doc);
-    doc.acconto = doc.totaleDoc;
-    doc.recalcResiduo();
-    waitForTask(doc.save());
+    confirm(doc, true);
 
     const QString xml = QString::fromUtf8(waitForTask(PrintDocScontriniEpsonEthernet::request(doc, {})));
     EXPECT_TRUE(xml.contains("<printRecRefund" +
