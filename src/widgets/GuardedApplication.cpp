@@ -1,6 +1,7 @@
 #include "widgets/GuardedApplication.h"
 
 #include "core/ErrorReport.h"
+#include "widgets/ButtonReturnKey.h"
 #include "widgets/PlainTextLabels.h"
 #include "widgets/WedgeScanWatch.h"
 
@@ -22,6 +23,7 @@ QVariantMap where(const char* receiverClass, int eventType) {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
     PlainTextLabels::install(*this);
+    ButtonReturnKey::install(*this);
     m_scanWatch = new WedgeScanWatch(this);
 }
 
