@@ -116,6 +116,8 @@ OVMDrawerFilters::OVMDrawerFilters(BaseFragmentStateListBase& state,
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Tab goes from row to row, the view following; the view itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget;
     list->setStyleSheet(QStringLiteral("background: white;"));
     m_rows = new QVBoxLayout(list);

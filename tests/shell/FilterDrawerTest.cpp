@@ -7,6 +7,7 @@
 #include "support/ui/UserDriver.h"
 #include "widgets/NumberDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -117,4 +118,38 @@ TEST_F(FilterDrawerTest, BackClosesTheDrawerAfterASwitchWasTapped) {
     EXPECT_FALSE(list.state->additiveFilters().contains("aperti"));
     UserDriver::press(Qt::Key_Escape);
     EXPECT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Filtri aggiuntivi")));
+}
+
+// The filter drawer holds the keyboard as the main drawer does: Return on the filter icon opens it on its
+// first control, Tab goes round its own controls and never reaches the list's rows behind it, Up and Down
+// move between its rows, and Escape closes it with the keyboard back on the icon.
+TEST_F(FilterDrawerTest, TheOpenFilterDrawerHoldsTheKeyboard) {
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list.window));
+    QWidget* filterAction = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (filterAction = UserDriver::visibleNamed("filterAction")); }));
+    ASSERT_TRUE(UserDriver::tabTo([filterAction](const QWidget* w) { return w == filterAction; }));
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return UserDriver::visibleNamed("switch:aperti"); }));
+    EXPECT_EQ(QApplication::focusWidget(), toggle("aperti"));
+
+    QWidget* start = QApplication::focusWidget();
+    int stops = 0;
+    do {
+        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+        ASSERT_TRUE(drawer->isAncestorOf(QApplication::focusWidget()))
+            << "behind the drawer: " << QApplication::focusWidget()->metaObject()->className();
+    } while (QApplication::focusWidget() != start && ++stops < 20);
+    EXPECT_EQ(QApplication::focusWidget(), start) << "round the drawer";
+
+    UserDriver::press(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("groupHeader"));
+    UserDriver::press(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), toggle("aperti"));
+    UserDriver::press(Qt::Key_Escape);
+    EXPECT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Filtri aggiuntivi")));
+    EXPECT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == filterAction; }))
+        << "the keyboard is back on the icon once the drawer has slid away";
+    EXPECT_TRUE(list.state->additiveFilters().isEmpty()) << "no key changed a filter";
 }
