@@ -51,6 +51,16 @@ protected:
         processEventsFor(50ms);
     }
 
+    // The app bar's filter icon in the active window, null when it did not show. The list's actions appear
+    // once it has loaded, which may come after the window.
+    QWidget* shownFilterAction() {
+        if (!drawer || !QTest::qWaitForWindowActive(&list.window))
+            return nullptr;
+        QWidget* filterAction = nullptr;
+        processEventsUntil([&] { return (filterAction = UserDriver::visibleNamed("filterAction")); });
+        return filterAction;
+    }
+
     ListFrameFixture list{10};
     OVMDrawerFilters* drawer = nullptr;
 };
@@ -101,12 +111,8 @@ TEST(FilterDrawerValueText, DatesShowTheTimeOnlyWhenTheyHaveOne) {
 }
 
 TEST_F(FilterDrawerTest, BackClosesTheDrawerAfterASwitchWasTapped) {
-    ASSERT_NE(drawer, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list.window));
-    // The list's actions appear once it has loaded, which may come after the window.
-    QWidget* filterAction = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (filterAction = UserDriver::visibleNamed("filterAction")); }));
+    QWidget* filterAction = shownFilterAction();
+    ASSERT_NE(filterAction, nullptr);
     UserDriver::click(filterAction);
     QWidget* toggle = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (toggle = UserDriver::visibleNamed("switch:aperti")); }));
@@ -124,11 +130,8 @@ TEST_F(FilterDrawerTest, BackClosesTheDrawerAfterASwitchWasTapped) {
 // first control, Tab goes round its own controls and never reaches the list's rows behind it, Up and Down
 // move between its rows, and Escape closes it with the keyboard back on the icon.
 TEST_F(FilterDrawerTest, TheOpenFilterDrawerHoldsTheKeyboard) {
-    ASSERT_NE(drawer, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list.window));
-    QWidget* filterAction = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (filterAction = UserDriver::visibleNamed("filterAction")); }));
+    QWidget* filterAction = shownFilterAction();
+    ASSERT_NE(filterAction, nullptr);
     ASSERT_TRUE(UserDriver::tabTo([filterAction](const QWidget* w) { return w == filterAction; }));
     UserDriver::press(Qt::Key_Return);
     ASSERT_TRUE(processEventsUntil([&] { return UserDriver::visibleNamed("switch:aperti"); }));
