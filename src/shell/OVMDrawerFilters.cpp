@@ -288,7 +288,8 @@ QWidget* OVMDrawerFilters::valueRowFrame(const QString& title, const QString& ke
         connect(clearButton, &QToolButton::clicked, this, [this, key] { clear(key); });
         layout->addWidget(clearButton);
     }
-    connect(row, &InkWell::tapped, this, std::move(onTap));
+    // A control of the keyboard too: Tab reaches it and Return or Space opens it.
+    row->setTapAction(std::move(onTap));
     return row;
 }
 

@@ -127,8 +127,9 @@ TEST_F(FilterDrawerTest, BackClosesTheDrawerAfterASwitchWasTapped) {
 }
 
 // The filter drawer holds the keyboard as the main drawer does: Return on the filter icon opens it on its
-// first control, Tab goes round its own controls and never reaches the list's rows behind it, Up and Down
-// move between its rows, and Escape closes it with the keyboard back on the icon.
+// first control, Tab goes round its own controls, its rows that open a value included, and never reaches
+// the list's rows behind it, Up and Down move between its rows, and Escape closes it with the keyboard back
+// on the icon.
 TEST_F(FilterDrawerTest, TheOpenFilterDrawerHoldsTheKeyboard) {
     QWidget* filterAction = shownFilterAction();
     ASSERT_NE(filterAction, nullptr);
@@ -138,13 +139,15 @@ TEST_F(FilterDrawerTest, TheOpenFilterDrawerHoldsTheKeyboard) {
     EXPECT_EQ(QApplication::focusWidget(), toggle("aperti"));
 
     QWidget* start = QApplication::focusWidget();
-    int stops = 0;
+    QStringList stops;
     do {
         UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
         ASSERT_TRUE(drawer->isAncestorOf(QApplication::focusWidget()))
             << "behind the drawer: " << QApplication::focusWidget()->metaObject()->className();
-    } while (QApplication::focusWidget() != start && ++stops < 20);
+        stops << QApplication::focusWidget()->objectName();
+    } while (QApplication::focusWidget() != start && stops.size() < 20);
     EXPECT_EQ(QApplication::focusWidget(), start) << "round the drawer";
+    EXPECT_TRUE(stops.contains(QStringLiteral("valueRow:anno"))) << stops.join(' ').toStdString();
 
     UserDriver::press(Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("groupHeader"));
