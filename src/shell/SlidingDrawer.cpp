@@ -1,6 +1,7 @@
 #include "shell/SlidingDrawer.h"
 
 #include "widgets/FocusChain.h"
+#include "widgets/InkWell.h"
 #include "widgets/MaterialColors.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVariantAnimation>
 
 SlidingDrawer::SlidingDrawer(Side side, QWidget* parent)
@@ -87,6 +89,11 @@ void SlidingDrawer::focusFirst() {
     (chain.isEmpty() ? this : chain.first())->setFocus(Qt::OtherFocusReason);
 }
 
+QWidget* SlidingDrawer::rows() {
+    const auto* list = m_content ? m_content->findChild<QScrollArea*>() : nullptr;
+    return list && list->widget() ? list->widget() : this;
+}
+
 bool SlidingDrawer::focusNextPrevChild(bool next) {
     if (!m_open)
         return QWidget::focusNextPrevChild(next);
@@ -158,10 +165,11 @@ bool SlidingDrawer::takesKey(QObject* receiver, const QKeyEvent& key) {
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        // A button's own arrows would both go forward.
-        if (!qobject_cast<QAbstractButton*>(widget) || key.modifiers() != Qt::NoModifier)
+        // A box of choices keeps its arrows; a button's own would both go forward.
+        if ((!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<InkWell*>(widget)) ||
+            key.modifiers() != Qt::NoModifier)
             return false;
-        FocusChain::move(this, key.key() == Qt::Key_Down);
+        FocusChain::move(rows(), key.key() == Qt::Key_Down);
         return true;
     default:
         return false;

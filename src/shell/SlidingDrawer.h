@@ -11,8 +11,9 @@ class QVariantAnimation;
 // A drawer that slides in from one side of its parent over a dimming barrier. It covers the whole
 // parent while open; a press on the barrier or the back key closes it. While open it holds the keyboard:
 // it takes the focus as it opens (the control its content names as its focus proxy, else its first), Tab
-// and Shift+Tab go round its own controls, Up and Down move from a button to the control before or after
-// it, and Escape closes it wherever the focus is in it; nothing behind the barrier takes a key.
+// and Shift+Tab go round its own controls, Up and Down go round its rows (the controls of its scrolling
+// list, so that no arrow lands on a box of choices in its header), and Escape closes it wherever the focus
+// is in it; nothing behind the barrier takes a key.
 class SlidingDrawer : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +50,8 @@ protected:
 
 private:
     void focusFirst();
+    // What holds the drawer's rows: its content's scrolling list, else the whole drawer.
+    QWidget* rows();
     // Whether the key, sent to a widget of the open drawer, is one the drawer acts on itself.
     bool takesKey(QObject* receiver, const QKeyEvent& key);
     // Hides the slid-out drawer. The keyboard it held goes back below (`setFocusBelow`), or to the

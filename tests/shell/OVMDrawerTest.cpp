@@ -184,11 +184,14 @@ TEST_F(OVMDrawerTest, ASettingsChangeRebuildsTheMenu) {
 }
 
 // A person works the drawer from the keyboard alone: Space on ☰ opens it on the row of the page in front,
-// Tab and Shift+Tab go round the drawer's own controls and never reach the list behind it, Down
-// and Up move through the rows, Return opens the row's page; Escape from a row closes the drawer and the
-// keyboard is back where it was.
+// Tab and Shift+Tab go round the drawer's own controls and never reach the list behind it, Down and Up go
+// round the rows, Return opens the row's page; Escape from a row closes the drawer and the keyboard is
+// back where it was.
 TEST_F(OVMDrawerTest, TheOpenDrawerHoldsTheKeyboard) {
-    openParams({{"documenti", true}, {"rilevazioni", true}, {"clienti", 2}});
+    local.insert(QStringLiteral("Magazzini"), {{"codice", "01"}, {"descrizione", "Sede"}});
+    local.insert(QStringLiteral("Magazzini"), {{"codice", "02"}, {"descrizione", "Filiale"}});
+    openParams({{"documenti", true}, {"rilevazioni", true}, {"clienti", 2}, {"articoli_saldimag", true}},
+               {{"magazzinoDef", "01"}});
     show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
     static_cast<void>(home()->navigation().executeCommand(DrawerCommand::COMMAND_DOCUMENTI));
@@ -237,8 +240,12 @@ TEST_F(OVMDrawerTest, TheOpenDrawerHoldsTheKeyboard) {
 
     openByKeys();
     EXPECT_EQ(focusedRow()->item().title, QStringLiteral("Clienti"));
-    UserDriver::press(Qt::Key_Down);
-    ASSERT_NE(focusedRow(), nullptr);
+    const QString warehouse = Params::current()->currentMagazzino;
+    for (int up = 0; up < 4; ++up)
+        UserDriver::press(Qt::Key_Up);
+    ASSERT_NE(focusedRow(), nullptr) << "no arrow lands on the warehouse choice of the header";
+    EXPECT_EQ(focusedRow()->item().title, QStringLiteral("Esci")) << "round from the first row to the last";
+    EXPECT_EQ(Params::current()->currentMagazzino, warehouse);
     UserDriver::press(Qt::Key_Escape);
     EXPECT_TRUE(processEventsUntil([&] { return !scaffold()->drawer(); }));
     EXPECT_EQ(home()->navigation().pageProvider().currentPage(), NavigationHomePage::PAGE_CLIENTI);
