@@ -2,22 +2,17 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
 
-void ButtonReturnKey::install(QCoreApplication& application) {
-    application.installEventFilter(new ButtonReturnKey(&application));
-}
-
-bool ButtonReturnKey::eventFilter(QObject* watched, QEvent* event) {
+bool ButtonReturnKey::presses(QObject* receiver, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
         (key->modifiers() & ~Qt::KeypadModifier))
         return false;
-    auto* button = qobject_cast<QAbstractButton*>(watched);
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
     if (!button || !button->hasFocus() || qobject_cast<QCheckBox*>(button) ||
         qobject_cast<QRadioButton*>(button))
         return false;

@@ -23,7 +23,6 @@ QVariantMap where(const char* receiverClass, int eventType) {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
     PlainTextLabels::install(*this);
-    ButtonReturnKey::install(*this);
     m_scanWatch = new WedgeScanWatch(this);
 }
 
@@ -38,6 +37,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         // Before any widget or filter: a key may belong to a scanner's code.
         if (m_scanWatch && m_scanWatch->takes(receiver, event))
+            return true;
+        if (ButtonReturnKey::presses(receiver, event))
             return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
