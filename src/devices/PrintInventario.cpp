@@ -69,14 +69,14 @@ QString PrintInventario::layoutBT(const QList<Articoli>& articoli) {
     for (const Articoli& articolo : articoli) {
         const double quantity = giacenza(articolo);
         totale += quantity;
-        // A longer code takes its room from the description, and gives up characters only when the
-        // description has none left.
-        const QString code =
-            withCode ? PrintableText::of(articolo.codice).leftJustified(codeWidth, QLatin1Char(' '))
-                     : QString();
+        // The description is a text of its own after the code, so that its blanks go before its
+        // characters. A longer code takes its room from the description, and gives up characters only
+        // when the description has none left.
+        ReceiptRow row;
+        if (withCode)
+            row.text(PrintableText::of(articolo.codice).leftJustified(codeWidth, QLatin1Char(' ')));
         text += PrinterBT::rowLn(
-            ReceiptRow()
-                .text(code + PrintableText::of(articolo.descrizioneEx()).leftJustified(r, QLatin1Char(' ')))
+            row.text(PrintableText::of(articolo.descrizioneEx()).leftJustified(r, QLatin1Char(' ')))
                 .figure(quantityColumn(DecimalsManager::fmtDQ(quantity))));
     }
     return text + PrintReportBT::totale(DecimalsManager::fmtDQ(totale)) + PrintReportBT::footer();

@@ -14,13 +14,26 @@ using Line = ReceiptRow::Line;
 // one: enough to tell "Imposta" from "Imponibile", and "Tot. IVA" from a total.
 constexpr qsizetype readableLength = 5;
 
+// A blank of any kind, a no-break space too: it prints nothing to read.
+bool isBlank(QChar c) {
+    return c.isSpace();
+}
+
+bool startsWithBlank(const QString& text) {
+    return !text.isEmpty() && isBlank(text.front());
+}
+
+bool endsWithBlank(const QString& text) {
+    return !text.isEmpty() && isBlank(text.back());
+}
+
 qsizetype printedCount(QStringView text) {
-    return std::count_if(text.begin(), text.end(), [](QChar c) { return c != QLatin1Char(' '); });
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return !isBlank(c); });
 }
 
 qsizetype leadingBlanks(const QString& text) {
     qsizetype count = 0;
-    while (count < text.size() && text[count] == QLatin1Char(' '))
+    while (count < text.size() && isBlank(text[count]))
         ++count;
     return count;
 }
@@ -47,7 +60,7 @@ Line printed(const Columns& columns, const PrinterBTDialect& dialect) {
 }
 
 bool isText(const Column& column) {
-    return !column.figure && !column.content.trimmed().isEmpty();
+    return !column.figure && printedCount(column.content) > 0;
 }
 
 bool hasText(const Columns& columns) {
@@ -61,26 +74,27 @@ bool hasFigure(const Columns& columns) {
 // Whether the text at `at` gives up a character. Blanks go before what prints: those after its last
 // character, then those before its first, so that a text indented by blanks is never pushed off the row.
 // It keeps a blank between itself and a figure that does not bring one, and, beside figures, the first
-// characters of what it shows.
+// characters of what it shows; a text that goes on from the text before it (a description after its
+// code) gives those too, and the text before it keeps its own.
 bool giveOne(Columns& columns, qsizetype at, bool besideFigures) {
     QString& content = columns[at].content;
-    const bool partsNext = at + 1 < columns.size() && columns[at + 1].figure &&
-                           !columns[at + 1].content.startsWith(QLatin1Char(' '));
-    const bool partsPrevious =
-        at > 0 && columns[at - 1].figure && !columns[at - 1].content.endsWith(QLatin1Char(' '));
-    if (content.trimmed().isEmpty()) {
+    const bool partsNext =
+        at + 1 < columns.size() && columns[at + 1].figure && !startsWithBlank(columns[at + 1].content);
+    const bool partsPrevious = at > 0 && columns[at - 1].figure && !endsWithBlank(columns[at - 1].content);
+    const bool goesOn = at > 0 && !columns[at - 1].figure;
+    if (printedCount(content) == 0) {
         if (content.size() <= (partsNext || partsPrevious ? 1 : 0))
             return false;
         content.chop(1);
         return true;
     }
-    const qsizetype last = content.size() - (partsNext && content.endsWith(QLatin1Char(' ')) ? 2 : 1);
-    if (content[last] != QLatin1Char(' ')) {
+    const qsizetype last = content.size() - (partsNext && endsWithBlank(content) ? 2 : 1);
+    if (!isBlank(content[last])) {
         if (leadingBlanks(content) > (partsPrevious ? 1 : 0)) {
             content.remove(0, 1);
             return true;
         }
-        if (besideFigures && printedCount(content.first(last + 1)) <= readableLength)
+        if (besideFigures && !goesOn && printedCount(content.first(last + 1)) <= readableLength)
             return false;
     }
     content.remove(last, 1);
@@ -99,7 +113,7 @@ void giveRoom(Columns& columns, const PrinterBTDialect& dialect) {
 // end at the right margin.
 void alignRight(Columns& columns, const PrinterBTDialect& dialect) {
     for (Column& column : columns) {
-        while (column.content.startsWith(QLatin1Char(' ')) && overflows(columns, dialect))
+        while (startsWithBlank(column.content) && overflows(columns, dialect))
             column.content.remove(0, 1);
         if (!column.content.isEmpty())
             break;

@@ -9,11 +9,12 @@ class PrinterBTDialect;
 // A row of columns on the receipt paper: texts (a description, a code, a label) and figures (amounts,
 // quantities, rates, dates). A figure prints whole, with its sign and decimals, however wide it is, and
 // never touches another: the blank that parts it from what stands beside it is its own. While the row is
-// wider than the paper its last text that still has characters to give gives up one (a description
-// stands after the code it follows): the blanks after its text, then those before it, then its last
-// character, down to the first five characters it prints, blanks not counted. Rather than give those up,
-// each text goes on a line of its own and its figures on the lines after it, ending at the right margin,
-// as many to a line as fit. Only a figure wider than the paper by itself runs past it.
+// wider than the paper its last text that still has characters to give gives up one (a description is a
+// text of its own after the code it follows): the blanks after its text, then those before it, then its
+// last character, down to the first five characters it prints (all of them for a description after its
+// code). Blanks of any kind, no-break spaces too, count as blanks. Rather than give those up, each text
+// goes on a line of its own and its figures on the lines after it, ending at the right margin, as many to
+// a line as fit. Only a figure wider than the paper by itself runs past it.
 class ReceiptRow {
 public:
     struct Column {

@@ -12,6 +12,7 @@
 #include "shell/MenuIcons.h"
 #include "shell/MenuItemsManager.h"
 #include "shell/NavigationDrawerBloc.h"
+#include "shell/PageProvider.h"
 #include "shell/Scaffold.h"
 #include "shell/ScaffoldBloc.h"
 #include "widgets/AppColors.h"
@@ -68,6 +69,8 @@ OVMDrawer::OVMDrawer(NavigationDrawerBloc& navigation, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from row to row, the view following; the view itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget(scroll);
     m_menu = new QVBoxLayout(list);
     m_menu->setContentsMargins(0, 8, 0, bottomSpace);
@@ -201,6 +204,21 @@ void OVMDrawer::redrawMenu() {
         m_menu->insertWidget(position++, widget);
         m_menuWidgets << widget;
     }
+    setFocusProxy(entryRow());
+}
+
+DrawerMenuRow* OVMDrawer::entryRow() const {
+    const QList<DrawerMenuRow*> all = rows();
+    if (all.isEmpty())
+        return nullptr;
+    if (m_navigation) {
+        const DrawerCommand inFront =
+            NavigationDrawerBloc::commandOf(m_navigation->pageProvider().currentPage());
+        for (DrawerMenuRow* row : all)
+            if (row->item().command == inFront)
+                return row;
+    }
+    return all.first();
 }
 
 void OVMDrawer::choose(DrawerMenuRow* row) {

@@ -17,7 +17,8 @@ class QVBoxLayout;
 // The main drawer of the home page. Its header shows the brand mark (a tap toggles show-extra), the
 // address in use (a tap pings the server, which may switch it), the company and either the warehouse
 // choice or the "powered by" caption; under it the drawer's menu items. It exists only while open and
-// reads everything afresh at each redraw.
+// reads everything afresh at each redraw. The keyboard enters it at the row of the page in front, else
+// at its first row (its focus proxy).
 class OVMDrawer : public BaseState {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ private:
     void redrawSecondLine();
     void redrawMenu();
     void choose(DrawerMenuRow* row);
+    DrawerMenuRow* entryRow() const;
 
     QPointer<NavigationDrawerBloc> m_navigation;
     BrandMarkSwitch* m_brandMark = nullptr;

@@ -116,6 +116,8 @@ OVMDrawerFilters::OVMDrawerFilters(BaseFragmentStateListBase& state,
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Tab goes from row to row, the view following; the view itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget;
     list->setStyleSheet(QStringLiteral("background: white;"));
     m_rows = new QVBoxLayout(list);
@@ -286,7 +288,8 @@ QWidget* OVMDrawerFilters::valueRowFrame(const QString& title, const QString& ke
         connect(clearButton, &QToolButton::clicked, this, [this, key] { clear(key); });
         layout->addWidget(clearButton);
     }
-    connect(row, &InkWell::tapped, this, std::move(onTap));
+    // A control of the keyboard too: Tab reaches it and Return or Space opens it.
+    row->setTapAction(std::move(onTap));
     return row;
 }
 

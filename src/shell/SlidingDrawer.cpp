@@ -1,18 +1,23 @@
 #include "shell/SlidingDrawer.h"
 
+#include "widgets/FocusChain.h"
+#include "widgets/InkWell.h"
 #include "widgets/MaterialColors.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVariantAnimation>
 
 SlidingDrawer::SlidingDrawer(Side side, QWidget* parent)
     : QWidget(parent), m_side(side), m_slide(new QVariantAnimation(this)) {
     hide();
-    // Keys reach it while open, so that back closes it rather than the page behind.
+    // Keys reach it while open, also when its content has no control, so that back closes it rather than
+    // the page behind.
     setFocusPolicy(Qt::StrongFocus);
     m_slide->setDuration(slideMs);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
@@ -59,7 +64,10 @@ void SlidingDrawer::open() {
     setGeometry(parentWidget()->rect());
     show();
     raise();
-    setFocus();
+    m_focusHold.hold();
+    // Before any widget: the arrows and Escape of the drawer's buttons are the drawer's.
+    qApp->installEventFilter(this);
+    focusFirst();
     slideTo(1);
 }
 
@@ -67,7 +75,30 @@ void SlidingDrawer::close() {
     if (!m_open)
         return;
     m_open = false;
+    m_focusHold.release();
+    qApp->removeEventFilter(this);
     slideTo(0);
+}
+
+void SlidingDrawer::focusFirst() {
+    if (m_content && m_content->focusProxy()) {
+        m_content->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<QWidget*> chain = FocusChain::of(this);
+    (chain.isEmpty() ? this : chain.first())->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* SlidingDrawer::rows() {
+    const auto* list = m_content ? m_content->findChild<QScrollArea*>() : nullptr;
+    return list && list->widget() ? list->widget() : this;
+}
+
+bool SlidingDrawer::focusNextPrevChild(bool next) {
+    if (!m_open)
+        return QWidget::focusNextPrevChild(next);
+    FocusChain::move(this, next);
+    return true;
 }
 
 void SlidingDrawer::hideGivingFocusBack() {
@@ -113,17 +144,34 @@ void SlidingDrawer::mousePressEvent(QMouseEvent* event) {
         close();
 }
 
-void SlidingDrawer::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back)
-        close();
-    else
-        QWidget::keyPressEvent(event);
-}
-
 bool SlidingDrawer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
         setGeometry(parentWidget()->rect());
         place();
     }
+    if (m_open && event->type() == QEvent::KeyPress && takesKey(watched, *static_cast<QKeyEvent*>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool SlidingDrawer::takesKey(QObject* receiver, const QKeyEvent& key) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Back:
+        close();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // A box of choices keeps its arrows; a button's own would both go forward.
+        if ((!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<InkWell*>(widget)) ||
+            key.modifiers() != Qt::NoModifier)
+            return false;
+        FocusChain::move(rows(), key.key() == Qt::Key_Down);
+        return true;
+    default:
+        return false;
+    }
 }

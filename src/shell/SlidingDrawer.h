@@ -1,12 +1,19 @@
 #pragma once
 
+#include "widgets/FocusHold.h"
+
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QVariantAnimation;
 
 // A drawer that slides in from one side of its parent over a dimming barrier. It covers the whole
-// parent while open; a press on the barrier or the back key closes it.
+// parent while open; a press on the barrier or the back key closes it. While open it holds the keyboard:
+// it takes the focus as it opens (the control its content names as its focus proxy, else its first), Tab
+// and Shift+Tab go round its own controls, Up and Down go round its rows (the controls of its scrolling
+// list, so that no arrow lands on a box of choices in its header), and Escape closes it wherever the focus
+// is in it; nothing behind the barrier takes a key.
 class SlidingDrawer : public QWidget {
     Q_OBJECT
 public:
@@ -38,10 +45,15 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void focusFirst();
+    // What holds the drawer's rows: its content's scrolling list, else the whole drawer.
+    QWidget* rows();
+    // Whether the key, sent to a widget of the open drawer, is one the drawer acts on itself.
+    bool takesKey(QObject* receiver, const QKeyEvent& key);
     // Hides the slid-out drawer. The keyboard it held goes back below (`setFocusBelow`), or to the
     // drawer's parent when that went: never to a chance control, marked as if reached by Tab.
     void hideGivingFocusBack();
@@ -55,4 +67,7 @@ private:
     qreal m_position = 0; // 0 closed, 1 open
     bool m_open = false;
     QVariantAnimation* m_slide;
+    FocusHold m_focusHold{this, [this] {
+                              focusFirst();
+                          }};
 };

@@ -2,7 +2,6 @@
 
 #include "widgets/AppColors.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -77,7 +76,7 @@ QPushButton* AlertDialog::addButton(const QString& caption, std::function<void()
     button->setCursor(Qt::PointingHandCursor);
     // A click leaves the keyboard focus in the dialog's field; Tab still reaches the button.
     button->setFocusPolicy(Qt::TabFocus);
-    // Return reaches the dialog, which decides what it presses.
+    // Return on a field reaches the dialog, which presses its default button.
     button->setAutoDefault(false);
     button->setDefault(false);
     connect(button, &QPushButton::clicked, this, std::move(action));
@@ -92,10 +91,9 @@ void AlertDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-    QPushButton* pressed = m_buttonList.contains(focused) ? focused : m_defaultButton;
-    if (pressed && pressed->isVisible() && pressed->isEnabled())
-        pressed->click();
+    // A focused button was pressed by its own Return (ButtonReturnKey): this one comes from a field.
+    if (m_defaultButton && m_defaultButton->isVisible() && m_defaultButton->isEnabled())
+        m_defaultButton->click();
 }
 
 QWidget* AlertDialog::initialFocus(QWidget* first) const {

@@ -60,16 +60,9 @@ BarrierDialog::BarrierDialog(QWidget* context)
             [this](const QVariant& value) { setOpacity(value.toReal()); });
     // Once opaque the card is drawn directly again.
     connect(m_fadeIn, &QVariantAnimation::finished, this, [this] { m_card->setGraphicsEffect(nullptr); });
-    m_focusFollower = connect(qApp, &QApplication::focusChanged, this,
-                              [this](QWidget*, QWidget* now) { keepFocusInside(now); });
     if (!isWindow())
         parentWidget()->installEventFilter(this);
     m_card->installEventFilter(this);
-}
-
-BarrierDialog::~BarrierDialog() {
-    // The focus moves while the children go, and by then this is no longer a dialog.
-    disconnect(m_focusFollower);
 }
 
 QCoro::Task<int> BarrierDialog::run() {
@@ -84,6 +77,7 @@ void BarrierDialog::open() {
     if (m_open)
         return;
     m_open = true;
+    m_focusHold.hold();
     m_returnFocus = window()->focusWidget();
     coverWindow();
     m_cardOpacity = new QGraphicsOpacityEffect(m_card);
@@ -100,6 +94,7 @@ void BarrierDialog::open() {
 void BarrierDialog::done(int result) {
     if (m_open) {
         m_open = false;
+        m_focusHold.release();
         m_fadeIn->stop();
         fadeOutSnapshot();
         if (contains(window()->focusWidget()) && m_returnFocus && m_returnFocus->isVisible())
@@ -229,40 +224,4 @@ bool BarrierDialog::focusNextPrevChild(bool next) {
     // Tab and Backtab go round the dialog's own controls.
     FocusChain::move(this, next);
     return true;
-}
-
-bool BarrierDialog::isBelow(const QWidget* widget) const {
-    if (!widget || isWindow() || widget->window() != window() || contains(widget))
-        return false;
-    const QWidget* host = parentWidget();
-    const QWidget* layer = widget;
-    while (layer && layer->parentWidget() != host)
-        layer = layer->parentWidget();
-    if (!layer)
-        return true; // the window itself
-    const QObjectList& stack = host->children();
-    return stack.indexOf(layer) < stack.indexOf(this);
-}
-
-void BarrierDialog::keepFocusInside(QWidget* now) {
-    if (!m_open)
-        return;
-    if (contains(now)) {
-        m_lastFocus = now;
-        return;
-    }
-    if (!isBelow(now))
-        return;
-    // Queued: the focus is still changing hands.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_open || !isBelow(window()->focusWidget()))
-                return;
-            if (m_lastFocus && m_lastFocus->isVisible())
-                m_lastFocus->setFocus(Qt::OtherFocusReason);
-            else
-                focusFirst();
-        },
-        Qt::QueuedConnection);
 }

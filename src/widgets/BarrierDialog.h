@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/FocusHold.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -23,7 +25,6 @@ public:
     static constexpr int transitionMs = 150;
 
     explicit BarrierDialog(QWidget* context);
-    ~BarrierDialog() override;
 
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     void setClosable(bool closable) { m_closable = closable; }
@@ -67,9 +68,6 @@ private:
     bool contains(const QWidget* widget) const;
     bool isOutsideCard(const QPoint& pos) const;
     void focusFirst();
-    // A widget of the window that lies under this dialog, not in it nor in a layer shown above it.
-    bool isBelow(const QWidget* widget) const;
-    void keepFocusInside(QWidget* now);
     void setOpacity(qreal opacity);
     void fadeOutSnapshot();
 
@@ -78,12 +76,14 @@ private:
     QVariantAnimation* m_fadeIn;
     QPointer<QGraphicsOpacityEffect> m_cardOpacity;
     QPointer<QWidget> m_returnFocus;
-    QPointer<QWidget> m_lastFocus;
     qreal m_opacity = 0;
     bool m_open = false;
     bool m_dismissible = true;
     bool m_closable = true;
     int m_cardWidth = 0;
     bool m_pressedOutside = false;
-    QMetaObject::Connection m_focusFollower;
+    // Last: it lets go of the focus before the dialog's children go.
+    FocusHold m_focusHold{this, [this] {
+                              focusFirst();
+                          }};
 };

@@ -82,10 +82,6 @@ bool ChoiceDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !m_rows.contains(row))
         return BarrierDialog::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        row->click();
-        return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {
         // As Tab and Backtab do, where a button's own arrows would both go forward.

@@ -1,6 +1,7 @@
 #include "widgets/GuardedApplication.h"
 
 #include "core/ErrorReport.h"
+#include "widgets/ButtonReturnKey.h"
 #include "widgets/PlainTextLabels.h"
 #include "widgets/WedgeScanWatch.h"
 
@@ -36,6 +37,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         // Before any widget or filter: a key may belong to a scanner's code.
         if (m_scanWatch && m_scanWatch->takes(receiver, event))
+            return true;
+        if (ButtonReturnKey::presses(receiver, event))
             return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

@@ -8,7 +8,8 @@ class WedgeScanWatch;
 // The application object. An exception that escapes an event handler (a paint, a timer, a slot) is
 // caught where Qt dispatches the event: it is reported, the user sees the usual error toast, and the
 // application runs on instead of ending. Its labels show plain text unless they ask for rich text
-// (PlainTextLabels). Every key event passes the scan watch first (WedgeScanWatch).
+// (PlainTextLabels). Every key event passes the scan watch first (WedgeScanWatch); Return presses the
+// focused button (ButtonReturnKey).
 class GuardedApplication : public QApplication {
     Q_OBJECT
 public:

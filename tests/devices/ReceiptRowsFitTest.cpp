@@ -129,6 +129,42 @@ TEST_F(ReceiptRowsFit, ADescriptionsLeadingBlanksNeverPushItsTextOffTheRow) {
     }
 }
 
+// With the code column too, and whatever the blanks: sixty of them before a word, plain or no-break, go
+// before the word, which prints after the code.
+TEST_F(ReceiptRowsFit, ADescriptionsBlanksGoBeforeItsTextAfterTheCodeToo) {
+    const QChar noBreak(0x00A0);
+    const std::pair<QString, QString> cases[] = {
+        {QString(60, QLatin1Char(' ')), QString(28, QLatin1Char(' '))},
+        {QString(60, noBreak), QString(28, noBreak)},
+        {QString(30, noBreak) + QString(30, QLatin1Char(' ')), QString(28, QLatin1Char(' '))},
+    };
+    for (const bool cpcl : {false, true}) {
+        for (const auto& [blanks, left] : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 no-break")
+                             .arg(dialectName(cpcl))
+                             .arg(blanks.count(noBreak))
+                             .toStdString());
+            loadWidth(50, cpcl);
+            const QString job =
+                PrintInventario::layoutBT({articolo("A1", blanks + QStringLiteral("Viti"), 5)});
+            const QString line = QStringLiteral("A1     ") + left + QStringLiteral("Viti          5");
+            const QStringList lines = ReceiptPaper(job, cpcl, 50, 50).lines();
+            EXPECT_TRUE(lines.contains(line)) << lines.join('\n').toStdString();
+        }
+    }
+}
+
+// A no-break space is a blank: a register named "Imponibile" after one keeps five letters beside its
+// amount.
+TEST_F(ReceiptRowsFit, ALabelKeepsFiveVisibleCharactersWhateverItsBlanks) {
+    for (const bool cpcl : {false, true}) {
+        SCOPED_TRACE(dialectName(cpcl));
+        loadWidth(16, cpcl, QChar(0x00A0) + QStringLiteral("Imponibile"));
+        const QStringList lines = ReceiptPaper(sommario(-1234567), cpcl, 16, 16).lines();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Impon -1.234.567"))) << lines.join('\n').toStdString();
+    }
+}
+
 namespace {
 // Record texts and figures drawn at random, the same ones at every run.
 class RandomRecords {

@@ -433,6 +433,34 @@ TEST_F(ClientiFornitoriDetailsTest, EachTabStopOfAScrolledFormIsShownInsideItsVi
     }
 }
 
+// A new customer made by keys: Tab puts the keyboard on CONFERMA, and Return or the keypad's Enter stores it
+// as a click does.
+TEST_F(ClientiFornitoriDetailsTest, ReturnOrEnterOnConfermaStoresTheNewCustomer) {
+    openParams({{"showSaldiCF", "X"}}, {{"clienti", 2}, {"documenti", true}});
+    const std::pair<Qt::Key, QString> keys[] = {{Qt::Key_Return, QStringLiteral("Verdi Anna")},
+                                                {Qt::Key_Enter, QStringLiteral("Neri Luca")}};
+    for (const auto& [key, name] : keys) {
+        SCOPED_TRACE(name.toStdString());
+        auto created = std::make_shared<ClientiFornitori>(waitForTask(ClientiFornitori::createNew("C")));
+        created->ragSociale = name;
+        created->listino = QStringLiteral("1");
+        created->pagamento = QStringLiteral("RB");
+        ClientiFornitoriDetails* screen = open(created);
+        ASSERT_NE(screen, nullptr);
+        QApplication::setActiveWindow(&window);
+        processEventsFor(300ms); // the bar slid away
+        ASSERT_TRUE(UserDriver::tabTo(
+            [](const QWidget* w) { return w->objectName() == QStringLiteral("confermaAction"); }));
+        UserDriver::press(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        ASSERT_TRUE(processEventsUntil([&] { return !screen->editing(); }));
+        const auto saved = stored(created->fullKey);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->ragSociale, name);
+        back();
+        ASSERT_TRUE(processEventsUntil([&] { return result->done; }));
+    }
+}
+
 // Once stored, the new customer has its pages, for the code the server gave it.
 TEST_F(ClientiFornitoriDetailsTest, ANewCustomerOnceStoredHasItsPagesForItsNewCode) {
     openParams({{"showSaldiCF", "X"}}, {{"clienti", 2}, {"documenti", true}});

@@ -7,6 +7,7 @@
 #include "support/ui/UserDriver.h"
 #include "widgets/NumberDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -48,6 +49,16 @@ protected:
         DialogDriver::type(dialog, typed);
         DialogDriver::clickButton(dialog, QStringLiteral("OK"));
         processEventsFor(50ms);
+    }
+
+    // The app bar's filter icon in the active window, null when it did not show. The list's actions appear
+    // once it has loaded, which may come after the window.
+    QWidget* shownFilterAction() {
+        if (!drawer || !QTest::qWaitForWindowActive(&list.window))
+            return nullptr;
+        QWidget* filterAction = nullptr;
+        processEventsUntil([&] { return (filterAction = UserDriver::visibleNamed("filterAction")); });
+        return filterAction;
     }
 
     ListFrameFixture list{10};
@@ -100,12 +111,8 @@ TEST(FilterDrawerValueText, DatesShowTheTimeOnlyWhenTheyHaveOne) {
 }
 
 TEST_F(FilterDrawerTest, BackClosesTheDrawerAfterASwitchWasTapped) {
-    ASSERT_NE(drawer, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list.window));
-    // The list's actions appear once it has loaded, which may come after the window.
-    QWidget* filterAction = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (filterAction = UserDriver::visibleNamed("filterAction")); }));
+    QWidget* filterAction = shownFilterAction();
+    ASSERT_NE(filterAction, nullptr);
     UserDriver::click(filterAction);
     QWidget* toggle = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (toggle = UserDriver::visibleNamed("switch:aperti")); }));
@@ -117,4 +124,38 @@ TEST_F(FilterDrawerTest, BackClosesTheDrawerAfterASwitchWasTapped) {
     EXPECT_FALSE(list.state->additiveFilters().contains("aperti"));
     UserDriver::press(Qt::Key_Escape);
     EXPECT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Filtri aggiuntivi")));
+}
+
+// The filter drawer holds the keyboard as the main drawer does: Return on the filter icon opens it on its
+// first control, Tab goes round its own controls, its rows that open a value included, and never reaches
+// the list's rows behind it, Up and Down move between its rows, and Escape closes it with the keyboard back
+// on the icon.
+TEST_F(FilterDrawerTest, TheOpenFilterDrawerHoldsTheKeyboard) {
+    QWidget* filterAction = shownFilterAction();
+    ASSERT_NE(filterAction, nullptr);
+    ASSERT_TRUE(UserDriver::tabTo([filterAction](const QWidget* w) { return w == filterAction; }));
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return UserDriver::visibleNamed("switch:aperti"); }));
+    EXPECT_EQ(QApplication::focusWidget(), toggle("aperti"));
+
+    QWidget* start = QApplication::focusWidget();
+    QStringList stops;
+    do {
+        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+        ASSERT_TRUE(drawer->isAncestorOf(QApplication::focusWidget()))
+            << "behind the drawer: " << QApplication::focusWidget()->metaObject()->className();
+        stops << QApplication::focusWidget()->objectName();
+    } while (QApplication::focusWidget() != start && stops.size() < 20);
+    EXPECT_EQ(QApplication::focusWidget(), start) << "round the drawer";
+    EXPECT_TRUE(stops.contains(QStringLiteral("valueRow:anno"))) << stops.join(' ').toStdString();
+
+    UserDriver::press(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("groupHeader"));
+    UserDriver::press(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), toggle("aperti"));
+    UserDriver::press(Qt::Key_Escape);
+    EXPECT_TRUE(UserDriver::waitUntilGone(QStringLiteral("Filtri aggiuntivi")));
+    EXPECT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == filterAction; }))
+        << "the keyboard is back on the icon once the drawer has slid away";
+    EXPECT_TRUE(list.state->additiveFilters().isEmpty()) << "no key changed a filter";
 }

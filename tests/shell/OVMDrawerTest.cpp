@@ -14,7 +14,9 @@
 #include "shell/OVMDrawer.h"
 #include "shell/PageProvider.h"
 #include "shell/Scaffold.h"
+#include "shell/ScaffoldAppBar.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/CircularProgressIndicator.h"
 
 #include <QApplication>
@@ -179,4 +181,73 @@ TEST_F(OVMDrawerTest, ASettingsChangeRebuildsTheMenu) {
     EXPECT_EQ(row(drawer, QStringLiteral("Etichette")), nullptr);
     PrefManager::changePrinterLabelArticoli(PrinterLabelArticoliType::orvane_plus);
     EXPECT_TRUE(processEventsUntil([&] { return row(drawer, QStringLiteral("Etichette")) != nullptr; }));
+}
+
+// A person works the drawer from the keyboard alone: Space on ☰ opens it on the row of the page in front,
+// Tab and Shift+Tab go round the drawer's own controls and never reach the list behind it, Down and Up go
+// round the rows, Return opens the row's page; Escape from a row closes the drawer and the keyboard is
+// back where it was.
+TEST_F(OVMDrawerTest, TheOpenDrawerHoldsTheKeyboard) {
+    local.insert(QStringLiteral("Magazzini"), {{"codice", "01"}, {"descrizione", "Sede"}});
+    local.insert(QStringLiteral("Magazzini"), {{"codice", "02"}, {"descrizione", "Filiale"}});
+    openParams({{"documenti", true}, {"rilevazioni", true}, {"clienti", 2}, {"articoli_saldimag", true}},
+               {{"magazzinoDef", "01"}});
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    static_cast<void>(home()->navigation().executeCommand(DrawerCommand::COMMAND_DOCUMENTI));
+    ASSERT_TRUE(processEventsUntil([&] { return appBarTitle() == QStringLiteral("Documenti"); }));
+    QWidget* menu = scaffold()->appBar()->drawerButton();
+    const auto openByKeys = [&] {
+        ASSERT_TRUE(UserDriver::tabTo([menu](const QWidget* w) { return w == menu; }));
+        UserDriver::press(Qt::Key_Space);
+        ASSERT_TRUE(
+            processEventsUntil([&] { return scaffold()->drawer() && scaffold()->drawer()->x() == 0; }));
+    };
+    const auto focusedRow = [] {
+        return qobject_cast<DrawerMenuRow*>(QApplication::focusWidget());
+    };
+
+    openByKeys();
+    auto* drawer = qobject_cast<OVMDrawer*>(scaffold()->drawer());
+    ASSERT_NE(focusedRow(), nullptr);
+    EXPECT_EQ(focusedRow()->item().title, QStringLiteral("Documenti")) << "the row of the page in front";
+
+    for (const auto modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        QWidget* start = QApplication::focusWidget();
+        int stops = 0;
+        do {
+            UserDriver::press(Qt::Key_Tab, modifiers, 60ms);
+            ASSERT_TRUE(drawer->isAncestorOf(QApplication::focusWidget()))
+                << "behind the drawer: " << QApplication::focusWidget()->metaObject()->className() << " "
+                << QApplication::focusWidget()->objectName().toStdString();
+        } while (QApplication::focusWidget() != start && ++stops < 30);
+        EXPECT_EQ(QApplication::focusWidget(), start) << "round the drawer";
+        EXPECT_GE(stops, drawer->rows().size() - 1);
+    }
+
+    UserDriver::press(Qt::Key_Down);
+    UserDriver::press(Qt::Key_Down);
+    UserDriver::press(Qt::Key_Up);
+    ASSERT_NE(focusedRow(), nullptr);
+    EXPECT_EQ(focusedRow()->item().title, QStringLiteral("Rilevazioni"));
+    UserDriver::press(Qt::Key_Down);
+    UserDriver::press(Qt::Key_Return);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return home()->navigation().pageProvider().currentPage() == NavigationHomePage::PAGE_CLIENTI;
+    }));
+    EXPECT_TRUE(processEventsUntil([&] { return !scaffold()->drawer(); }));
+
+    openByKeys();
+    EXPECT_EQ(focusedRow()->item().title, QStringLiteral("Clienti"));
+    const QString warehouse = Params::current()->currentMagazzino;
+    for (int up = 0; up < 4; ++up)
+        UserDriver::press(Qt::Key_Up);
+    ASSERT_NE(focusedRow(), nullptr) << "no arrow lands on the warehouse choice of the header";
+    EXPECT_EQ(focusedRow()->item().title, QStringLiteral("Esci")) << "round from the first row to the last";
+    EXPECT_EQ(Params::current()->currentMagazzino, warehouse);
+    UserDriver::press(Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return !scaffold()->drawer(); }));
+    EXPECT_EQ(home()->navigation().pageProvider().currentPage(), NavigationHomePage::PAGE_CLIENTI);
+    EXPECT_EQ(QApplication::focusWidget(), menu) << "the keyboard is back on the page";
 }
