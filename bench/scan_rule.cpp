@@ -1,12 +1,14 @@
 // How the scan rule tells people from scanners, on models of both fed through the pure machine with a
 // fixed seed, before and after the device has met a slow scanner. People: gaps between keys drawn from a
-// log-normal distribution of a typist's mean and spread, keys held 80-120 ms, the Return a little slower,
-// typing Italian words, names, addresses, e-mail addresses, telephone and VAT numbers and quantities, each
-// ended by Return or a pause. Scanners: USB, Bluetooth in bursts, Bluetooth at an even pace shaken by its
-// link as one measured at the X server (45-77 ms about a median of 53: a key handed over at the next of
-// the link's 15 ms events, now and then one event later), each code in silence or 20-250 ms after a
-// person's digit, Return, Tab or Backspace. Prints, per typist and kind, the entries taken back, refused
-// and read as a code, and per scanner the codes read whole.
+// log-normal distribution of a typist's mean and spread, keys held 80-120 ms (so that a quick person's
+// releases come after the next key's press), the Return a little slower, typing Italian words, names,
+// addresses, e-mail addresses, telephone and VAT numbers and quantities, each ended by Return or a pause.
+// Scanners: USB, Bluetooth in bursts, Bluetooth at an even pace shaken by its link as one measured at the
+// X server (45-77 ms about a median of 53: a key handed over at the next of the link's 15 ms events, now
+// and then one event later); each lets a key go 1-3 ms after pressing it and before pressing the next, and
+// its link hands the releases over as it does the presses. Each code comes in silence or 20-250 ms after
+// a person's digit, Return, Tab or Backspace, held 80-120 ms. Prints, per typist and kind, the entries
+// taken back, refused and read as a code, and per scanner the codes read whole.
 #include "devices/WedgeScanRule.h"
 #include "support/WedgeKeyStream.h"
 
@@ -173,6 +175,27 @@ std::vector<qint64> scannerGaps(const Scanner& scanner, qsizetype keys, Random& 
     return gaps;
 }
 
+// How long the scanner holds each key of the code, as its releases reach the application: it lets each go
+// 1-3 ms after pressing it, before it presses the next, and its link hands the release over like the
+// presses (a Bluetooth one at its next event, now and then one event later). `gaps`: those before each key,
+// the first's included.
+std::vector<qint64> scannerHolds(const Scanner& scanner, const std::vector<qint64>& gaps, Random& random) {
+    std::vector<qint64> holds;
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        qint64 hold = random.between(1, 3);
+        if (scanner.shape == Shape::Even) {
+            hold += random.between(0, 14);
+            if (random.chance(0.05))
+                hold += 15;
+        }
+        // The link keeps the order the scanner sent: the release before the next press.
+        if (i + 1 < gaps.size())
+            hold = std::min(hold, gaps[i + 1]);
+        holds.push_back(hold);
+    }
+    return holds;
+}
+
 QString randomCode(int length, Random& random) {
     static const QString digits = QStringLiteral("0123456789");
     static const QString inside = QStringLiteral("0123456789ABCDEFGHLMNPRSTUVZ.-/ ");
@@ -202,6 +225,9 @@ struct ScanCount {
 void scanOne(const Scanner& scanner, int length, Before before, bool slowScannerKnown, Random& random,
              ScanCount& count) {
     const QString code = randomCode(length, random);
+    // The stream has one key state for the keyboard and the scanner: the person's digit is not the code's
+    // first, which the stream would let go as the scanner pressed it.
+    const QString digit = code.startsWith(u'4') ? QStringLiteral("5") : QStringLiteral("4");
     WedgeKeyStream stream(true, QStringLiteral("7"));
     stream.state.slowScannerKnown = slowScannerKnown;
     stream.pause(1000);
@@ -210,20 +236,22 @@ void scanOne(const Scanner& scanner, int length, Before before, bool slowScanner
     qint64 lead = 1000;
     if (before != Before::Silence) {
         lead = random.between(20, 250);
+        // The person's key held 80-120 ms: its release may come among the code's first keys.
+        const qint64 hold = random.between(80, 120);
         switch (before) {
         case Before::Digit:
-            stream.type(QStringLiteral("4"), 0);
-            field += QStringLiteral("4");
+            stream.type(digit, std::vector<qint64>{0}, std::vector<qint64>{hold});
+            field += digit;
             break;
         case Before::Return:
-            stream.press(Qt::Key_Return, QStringLiteral("\r"), 0);
+            stream.press(Qt::Key_Return, QStringLiteral("\r"), 0, hold);
             confirms = 1;
             break;
         case Before::Tab:
-            stream.press(Qt::Key_Tab, QStringLiteral("\t"), 0);
+            stream.press(Qt::Key_Tab, QStringLiteral("\t"), 0, hold);
             break;
         case Before::Backspace:
-            stream.press(Qt::Key_Backspace, QStringLiteral("\b"), 0);
+            stream.press(Qt::Key_Backspace, QStringLiteral("\b"), 0, hold);
             field.chop(1);
             break;
         case Before::Silence:
@@ -234,12 +262,12 @@ void scanOne(const Scanner& scanner, int length, Before before, bool slowScanner
     std::vector<qint64> gaps{lead};
     for (const qint64 gap : scannerGaps(scanner, keys.size(), random))
         gaps.push_back(gap);
-    stream.type(keys, gaps);
+    stream.type(keys, gaps, scannerHolds(scanner, gaps, random));
     stream.settle();
 
     // A character less than 50 ms before a scanner's keys is the code's first, by the rule.
     const bool joins = before == Before::Digit && lead < WedgeScanRule::personsLead.count();
-    const QString expected = joins ? QStringLiteral("4") + code : code;
+    const QString expected = joins ? digit + code : code;
     if (joins)
         field.chop(1);
     ++count.codes;

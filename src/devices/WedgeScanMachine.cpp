@@ -139,9 +139,10 @@ private:
     // Judges the open run, ended by an end key at that moment or by none, and closes it.
     Rule::Verdict judge(std::optional<qint64> endedAt) {
         std::vector<Rule::Mark> marks;
-        for (const RunKey& key : state().run)
-            if (key.key.press)
-                marks.push_back({key.key.at, key.key.text, key.role});
+        const std::vector<RunKey>& run = state().run;
+        for (std::size_t key = 0; key < run.size(); ++key)
+            if (run[key].key.press)
+                marks.push_back({run[key].key.at, run[key].key.text, run[key].role, heldBeforeNext(key)});
         const Rule::Judgement judgement =
             Rule::judge(marks, endedAt, {state().editKeyAt, state().slowScannerKnown});
         state().editKeyAt.reset();
@@ -216,6 +217,18 @@ private:
                 return &*k;
         }
         return nullptr;
+    }
+
+    // How long the run's press was held, when it was let go before the run's next press.
+    std::optional<qint64> heldBeforeNext(std::size_t press) const {
+        const std::vector<RunKey>& run = m_out.state.run;
+        for (std::size_t later = press + 1; later < run.size(); ++later) {
+            if (run[later].key.press)
+                return std::nullopt;
+            if (run[later].key.key == run[press].key.key)
+                return run[later].key.at - run[press].key.at;
+        }
+        return std::nullopt;
     }
 
     const RunKey& lastPress() const {

@@ -28,7 +28,8 @@
 //             given. A terminator: the open run is judged, ended by it. Any other character: it opens a run
 //             or joins the open one, given at once to a text field, held otherwise; the silence is awaited.
 //   Release   dropped when its press was; held behind its press while that is held; given otherwise (it
-//             goes where its press went).
+//             goes where its press went). The open run keeps it: whether a key was let go before the next
+//             was pressed, and how soon, tells the rule a scanner's key from a person's.
 //   Until     a key comes at that moment: a run it comes too late for is judged first, as a silence would.
 //   Silence   no key came for the wait asked: noticed once (Silent), then the run is judged.
 //

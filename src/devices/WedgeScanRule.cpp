@@ -80,13 +80,13 @@ WedgeScanRule::Judgement WedgeScanRule::judge(const std::vector<Mark>& keys, std
         return {};
     const bool known = context.slowScannerKnown;
     // The rhythm to hold the keys to: that of the most keys after a lead at a person's pace that are a
-    // scan alone, the run's first key left out as it may be a person's; else the whole run's, when it is a
-    // scan or a doubt.
+    // scan or a doubt alone, the run's first key left out as it may be a person's; else the whole run's,
+    // when it is a scan or a doubt.
     std::optional<Tail> rhythm;
     for (std::size_t first = 1; !rhythm && first < keys.size(); ++first) {
         if (gapBefore(keys, first) < personsLead.count())
             continue;
-        if (Tail alone = tail(keys, first, *endedAt); isScan(alone, known))
+        if (Tail alone = tail(keys, first, *endedAt); isScan(alone, known) || isDoubt(alone, known))
             rhythm = std::move(alone);
     }
     if (!rhythm) {
@@ -105,9 +105,11 @@ WedgeScanRule::Judgement WedgeScanRule::judge(const std::vector<Mark>& keys, std
         return {Verdict::Scan, code.text, persons, band,
                 band && code.steady && code.text.size() >= slowScannerEvidence};
     }
-    // A few quick keys right on from an edit key are the person correcting what was typed.
+    // A few quick keys right on from an edit key are the person correcting what was typed, unless they
+    // were let go as a scanner's.
     const qint64 afterEdit = context.editKeyAt ? keys.front().at - *context.editKeyAt : -1;
-    const bool typingOn = afterEdit > machinePace.count() && afterEdit <= keyGap.count();
+    const bool typingOn =
+        afterEdit > machinePace.count() && afterEdit <= keyGap.count() && !code.letGoAsScanners;
     if (isDoubt(code, known) && !typingOn)
         return {Verdict::Doubt, {}, persons};
     return {};
@@ -119,18 +121,27 @@ std::optional<std::size_t> WedgeScanRule::codeStart(const std::vector<Mark>& key
     };
     for (std::size_t key = keys.size() - 1; key >= 1; --key) {
         const qint64 gap = gapBefore(keys, key);
-        if (gap < personsLead.count() || keeps(gap))
+        if (gap < personsLead.count())
             continue;
-        // A key that a scanner's link handed over late: at least half the keys before it keep the code's
-        // rhythm.
+        // A scanner never presses a key before it has let the last one go: a key still down is a person's.
+        const std::optional<qint64> held = keys[key - 1].heldFor;
+        if (!held)
+            return key;
+        // Inside the code: at least half the keys before it keep its rhythm, and one that stands apart
+        // here was handed over late by the link. How long the code's keys were held does not matter.
         std::size_t keeping = 0;
         for (std::size_t earlier = 1; earlier < key; ++earlier)
             keeping += keeps(gapBefore(keys, earlier)) ? 1 : 0;
         if (key > 1 && 2 * keeping >= key - 1)
             continue;
-        // The keys up to here stand out: a person's, when no link hands a key over so late.
-        if (gap >= rhythm.median + lateKey.count())
+        // The key before it may be the code's first, or a person's key just before the code. Further
+        // apart than a link hands a key over late, it is the person's.
+        if (!keeps(gap) && gap >= rhythm.median + lateKey.count())
             return key;
+        // Let go as a scanner lets its keys go: the code's first key.
+        if (*held < scannersHold.count())
+            continue;
+        // Held as a person holds a key: either.
         return std::nullopt;
     }
     return 0;
@@ -162,7 +173,11 @@ WedgeScanRule::Tail WedgeScanRule::tail(const std::vector<Mark>& keys, std::size
         }
     }
     const auto gaps = qint64(tail.gaps.size());
-    tail.even = 4 * kept >= 3 * gaps;
+    tail.letGoAsScanners = std::all_of(keys.begin() + std::ptrdiff_t(first), keys.end(), [](const Mark& key) {
+        return key.heldFor && *key.heldFor < scannersHold.count();
+    });
+    // Keys let go as no person lets them go are a scanner's, though one or two were handed over late.
+    tail.even = 4 * kept >= 3 * gaps || (tail.letGoAsScanners && 2 * kept >= gaps);
     tail.steady = kept == gaps;
     std::vector<qint64> sorted = tail.gaps;
     std::sort(sorted.begin(), sorted.end());
@@ -172,9 +187,9 @@ WedgeScanRule::Tail WedgeScanRule::tail(const std::vector<Mark>& keys, std::size
     qint64 span = 0;
     for (const qint64 gap : tail.gaps)
         span += gap;
-    // Within the keys' whole milliseconds and the link's shake of the pace.
+    // Within the link's shake of the pace.
     const auto atMost = [&](std::chrono::milliseconds pace) {
-        return tail.even && keptSpan <= (pace + rhythmSlack).count() * kept;
+        return tail.even && keptSpan <= (pace + paceShake).count() * kept;
     };
     if (span <= machinePace.count() * gaps || atMost(machinePace))
         tail.pace = Pace::Machine;

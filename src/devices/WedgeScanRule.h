@@ -14,7 +14,9 @@
 // keeps 41-70 ms a key over a few keys, never evenly for long. In that band an uneven run is typing, and
 // an even one a scanner's when it is long enough for no person to keep it up. Shorter even runs there
 // are typing until the device has met a slow scanner (`Context::slowScannerKnown`); from then on they
-// are doubts, and nothing of them acts.
+// are doubts, and nothing of them acts. How the keys were let go tells more where the timing cannot: a
+// scanner lets each key go a few milliseconds after pressing it, before it sends the next; a person holds
+// a key 80-120 ms, so that a quick person's keys are still down when the next one comes.
 class WedgeScanRule {
 public:
     // No key of a run comes later than this after the one before.
@@ -35,9 +37,12 @@ public:
     // are a doubt.
     static constexpr int knownSlowScanLength = 6;
     // How far a scanner's link moves a key about its rhythm, but for a key now and then handed over
-    // late. A run is even when three gaps in four lie this close to its median gap: one late key does not
-    // upset it, and a person's gaps vary more.
-    static constexpr std::chrono::milliseconds linkShake{12};
+    // late: it hands keys over at its own events, up to 14 ms after the scanner sent them. A run is even
+    // when three gaps in four lie this close to its median gap: one late key does not upset it, and a
+    // person's gaps vary more.
+    static constexpr std::chrono::milliseconds linkShake{14};
+    // How much slower than its scanner's pace a code may come, the link's events shaking its keys.
+    static constexpr std::chrono::milliseconds paceShake{7};
     // A key less than this before the next is never a person's alone: a scanner's first key, sent ahead
     // of a burst, comes that close; no person types that close to a scan.
     static constexpr std::chrono::milliseconds personsLead{50};
@@ -46,6 +51,9 @@ public:
     // A key this much wider apart than the code's widest gap still keeps its rhythm: the keys' moments
     // are whole milliseconds, and a link shakes them a little.
     static constexpr std::chrono::milliseconds rhythmSlack{3};
+    // A key let go sooner than this after its press was let go as a scanner lets its keys go, its release
+    // handed over by its link an event or two after its press at most; a person holds a key 80-120 ms.
+    static constexpr std::chrono::milliseconds scannersHold{40};
 
     // What a key is to a code.
     enum class Role {
@@ -74,6 +82,9 @@ public:
         qint64 at;
         QString text;
         Role role;
+        // How long it was held, when it was let go before the next key was pressed; none when it was still
+        // down then, or is still down.
+        std::optional<qint64> heldFor = std::nullopt;
     };
 
     struct Context {
@@ -110,16 +121,19 @@ private:
         // One for each key after the first, the end key's included.
         std::vector<qint64> gaps;
         qint64 median = 0;
-        // The widest gap that keeps the rhythm: the median and three times the gaps' own spread about it.
+        // The widest gap that keeps the rhythm: the gaps' upper quartile and one and a half times the spread
+        // between their quartiles, never below the median, and the keys' whole milliseconds.
         qint64 limit = 0;
         bool even = false;
         // Every gap lies within the link's shake of the median.
         bool steady = false;
+        // Every key was let go before the next was pressed, and as soon as a scanner lets its keys go.
+        bool letGoAsScanners = false;
         Pace pace = Pace::Person;
     };
     static Tail tail(const std::vector<Mark>& keys, std::size_t first, qint64 endedAt);
-    // The first key of the code whose rhythm is given: the keys before it stand out as a person's. None
-    // when the key next to them could as well be the code's, handed over late.
+    // The first key of the code whose rhythm is given: the keys before it are a person's. None when the
+    // key next to them could as well be the code's first.
     static std::optional<std::size_t> codeStart(const std::vector<Mark>& keys, const Tail& rhythm);
     static bool isScan(const Tail& tail, bool slowScannerKnown);
     static bool isDoubt(const Tail& tail, bool slowScannerKnown);

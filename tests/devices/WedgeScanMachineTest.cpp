@@ -46,7 +46,7 @@ const PersonsKey personsKeys[] = {{"a digit", Qt::Key_4, "4"},
 TEST(WedgeScanMachine, ACodeAtAnyScannersPaceAfterAnyKeyIsOneCodeOrAStatedShortRun) {
     for (const bool known : {false, true}) {
         for (const QString code : {"8012345000289", "AB 12345", "LOT.2024", "00075"}) {
-            for (const qint64 pace : {5, 20, 45, 60}) {
+            for (const qint64 pace : {5, 20, 50, 60}) {
                 for (const Sending sending : {Sending::Even, Sending::Bursts}) {
                     for (const bool toField : {true, false}) {
                         for (const qint64 after : {20, 150, 200, -1}) {
@@ -83,7 +83,7 @@ TEST(WedgeScanMachine, ACodeAtAnyScannersPaceAfterAnyKeyIsOneCodeOrAStatedShortR
                                 const bool joined = person.key == Qt::Key_4 && after == 20;
                                 const QString read = joined ? "4" + code : code;
                                 const bool shortRun =
-                                    pace >= 45 && sending == Sending::Even &&
+                                    pace >= 50 && sending == Sending::Even &&
                                     read.size() < (known ? WedgeScanRule::knownSlowScanLength
                                                          : WedgeScanRule::slowScanLength);
                                 EXPECT_EQ(stream.codes, shortRun ? QStringList() : QStringList{read});
@@ -174,9 +174,9 @@ TEST(WedgeScanMachine, AShortEvenRunAtAQuickPersonsPaceIsTypingUntilASlowScanner
         {"the same at 60 ms", {}, 0, "100\r", 60},
         {"the same at 70 ms", {}, 0, "100\r", 70},
         {"125 and Return at 60 ms", {}, 0, "125\r", 60},
-        {"a three-character code at 45 ms right after a Return", "\r", 20, "ABC\r", 45},
+        {"a three-character code at 50 ms right after a Return", "\r", 20, "ABC\r", 50},
         {"a four-character code at 60 ms 150 ms after a Tab", "\t", 150, "1234\r", 60},
-        {"a five-character code at 45 ms 200 ms after a Backspace", "\b", 200, "00075\r", 45},
+        {"a five-character code at 50 ms 200 ms after a Backspace", "\b", 200, "00075\r", 50},
         {"a blank among them, on a button", {}, 0, "1 2\r", 60},
     };
     for (const auto& run : runs) {
@@ -215,31 +215,43 @@ TEST(WedgeScanMachine, AShortEvenRunAtAQuickPersonsPaceIsTypingUntilASlowScanner
 }
 
 // What a quick person types with uneven gaps is typing, at any length; an even run in the band is a scan
-// once no person keeps it up so long. A person's key just before a code stays the person's where it
-// stands out from the code's rhythm, or is a doubt where a scanner's link could have handed the code's
-// first key over that late; never is it read into the code. A Return starts a new entry: only an edit key
-// makes the next quick keys a correction. A long, steady code at a quick person's pace teaches the
-// device that a slow scanner is in use, which the state keeps.
+// once no person keeps it up so long. A person's key just before a code is never read into it: one still
+// down when the code's first key comes, or one that stands out from the code's rhythm, stays the person's;
+// one let go at once, as a scanner lets its keys go, is the code's first key handed over late; one held as
+// a person holds a key and let go before the code is a doubt. Keys still down when the next comes are a
+// person's typing, even at an even rhythm. A Return starts a new entry: only an edit key makes the next
+// quick keys a correction. A long, steady code at a quick person's pace teaches the device that a slow
+// scanner is in use, which the state keeps.
 TEST(WedgeScanMachine, AtAQuickPersonsPaceEvennessDecidesAndNoPersonsKeyIsReadIntoACode) {
     struct Key {
         QString text; // "\b" a Backspace, "\r" a Return
         qint64 after;
+        qint64 hold;
     };
-    const auto keys = [](const QString& text, std::vector<qint64> gaps) {
-        std::vector<Key> typed;
+    // A person's keys, each held 90 ms, so that a quick person's releases come after the next press.
+    const auto typed = [](const QString& text, std::vector<qint64> gaps, qint64 hold = 90) {
+        std::vector<Key> keys;
         for (qsizetype i = 0; i < text.size(); ++i)
-            typed.push_back({text.mid(i, 1), gaps.at(std::size_t(i))});
-        return typed;
+            keys.push_back({text.mid(i, 1), gaps.at(std::size_t(i)), hold});
+        return keys;
     };
-    const auto even = [&keys](const QString& text, qint64 first, qint64 pace) {
-        std::vector<qint64> gaps(std::size_t(text.size()), pace);
-        gaps.front() = first;
-        return keys(text, gaps);
+    // A scanner's keys at an even pace, the first `first` after the last key, each let go `hold` after its
+    // press.
+    const auto sent = [](const QString& text, qint64 first, qint64 pace, qint64 hold = 2) {
+        std::vector<Key> keys;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            keys.push_back({text.mid(i, 1), i == 0 ? first : pace, hold});
+        return keys;
     };
     const auto then = [](std::vector<Key> first, const std::vector<Key>& second) {
         first.insert(first.end(), second.begin(), second.end());
         return first;
     };
+    // A scanner's code whose second key its link handed over `late` after the first.
+    const auto lateSecondKey = [&](const QString& text, qint64 late, qint64 pace) {
+        return then(sent(text.left(1), 600, 0), sent(text.mid(1), late, pace));
+    };
+    const QString code = QStringLiteral("8012345000289\r");
     const struct {
         const char* name;
         bool known;
@@ -253,16 +265,16 @@ TEST(WedgeScanMachine, AtAQuickPersonsPaceEvennessDecidesAndNoPersonsKeyIsReadIn
     } cases[] = {
         {"martello and Return with uneven gaps of 55-140 ms",
          false,
-         keys("martello\r", {600, 60, 140, 55, 90, 58, 120, 62, 75}),
+         typed("martello\r", {600, 60, 140, 55, 90, 58, 120, 62, 75}),
          {},
          "martello",
          0,
          1,
          false},
-        {"moka and Return", true, keys("moka\r", {600, 55, 130, 58, 70}), {}, "moka", 0, 1, true},
+        {"moka and Return", true, typed("moka\r", {600, 55, 130, 58, 70}), {}, "moka", 0, 1, true},
         {"1250,00 and Return",
          true,
-         keys("1250,00\r", {600, 65, 55, 140, 60, 110, 58, 80}),
+         typed("1250,00\r", {600, 65, 55, 140, 60, 110, 58, 80}),
          {},
          "1250,00",
          0,
@@ -270,7 +282,7 @@ TEST(WedgeScanMachine, AtAQuickPersonsPaceEvennessDecidesAndNoPersonsKeyIsReadIn
          true},
         {"\" Rossi\" at 65 ms a key after a pause",
          false,
-         keys(" Rossi\r", {600, 48, 82, 55, 78, 60, 70}),
+         typed(" Rossi\r", {600, 48, 82, 55, 78, 60, 70}),
          {},
          " Rossi",
          0,
@@ -278,74 +290,162 @@ TEST(WedgeScanMachine, AtAQuickPersonsPaceEvennessDecidesAndNoPersonsKeyIsReadIn
          false},
         {"an e-mail address and Return at 65 ms a key",
          false,
-         keys("bar@sport.it\r", {600, 52, 80, 61, 49, 77, 58, 83, 50, 70, 57, 80, 66}),
+         typed("bar@sport.it\r", {600, 52, 80, 61, 49, 77, 58, 83, 50, 70, 57, 80, 66}),
          {},
          "bar@sport.it",
          0,
          1,
          false},
-        {"an even code of 8 at 55 ms", false, even("80012345\r", 600, 55), {"80012345"}, "", 0, 0, false},
-        {"an even code of 6 at 55 ms", false, even("A12345\r", 600, 55), {}, "A12345", 0, 1, false},
-        {"the same, a slow scanner known", true, even("A12345\r", 600, 55), {"A12345"}, "", 0, 0, true},
+        {"a person's 1250,0000 and Return at an even 60 ms a key",
+         false,
+         typed("1250,0000\r", {600, 60, 60, 60, 60, 60, 60, 60, 60, 60}),
+         {},
+         "1250,0000",
+         0,
+         1,
+         false},
+        {"a person's 100 and Return at an even 50 ms a key, a slow scanner known",
+         true,
+         typed("100\r", {600, 50, 50, 50}),
+         {},
+         "100",
+         0,
+         1,
+         true},
+        {"an even code of 8 at 55 ms", false, sent("80012345\r", 600, 55), {"80012345"}, "", 0, 0, false},
+        {"an even code of 6 at 55 ms", false, sent("A12345\r", 600, 55), {}, "A12345", 0, 1, false},
+        {"the same, a slow scanner known", true, sent("A12345\r", 600, 55), {"A12345"}, "", 0, 0, true},
         {"an even code of 4 at 55 ms, a slow scanner known",
          true,
-         even("1234\r", 600, 55),
+         sent("1234\r", 600, 55),
          {},
          "",
          1,
          0,
          true},
-        {"a character 85 ms before a code at 70 ms",
+        {"a code at 60 ms whose keys but the first are let go 45 ms after their press",
          false,
-         then(even("7", 600, 0), even("8001234567890\r", 85, 70)),
+         then(sent("8", 600, 0), sent(code.mid(1), 60, 60, 45)),
+         {"8012345000289"},
+         "",
+         0,
+         0,
+         true},
+        {"a code at 55 ms whose second key the link handed over 77 ms after the first",
+         false,
+         lateSecondKey(code, 77, 55),
+         {"8012345000289"},
+         "",
+         0,
+         0,
+         false},
+        {"a code at 70 ms whose second key the link handed over 91 ms after the first",
+         false,
+         lateSecondKey(code, 91, 70),
+         {"8012345000289"},
+         "",
+         0,
+         0,
+         false},
+        {"a character 85 ms before a code at 70 ms, still down when the code's first key comes",
+         false,
+         then(typed("7", {600}, 110), sent(code, 85, 70)),
+         {"8012345000289"},
+         "7",
+         0,
+         0,
+         true},
+        {"a character 80 ms before a code at 67 ms, still down when the code's first key comes",
+         false,
+         then(typed("7", {600}, 100), sent(code, 80, 67)),
+         {"8012345000289"},
+         "7",
+         0,
+         0,
+         true},
+        {"a character held 80 ms and let go 5 ms before a code at 70 ms",
+         false,
+         then(typed("7", {600}, 80), sent(code, 85, 70)),
          {},
          "",
          1,
          0,
          false},
-        {"a character 96 ms before a code at 70 ms",
+        {"a character 96 ms before a code at 70 ms, let go at once",
          false,
-         then(even("7", 600, 0), even("8001234567890\r", 96, 70)),
-         {"8001234567890"},
+         then(sent("7", 600, 0), sent(code, 96, 70)),
+         {"8012345000289"},
          "7",
          0,
          0,
          true},
         {"a 5 typed 80 ms before a code at 55 ms",
          false,
-         then(even("5", 600, 0), even("8012345000289\r", 80, 55)),
+         then(typed("5", {600}), sent(code, 80, 55)),
          {"8012345000289"},
          "5",
          0,
          0,
          true},
-        {"a 5 typed 80 ms before a code at 60 ms",
+        {"a 5 typed 80 ms before a code at 60 ms, a slow scanner known",
          true,
-         then(even("5", 600, 0), even("8012345000289\r", 80, 60)),
-         {},
-         "",
-         1,
+         then(typed("5", {600}), sent(code, 80, 60)),
+         {"8012345000289"},
+         "5",
+         0,
          0,
          true},
-        {"a 5 typed 60 ms before a code at 60 ms keeps its rhythm",
+        {"a 5 typed 60 ms before a code at 60 ms, in its rhythm",
          false,
-         then(even("5", 600, 0), even("8012345000289\r", 60, 60)),
+         then(typed("5", {600}), sent(code, 60, 60)),
+         {"8012345000289"},
+         "5",
+         0,
+         0,
+         true},
+        {"a 5 let go at once 60 ms before a code at 60 ms, in its rhythm",
+         false,
+         then(sent("5", 600, 0), sent(code, 60, 60)),
          {"58012345000289"},
          "",
          0,
          0,
          true},
-        {"123 at 50 ms 60 ms after a person's Return, a slow scanner known",
+        {"a 5 held 50 ms and let go 10 ms before a code at 60 ms, in its rhythm",
+         false,
+         then(typed("5", {600}, 50), sent(code, 60, 60)),
+         {},
+         "",
+         1,
+         0,
+         false},
+        {"123 sent at 50 ms 60 ms after a person's Return, a slow scanner known",
          true,
-         then(keys("5\r", {600, 300}), even("123\r", 60, 50)),
+         then(typed("5\r", {600, 300}), sent("123\r", 60, 50)),
          {},
          "5",
          1,
          1,
          true},
-        {"com at 60 ms 60 ms after a Backspace, a slow scanner known",
+        {"123 sent at 50 ms 60 ms after a person's Backspace, a slow scanner known",
          true,
-         then(keys("x\b", {600, 300}), even("com\r", 60, 60)),
+         then(typed("x\b", {600, 300}), sent("123\r", 60, 50)),
+         {},
+         "",
+         1,
+         0,
+         true},
+        {"123 sent at 55 ms, its second key handed over 17 ms late, a slow scanner known",
+         true,
+         then(sent("1", 600, 0), then(sent("2", 72, 0), sent("3\r", 55, 55))),
+         {},
+         "",
+         1,
+         0,
+         true},
+        {"com typed at 60 ms 60 ms after a Backspace, a slow scanner known",
+         true,
+         then(typed("x\b", {600, 300}), typed("com\r", {60, 60, 60, 60})),
          {},
          "com",
          0,
@@ -361,7 +461,7 @@ TEST(WedgeScanMachine, AtAQuickPersonsPaceEvennessDecidesAndNoPersonsKeyIsReadIn
             if (key.text == QLatin1String("\b"))
                 stream.press(Qt::Key_Backspace, key.text, key.after);
             else
-                stream.type(key.text, std::vector<qint64>{key.after});
+                stream.type(key.text, std::vector<qint64>{key.after}, std::vector<qint64>{key.hold});
         }
         stream.settle();
         EXPECT_EQ(stream.codes, c.codes);
@@ -369,6 +469,7 @@ TEST(WedgeScanMachine, AtAQuickPersonsPaceEvennessDecidesAndNoPersonsKeyIsReadIn
         EXPECT_EQ(stream.refusals, c.refusals);
         EXPECT_EQ(stream.confirms, c.confirms);
         EXPECT_EQ(stream.state.slowScannerKnown, c.knownAfter);
+        EXPECT_EQ(stream.strayReleases, 0);
     }
 }
 
@@ -398,29 +499,37 @@ TEST(WedgeScanMachine, ALongSteadyCodeAtAQuickPersonsPaceTeachesThatASlowScanner
     EXPECT_EQ(stream.refusals, 1) << "once a slow scanner is known, a short even run is a doubt";
 }
 
-// A key less than 50 ms before a scanner's keys is the code's first, at every pace: a scanner's burst is
-// read whole. One further before them that keeps the code's even rhythm joins it; one that stands out
-// from it by more than a link delays a key is the person's; one in between is a doubt.
+// A key less than 50 ms before a scanner's keys is the code's first, at every pace and however it was let
+// go: a scanner's burst is read whole. Further before them, a key still down when the code's first key
+// comes is a person's, and so is one that stands out from the code's even rhythm by more than a link
+// delays a key; one nearer, let go at once as a scanner's keys are, is the code's first key; one held as
+// a person holds a key and let go before the code is a doubt.
 TEST(WedgeScanMachine, AKeyJustBeforeAScannersKeysIsTheirsAndOneThatStandsOutIsThePersons) {
-    for (const qint64 lead : {4, 15, 20, 30, 49, 50, 60, 80, 99}) {
-        for (const qint64 pace : {2, 5, 10, 20, 45, 60}) {
-            SCOPED_TRACE(testing::Message()
-                         << "7 " << lead << " ms before 80012345 at " << pace << " ms a key");
-            Stream stream(true);
-            stream.pause(1000);
-            stream.type(QStringLiteral("7"), 0);
-            scan(stream, QStringLiteral("80012345"), pace, Sending::Even, lead);
-            stream.settle();
-            const bool joins = lead < 50 || lead <= pace + 3;
-            const bool persons = !joins && lead >= pace + 25;
-            if (!joins && !persons) {
-                EXPECT_TRUE(stream.codes.isEmpty());
-                EXPECT_EQ(stream.refusals, 1);
-                EXPECT_EQ(stream.field, QString());
-            } else {
-                EXPECT_EQ(stream.codes, QStringList{persons ? "80012345" : "780012345"});
-                EXPECT_EQ(stream.field, persons ? QStringLiteral("7") : QString());
-                EXPECT_EQ(stream.refusals, 0);
+    enum class Held { AtOnce, PastTheCode, ThenLetGo };
+    for (const qint64 lead : {4, 15, 20, 30, 49, 50, 60, 80, 90, 99}) {
+        for (const qint64 pace : {2, 5, 10, 20, 45, 60, 70}) {
+            for (const Held held : {Held::AtOnce, Held::PastTheCode, Held::ThenLetGo}) {
+                const qint64 hold = held == Held::AtOnce ? 0 : held == Held::PastTheCode ? lead + 30 : 45;
+                SCOPED_TRACE(testing::Message() << "7 held " << hold << " ms, " << lead
+                                                << " ms before 80012345 at " << pace << " ms a key");
+                Stream stream(true);
+                stream.pause(1000);
+                stream.type(QStringLiteral("7"), std::vector<qint64>{0}, std::vector<qint64>{hold});
+                scan(stream, QStringLiteral("80012345"), pace, Sending::Even, lead);
+                stream.settle();
+                const bool standsOut = lead >= pace + WedgeScanRule::lateKey.count();
+                const bool persons = lead >= 50 && (held == Held::PastTheCode || standsOut);
+                const bool doubt = lead >= 50 && !persons && held == Held::ThenLetGo;
+                if (doubt) {
+                    EXPECT_TRUE(stream.codes.isEmpty());
+                    EXPECT_EQ(stream.refusals, 1);
+                    EXPECT_EQ(stream.field, QString());
+                } else {
+                    EXPECT_EQ(stream.codes, QStringList{persons ? "80012345" : "780012345"});
+                    EXPECT_EQ(stream.field, persons ? QStringLiteral("7") : QString());
+                    EXPECT_EQ(stream.refusals, 0);
+                }
+                EXPECT_EQ(stream.strayReleases, 0);
             }
         }
     }

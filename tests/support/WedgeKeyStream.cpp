@@ -23,9 +23,9 @@ void WedgeKeyStream::type(const QString& text, qint64 perKey, std::optional<qint
     type(text, gaps);
 }
 
-void WedgeKeyStream::press(int keyCode, const QString& text, qint64 after) {
+void WedgeKeyStream::press(int keyCode, const QString& text, qint64 after, qint64 hold) {
     m_now += after;
-    key(keyCode, text, 0);
+    key(keyCode, text, hold);
 }
 
 void WedgeKeyStream::settle() {

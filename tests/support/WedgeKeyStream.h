@@ -22,8 +22,9 @@ public:
     // down `holds[i]` (none: released at once).
     void type(const QString& text, const std::vector<qint64>& gaps, const std::vector<qint64>& holds = {});
     void type(const QString& text, qint64 perKey, std::optional<qint64> first = std::nullopt);
-    // A key of a person's with no text of a code (Backspace, Tab, Down) or a lone Return, `after` the last.
-    void press(int key, const QString& text, qint64 after);
+    // A key of a person's with no text of a code (Backspace, Tab, Down) or a lone Return, `after` the last,
+    // held down `hold`.
+    void press(int key, const QString& text, qint64 after, qint64 hold = 0);
     // Releases and silences until no run is open.
     void settle();
 
