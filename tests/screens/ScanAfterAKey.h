@@ -28,7 +28,8 @@ struct ScanAfterAKey {
     void scan() const { UserDriver::scan(code, pace, UserDriver::Terminator::Return, after); }
     // What a page that reads no codes says to it: at a pace a quick person reaches, to type more slowly too.
     QString notReadHereText() const {
-        return pace > WedgeScanRule::machinePace ? WedgeScanWatch::typedScanText : notReadHere;
+        return pace > WedgeScanRule::machinePace + WedgeScanRule::paceShake ? WedgeScanWatch::typedScanText
+                                                                            : notReadHere;
     }
     testing::Message name() const {
         return testing::Message() << code.toStdString() << " " << after.count() << " ms after the key, "

@@ -134,37 +134,25 @@ TEST_F(ScanAtTheCounterTest, AScanWhileTheCountStillCountsTheLastCodeIsRefusedSa
     }
 }
 
-// A person's 5 typed on the count page 80 ms before a Bluetooth scanner's code is never read into it:
-// where it stands out from the code's even rhythm the code is counted alone; where the scanner's link
-// could have handed the code's first key over that late, nothing is counted and the person is told.
+// A person's 5 typed on the count page 80 ms before a Bluetooth scanner's code, still held down when the
+// code's first key comes, is never read into it: the code is counted alone, and only its own article.
 TEST_F(ScanAtTheCounterTest, APersonsKeyJustBeforeASlowScannersCodeIsNeverCountedWithIt) {
-    const struct {
-        std::chrono::milliseconds pace;
-        bool read;
-    } scanners[] = {{55ms, true}, {60ms, false}};
     QStringList expected;
-    for (const auto& scanner : scanners) {
-        SCOPED_TRACE(testing::Message() << "a code at " << scanner.pace.count() << " ms a key");
+    for (const auto pace : {55ms, 60ms}) {
+        SCOPED_TRACE(testing::Message() << "a code at " << pace.count() << " ms a key");
         toastHost->dismissAll();
         UserDriver::type(QStringLiteral("5"));
-        UserDriver::scan(QStringLiteral("8012345000289"), scanner.pace, UserDriver::Terminator::Return, 80ms);
+        UserDriver::scan(QStringLiteral("8012345000289"), pace, UserDriver::Terminator::Return, 80ms);
         scanJudged();
-        if (scanner.read) {
-            RilevazioniEditRowDialog* editor = waitForEditorPage<RilevazioniEditRowDialog>();
-            ASSERT_NE(editor, nullptr) << "the code was not read";
-            EXPECT_FALSE(toasts().contains(QStringLiteral("Articolo non trovato")));
-            typeAndConfirm(QStringLiteral("3"));
-            expected << QStringLiteral("8012345000289=3");
-            ASSERT_TRUE(processEventsUntil([&] { return storedRows() == expected; }))
-                << storedRows().join(", ").toStdString();
-            ASSERT_TRUE(
-                processEventsUntil([] { return !DialogDriver::visible<RilevazioniEditRowDialog>(); }));
-        } else {
-            EXPECT_TRUE(toasts().contains(WedgeScanWatch::doubtText)) << toasts().join(", ").toStdString();
-            EXPECT_EQ(DialogDriver::visible<RilevazioniEditRowDialog>(), nullptr);
-            typeAndConfirm(QStringLiteral("3"));
-            processEventsFor(300ms);
-        }
-        EXPECT_EQ(storedRows(), expected);
+        RilevazioniEditRowDialog* editor = waitForEditorPage<RilevazioniEditRowDialog>();
+        ASSERT_NE(editor, nullptr) << "the code was not read: " << toasts().join(", ").toStdString();
+        EXPECT_FALSE(toasts().contains(QStringLiteral("Articolo non trovato")));
+        EXPECT_FALSE(toasts().contains(WedgeScanWatch::doubtText));
+        typeAndConfirm(QStringLiteral("3"));
+        expected << QStringLiteral("8012345000289=3");
+        ASSERT_TRUE(processEventsUntil([&] { return storedRows() == expected; }))
+            << storedRows().join(", ").toStdString();
+        ASSERT_TRUE(processEventsUntil([] { return !DialogDriver::visible<RilevazioniEditRowDialog>(); }));
     }
+    EXPECT_EQ(storedRows(), expected);
 }

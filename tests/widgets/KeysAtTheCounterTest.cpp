@@ -161,7 +161,9 @@ TEST_F(KeysAtTheCounter, AKeyHeldWhileItsRunIsJudgedGoesWhereTheFocusHasMovedSin
     // A choice that closes and hands the keyboard to the quantity.
     QObject::connect(button, &QPushButton::clicked, quantity, [this] { quantity->setFocus(); });
     button->setFocus();
-    UserDriver::type(QStringLiteral(" 5"), 80ms);
+    // The 5 comes right after the Space is let go (a person holds a key 90 ms), before the Space's run is
+    // judged.
+    UserDriver::type(QStringLiteral(" 5"), 100ms);
     settled();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(quantity->text(), QStringLiteral("5"));
@@ -252,9 +254,10 @@ TEST_F(KeysAtTheCounter, AKeyHeldWhileTheApplicationMovesTheFocusGoesToTheContro
     }
 }
 
-// A few even keys at a quick person's pace, on a device that has read a slow scanner's code: nothing of
-// them acts, the field is as before, and the person is told, not that codes are not read here. On a device
-// that never has, they are the person's typing.
+// A few even keys at a quick person's pace, each let go at once as a scanner's are, on a device that has
+// read a slow scanner's code: nothing of them acts, the field is as before, and the person is told, not that
+// codes are not read here. On a device that never has, they are typed. The same keys typed by a person,
+// each still down when the next comes, are the person's typing either way.
 TEST_F(KeysAtTheCounter, AFewKeysAtAQuickPersonsPaceAreRefusedSayingSoOnceASlowScannerIsKnown) {
     PrefManager::initialize();
     const struct {
@@ -262,36 +265,41 @@ TEST_F(KeysAtTheCounter, AFewKeysAtAQuickPersonsPaceAreRefusedSayingSoOnceASlowS
         QString keys;
         std::chrono::milliseconds perKey;
         bool onTheButton;
-    } runs[] = {{"100 and Return into the quantity", "100\r", 50ms, false},
-                {"100 and Return at 60 ms", "100\r", 60ms, false},
-                {"125 and Return at 70 ms", "125\r", 70ms, false},
-                {"a short code with a blank on the button", "A 1\r", 60ms, true}};
+    } runs[] = {{"100 and Return into the quantity", "100", 50ms, false},
+                {"100 and Return at 60 ms", "100", 60ms, false},
+                {"125 and Return at 70 ms", "125", 70ms, false},
+                {"a short code with a blank on the button", "A 1", 60ms, true}};
     for (const bool known : {false, true}) {
         if (known)
             PrefManager::changeSlowScannerInUse();
         for (const auto& run : runs) {
-            SCOPED_TRACE(testing::Message() << run.name << (known ? ", a slow scanner known" : ""));
-            quantity->setText(QStringLiteral("3"));
-            (run.onTheButton ? static_cast<QWidget*>(button) : quantity)->setFocus();
-            heard.clear();
-            told.clear();
-            returns = clicks = 0;
-            RecordedSounds sounds;
-            UserDriver::type(run.keys, run.perKey);
-            settled();
-            EXPECT_TRUE(heard.isEmpty());
-            if (known) {
-                EXPECT_EQ(quantity->text(), QStringLiteral("3"));
-                EXPECT_EQ(returns, 0) << "the run's Return confirmed";
-                EXPECT_EQ(clicks, 0) << "the run's blank pressed the button";
-                EXPECT_EQ(told, QStringList{WedgeScanWatch::doubtText});
-                EXPECT_EQ(sounds.errors(), 1);
-            } else {
-                EXPECT_EQ(quantity->text(),
-                          run.onTheButton ? QStringLiteral("3") : "3" + run.keys.chopped(1));
-                EXPECT_EQ(returns, run.onTheButton ? 0 : 1);
-                EXPECT_EQ(clicks, run.onTheButton ? 1 : 0);
-                EXPECT_TRUE(told.isEmpty());
+            for (const bool byAPerson : {false, true}) {
+                SCOPED_TRACE(testing::Message() << run.name << (byAPerson ? ", typed by a person" : ", sent")
+                                                << (known ? ", a slow scanner known" : ""));
+                quantity->setText(QStringLiteral("3"));
+                (run.onTheButton ? static_cast<QWidget*>(button) : quantity)->setFocus();
+                heard.clear();
+                told.clear();
+                returns = clicks = 0;
+                RecordedSounds sounds;
+                if (byAPerson)
+                    UserDriver::type(run.keys + "\r", run.perKey);
+                else
+                    UserDriver::scan(run.keys, run.perKey, UserDriver::Terminator::Return, 500ms);
+                settled();
+                EXPECT_TRUE(heard.isEmpty());
+                if (known && !byAPerson) {
+                    EXPECT_EQ(quantity->text(), QStringLiteral("3"));
+                    EXPECT_EQ(returns, 0) << "the run's Return confirmed";
+                    EXPECT_EQ(clicks, 0) << "the run's blank pressed the button";
+                    EXPECT_EQ(told, QStringList{WedgeScanWatch::doubtText});
+                    EXPECT_EQ(sounds.errors(), 1);
+                } else {
+                    EXPECT_EQ(quantity->text(), run.onTheButton ? QStringLiteral("3") : "3" + run.keys);
+                    EXPECT_EQ(returns, run.onTheButton ? 0 : 1);
+                    EXPECT_EQ(clicks, run.onTheButton ? 1 : 0);
+                    EXPECT_TRUE(told.isEmpty());
+                }
             }
         }
     }
@@ -315,14 +323,14 @@ TEST_F(KeysAtTheCounter, ASlowScannersCodeIsKeptInTheDevicesPreferences) {
     EXPECT_TRUE(PrefManager::slowScannerInUse());
 }
 
-// A quick person's entry that ends read as a code where nothing reads codes: the person is told to type
-// more slowly.
+// Where nothing reads codes, a code at a quick person's pace is refused saying to type more slowly, in case
+// a person typed it; a person's quick entry, each key still down when the next comes, stays as typed.
 TEST_F(KeysAtTheCounter, AQuickEntryTakenForACodeWhereNoneIsReadSaysToTypeMoreSlowly) {
     reading.cancel();
     quantity->setText(QStringLiteral("3"));
     quantity->setFocus();
     RecordedSounds sounds;
-    UserDriver::type(QStringLiteral("1250,0000\r"), 60ms);
+    UserDriver::scan(QStringLiteral("12500000"), 60ms);
     settled();
     EXPECT_EQ(quantity->text(), QStringLiteral("3"));
     EXPECT_EQ(returns, 0);
@@ -333,6 +341,13 @@ TEST_F(KeysAtTheCounter, AQuickEntryTakenForACodeWhereNoneIsReadSaysToTypeMoreSl
     UserDriver::scan(QStringLiteral("80012345"), 5ms);
     settled();
     EXPECT_EQ(told, QStringList{BarcodeScanRouter::refusalText}) << "a scanner's pace is no person's";
+
+    told.clear();
+    UserDriver::type(QStringLiteral("1250,0000\r"), 60ms);
+    settled();
+    EXPECT_EQ(quantity->text(), QStringLiteral("31250,0000"));
+    EXPECT_EQ(returns, 1);
+    EXPECT_TRUE(told.isEmpty());
 }
 
 TEST_F(KeysAtTheCounter, AReturnLaterThanTheKeyGapAfterACodeEndedByAnAtIsThePersons) {
