@@ -36,6 +36,7 @@ const QString printerLabelArticoliIP = QStringLiteral("printerLabelArticoliIP");
 const QString articoliPrintLabelsReportId = QStringLiteral("articoliPrintLabelsReportId");
 const QString barcodeScanner = QStringLiteral("barcodeScanner");
 const QString barcodeScannerBluetooth = QStringLiteral("barcodeScannerBluetooth");
+const QString slowScannerInUse = QStringLiteral("barcodeScannerSlowInUse");
 const QString articoliLayoutType = QStringLiteral("articoliLayoutType");
 const QString soloDisponibili = QStringLiteral("articoliFilterSoloDisponibili");
 const QString soloEsistenti = QStringLiteral("articoliFilterSoloEsistenti");
@@ -318,6 +319,9 @@ bool PrefManager::usePrinterLabelDocumenti() {
 bool PrefManager::barcodeScannerIsIntegrated() {
     return barcodeScanner() == BarcodeScannerType::integrated;
 }
+bool PrefManager::slowScannerInUse() {
+    return storedFlag(key::slowScannerInUse, false);
+}
 bool PrefManager::canPrintRicevutaIncassoPagamento() {
     return usePrinter(false) && printer() == PrinterType::BLUETOOTH;
 }
@@ -416,6 +420,10 @@ bool PrefManager::changeArticoliPrintLabelsReportId(std::optional<int> id) {
 
 bool PrefManager::changeBarcodeScanner(BarcodeScannerType value) {
     return writeChoice(key::barcodeScanner, value);
+}
+
+bool PrefManager::changeSlowScannerInUse() {
+    return write(key::slowScannerInUse, true);
 }
 
 void PrefManager::changeArticoliLayoutType(LayoutType value) {

@@ -66,6 +66,8 @@ public:
     static bool usePrinterLabelArticoli();
     static bool usePrinterLabelDocumenti();
     static bool barcodeScannerIsIntegrated();
+    // A keyboard-wedge scanner slower than a quick person's typing has been read on this device.
+    static bool slowScannerInUse();
     static bool canPrintRicevutaIncassoPagamento();
 
     static QString printerDescription();
@@ -88,6 +90,7 @@ public:
     // An id that is none or not positive removes the current company's choice.
     static bool changeArticoliPrintLabelsReportId(std::optional<int> id);
     static bool changeBarcodeScanner(BarcodeScannerType value);
+    static bool changeSlowScannerInUse();
     static void changeArticoliLayoutType(LayoutType value);
     static bool changeFirstRun();
     static bool changePrezziLordi(bool value);

@@ -27,7 +27,7 @@ public:
         if (key.at == 0) {
             if (isOpen())
                 judge(finalAtSign());
-            state().personKeyAt.reset();
+            state().editKeyAt.reset();
             state().scanEndAt.reset();
             act(Kind::Give, key);
             return;
@@ -37,7 +37,7 @@ public:
             // Even right after an "@": a scanner never corrects what it typed.
             if (isOpen())
                 judge(std::nullopt);
-            state().personKeyAt = key.at;
+            state().editKeyAt = Rule::isEditKey(key.key) ? std::optional(key.at) : std::nullopt;
             state().scanEndAt.reset();
             act(Kind::Give, key);
             return;
@@ -120,8 +120,9 @@ private:
         // After an "@" that ended the code, this is a further end key of the same run.
         const Rule::Verdict verdict =
             isOpen() ? judge(finalAtSign().value_or(key.at)) : Rule::Verdict::Person;
+        // After a Return or another end key the person starts a new entry.
+        s.editKeyAt.reset();
         if (verdict == Rule::Verdict::Person) {
-            s.personKeyAt = key.at;
             s.scanEndAt.reset();
             act(Kind::Give, key);
         } else {
@@ -138,30 +139,32 @@ private:
     // Judges the open run, ended by an end key at that moment or by none, and closes it.
     Rule::Verdict judge(std::optional<qint64> endedAt) {
         std::vector<Rule::Mark> marks;
-        for (const RunKey& key : state().run)
-            if (key.key.press)
-                marks.push_back({key.key.at, key.key.text, key.role});
-        const Rule::Judgement judgement = Rule::judge(marks, endedAt, state().personKeyAt);
+        const std::vector<RunKey>& run = state().run;
+        for (std::size_t key = 0; key < run.size(); ++key)
+            if (run[key].key.press)
+                marks.push_back({run[key].key.at, run[key].key.text, run[key].role, heldBeforeNext(key)});
+        const Rule::Judgement judgement =
+            Rule::judge(marks, endedAt, {state().editKeyAt, state().slowScannerKnown});
+        state().editKeyAt.reset();
         switch (judgement.verdict) {
         case Rule::Verdict::Person:
             for (const RunKey& key : state().run)
                 if (key.held)
                     act(Kind::Give, key.key);
-            state().personKeyAt = marks.back().at;
             break;
         case Rule::Verdict::Scan:
             act(Kind::TakeBack);
             keepPersonsKeys(judgement.personsKeys);
-            state().personKeyAt = judgement.personsKeys > 0
-                                      ? std::optional(marks[std::size_t(judgement.personsKeys) - 1].at)
-                                      : std::nullopt;
             state().scanEndAt = endedAt;
-            m_out.actions.push_back({Kind::Announce, {}, judgement.code});
+            m_out.actions.push_back({Kind::Announce, {}, judgement.code, {}, false, judgement.typable});
+            if (judgement.slowScanner && !state().slowScannerKnown) {
+                state().slowScannerKnown = true;
+                act(Kind::LearnSlowScanner);
+            }
             break;
         case Rule::Verdict::Doubt:
             act(Kind::TakeBack);
-            keepPersonsKeys(0);
-            state().personKeyAt.reset();
+            keepPersonsKeys(judgement.personsKeys);
             state().scanEndAt = endedAt;
             act(Kind::Refuse);
             break;
@@ -214,6 +217,18 @@ private:
                 return &*k;
         }
         return nullptr;
+    }
+
+    // How long the run's press was held, when it was let go before the run's next press.
+    std::optional<qint64> heldBeforeNext(std::size_t press) const {
+        const std::vector<RunKey>& run = m_out.state.run;
+        for (std::size_t later = press + 1; later < run.size(); ++later) {
+            if (run[later].key.press)
+                return std::nullopt;
+            if (run[later].key.key == run[press].key.key)
+                return run[later].key.at - run[press].key.at;
+        }
+        return std::nullopt;
     }
 
     const RunKey& lastPress() const {

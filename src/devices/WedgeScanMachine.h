@@ -14,8 +14,9 @@
 // what to do. It knows no widgets; the scan watch carries its actions out.
 //
 // States (`State::Phase`):
-//   Quiet   no run open. It remembers the last key known a person's, and the end of the last scan (the
-//           end keys that follow a scan within the key gap are its own).
+//   Quiet   no run open. It remembers the person's last edit key (the keys right after it are a
+//           correction), the end of the last scan (the end keys that follow a scan within the key gap are
+//           its own), and whether the device has met a slow scanner.
 //   Open    a run of keys that may still prove a scan. Keys that go to a text field (or a pad) are given
 //           at once and taken back if the run proves a scan; any other key that may be a code's is held.
 //   Silent  open, and a silence was noticed once: keys that a busy loop held up pass before it is judged.
@@ -27,15 +28,18 @@
 //             given. A terminator: the open run is judged, ended by it. Any other character: it opens a run
 //             or joins the open one, given at once to a text field, held otherwise; the silence is awaited.
 //   Release   dropped when its press was; held behind its press while that is held; given otherwise (it
-//             goes where its press went).
+//             goes where its press went). The open run keeps it: whether a key was let go before the next
+//             was pressed, and how soon, tells the rule a scanner's key from a person's.
 //   Until     a key comes at that moment: a run it comes too late for is judged first, as a silence would.
 //   Silence   no key came for the wait asked: noticed once (Silent), then the run is judged.
 //
 // A judged run, by its verdict:
 //   Person    its held keys are given, in order.
 //   Scan      the field is taken back; keys a person typed just before the code are given again; the code
-//             is announced; the run's other keys and their releases are dropped.
-//   Doubt     the field is taken back, nothing of the run acts, and the person is told.
+//             is announced; the run's other keys and their releases are dropped. A slow scanner's code
+//             is learned from.
+//   Doubt     the field is taken back, keys a person typed just before the doubtful ones are given again,
+//             nothing else of the run acts, and the person is told.
 class WedgeScanMachine {
 public:
     // The silence after a key that judges its run: a little longer than the key gap, so that a key the
@@ -85,10 +89,12 @@ public:
         Phase phase = Phase::Quiet;
         // The open run's presses and releases, in order.
         std::vector<RunKey> run;
-        std::optional<qint64> personKeyAt;
+        std::optional<qint64> editKeyAt;
         std::optional<qint64> scanEndAt;
         // Keys whose press nothing got: their releases go nowhere either.
         std::vector<int> releasesToDrop;
+        // The device has read a slow scanner's code: short even runs at a quick person's pace are doubts.
+        bool slowScannerKnown = false;
 
         bool holdsKeys() const;
     };
@@ -105,8 +111,10 @@ public:
             Keep,
             // The field goes back as it was kept.
             TakeBack,
-            // A scan's code, to the reader of codes in front.
+            // A scan's code, to the reader of codes in front; `typable` when a quick person reaches its pace.
             Announce,
+            // A slow scanner's code was read: the device keeps knowing that one is in use.
+            LearnSlowScanner,
             // A doubtful run: the person is told that its keys were not taken.
             Refuse,
             // The run is judged when this silence passes without a key.
@@ -119,6 +127,7 @@ public:
         QString code{};
         std::chrono::milliseconds wait{};
         bool persons = false;
+        bool typable = false;
     };
 
     struct Outcome {

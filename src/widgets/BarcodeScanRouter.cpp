@@ -77,7 +77,7 @@ void BarcodeScanRouter::listenToTheBus() {
         nullptr, [](const BarcodeScannedEvent& event) { deliver(event.barcode); });
 }
 
-void BarcodeScanRouter::deliver(const QString& barcode) {
+const BarcodeScanRouter::Subscription::Listener* BarcodeScanRouter::chosen() {
     const Subscription::Listener* chosen = nullptr;
     for (const Subscription::Listener* listener : listeners()) {
         if (!listener->owner || !isInFront(listener->owner) || (listener->reads && !listener->reads()))
@@ -85,6 +85,15 @@ void BarcodeScanRouter::deliver(const QString& barcode) {
         if (!chosen || isPreferred(listener->owner, chosen->owner))
             chosen = listener;
     }
+    return chosen;
+}
+
+bool BarcodeScanRouter::listensNow() {
+    return chosen() != nullptr;
+}
+
+void BarcodeScanRouter::deliver(const QString& barcode) {
+    const Subscription::Listener* chosen = BarcodeScanRouter::chosen();
     if (!chosen) {
         refuse(refusalText);
         return;

@@ -64,8 +64,13 @@ public:
     // The error sound, and the text where the user looks.
     static void refuse(const QString& text);
 
+    // Whether a scan now would reach a listener, rather than be refused for want of one.
+    static bool listensNow();
+
 private:
     static void deliver(const QString& barcode);
+    // The listener a scan now goes to; none when nothing in front listens.
+    static const Subscription::Listener* chosen();
     // Of two listeners shown: the one holding the keyboard focus, else the one drawn above.
     static bool isPreferred(const QWidget* candidate, const QWidget* current);
     static bool isDrawnAbove(const QWidget* candidate, const QWidget* current);

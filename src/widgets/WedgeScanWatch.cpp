@@ -2,6 +2,7 @@
 
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
+#include "core/PrefManager.h"
 #include "core/Sounds.h"
 #include "widgets/BarcodeScanRouter.h"
 
@@ -76,8 +77,11 @@ bool WedgeScanWatch::takes(QObject* receiver, QEvent* event) {
         return false;
     const Key key = keyOf(++m_lastId, *static_cast<const QKeyEvent*>(event));
     m_typed.push_back(typedIn(key.id, widget));
-    m_current = {key.id, widget, keyTargetNow(), false};
+    m_current = {key.id, widget, false};
     if (key.press) {
+        // What the device has learned, as kept, for the run this key may open.
+        if (m_state.phase == WedgeScanMachine::State::Phase::Quiet && !m_state.slowScannerKnown)
+            m_state.slowScannerKnown = PrefManager::slowScannerInUse();
         // The verdict on a run that this key comes too late for acts first; the key then goes where the
         // person is after it.
         feed(WedgeScanMachine::Until{key.at});
@@ -117,7 +121,10 @@ bool WedgeScanWatch::carryOut(const Action& action) {
         restore();
         break;
     case Action::Kind::Announce:
-        eventbus().fire(BarcodeScannedEvent(action.code));
+        announce(action);
+        break;
+    case Action::Kind::LearnSlowScanner:
+        learnSlowScanner();
         break;
     case Action::Kind::Refuse:
         BarcodeScanRouter::refuse(doubtText);
@@ -167,13 +174,16 @@ bool WedgeScanWatch::giveRelease(const Key& key) {
 }
 
 WedgeScanWatch::Destination WedgeScanWatch::destination(const Key& key) const {
-    QWidget* to = keyTargetNow();
-    // The key being handled goes to its receiver as it was sent, unless what was given just before it
-    // sent the keys elsewhere.
-    if (key.id == m_current.id && m_current.receiver && to == m_current.keysWent)
-        to = m_current.receiver;
-    else if (!takesKeyTypedThere(to, typedOf(key.id)))
-        return {};
+    const Typed* typed = typedOf(key.id);
+    QWidget* to = typed && !typed->followsFocus ? typed->on.data() : nullptr;
+    // The key being handled goes on to its receiver as it was sent; one held goes to it while it is still
+    // shown and in front.
+    const bool asSent = to && key.id == m_current.id;
+    if (!asSent && !takesKeyTypedThere(to, typed)) {
+        to = keyTargetNow();
+        if (!takesKeyTypedThere(to, typed))
+            return {};
+    }
     const Taker* taker = takerFor(to);
     if (taker && taker->handlers.takes(*eventOf(key)))
         return {to, taker};
@@ -193,7 +203,7 @@ bool WedgeScanWatch::goesToText(const Key& key) const {
 
 WedgeScanWatch::Typed WedgeScanWatch::typedIn(quint64 id, QWidget* receiver) const {
     QWidget* window = receiver->window();
-    Typed typed{id, window, {window}};
+    Typed typed{id, receiver, window, {window}};
     for (QObject* child : window->children())
         if (auto* layer = qobject_cast<QWidget*>(child); layer && layer->isVisible() && isLayer(layer))
             typed.layers.emplace_back(layer);
@@ -236,6 +246,18 @@ void WedgeScanWatch::restore() {
             taker.handlers.restore();
 }
 
+void WedgeScanWatch::announce(const Action& action) {
+    // A person's quick entry where nothing reads codes: the person is told what to do.
+    if (action.typable && !BarcodeScanRouter::listensNow())
+        BarcodeScanRouter::refuse(typedScanText);
+    else
+        eventbus().fire(BarcodeScannedEvent(action.code));
+}
+
+void WedgeScanWatch::learnSlowScanner() {
+    PrefManager::changeSlowScannerInUse();
+}
+
 void WedgeScanWatch::pressedTo(int key, QWidget* to) {
     std::erase_if(m_pressedTo,
                   [key](const auto& pressed) { return pressed.first == key || !pressed.second; });
@@ -266,10 +288,15 @@ std::unique_ptr<QKeyEvent> WedgeScanWatch::eventOf(const Key& key) {
 
 void WedgeScanWatch::send(QWidget* to, const Key& key) {
     const std::unique_ptr<QKeyEvent> event = eventOf(key);
+    const QPointer<QWidget> focus = keyTargetNow();
     // A key given may open or close something that sends keys of its own: they pass as they are.
     const bool giving = std::exchange(m_giving, true);
     QCoreApplication::sendEvent(to, event.get());
     m_giving = giving;
+    // The person moved the focus with this key: the keys typed after it follow.
+    if (keyTargetNow() != focus)
+        for (Typed& typed : m_typed)
+            typed.followsFocus = typed.followsFocus || typed.id > key.id;
 }
 
 const WedgeScanWatch::Taker* WedgeScanWatch::takerFor(const QWidget* receiver) const {

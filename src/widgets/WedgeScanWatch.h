@@ -25,15 +25,19 @@ class QWidget;
 //            silence unless a key comes)
 //   a key    a person's only (Backspace, Tab, an arrow): given. A character: given at once to a text field
 //            or the pad, held for any other widget. An end key, or a silence: the run is judged.
-//   verdict  a person's: held keys given. A scan: the field taken back, the code announced. A doubt: the
-//            field taken back, nothing given, the person told.
+//   verdict  a person's: held keys given. A scan: the field taken back, the code announced; one at a
+//            quick person's pace that nothing in front reads is refused saying to type more slowly. A
+//            doubt: the field taken back, nothing given, the person told.
 //
-// Where a key goes is decided in one function, `destination`: a key given as it comes goes to its
-// receiver, unless a verdict given just before it moved the focus; any other goes to the widget that has
-// the keyboard focus when it is given, in the window it was typed in, shown, enabled and in front, and
-// never into a question, page or sheet laid over the window since the key was typed (such a key is
-// dropped with the error sound). The pad in front takes the keys it types. A release goes where its press
-// went.
+// Where a key goes is decided in one function, `destination`: to the widget it was typed on while that
+// one is shown, enabled and in front, whatever took the focus meanwhile; once a key of the person's given
+// before it moved the focus, or its widget is gone, hidden or covered, to the widget that has the keyboard
+// focus when it is given, in the window it was typed in, shown, enabled and in front, and never into a
+// question, page or sheet laid over the window since the key was typed (such a key is dropped with the
+// error sound). The pad in front takes the keys it types. A release goes where its press went.
+//
+// Once the watch has read a slow scanner's code, the device keeps knowing it (PrefManager), across
+// restarts.
 class WedgeScanWatch : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +61,9 @@ public:
     // A run of keys that can be told neither from a quick person's nor from a scanner's.
     static inline const QString doubtText =
         QStringLiteral("Tasti troppo rapidi, non accettati: digitare più lentamente o rileggere il codice");
+    // A run at a quick person's pace, read as a code where nothing reads codes.
+    static inline const QString typedScanText =
+        QStringLiteral("Qui non si leggono codici a barre: se si stava scrivendo, digitare più lentamente");
 
     explicit WedgeScanWatch(QObject* parent = nullptr);
     ~WedgeScanWatch() override;
@@ -88,12 +95,15 @@ private:
         QPointer<QWidget> area;
         KeyTaker handlers;
     };
-    // Where a key was typed: its window, and the layers laid over that window then (dialogs, pages,
-    // sheets), so that a key never goes into one opened after it.
+    // Where a key was typed: the widget it was sent to, its window, and the layers laid over that window
+    // then (dialogs, pages, sheets), so that a key never goes into one opened after it.
     struct Typed {
         quint64 id;
+        QPointer<QWidget> on;
         QPointer<QWidget> window;
         std::vector<QPointer<QWidget>> layers;
+        // A key of the person's given since it was typed moved the focus: it follows.
+        bool followsFocus = false;
     };
     struct Destination {
         QWidget* widget = nullptr;
@@ -103,8 +113,6 @@ private:
     struct Current {
         quint64 id = 0;
         QPointer<QWidget> receiver;
-        // Where keys went when it came: while they still go there, it goes to its receiver.
-        QPointer<QWidget> keysWent;
         // It goes on to its receiver as it is.
         bool passes = false;
     };
@@ -123,6 +131,8 @@ private:
     const Typed* typedOf(quint64 id) const;
     void keep();
     void restore();
+    void announce(const Action& action);
+    void learnSlowScanner();
     void tellJudged(bool persons);
     void pressedTo(int key, QWidget* to);
     // Where the release of the key goes, and forgets it; nothing when no press of it was noted.

@@ -1,9 +1,9 @@
 #include "devices/BleScannerManager.h"
-#include "WedgeKeyStream.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "support/RecordingBleClient.h"
 #include "support/TestEnvironment.h"
+#include "support/WedgeKeyStream.h"
 
 #include <gtest/gtest.h>
 

@@ -148,7 +148,7 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterADigitOfTheQuantityIsRefuse
         scan.scan();
         scanJudged();
 
-        EXPECT_TRUE(toasts().contains(notReadHere)) << toasts().join(", ").toStdString();
+        EXPECT_TRUE(toasts().contains(scan.notReadHereText())) << toasts().join(", ").toStdString();
         EXPECT_EQ(sounds.errors(), 1);
         ASSERT_EQ(DialogDriver::visible<NumberDialog>(), quantity) << "the scan's Return confirmed it";
         EXPECT_EQ(quantity->value(), std::optional<double>(6));

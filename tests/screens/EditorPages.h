@@ -63,9 +63,11 @@ inline const char* nameOf(EditorInput input) {
     return "";
 }
 
-// The codes that a scan input reads: another article's, then every one of the table.
+// The codes that a scan input reads: every one of the table, then another article's. The table's first
+// code, at a slow scanner's pace, tells the device that one is in use: another article's short code is
+// then a doubt, never a person's typing.
 inline QStringList codesOf(EditorInput input, const QString& otherCode) {
-    return isScan(input) ? QStringList{otherCode} + scannedCodes : QStringList();
+    return isScan(input) ? scannedCodes + QStringList{otherCode} : QStringList();
 }
 
 inline void send(EditorInput input, const QString& otherCode) {

@@ -6,6 +6,7 @@
 #include "devices/WedgeScanRule.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
+#include "widgets/WedgeScanWatch.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +14,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+// What a page that reads no codes, or a covered one, says to a scan.
+inline const QString notReadHere = QStringLiteral("Qui non si leggono codici a barre");
 
 // A scanner's code read right after a person's key at the counter: its first key `after` the person's,
 // the others `pace` apart, ended by CR.
@@ -22,6 +26,11 @@ struct ScanAfterAKey {
     UserDriver::Pace pace;
 
     void scan() const { UserDriver::scan(code, pace, UserDriver::Terminator::Return, after); }
+    // What a page that reads no codes says to it: at a pace a quick person reaches, to type more slowly too.
+    QString notReadHereText() const {
+        return pace > WedgeScanRule::machinePace + WedgeScanRule::paceShake ? WedgeScanWatch::typedScanText
+                                                                            : notReadHere;
+    }
     testing::Message name() const {
         return testing::Message() << code.toStdString() << " " << after.count() << " ms after the key, "
                                   << pace.count() << " ms a key";
@@ -54,9 +63,6 @@ inline QList<ScanAfterAKey> scansAfterAKey(bool afterACharacter) {
 inline void scanJudged() {
     processEventsFor(std::chrono::milliseconds(400));
 }
-
-// What a page that reads no codes, or a covered one, says to a scan.
-inline const QString notReadHere = QStringLiteral("Qui non si leggono codici a barre");
 
 // What a page still busy with the last code says to the next.
 inline const QString waitForTheLast =

@@ -133,3 +133,26 @@ TEST_F(ScanAtTheCounterTest, AScanWhileTheCountStillCountsTheLastCodeIsRefusedSa
         }));
     }
 }
+
+// A person's 5 typed on the count page 80 ms before a Bluetooth scanner's code, still held down when the
+// code's first key comes, is never read into it: the code is counted alone, and only its own article.
+TEST_F(ScanAtTheCounterTest, APersonsKeyJustBeforeASlowScannersCodeIsNeverCountedWithIt) {
+    QStringList expected;
+    for (const auto pace : {55ms, 60ms}) {
+        SCOPED_TRACE(testing::Message() << "a code at " << pace.count() << " ms a key");
+        toastHost->dismissAll();
+        UserDriver::type(QStringLiteral("5"));
+        UserDriver::scan(QStringLiteral("8012345000289"), pace, UserDriver::Terminator::Return, 80ms);
+        scanJudged();
+        RilevazioniEditRowDialog* editor = waitForEditorPage<RilevazioniEditRowDialog>();
+        ASSERT_NE(editor, nullptr) << "the code was not read: " << toasts().join(", ").toStdString();
+        EXPECT_FALSE(toasts().contains(QStringLiteral("Articolo non trovato")));
+        EXPECT_FALSE(toasts().contains(WedgeScanWatch::doubtText));
+        typeAndConfirm(QStringLiteral("3"));
+        expected << QStringLiteral("8012345000289=3");
+        ASSERT_TRUE(processEventsUntil([&] { return storedRows() == expected; }))
+            << storedRows().join(", ").toStdString();
+        ASSERT_TRUE(processEventsUntil([] { return !DialogDriver::visible<RilevazioniEditRowDialog>(); }));
+    }
+    EXPECT_EQ(storedRows(), expected);
+}

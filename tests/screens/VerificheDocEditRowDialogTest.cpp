@@ -252,7 +252,7 @@ TEST_F(VerificheDocEditRowDialogTest, NeitherAScanNorAPersonsReturnIntoTheCleari
 
     for (const auto pace : scannerPaces) {
         SCOPED_TRACE(testing::Message() << pace.count() << " ms a key");
-        UserDriver::scan(QStringLiteral("LOT-B"), pace);
+        UserDriver::scan(QStringLiteral("LOT-2025"), pace);
         processEventsFor(300ms);
         EXPECT_NE(alert(), nullptr) << "the question stays";
         EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});

@@ -162,7 +162,7 @@ TEST_P(ClearingQuestionTest, AScanRightAfterTheKeysOntoOkClearsNothing) {
         EXPECT_EQ(QApplication::focusWidget(), DialogDriver::button(alert(), "OK"));
         EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
         EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 2) << "the lots were cleared";
-        EXPECT_TRUE(toasts().contains(notReadHere)) << toasts().join(", ").toStdString();
+        EXPECT_TRUE(toasts().contains(scan.notReadHereText())) << toasts().join(", ").toStdString();
         EXPECT_EQ(sounds.errors(), 1);
 
         UserDriver::click(QStringLiteral("ANNULLA"));
@@ -198,7 +198,7 @@ TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterTextInTheInternalNotesIsRef
         scanJudged();
 
         EXPECT_EQ(notes->toPlainText(), typed);
-        EXPECT_TRUE(toasts().contains(notReadHere)) << toasts().join(", ").toStdString();
+        EXPECT_TRUE(toasts().contains(scan.notReadHereText())) << toasts().join(", ").toStdString();
         EXPECT_EQ(sounds.errors(), 1);
         EXPECT_FALSE(sending->done);
     }

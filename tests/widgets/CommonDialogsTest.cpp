@@ -482,10 +482,10 @@ TEST_F(CommonDialogs, AScanIntoATextDialogIsItsCodeNotKeysTypedOntoItsText) {
     auto* dialog = qobject_cast<FieldDialog*>(shown());
     ASSERT_NE(dialog, nullptr);
 
-    UserDriver::scan(QStringLiteral("ABC-12"), std::chrono::milliseconds(60));
+    UserDriver::scan(QStringLiteral("ABC-1234"), std::chrono::milliseconds(60));
     processEventsFor(std::chrono::milliseconds(100));
     EXPECT_FALSE(answer->done);
-    EXPECT_EQ(dialog->field()->text(), QStringLiteral("ABC-12"));
+    EXPECT_EQ(dialog->field()->text(), QStringLiteral("ABC-1234"));
     EXPECT_EQ(dialog->field()->errorText(), QStringLiteral("Codice non valido"));
 
     UserDriver::scan(QStringLiteral("8001234567890"), std::chrono::milliseconds(5),

@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 
+#include "core/PrefManager.h"
 #include "devices/WedgeScanRule.h"
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
@@ -115,8 +116,8 @@ TEST_F(KeysAtTheCounter, AScanRightAfterAPersonsKeyIsReadWholeAndTheKeyStaysTheP
 TEST_F(KeysAtTheCounter, ACodeSentInBurstsIsReadWholeAndPressesNothing) {
     for (const bool onTheButton : {true, false}) {
         for (const QString code : {" 1234", "8001234567890", "AB 12345"}) {
-            SCOPED_TRACE(testing::Message() << (onTheButton ? "button" : "field") << ", \"" << code.toStdString()
-                                            << "\"");
+            SCOPED_TRACE(testing::Message()
+                         << (onTheButton ? "button" : "field") << ", \"" << code.toStdString() << "\"");
             quantity->setText(QStringLiteral("3"));
             (onTheButton ? static_cast<QWidget*>(button) : quantity)->setFocus();
             heard.clear();
@@ -160,7 +161,9 @@ TEST_F(KeysAtTheCounter, AKeyHeldWhileItsRunIsJudgedGoesWhereTheFocusHasMovedSin
     // A choice that closes and hands the keyboard to the quantity.
     QObject::connect(button, &QPushButton::clicked, quantity, [this] { quantity->setFocus(); });
     button->setFocus();
-    UserDriver::type(QStringLiteral(" 5"), 80ms);
+    // The 5 comes right after the Space is let go (a person holds a key 90 ms), before the Space's run is
+    // judged.
+    UserDriver::type(QStringLiteral(" 5"), 100ms);
     settled();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(quantity->text(), QStringLiteral("5"));
@@ -218,56 +221,133 @@ TEST_F(KeysAtTheCounter, AKeyWhoseWidgetAHeldKeyClosedGoesWhereTheFocusIsNow) {
     }
 }
 
-TEST_F(KeysAtTheCounter, AKeyHeldWhileAListTakesTheFocusGoesToTheList) {
-    auto* list = new QListWidget(&host);
-    list->addItems({QStringLiteral("Viti"), QStringLiteral("Bulloni"), QStringLiteral("Dadi")});
-    list->hide();
-    host.layout()->addWidget(list);
-    button->setFocus();
-    // The list shows and takes the keyboard, as a list of results does once they are loaded.
-    QTimer::singleShot(40ms, list, [list] {
-        list->show();
-        list->setFocus();
-    });
-    RecordedSounds sounds;
-    UserDriver::type(QStringLiteral("b"));
-    settled();
-    ASSERT_TRUE(list->hasFocus());
-    ASSERT_NE(list->currentItem(), nullptr) << "the key held for the button was lost";
-    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Bulloni"));
-    EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(sounds.errors(), 0);
+// A key held while its run is judged goes to the control it was typed on, whatever took the focus
+// meanwhile (a list of results that shows, a page drawn again); only when that control is gone, hidden or
+// covered does it go where the focus is.
+TEST_F(KeysAtTheCounter, AKeyHeldWhileTheApplicationMovesTheFocusGoesToTheControlItWasTypedOn) {
+    for (const bool buttonHides : {false, true}) {
+        SCOPED_TRACE(buttonHides ? "the button hides meanwhile" : "the button stays");
+        auto* list = new QListWidget(&host);
+        list->addItems({QStringLiteral("Viti"), QStringLiteral("Bulloni"), QStringLiteral("Dadi")});
+        list->hide();
+        host.layout()->addWidget(list);
+        button->show();
+        button->setFocus();
+        clicks = 0;
+        // The list shows and takes the keyboard, as a list of results does once they are loaded.
+        QTimer::singleShot(40ms, list, [this, list, buttonHides] {
+            list->show();
+            list->setFocus();
+            if (buttonHides)
+                button->hide();
+        });
+        RecordedSounds sounds;
+        UserDriver::type(buttonHides ? QStringLiteral("b") : QStringLiteral(" "));
+        settled();
+        ASSERT_TRUE(list->hasFocus());
+        EXPECT_EQ(clicks, buttonHides ? 0 : 1);
+        // The list's first row is current once it has the keyboard; only a key given to it moves on.
+        EXPECT_EQ(list->currentItem() ? list->currentItem()->text() : QString(),
+                  buttonHides ? QStringLiteral("Bulloni") : QStringLiteral("Viti"));
+        EXPECT_EQ(sounds.errors(), 0);
+        delete list;
+    }
 }
 
-// Keys too quick for a person's typing and too few for a scanner's code: nothing of them acts, the field
-// is as before, and the person is told, not that codes are not read here.
-TEST_F(KeysAtTheCounter, AFewKeysAtAQuickPersonsPaceAreRefusedSayingSo) {
+// A few even keys at a quick person's pace, each let go at once as a scanner's are, on a device that has
+// read a slow scanner's code: nothing of them acts, the field is as before, and the person is told, not that
+// codes are not read here. On a device that never has, they are typed. The same keys typed by a person,
+// each still down when the next comes, are the person's typing either way.
+TEST_F(KeysAtTheCounter, AFewKeysAtAQuickPersonsPaceAreRefusedSayingSoOnceASlowScannerIsKnown) {
+    PrefManager::initialize();
     const struct {
         const char* name;
         QString keys;
         std::chrono::milliseconds perKey;
         bool onTheButton;
-    } runs[] = {{"100 and Return into the quantity", "100\r", 50ms, false},
-                {"100 and Return at 60 ms", "100\r", 60ms, false},
-                {"125 and Return at 70 ms", "125\r", 70ms, false},
-                {"a short code with a blank on the button", "A 1\r", 60ms, true}};
-    for (const auto& run : runs) {
-        SCOPED_TRACE(run.name);
-        quantity->setText(QStringLiteral("3"));
-        (run.onTheButton ? static_cast<QWidget*>(button) : quantity)->setFocus();
-        heard.clear();
-        told.clear();
-        returns = clicks = 0;
-        RecordedSounds sounds;
-        UserDriver::type(run.keys, run.perKey);
-        settled();
-        EXPECT_EQ(quantity->text(), QStringLiteral("3"));
-        EXPECT_EQ(returns, 0) << "the run's Return confirmed";
-        EXPECT_EQ(clicks, 0) << "the run's blank pressed the button";
-        EXPECT_TRUE(heard.isEmpty());
-        EXPECT_EQ(told, QStringList{WedgeScanWatch::doubtText});
-        EXPECT_EQ(sounds.errors(), 1);
+    } runs[] = {{"100 and Return into the quantity", "100", 50ms, false},
+                {"100 and Return at 60 ms", "100", 60ms, false},
+                {"125 and Return at 70 ms", "125", 70ms, false},
+                {"a short code with a blank on the button", "A 1", 60ms, true}};
+    for (const bool known : {false, true}) {
+        if (known)
+            PrefManager::changeSlowScannerInUse();
+        for (const auto& run : runs) {
+            for (const bool byAPerson : {false, true}) {
+                SCOPED_TRACE(testing::Message() << run.name << (byAPerson ? ", typed by a person" : ", sent")
+                                                << (known ? ", a slow scanner known" : ""));
+                quantity->setText(QStringLiteral("3"));
+                (run.onTheButton ? static_cast<QWidget*>(button) : quantity)->setFocus();
+                heard.clear();
+                told.clear();
+                returns = clicks = 0;
+                RecordedSounds sounds;
+                if (byAPerson)
+                    UserDriver::type(run.keys + "\r", run.perKey);
+                else
+                    UserDriver::scan(run.keys, run.perKey, UserDriver::Terminator::Return, 500ms);
+                settled();
+                EXPECT_TRUE(heard.isEmpty());
+                if (known && !byAPerson) {
+                    EXPECT_EQ(quantity->text(), QStringLiteral("3"));
+                    EXPECT_EQ(returns, 0) << "the run's Return confirmed";
+                    EXPECT_EQ(clicks, 0) << "the run's blank pressed the button";
+                    EXPECT_EQ(told, QStringList{WedgeScanWatch::doubtText});
+                    EXPECT_EQ(sounds.errors(), 1);
+                } else {
+                    EXPECT_EQ(quantity->text(), run.onTheButton ? QStringLiteral("3") : "3" + run.keys);
+                    EXPECT_EQ(returns, run.onTheButton ? 0 : 1);
+                    EXPECT_EQ(clicks, run.onTheButton ? 1 : 0);
+                    EXPECT_TRUE(told.isEmpty());
+                }
+            }
+        }
     }
+}
+
+// A long code at a quick person's pace with the even rhythm of a scanner's link tells the device that a
+// slow scanner is in use; it keeps knowing it in its preferences.
+TEST_F(KeysAtTheCounter, ASlowScannersCodeIsKeptInTheDevicesPreferences) {
+    PrefManager::initialize();
+    quantity->setFocus();
+    UserDriver::scan(QStringLiteral("80012345"), 55ms);
+    settled();
+    EXPECT_EQ(heard, QStringList{"80012345"});
+    EXPECT_FALSE(PrefManager::slowScannerInUse()) << "eight characters are read, but teach nothing";
+
+    UserDriver::scan(QStringLiteral("8012345000289"), 55ms);
+    settled();
+    EXPECT_EQ(heard, (QStringList{"80012345", "8012345000289"}));
+    PrefManager::resetForTests();
+    PrefManager::initialize();
+    EXPECT_TRUE(PrefManager::slowScannerInUse());
+}
+
+// Where nothing reads codes, a code at a quick person's pace is refused saying to type more slowly, in case
+// a person typed it; a person's quick entry, each key still down when the next comes, stays as typed.
+TEST_F(KeysAtTheCounter, AQuickEntryTakenForACodeWhereNoneIsReadSaysToTypeMoreSlowly) {
+    reading.cancel();
+    quantity->setText(QStringLiteral("3"));
+    quantity->setFocus();
+    RecordedSounds sounds;
+    UserDriver::scan(QStringLiteral("12500000"), 60ms);
+    settled();
+    EXPECT_EQ(quantity->text(), QStringLiteral("3"));
+    EXPECT_EQ(returns, 0);
+    EXPECT_EQ(told, QStringList{WedgeScanWatch::typedScanText});
+    EXPECT_EQ(sounds.errors(), 1);
+
+    told.clear();
+    UserDriver::scan(QStringLiteral("80012345"), 5ms);
+    settled();
+    EXPECT_EQ(told, QStringList{BarcodeScanRouter::refusalText}) << "a scanner's pace is no person's";
+
+    told.clear();
+    UserDriver::type(QStringLiteral("1250,0000\r"), 60ms);
+    settled();
+    EXPECT_EQ(quantity->text(), QStringLiteral("31250,0000"));
+    EXPECT_EQ(returns, 1);
+    EXPECT_TRUE(told.isEmpty());
 }
 
 TEST_F(KeysAtTheCounter, AReturnLaterThanTheKeyGapAfterACodeEndedByAnAtIsThePersons) {

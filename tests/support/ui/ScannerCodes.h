@@ -8,7 +8,9 @@
 
 // The codes that a shop's scanners read: plain EANs, and codes with blanks, dots, other signs, an "@"
 // inside, and the field separator (GS) of a GS1 code between a variable-length lot and a serial. Each has
-// six characters or more: fewer, at a slow Bluetooth scanner's pace, could be a quick person's typing.
+// six characters or more: fewer, at a slow Bluetooth scanner's pace, could be a quick person's typing. The
+// first, at that pace, tells the device that a slow scanner is in use, from when on codes of six and
+// seven characters at it are read too.
 inline const QString gs1Separator = QString(QChar(0x1D));
 inline const QStringList scannedCodes{"8001234567890",
                                       "LOT.2024",

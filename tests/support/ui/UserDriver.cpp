@@ -14,7 +14,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -37,7 +39,9 @@ qint64 lastKeyAt = -1'000'000; // long ago
 void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text, qint64 at) {
     QWidget* target = WedgeScanWatch::keyTargetNow();
     if (!target) {
-        ADD_FAILURE() << "No widget takes the keys";
+        // A key let go where no window takes keys any more goes nowhere, as on a real display.
+        if (type == QEvent::KeyPress)
+            ADD_FAILURE() << "No widget takes the keys";
         return;
     }
     const auto stamp = static_cast<ulong>(stampOrigin + at);
@@ -49,19 +53,66 @@ void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const 
     qApp->notify(target, &event);
 }
 
-// Waits until the moment comes (running the application meanwhile), then presses and releases the key
-// stamped with that moment; with Shift held around it as a keyboard does for capitals.
-void keyAt(qint64 due, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+// How long a person holds a key down: a quick person's next key comes before its release.
+constexpr qint64 personsHold = 90;
+
+// A key held down, let go at its moment.
+struct DownKey {
+    qint64 due;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+std::vector<DownKey> downKeys;
+
+void letGo(const DownKey& down) {
+    deliver(QEvent::KeyRelease, down.key, down.modifiers, down.text, down.due);
+    if (down.modifiers.testFlag(Qt::ShiftModifier))
+        deliver(QEvent::KeyRelease, Qt::Key_Shift, down.modifiers, QString(), down.due);
+}
+
+// Lets the keys held down go whose moment has come by then, in the order of their moments.
+void letGoUntil(qint64 at) {
+    for (;;) {
+        const auto next = std::min_element(downKeys.begin(), downKeys.end(),
+                                           [](const DownKey& a, const DownKey& b) { return a.due < b.due; });
+        if (next == downKeys.end() || next->due > at)
+            return;
+        const DownKey down = *next;
+        downKeys.erase(next);
+        letGo(down);
+    }
+}
+
+// Waits until the moment comes (running the application meanwhile), then presses the key stamped with
+// that moment, with Shift held around it as a keyboard does for capitals, and releases it `hold` later: at
+// once for a scanner, among the next keys for a person's key. A key still down is let go before it is
+// pressed again.
+void keyAt(qint64 due, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           qint64 hold = 0) {
     const qint64 wait = due - clock().elapsed();
     if (wait > 0)
         QTest::qWait(int(wait));
-    const bool shifted = modifiers.testFlag(Qt::ShiftModifier);
-    if (shifted)
+    letGoUntil(due);
+    if (const auto down = std::find_if(downKeys.begin(), downKeys.end(),
+                                       [key](const DownKey& held) { return held.key == key; });
+        down != downKeys.end()) {
+        DownKey again = *down;
+        downKeys.erase(down);
+        again.due = due;
+        letGo(again);
+    }
+    if (modifiers.testFlag(Qt::ShiftModifier))
         deliver(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, QString(), due);
     deliver(QEvent::KeyPress, key, modifiers, text, due);
-    deliver(QEvent::KeyRelease, key, modifiers, text, due);
-    if (shifted)
-        deliver(QEvent::KeyRelease, Qt::Key_Shift, modifiers, QString(), due);
+    const DownKey pressed{due + hold, key, modifiers, text};
+    if (hold <= 0) {
+        letGo(pressed);
+    } else {
+        downKeys.push_back(pressed);
+        QTimer::singleShot(std::chrono::milliseconds(hold), Qt::PreciseTimer, qApp,
+                           [due = pressed.due] { letGoUntil(std::max(clock().elapsed(), due)); });
+    }
     lastKeyAt = due;
     QCoreApplication::processEvents();
 }
@@ -87,15 +138,15 @@ int separatorKey(QChar c) {
     return 0;
 }
 
-void typeChar(qint64 due, QChar c) {
+void typeChar(qint64 due, QChar c, qint64 hold) {
     if (const int separator = separatorKey(c)) {
-        keyAt(due, separator, QString(c), Qt::ControlModifier);
+        keyAt(due, separator, QString(c), Qt::ControlModifier, hold);
         return;
     }
     const char latin = c.toLatin1();
     const bool capital = c.isUpper() || c == u'@';
     const int key = latin ? int(QTest::asciiToKey(latin)) : int(Qt::Key_unknown);
-    keyAt(due, key, QString(c), capital ? Qt::ShiftModifier : Qt::NoModifier);
+    keyAt(due, key, QString(c), capital ? Qt::ShiftModifier : Qt::NoModifier, hold);
 }
 
 // The text a keyboard gives with the key: Ctrl with a letter gives its control character (Ctrl+A, 0x01).
@@ -195,7 +246,7 @@ void clickAt(QWidget* window, const QPoint& point) {
 void UserDriver::type(const QString& text, Pace perKey) {
     const qint64 start = runStart(perKey);
     for (qsizetype i = 0; i < text.size(); ++i)
-        typeChar(start + i * perKey.count(), text.at(i));
+        typeChar(start + i * perKey.count(), text.at(i), personsHold);
 }
 
 void UserDriver::hit(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
@@ -221,7 +272,7 @@ bool UserDriver::tabTo(const std::function<bool(const QWidget*)>& reached) {
 void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, Pace aim) {
     const qint64 start = runStart(aim);
     for (qsizetype i = 0; i < code.size(); ++i)
-        typeChar(start + i * perKey.count(), code.at(i));
+        typeChar(start + i * perKey.count(), code.at(i), 0);
     const qint64 end = start + code.size() * perKey.count();
     const auto carriageReturn = [](qint64 at) {
         keyAt(at, Qt::Key_Return, QStringLiteral("\r"));
@@ -237,7 +288,7 @@ void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, P
         lineFeed(end);
         break;
     case Terminator::At:
-        typeChar(end, u'@');
+        typeChar(end, u'@', 0);
         break;
     case Terminator::ReturnLineFeed:
         carriageReturn(end);
@@ -260,7 +311,7 @@ void UserDriver::scanInBursts(const QString& code, Pace aim) {
         if (keys.at(i) == u'\r')
             keyAt(at, Qt::Key_Return, QStringLiteral("\r"));
         else
-            typeChar(at, keys.at(i));
+            typeChar(at, keys.at(i), 0);
     }
 }
 

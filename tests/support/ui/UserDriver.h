@@ -9,9 +9,9 @@ class QWidget;
 
 // Uses the application as the person in front of it does. Keys reach the widget that holds the keyboard
 // focus, as the window system delivers them (shortcuts first), with real time passing between them and
-// each key stamped with its moment; a keyboard-wedge scanner is such a stream of keys, fast and ended
-// by its terminator. Clicks land on the window where a visible text is drawn, so that whatever is drawn
-// there on top (a dialog, a page, a drawer) takes them.
+// each key stamped with its moment; a keyboard-wedge scanner is such a stream of keys, fast, each let go
+// at once, and ended by its terminator. Clicks land on the window where a visible text is drawn, so that
+// whatever is drawn there on top (a dialog, a page, a drawer) takes them.
 class UserDriver {
 public:
     using Pace = std::chrono::milliseconds;
@@ -24,8 +24,9 @@ public:
     // The end keys a scanner is set to send after a code.
     enum class Terminator { Return, LineFeed, At, ReturnLineFeed, ReturnReturn };
 
-    // Types the text one key after the other, each `perKey` after the key before; a field separator
-    // (GS and its kin) as the scanners send it, with Ctrl.
+    // A person types the text one key after the other, each `perKey` after the key before, holding each
+    // key down 90 ms: at a quicker pace its release comes after the next key's press, as a keyboard
+    // delivers them. A field separator (GS and its kin) is typed with Ctrl.
     static void type(const QString& text, Pace perKey = personPace);
     // Presses and releases one key (Return, Escape, Backspace, the arrows, the keypad's Enter with
     // Qt::KeypadModifier...), `after` the last key typed, and waits until the application has told the key
@@ -37,7 +38,7 @@ public:
     // without reaching it.
     static bool tabTo(const std::function<bool(const QWidget*)>& reached);
     // A scanner reading the code: its first character `aim` after the last key typed, the others `perKey`
-    // apart, then its end keys after as long.
+    // apart, then its end keys after as long; it lets each key go as soon as it pressed it.
     static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return,
                      Pace aim = aimPause);
     // A scanner that hands its keys over in bursts, as a Bluetooth link does: its first key alone, then

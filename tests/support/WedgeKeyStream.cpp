@@ -1,15 +1,18 @@
-#include "WedgeKeyStream.h"
+#include "support/WedgeKeyStream.h"
 
 #include <QtGlobal>
 #include <algorithm>
 
 using Kind = WedgeScanMachine::Action::Kind;
 
-void WedgeKeyStream::type(const QString& text, const std::vector<qint64>& gaps) {
+void WedgeKeyStream::type(const QString& text, const std::vector<qint64>& gaps,
+                          const std::vector<qint64>& holds) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         m_now += gaps.at(std::size_t(i));
         const QChar c = text.at(i);
-        key(c == u'\r' ? int(Qt::Key_Return) : int(Qt::Key_unknown), QString(c));
+        // Qt names a key of a printable character by its capital's code.
+        key(c == u'\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode()), QString(c),
+            holds.empty() ? 0 : holds.at(std::size_t(i)));
     }
 }
 
@@ -20,31 +23,59 @@ void WedgeKeyStream::type(const QString& text, qint64 perKey, std::optional<qint
     type(text, gaps);
 }
 
-void WedgeKeyStream::press(int keyCode, const QString& text, qint64 after) {
+void WedgeKeyStream::press(int keyCode, const QString& text, qint64 after, qint64 hold) {
     m_now += after;
-    key(keyCode, text);
+    key(keyCode, text, hold);
 }
 
 void WedgeKeyStream::settle() {
-    silencesUntil(m_now + 10'000);
+    advanceTo(m_now + 10'000);
+    m_now += 10'000;
 }
 
-void WedgeKeyStream::key(int keyCode, const QString& text) {
-    silencesUntil(m_now);
+void WedgeKeyStream::key(int keyCode, const QString& text, qint64 hold) {
+    advanceTo(m_now);
+    // A key still held down is let go before it is pressed again.
+    for (auto held = m_releases.begin(); held != m_releases.end(); ++held) {
+        if (held->key.key == keyCode) {
+            WedgeScanMachine::Key release = held->key;
+            release.at = m_now;
+            m_releases.erase(held);
+            feed(WedgeScanMachine::Release{release});
+            break;
+        }
+    }
     const WedgeScanMachine::Key press{++m_id, true, keyCode, Qt::NoModifier, text, m_now, false};
     feed(WedgeScanMachine::Until{m_now});
     feed(WedgeScanMachine::Press{press, m_toField});
     WedgeScanMachine::Key release = press;
     release.id = ++m_id;
     release.press = false;
-    feed(WedgeScanMachine::Release{release});
+    release.at = m_now + hold;
+    if (hold <= 0)
+        feed(WedgeScanMachine::Release{release});
+    else
+        m_releases.push_back({release.at, release});
 }
 
-void WedgeKeyStream::silencesUntil(qint64 at) {
-    while (m_silenceDue && *m_silenceDue <= at) {
-        m_now = std::max(m_now, *m_silenceDue);
-        m_silenceDue.reset();
-        feed(WedgeScanMachine::Silence{});
+void WedgeKeyStream::advanceTo(qint64 at) {
+    for (;;) {
+        const auto release = std::min_element(m_releases.begin(), m_releases.end(),
+                                              [](const Release& a, const Release& b) { return a.at < b.at; });
+        const bool releaseDue = release != m_releases.end() && release->at <= at;
+        const bool silenceDue = m_silenceDue && *m_silenceDue <= at;
+        if (silenceDue && (!releaseDue || *m_silenceDue < release->at)) {
+            m_now = std::max(m_now, *m_silenceDue);
+            m_silenceDue.reset();
+            feed(WedgeScanMachine::Silence{});
+        } else if (releaseDue) {
+            m_now = std::max(m_now, release->at);
+            const WedgeScanMachine::Key key = release->key;
+            m_releases.erase(release);
+            feed(WedgeScanMachine::Release{key});
+        } else {
+            return;
+        }
     }
 }
 
@@ -78,6 +109,7 @@ void WedgeKeyStream::feed(const WedgeScanMachine::Input& input) {
             break;
         case Kind::TakeBack:
             field = m_kept;
+            ++takeBacks;
             break;
         case Kind::Announce:
             codes << action.code;
@@ -91,6 +123,7 @@ void WedgeKeyStream::feed(const WedgeScanMachine::Input& input) {
         case Kind::Hold:
         case Kind::Drop:
         case Kind::Judged:
+        case Kind::LearnSlowScanner:
             break;
         }
     }

@@ -11,24 +11,28 @@
 // moment first, then the key; the silences it asks for when no key comes in time), and carries its actions
 // out on a small world: the focus is on a text field or on a button; the field shows the characters
 // given to it and goes back when taken back; a blank given to the button presses it; a Return given
-// confirms.
+// confirms. A key is released at once, or held down for a while as a person's is, its release then
+// coming among the next keys.
 class WedgeKeyStream {
 public:
     explicit WedgeKeyStream(bool toField, QString field = {}) : field(std::move(field)), m_toField(toField) {}
 
     void pause(qint64 ms) { m_now += ms; }
-    // Each character a key `gaps[i]` after the one before (the first after the stream's last key).
-    void type(const QString& text, const std::vector<qint64>& gaps);
+    // Each character a key `gaps[i]` after the one before (the first after the stream's last key), held
+    // down `holds[i]` (none: released at once).
+    void type(const QString& text, const std::vector<qint64>& gaps, const std::vector<qint64>& holds = {});
     void type(const QString& text, qint64 perKey, std::optional<qint64> first = std::nullopt);
-    // A key of a person's with no text of a code (Backspace, Tab, Down) or a lone Return, `after` the last.
-    void press(int key, const QString& text, qint64 after);
-    // Silences until no run is open.
+    // A key of a person's with no text of a code (Backspace, Tab, Down) or a lone Return, `after` the last,
+    // held down `hold`.
+    void press(int key, const QString& text, qint64 after, qint64 hold = 0);
+    // Releases and silences until no run is open.
     void settle();
 
     // What the world saw.
     QString field;
     QStringList codes;
     int refusals = 0;
+    int takeBacks = 0;
     int buttonPresses = 0;
     int confirms = 0;
     // Releases given whose press was not.
@@ -36,14 +40,21 @@ public:
     WedgeScanMachine::State state;
 
 private:
-    void key(int key, const QString& text);
+    struct Release {
+        qint64 at;
+        WedgeScanMachine::Key key;
+    };
+
+    void key(int key, const QString& text, qint64 hold);
     void feed(const WedgeScanMachine::Input& input);
-    void silencesUntil(qint64 at);
+    // Gives the silences and releases due by then, in their order.
+    void advanceTo(qint64 at);
 
     bool m_toField;
     qint64 m_now = 1'000'000;
     quint64 m_id = 0;
     std::optional<qint64> m_silenceDue;
+    std::vector<Release> m_releases;
     QString m_kept;
     std::vector<int> m_pressed;
 };
