@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace std::chrono_literals;
@@ -64,6 +65,14 @@ protected:
             QTest::mouseMove(handle, start + (end - start) * step / 10);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
         processEventsFor(800ms);
+    }
+
+    // A swipe that deletes the row: the list is drawn again without it once the row is gone from the
+    // database, which a slow machine takes longer than the row's slide for.
+    void swipeAway(QWidget* entry) {
+        const QPointer<QWidget> swiped(entry);
+        swipe(entry);
+        EXPECT_TRUE(processEventsUntil([&swiped] { return swiped.isNull(); })) << "the row is still shown";
     }
 
     // A new document not stored yet, whose rows the scripted editor confirms as they come.
@@ -293,8 +302,8 @@ TEST_F(DocumentiDetailsTest, EditingTheFirstRowUpdatesItsEntryAndASwipeUpdatesTh
     EXPECT_EQ(details()->rows().first().quantita, 4);
     EXPECT_EQ(itemText(rowItems().first(), "totale"), DocR(details()->rows().first()).formattedTotale());
 
-    swipe(window.findChildren<DeleteSlidable*>(QStringLiteral("row_%1").arg(details()->rows().last().id))
-              .first());
+    swipeAway(window.findChildren<DeleteSlidable*>(QStringLiteral("row_%1").arg(details()->rows().last().id))
+                  .first());
 
     EXPECT_EQ(rowItems().size(), 1);
     EXPECT_EQ(detailSubtitle(), QStringLiteral("Un prodotto"));
@@ -526,8 +535,8 @@ TEST_F(DocumentiDetailsTest, ADragOnARowDeletesItWithoutTurningTheTabAndBelowThe
     const DocT doc = openOnTwoRows();
     ASSERT_EQ(rowItems().size(), 2);
 
-    swipe(window.findChildren<DeleteSlidable*>(QStringLiteral("row_%1").arg(details()->rows().last().id))
-              .first());
+    swipeAway(window.findChildren<DeleteSlidable*>(QStringLiteral("row_%1").arg(details()->rows().last().id))
+                  .first());
     EXPECT_EQ(details()->currentTab(), Tab::dettaglio);
     EXPECT_EQ(rowItems().size(), 1);
     EXPECT_EQ(storedRows(doc.id), 1);

@@ -297,7 +297,8 @@ TEST_F(KeysAtTheCounter, AFewKeysAtAQuickPersonsPaceAreRefusedSayingSoOnceASlowS
                 } else {
                     EXPECT_EQ(quantity->text(), run.onTheButton ? QStringLiteral("3") : "3" + run.keys);
                     EXPECT_EQ(returns, run.onTheButton ? 0 : 1);
-                    EXPECT_EQ(clicks, run.onTheButton ? 1 : 0);
+                    // On the button its blank and the Return each press it.
+                    EXPECT_EQ(clicks, run.onTheButton ? 2 : 0);
                     EXPECT_TRUE(told.isEmpty());
                 }
             }
