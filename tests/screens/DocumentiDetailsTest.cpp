@@ -25,9 +25,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
-#include <QPointer>
 #include <QToolButton>
 
 using namespace std::chrono_literals;
@@ -57,13 +57,7 @@ protected:
 
     // A drag from near the right edge of the entry over most of its width.
     void swipe(QWidget* entry) {
-        QWindow* handle = window.windowHandle();
-        const QPoint start = entry->mapTo(&window, QPoint(entry->width() - 10, entry->height() / 2));
-        const QPoint end = start - QPoint(int(entry->width() * 0.7), 0);
-        QTest::mousePress(handle, Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(handle, start + (end - start) * step / 10);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+        ScreenWindow::swipeAway(entry);
         processEventsFor(800ms);
     }
 

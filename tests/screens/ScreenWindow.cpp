@@ -117,7 +117,11 @@ QWidget* ScreenWindow::detailLeftIcon() {
 }
 
 void ScreenWindow::swipeAway(QWidget* row) {
-    QWindow* handle = row->window()->windowHandle();
+    QWidget* window = row->window();
+    // A page still sliding in on a busy machine would move the row from under the drag.
+    processEventsUntil(
+        [row, window] { return row->mapTo(window, QPoint(row->width(), 0)).x() <= window->width(); });
+    QWindow* handle = window->windowHandle();
     const QPoint start = row->mapTo(row->window(), QPoint(row->width() - 10, row->height() / 2));
     const QPoint end = start - QPoint(int(row->width() * 0.6), 0);
     QTest::mousePress(handle, Qt::LeftButton, {}, start);

@@ -48,7 +48,8 @@ public:
     static QStringList detailActions();
     static QWidget* detailAction(const QString& name);
     static QWidget* detailLeftIcon();
-    // Drags the row from its right edge leftwards over 60 % of its width, as a delete swipe.
+    // Drags the row from its right edge leftwards over 60 % of its width, as a delete swipe, once the row
+    // is in place.
     static void swipeAway(QWidget* row);
     // A tap where the widget is seen: whatever lies on top there (a dialog's barrier) takes it.
     static void tapWhereSeen(QWidget* widget);

@@ -1,5 +1,6 @@
 #include "VerificheFixture.h"
 
+#include "ScreenWindow.h"
 #include "core/AppEvents.h"
 #include "core/EventBus.h"
 #include "data/Params.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QWindow>
 #include <algorithm>
 
 using namespace std::chrono_literals;
@@ -176,13 +176,7 @@ AlertDialog* VerificheFixture::alert() {
 }
 
 void VerificheFixture::swipe(QWidget* item) {
-    QWindow* handle = window.windowHandle();
-    const QPoint start = item->mapTo(&window, QPoint(item->width() - 10, item->height() / 2));
-    const QPoint end = start - QPoint(int(item->width() * 0.6), 0);
-    QTest::mousePress(handle, Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(handle, start + (end - start) * step / 10);
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+    ScreenWindow::swipeAway(item);
     processEventsFor(1000ms);
 }
 
