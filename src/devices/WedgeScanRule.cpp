@@ -3,6 +3,7 @@
 #include "core/ScannedCode.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 bool isModifier(int key) {
@@ -33,12 +34,6 @@ bool isPrintable(const QString& text) {
 // An "@" that is the run's last key and its end.
 bool endsWithItsAt(const std::vector<WedgeScanRule::Mark>& keys, qint64 endedAt) {
     return !keys.empty() && keys.back().role == WedgeScanRule::Role::At && keys.back().at == endedAt;
-}
-
-qint64 medianOf(std::vector<qint64> values) {
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 qint64 gapBefore(const std::vector<WedgeScanRule::Mark>& keys, std::size_t key) {
@@ -161,7 +156,9 @@ WedgeScanRule::Tail WedgeScanRule::tail(const std::vector<Mark>& keys, std::size
         tail.gaps.push_back(endedAt - keys.back().at);
     if (tail.gaps.empty())
         return tail;
-    tail.median = medianOf(tail.gaps);
+    std::vector<qint64> sorted = tail.gaps;
+    std::sort(sorted.begin(), sorted.end());
+    tail.median = sorted[sorted.size() / 2];
     // The gaps that keep within the link's shake of the median: their mean is an even run's pace, which one
     // late key does not move.
     qint64 kept = 0;
@@ -179,14 +176,10 @@ WedgeScanRule::Tail WedgeScanRule::tail(const std::vector<Mark>& keys, std::size
     // Keys let go as no person lets them go are a scanner's, though one or two were handed over late.
     tail.even = 4 * kept >= 3 * gaps || (tail.letGoAsScanners && 2 * kept >= gaps);
     tail.steady = kept == gaps;
-    std::vector<qint64> sorted = tail.gaps;
-    std::sort(sorted.begin(), sorted.end());
     const qint64 lower = sorted[sorted.size() / 4];
     const qint64 upper = sorted[(3 * sorted.size()) / 4];
     tail.limit = std::max(upper + 3 * (upper - lower) / 2, tail.median) + rhythmSlack.count();
-    qint64 span = 0;
-    for (const qint64 gap : tail.gaps)
-        span += gap;
+    const qint64 span = std::accumulate(tail.gaps.begin(), tail.gaps.end(), qint64(0));
     // Within the link's shake of the pace.
     const auto atMost = [&](std::chrono::milliseconds pace) {
         return tail.even && keptSpan <= (pace + paceShake).count() * kept;

@@ -115,7 +115,7 @@ public:
 
 private:
     enum class Pace { Person, Machine, Band };
-    // The keys from one on, ended at `endedAt`.
+    // The keys from `first` on, ended at `endedAt`.
     struct Tail {
         QString text;
         // One for each key after the first, the end key's included.

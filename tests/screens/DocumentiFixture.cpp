@@ -149,8 +149,8 @@ DocumentiDetails* DocumentiFixture::open(DocT doc, int width) {
     result = launch(DocumentiScreens::showDocumentDetail(&window, std::move(doc)));
     processEventsUntil([] { return details() && details()->loaded(); });
     processEventsFor(400ms);
-    // On a busy machine the page may still be sliding in: a drag would start beside where it aims.
-    processEventsUntil([this] { return details() && details()->mapTo(&window, QPoint()).x() == 0; });
+    if (details())
+        ScreenWindow::waitInPlace(details());
     return details();
 }
 

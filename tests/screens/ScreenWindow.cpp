@@ -116,13 +116,18 @@ QWidget* ScreenWindow::detailLeftIcon() {
     return page ? page->scaffoldBloc().provider().leftIcon.data() : nullptr;
 }
 
+void ScreenWindow::waitInPlace(QWidget* widget) {
+    processEventsUntil([widget] {
+        QWidget* window = widget->window();
+        return widget->mapTo(window, QPoint(widget->width(), 0)).x() <= window->width();
+    });
+}
+
 void ScreenWindow::swipeAway(QWidget* row) {
     QWidget* window = row->window();
-    // A page still sliding in on a busy machine would move the row from under the drag.
-    processEventsUntil(
-        [row, window] { return row->mapTo(window, QPoint(row->width(), 0)).x() <= window->width(); });
+    waitInPlace(row);
     QWindow* handle = window->windowHandle();
-    const QPoint start = row->mapTo(row->window(), QPoint(row->width() - 10, row->height() / 2));
+    const QPoint start = row->mapTo(window, QPoint(row->width() - 10, row->height() / 2));
     const QPoint end = start - QPoint(int(row->width() * 0.6), 0);
     QTest::mousePress(handle, Qt::LeftButton, {}, start);
     for (int step = 1; step <= 10; ++step)

@@ -48,6 +48,9 @@ public:
     static QStringList detailActions();
     static QWidget* detailAction(const QString& name);
     static QWidget* detailLeftIcon();
+    // Until the widget lies wholly in its window: a page still sliding in on a busy machine would move it
+    // from under a drag.
+    static void waitInPlace(QWidget* widget);
     // Drags the row from its right edge leftwards over 60 % of its width, as a delete swipe, once the row
     // is in place.
     static void swipeAway(QWidget* row);
