@@ -158,7 +158,9 @@ TEST_F(RubricaFragmentTest, APositionTheServerTookIsStoredAlsoWhenTheCardWentMea
     showAlfaWithDevicePosition();
     server.setHoldingAnswers(true);
     press(item("Alfa Spa"), "geoButton");
-    ASSERT_TRUE(processEventsUntil([this] { return server.heldAnswers() == 1; }));
+    // Held with its answer; a check of the connection may be held beside it.
+    ASSERT_TRUE(processEventsUntil(
+        [this] { return server.requestsAt(QStringLiteral("/rubrica/update_geo")).size() == 1; }));
     // The drawer builds the page again while the server has not answered yet.
     delete rubrica;
     showRubrica();
