@@ -23,8 +23,9 @@
 using namespace std::chrono_literals;
 
 namespace {
-// Already on the newer tunnel form: choosing it asks the cloud service nothing.
-const Company acme("Acme", QString("acme.example"), std::nullopt, true);
+// Already on the newer tunnel form: choosing it asks the cloud service nothing. Its address needs no name
+// lookup, which the synchroniser's first round would leave running as the test process ends.
+const Company acme("Acme", QString("192.0.2.1"), std::nullopt, true);
 
 // Records, in order, the announcements of a company's life.
 class Announcements : public QObject {
