@@ -1,26 +1,35 @@
-// How the scan rule tells people from scanners, on models of both fed through the pure machine with a
-// fixed seed, before and after the device has met a slow scanner. People: gaps between keys drawn from a
-// log-normal distribution of a typist's mean and spread, keys held 80-120 ms (so that a quick person's
-// releases come after the next key's press), the Return a little slower, typing Italian words, names,
-// addresses, e-mail addresses, telephone and VAT numbers and quantities, each ended by Return or a pause.
-// Scanners: USB, Bluetooth in bursts, Bluetooth at an even pace shaken by its link as one measured at the
-// X server (45-77 ms about a median of 53: a key handed over at the next of the link's 15 ms events, now
-// and then one event later); each lets a key go 1-3 ms after pressing it and before pressing the next, and
-// its link hands the releases over as it does the presses. Each code comes in silence or 20-250 ms after
-// a person's digit, Return, Tab or Backspace, held 80-120 ms. Prints, per typist and kind, the entries
-// taken back, refused and read as a code, and per scanner the codes read whole.
+// How the scan rule tells people from scanners, on models of both fed through the pure machine with fixed
+// seeds, before and after the device has met a slow scanner.
+//
+// People type Italian words, names, addresses, e-mail addresses, telephone and VAT numbers and
+// quantities, each after a pause and ended by Return or a pause, each key held 60-130 ms unless the model
+// says otherwise: gaps drawn independently from a log-normal distribution of the typist's mean and spread
+// (the Return 20 % slower); gaps that follow a tempo of each word; digraph gaps (quick between hands, slow
+// on one finger); rollover (each key still down when the next is pressed); a keypad typist entering
+// amounts evenly at 70-110 ms a key; a tapping typist, who lets each key go in 30-55 ms.
+//
+// Scanners: USB (2-10 ms a key), Bluetooth in bursts, and Bluetooth at an even pace handed over at the
+// events of its link (every 7.5, 11.25, 15 or 20 ms, from a moment of its own), with none, one or two
+// keys an event late; the window system adds 0-3 ms to each. Each scanner lets a key go 1-3 ms after
+// pressing it, and its link hands the release over at its next event, never after the next press. Each
+// code comes in silence, or 20-250 ms after a person's one to three digits (held as a person or as a
+// tapping typist holds them), Return, Tab or Backspace; into a field or onto a focused button.
 #include "devices/WedgeScanRule.h"
 #include "support/WedgeKeyStream.h"
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <functional>
+#include <mutex>
 #include <numbers>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,8 +58,40 @@ private:
     std::mt19937_64 m_engine;
 };
 
-constexpr int entriesPerCell = 20'000;
+constexpr std::uint64_t seed = 20261218;
+constexpr int entriesPerKind = 10'000;
 constexpr int codesPerCell = 2'000;
+
+double percent(int part, int whole) {
+    return whole == 0 ? 0.0 : 100.0 * part / whole;
+}
+
+// Rows of a table made side by side, printed in order.
+std::vector<std::string> inParallel(const std::vector<std::function<std::string()>>& rows) {
+    std::vector<std::string> printed(rows.size());
+    std::size_t next = 0;
+    std::mutex taking;
+    const auto work = [&] {
+        for (;;) {
+            std::size_t row = 0;
+            {
+                const std::lock_guard lock(taking);
+                if (next == rows.size())
+                    return;
+                row = next++;
+            }
+            printed[row] = rows[row]();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        workers.emplace_back(work);
+    for (std::thread& worker : workers)
+        worker.join();
+    return printed;
+}
+
+// People
 
 struct Typist {
     const char* name;
@@ -63,27 +104,104 @@ const Typist typists[] = {{"100 ms / 0.5", 100, 0.5},
                           {"150 ms / 0.5", 150, 0.5},
                           {"240 ms / 0.5", 240, 0.5}};
 
-struct EntryKind {
+const std::vector<std::vector<QString>> entryKinds = {
+    {"pomodori", "consegna urgente", "martello", "moka", "cacciavite", "bulloni zincati", "fattura",
+     "ritiro in sede", "prosciutto crudo", "scatola grande"},
+    {"Mario Rossi", "Giulia Bianchi", "Luca Ferrari", "Francesca Esposito", "Bar Sport", "Ferramenta Colombo",
+     "Anna Maria Ricci", "Giuseppe Verdi", "Elena Marino"},
+    {"Via Dante Alighieri 128", "Corso Italia 5", "Piazza Garibaldi 12/A", "Via Roma 1", "Viale dei Mille 44",
+     "Largo Augusto 3", "Via Appia Nuova 00184"},
+    {"bar@sport.it", "info@negozio.it", "mario.rossi@esempio.it", "ordini@ferramentacolombo.com",
+     "g.bianchi@pec.it"},
+    {"3331234567", "02 1234567", "+39 06 98765432", "345 678 9012", "0521 234567"},
+    {"01234567890", "IT01234567890", "12345678901", "09876543210"},
+    {"1", "0,75", "1000", "1250,00", "12", "3", "2,5", "100", "00184"},
+};
+const std::vector<QString> amounts = {"1",   "0,75", "1000",  "1250,00", "12",   "3",
+                                      "2,5", "100",  "15,50", "250",     "4,99", "12000"};
+
+enum class Model { Independent, WordTempo, Digraphs, Rollover, Tapping, Keypad };
+struct PersonModel {
     const char* name;
-    std::vector<QString> entries;
+    Model model;
 };
-const std::vector<EntryKind> entryKinds = {
-    {"words",
-     {"pomodori", "consegna urgente", "martello", "moka", "cacciavite", "bulloni zincati", "fattura",
-      "ritiro in sede", "prosciutto crudo", "scatola grande"}},
-    {"names",
-     {"Mario Rossi", "Giulia Bianchi", "Luca Ferrari", "Francesca Esposito", "Bar Sport",
-      "Ferramenta Colombo", "Anna Maria Ricci", "Giuseppe Verdi"}},
-    {"addresses",
-     {"Via Dante Alighieri 128", "Corso Italia 5", "Piazza Garibaldi 12/A", "Via Roma 1",
-      "Viale dei Mille 44", "Largo Augusto 3"}},
-    {"e-mails",
-     {"bar@sport.it", "info@negozio.it", "mario.rossi@esempio.it", "ordini@ferramentacolombo.com",
-      "g.bianchi@pec.it"}},
-    {"telephones", {"3331234567", "02 1234567", "+39 06 98765432", "345 678 9012", "0521 234567"}},
-    {"VAT numbers", {"01234567890", "IT01234567890", "12345678901", "09876543210"}},
-    {"quantities", {"1", "0,75", "1000", "1250,00", "12", "3", "2,5", "100"}},
+const PersonModel personModels[] = {{"independent gaps", Model::Independent},
+                                    {"tempo per word", Model::WordTempo},
+                                    {"digraphs", Model::Digraphs},
+                                    {"rollover", Model::Rollover},
+                                    {"tapping (keys let go in 30-55 ms)", Model::Tapping}};
+
+// The finger that types a key on an Italian keyboard, left hand 0-3 (little finger to index), right hand
+// 4-7 (index to little finger); the thumbs' space 8.
+int fingerOf(QChar c) {
+    static const char* fingers[] = {"qaz1<",    "wsx2", "edc3", "rfvtgb45",
+                                    "yhnujm67", "ik,8", "ol.9", "p-0'@+/"};
+    const char lower = c.toLower().toLatin1();
+    if (lower == ' ')
+        return 8;
+    for (int finger = 0; finger < 8; ++finger)
+        if (lower && std::strchr(fingers[finger], lower))
+            return finger;
+    return 7;
+}
+
+// How much slower than the typist's mean the gap into a key is: quicker between hands, slower on one finger.
+double digraph(QChar from, QChar to) {
+    const int a = fingerOf(from);
+    const int b = fingerOf(to);
+    if (a == 8 || b == 8)
+        return 0.85;
+    if (a == b)
+        return 1.5;
+    return (a < 4) == (b < 4) ? 1.05 : 0.7;
+}
+
+struct TypedKeys {
+    std::vector<qint64> gaps;
+    std::vector<qint64> holds;
 };
+
+// The keys of an entry, Return included when it has one, as the model's person types them after a pause.
+TypedKeys typeAsPerson(Model model, const Typist& typist, const QString& keys, Random& random) {
+    TypedKeys typed;
+    double tempo = random.logNormal(1.0, 0.3);
+    const double keypadPace = double(random.between(70, 110));
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const QChar key = keys.at(k);
+        const bool last = key == u'\r';
+        double gap = 0;
+        switch (model) {
+        case Model::Independent:
+        case Model::Rollover:
+        case Model::Tapping:
+            gap = random.logNormal(typist.mean * (last ? 1.2 : 1.0), typist.spread);
+            break;
+        case Model::WordTempo:
+            // Each word at a tempo of its own, the keys of a word closer to it; slower between words.
+            if (k > 0 && keys.at(k - 1) == u' ')
+                tempo = random.logNormal(1.0, 0.3);
+            gap = random.logNormal(typist.mean * tempo * (key == u' ' || last ? 1.3 : 0.95),
+                                   typist.spread * 0.6);
+            break;
+        case Model::Digraphs:
+            gap = k == 0 ? typist.mean
+                         : random.logNormal(typist.mean * (last ? 1.2 : digraph(keys.at(k - 1), key)),
+                                            typist.spread * 0.6);
+            break;
+        case Model::Keypad:
+            gap = keypadPace + random.normal() * 5.0;
+            break;
+        }
+        typed.gaps.push_back(k == 0 ? random.between(600, 1500) : std::max<qint64>(1, std::lround(gap)));
+        typed.holds.push_back(model == Model::Tapping ? random.between(30, 55) : random.between(60, 130));
+    }
+    if (model == Model::Rollover) {
+        // Each key still down when the next is pressed.
+        for (std::size_t k = 0; k + 1 < typed.holds.size(); ++k)
+            typed.holds[k] = std::max<qint64>(typed.holds[k], typed.gaps[k + 1] + random.between(10, 60));
+    }
+    return typed;
+}
 
 struct TypingCount {
     int entries = 0;
@@ -95,37 +213,81 @@ struct TypingCount {
     int taught = 0;
 };
 
-// A person types the entry into a field after a pause, ends it with Return or a pause.
-TypingCount typeEntries(const Typist& typist, const EntryKind& kind, bool slowScannerKnown, Random& random) {
+TypingCount typeEntries(Model model, const Typist& typist, bool slowScannerKnown, Random& random) {
     TypingCount count;
-    for (int i = 0; i < entriesPerCell; ++i) {
-        const QString& entry = random.pick(kind.entries);
-        const bool withReturn = random.chance(0.8);
-        const QString keys = withReturn ? entry + QStringLiteral("\r") : entry;
-        std::vector<qint64> gaps;
-        std::vector<qint64> holds;
-        for (qsizetype k = 0; k < keys.size(); ++k) {
-            const bool last = keys.at(k) == u'\r';
-            gaps.push_back(k == 0 ? random.between(600, 1500)
-                                  : qint64(std::lround(
-                                        random.logNormal(typist.mean * (last ? 1.2 : 1.0), typist.spread))));
-            holds.push_back(random.between(80, 120));
+    const std::vector<std::vector<QString>> kinds =
+        model == Model::Keypad ? std::vector<std::vector<QString>>{amounts} : entryKinds;
+    for (const std::vector<QString>& kind : kinds) {
+        for (int i = 0; i < entriesPerKind * int(entryKinds.size() / kinds.size()); ++i) {
+            const QString& entry = random.pick(kind);
+            const bool withReturn = random.chance(0.8);
+            const QString keys = withReturn ? entry + QStringLiteral("\r") : entry;
+            const TypedKeys typed = typeAsPerson(model, typist, keys, random);
+            WedgeKeyStream stream(true);
+            stream.state.slowScannerKnown = slowScannerKnown;
+            stream.type(keys, typed.gaps, typed.holds);
+            stream.settle();
+            ++count.entries;
+            count.takenBack += stream.takeBacks > 0 ? 1 : 0;
+            count.refused += stream.refusals > 0 ? 1 : 0;
+            count.readAsCode += stream.codes.isEmpty() ? 0 : 1;
+            count.taught += stream.state.slowScannerKnown && !slowScannerKnown ? 1 : 0;
+            const bool kept = stream.field == entry && stream.confirms == (withReturn ? 1 : 0);
+            count.lostSilently += !kept && stream.refusals == 0 && stream.codes.isEmpty() ? 1 : 0;
         }
-        WedgeKeyStream stream(true);
-        stream.state.slowScannerKnown = slowScannerKnown;
-        stream.type(keys, gaps, holds);
-        stream.settle();
-        ++count.entries;
-        const bool takenBack = stream.takeBacks > 0;
-        count.takenBack += takenBack ? 1 : 0;
-        count.refused += stream.refusals > 0 ? 1 : 0;
-        count.readAsCode += stream.codes.isEmpty() ? 0 : 1;
-        count.taught += stream.state.slowScannerKnown && !slowScannerKnown ? 1 : 0;
-        const bool kept = stream.field == entry && stream.confirms == (withReturn ? 1 : 0);
-        count.lostSilently += !kept && stream.refusals == 0 && stream.codes.isEmpty() ? 1 : 0;
     }
     return count;
 }
+
+void printTyping() {
+    std::printf("\nPeople: entries taken back, refused and read as a code, before a slow scanner is learned "
+                "and after\n\n");
+    std::printf(
+        "| model | typist (mean / spread) | taken back | refused | read as a code | learned: taken back | "
+        "refused | read as a code |\n|---|---|---|---|---|---|---|---|\n");
+    struct Row {
+        const PersonModel* model;
+        Typist typist;
+    };
+    static const PersonModel keypad{"keypad, amounts evenly", Model::Keypad};
+    std::vector<Row> rows;
+    for (const PersonModel& model : personModels)
+        for (const Typist& typist : typists)
+            rows.push_back({&model, typist});
+    rows.push_back({&keypad, {"70-110 ms", 90, 0}});
+    std::vector<TypingCount> totals(rows.size());
+    std::vector<std::function<std::string()>> work;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        work.emplace_back([&rows, &totals, r] {
+            Random random(seed + 1000 * r);
+            const Row& row = rows[r];
+            const TypingCount before = typeEntries(row.model->model, row.typist, false, random);
+            const TypingCount after = typeEntries(row.model->model, row.typist, true, random);
+            totals[r].lostSilently = before.lostSilently + after.lostSilently;
+            totals[r].taught = before.taught;
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "| %s | %s | %.2f %% | %.2f %% | %.3f %% | %.2f %% | %.2f %% | %.3f %% |\n",
+                          row.model->name, row.typist.name, percent(before.takenBack, before.entries),
+                          percent(before.refused, before.entries), percent(before.readAsCode, before.entries),
+                          percent(after.takenBack, after.entries), percent(after.refused, after.entries),
+                          percent(after.readAsCode, after.entries));
+            return std::string(line);
+        });
+    }
+    for (const std::string& line : inParallel(work))
+        std::printf("%s", line.c_str());
+    int lostSilently = 0;
+    int taught = 0;
+    for (const TypingCount& total : totals) {
+        lostSilently += total.lostSilently;
+        taught += total.taught;
+    }
+    std::printf("\nEntries lost without a word: %d. Entries that taught a slow scanner: %d.\n", lostSilently,
+                taught);
+}
+
+// Scanners
 
 enum class Shape { Usb, Bursts, Even };
 struct Scanner {
@@ -137,68 +299,112 @@ struct Scanner {
 std::vector<Scanner> scanners() {
     std::vector<Scanner> all{{"USB, 2-10 ms", Shape::Usb}, {"Bluetooth, bursts", Shape::Bursts}};
     for (const qint64 pace : {10, 20, 30, 40, 45, 53, 60, 70})
-        all.push_back({"Bluetooth, even, " + std::to_string(pace) + " ms", Shape::Even, pace});
+        all.push_back({"Bluetooth, " + std::to_string(pace) + " ms", Shape::Even, pace});
     return all;
 }
 
-// The gaps after a code's first key, its end key's included.
-std::vector<qint64> scannerGaps(const Scanner& scanner, qsizetype keys, Random& random) {
-    std::vector<qint64> gaps;
-    const qint64 usbPace = random.between(2, 10);
-    int inBurst = 0;
-    for (qsizetype i = 1; i < keys; ++i) {
-        switch (scanner.shape) {
-        case Shape::Usb:
-            gaps.push_back(std::max<qint64>(1, usbPace + random.between(-1, 1)));
-            break;
-        case Shape::Bursts:
-            if (i == 1) {
-                gaps.push_back(random.between(15, 30));
-                inBurst = int(random.between(2, 4));
-            } else if (--inBurst > 0) {
-                gaps.push_back(random.between(2, 5));
-            } else {
-                gaps.push_back(random.between(10, 30));
-                inBurst = int(random.between(2, 4));
-            }
-            break;
-        case Shape::Even: {
-            // At the link's next event after the scanner's pace, now and then one event later.
-            qint64 gap = std::max<qint64>(1, scanner.pace - 8) + random.between(0, 14);
-            if (random.chance(0.05))
-                gap += 15;
-            gaps.push_back(gap);
-            break;
-        }
-        }
-    }
-    return gaps;
-}
+const double grids[] = {7.5, 11.25, 15, 20};
 
-// How long the scanner holds each key of the code, as its releases reach the application: it lets each go
-// 1-3 ms after pressing it, before it presses the next, and its link hands the release over like the
-// presses (a Bluetooth one at its next event, now and then one event later). `gaps`: those before each key,
-// the first's included.
-std::vector<qint64> scannerHolds(const Scanner& scanner, const std::vector<qint64>& gaps, Random& random) {
+// How a code's keys reach the application: each key's moment and how long after it its release comes, from
+// the first key on.
+struct Sent {
+    std::vector<qint64> at;
     std::vector<qint64> holds;
-    for (std::size_t i = 0; i < gaps.size(); ++i) {
-        qint64 hold = random.between(1, 3);
-        if (scanner.shape == Shape::Even) {
-            hold += random.between(0, 14);
-            if (random.chance(0.05))
-                hold += 15;
+};
+
+struct LinkDraw {
+    // Of the Bluetooth link: its events' spacing, and how many keys it hands over an event late.
+    double grid = 0;
+    int lateKeys = 0;
+    // A hiccup of the link after that key, as long.
+    int pauseAfter = -1;
+    qint64 pause = 0;
+};
+
+Sent send(const Scanner& scanner, qsizetype keys, const LinkDraw& link, Random& random) {
+    // The moments at the scanner: each key pressed, and let go 1-3 ms later.
+    std::vector<double> pressed;
+    const double usbPace = double(random.between(2, 10));
+    double at = 0;
+    int inBurst = 0;
+    for (qsizetype i = 0; i < keys; ++i) {
+        if (i > 0) {
+            switch (scanner.shape) {
+            case Shape::Usb:
+                at += std::max(1.0, usbPace + double(random.between(-1, 1)));
+                break;
+            case Shape::Bursts:
+                if (i == 1) {
+                    at += double(random.between(15, 30));
+                    inBurst = int(random.between(2, 4));
+                } else if (--inBurst > 0) {
+                    at += double(random.between(2, 5));
+                } else {
+                    at += double(random.between(10, 30));
+                    inBurst = int(random.between(2, 4));
+                }
+                break;
+            case Shape::Even:
+                at += double(scanner.pace);
+                break;
+            }
         }
-        // The link keeps the order the scanner sent: the release before the next press.
-        if (i + 1 < gaps.size())
-            hold = std::min(hold, gaps[i + 1]);
-        holds.push_back(hold);
+        pressed.push_back(at);
     }
-    return holds;
+    std::vector<double> press = pressed;
+    std::vector<double> release;
+    for (const double p : pressed)
+        release.push_back(p + double(random.between(1, 3)));
+    if (scanner.shape == Shape::Even) {
+        // The link hands each over at its first event after it, in the order sent; a late key at the event
+        // after, and those behind it no sooner.
+        const double phase = random.uniform() * link.grid;
+        const auto event = [&](double t) {
+            return phase + std::ceil((t - phase) / link.grid) * link.grid;
+        };
+        std::vector<bool> late(std::size_t(keys), false);
+        for (int l = 0; l < link.lateKeys; ++l)
+            late[std::size_t(random.between(0, keys - 1))] = true;
+        double last = -1e9;
+        for (std::size_t i = 0; i < press.size(); ++i) {
+            press[i] = std::max(event(pressed[i]) + (late[i] ? link.grid : 0.0), last);
+            release[i] = std::max(event(release[i]), press[i]);
+            last = release[i];
+        }
+    }
+    // The window system stamps each a few milliseconds later, in order.
+    Sent sent;
+    qint64 previous = 0;
+    for (std::size_t i = 0; i < press.size(); ++i) {
+        const qint64 p = std::max(previous, std::llround(press[i]) + random.between(0, 3));
+        const qint64 r = std::max(p, std::llround(release[i]) + random.between(0, 3));
+        sent.at.push_back(p);
+        sent.holds.push_back(r - p);
+        previous = r;
+    }
+    // A hiccup holds the keys after it back: they come as long after the key before.
+    if (link.pauseAfter >= 0 && std::size_t(link.pauseAfter) + 1 < sent.at.size()) {
+        const std::size_t after = std::size_t(link.pauseAfter) + 1;
+        const qint64 shift = sent.at[after - 1] + link.pause - sent.at[after];
+        for (std::size_t i = after; i < sent.at.size(); ++i)
+            sent.at[i] += shift;
+    }
+    // Let go before the next is pressed.
+    for (std::size_t i = 0; i + 1 < sent.at.size(); ++i)
+        sent.holds[i] = std::min(sent.holds[i], sent.at[i + 1] - sent.at[i]);
+    return sent;
 }
 
-QString randomCode(int length, Random& random) {
-    static const QString digits = QStringLiteral("0123456789");
-    static const QString inside = QStringLiteral("0123456789ABCDEFGHLMNPRSTUVZ.-/ ");
+// A code of none of the characters to avoid: the stream has one key state for the keyboard and the scanner,
+// which would let a person's key go as the scanner pressed it.
+QString randomCode(int length, const QString& avoid, Random& random) {
+    const auto without = [&avoid](QString from) {
+        for (const QChar c : avoid)
+            from.remove(c);
+        return from;
+    };
+    const QString digits = without(QStringLiteral("0123456789"));
+    const QString inside = without(QStringLiteral("0123456789ABCDEFGHLMNPRSTUVZ.-/ "));
     const bool numeric = random.chance(0.6);
     QString code;
     for (int i = 0; i < length; ++i) {
@@ -208,41 +414,76 @@ QString randomCode(int length, Random& random) {
     return code;
 }
 
-enum class Before { Silence, Digit, Return, Tab, Backspace };
-const std::array<Before, 5> befores = {Before::Silence, Before::Digit, Before::Return, Before::Tab,
-                                       Before::Backspace};
+enum class Before { Silence, Digits, TappedDigits, Return, Tab, Backspace };
+const std::array<Before, 6> befores = {Before::Silence, Before::Digits, Before::TappedDigits,
+                                       Before::Return,  Before::Tab,    Before::Backspace};
 
 struct ScanCount {
     int codes = 0;
     int whole = 0;
+    // Refused as a doubt, nothing of it acting: a person's keys before it kept, or taken with a word.
     int refused = 0;
+    // Typed into the field, confirming or pressing: its keys acted as a person's.
     int typed = 0;
+    // A person's key read into the code.
+    int holdingPersons = 0;
+    // Announced in pieces, or otherwise wrong.
     int wrong = 0;
+
+    void add(const ScanCount& other) {
+        codes += other.codes;
+        whole += other.whole;
+        refused += other.refused;
+        typed += other.typed;
+        holdingPersons += other.holdingPersons;
+        wrong += other.wrong;
+    }
 };
 
-// One code and its end key, after what comes before it; whether it was read whole, and what became of it
-// otherwise.
-void scanOne(const Scanner& scanner, int length, Before before, bool slowScannerKnown, Random& random,
-             ScanCount& count) {
-    const QString code = randomCode(length, random);
-    // The stream has one key state for the keyboard and the scanner: the person's digit is not the code's
-    // first, which the stream would let go as the scanner pressed it.
-    const QString digit = code.startsWith(u'4') ? QStringLiteral("5") : QStringLiteral("4");
-    WedgeKeyStream stream(true, QStringLiteral("7"));
-    stream.state.slowScannerKnown = slowScannerKnown;
+QString personsDigits(Random& random) {
+    QString digits;
+    for (qint64 i = random.between(1, 3); i > 0; --i)
+        digits += QChar(u'0' + char16_t(random.between(0, 9)));
+    return digits;
+}
+
+// One code and its end key after what comes before it, counted by what became of it.
+// What the device knows, and whether its platform reports key releases.
+struct Device {
+    bool slowScannerKnown = false;
+    bool reportsReleases = true;
+};
+
+void scanOne(const Scanner& scanner, int length, Before before, const LinkDraw& link, Device device,
+             Random& random, ScanCount& count) {
+    const bool typesDigits = before == Before::Digits || before == Before::TappedDigits;
+    const QString digits = typesDigits ? personsDigits(random) : QString();
+    const QString code = randomCode(length, digits, random);
+    const bool toField = random.chance(0.5);
+    WedgeKeyStream stream(toField, QStringLiteral("7"));
+    stream.state.slowScannerKnown = device.slowScannerKnown;
+    stream.reportsReleases = device.reportsReleases;
     stream.pause(1000);
     QString field = stream.field;
     int confirms = 0;
     qint64 lead = 1000;
     if (before != Before::Silence) {
         lead = random.between(20, 250);
-        // The person's key held 80-120 ms: its release may come among the code's first keys.
-        const qint64 hold = random.between(80, 120);
+        const qint64 hold = random.between(60, 130);
         switch (before) {
-        case Before::Digit:
-            stream.type(digit, std::vector<qint64>{0}, std::vector<qint64>{hold});
-            field += digit;
+        case Before::Digits:
+        case Before::TappedDigits: {
+            std::vector<qint64> gaps{0};
+            std::vector<qint64> holds;
+            for (qsizetype i = 1; i < digits.size(); ++i)
+                gaps.push_back(random.between(90, 200));
+            for (qsizetype i = 0; i < digits.size(); ++i)
+                holds.push_back(before == Before::Digits ? random.between(60, 130) : random.between(30, 55));
+            stream.type(digits, gaps, holds);
+            if (toField)
+                field += digits;
             break;
+        }
         case Before::Return:
             stream.press(Qt::Key_Return, QStringLiteral("\r"), 0, hold);
             confirms = 1;
@@ -252,99 +493,167 @@ void scanOne(const Scanner& scanner, int length, Before before, bool slowScanner
             break;
         case Before::Backspace:
             stream.press(Qt::Key_Backspace, QStringLiteral("\b"), 0, hold);
-            field.chop(1);
+            if (toField)
+                field.chop(1);
             break;
         case Before::Silence:
             break;
         }
     }
     const QString keys = code + QStringLiteral("\r");
+    const Sent sent = send(scanner, keys.size(), link, random);
     std::vector<qint64> gaps{lead};
-    for (const qint64 gap : scannerGaps(scanner, keys.size(), random))
-        gaps.push_back(gap);
-    stream.type(keys, gaps, scannerHolds(scanner, gaps, random));
+    for (std::size_t i = 1; i < sent.at.size(); ++i)
+        gaps.push_back(sent.at[i] - sent.at[i - 1]);
+    stream.type(keys, gaps, sent.holds);
     stream.settle();
 
-    // A character less than 50 ms before a scanner's keys is the code's first, by the rule.
-    const bool joins = before == Before::Digit && lead < WedgeScanRule::personsLead.count();
-    const QString expected = joins ? digit + code : code;
-    if (joins)
-        field.chop(1);
     ++count.codes;
-    if (stream.codes == QStringList{expected} && stream.field == field && stream.confirms == confirms)
+    const bool actedNothing = stream.confirms == confirms && stream.buttonPresses == 0;
+    if (stream.codes == QStringList{code} && stream.field == field && actedNothing)
         ++count.whole;
-    else if (stream.refusals > 0)
+    else if (!digits.isEmpty() && stream.codes.size() == 1 && stream.codes.front().endsWith(code) &&
+             stream.codes.front() != code)
+        ++count.holdingPersons;
+    else if (stream.codes.isEmpty() && stream.refusals > 0 && actedNothing &&
+             field.startsWith(stream.field) &&
+             stream.field.size() >= field.size() - (toField ? digits.size() : 0))
         ++count.refused;
-    else if (stream.codes.isEmpty())
+    else if (stream.codes.isEmpty() && stream.refusals == 0)
         ++count.typed;
     else
         ++count.wrong;
 }
 
-double percent(int part, int whole) {
-    return whole == 0 ? 0.0 : 100.0 * part / whole;
-}
-
-void printTyping(Random& random) {
-    std::printf(
-        "\nPeople: entries taken back, refused and read as a code, before a slow scanner is learned and "
-        "after\n\n");
-    std::printf(
-        "| typist (mean / spread) | kind | taken back | refused | read as a code | learned: taken back | "
-        "refused | read as a code |\n|---|---|---|---|---|---|---|---|\n");
-    int lostSilently = 0;
-    int taught = 0;
-    for (const Typist& typist : typists) {
-        for (const EntryKind& kind : entryKinds) {
-            const TypingCount before = typeEntries(typist, kind, false, random);
-            const TypingCount after = typeEntries(typist, kind, true, random);
-            std::printf("| %s | %s | %.2f %% | %.2f %% | %.3f %% | %.2f %% | %.2f %% | %.3f %% |\n",
-                        typist.name, kind.name, percent(before.takenBack, before.entries),
-                        percent(before.refused, before.entries), percent(before.readAsCode, before.entries),
-                        percent(after.takenBack, after.entries), percent(after.refused, after.entries),
-                        percent(after.readAsCode, after.entries));
-            lostSilently += before.lostSilently + after.lostSilently;
-            taught += before.taught;
-        }
+LinkDraw anyLink(const Scanner& scanner, Random& random) {
+    LinkDraw link;
+    if (scanner.shape == Shape::Even) {
+        link.grid = grids[random.between(0, std::size(grids) - 1)];
+        link.lateKeys = int(random.between(0, 2));
     }
-    std::printf("\nEntries lost without a word: %d. Entries that taught a slow scanner: %d.\n", lostSilently,
-                taught);
+    return link;
 }
 
-void printScanners(bool slowScannerKnown, Random& random) {
+std::string otherwise(const ScanCount& all) {
+    char text[128];
+    std::snprintf(text, sizeof text, " %.2f / %.2f / %.2f / %.2f %% |", percent(all.refused, all.codes),
+                  percent(all.typed, all.codes), percent(all.holdingPersons, all.codes),
+                  percent(all.wrong, all.codes));
+    return text;
+}
+
+const std::vector<std::pair<const char*, std::vector<int>>> lengthClasses = {{"3-7", {3, 4, 5, 6, 7}},
+                                                                             {"8-20", {8, 13, 20}}};
+
+void printScanners(Device device, std::uint64_t tableSeed) {
     std::printf("\nScanners, %s: codes read whole\n\n",
-                slowScannerKnown ? "a slow scanner learned" : "no slow scanner learned");
-    std::printf(
-        "| scanner | characters | in silence | after a digit | after Return | after Tab | "
-        "after Backspace | otherwise: refused / typed / wrong |\n|---|---|---|---|---|---|---|---|\n");
-    for (const Scanner& scanner : scanners()) {
-        for (const auto& [label, lengths] : std::vector<std::pair<const char*, std::vector<int>>>{
-                 {"3-7", {3, 4, 5, 6, 7}}, {"8-20", {8, 13, 20}}}) {
-            std::printf("| %s | %s |", scanner.name.c_str(), label);
-            ScanCount all;
-            for (const Before before : befores) {
-                ScanCount c;
-                for (int i = 0; i < codesPerCell; ++i)
-                    scanOne(scanner, random.pick(lengths), before, slowScannerKnown, random, c);
-                std::printf(" %.2f %% |", percent(c.whole, c.codes));
-                all.codes += c.codes;
-                all.refused += c.refused;
-                all.typed += c.typed;
-                all.wrong += c.wrong;
-            }
-            std::printf(" %.2f / %.2f / %.2f %% |\n", percent(all.refused, all.codes),
-                        percent(all.typed, all.codes), percent(all.wrong, all.codes));
+                !device.reportsReleases   ? "on a platform that reports no release, timing alone"
+                : device.slowScannerKnown ? "a slow scanner learned"
+                                          : "no slow scanner learned");
+    std::printf("| scanner | characters | in silence | after digits | after tapped digits | after Return | "
+                "after Tab | after Backspace | otherwise: refused / typed / holding a person's key / wrong "
+                "|\n|---|---|---|---|---|---|---|---|---|\n");
+    std::vector<std::function<std::string()>> work;
+    const std::vector<Scanner> all = scanners();
+    for (std::size_t s = 0; s < all.size(); ++s) {
+        for (std::size_t l = 0; l < lengthClasses.size(); ++l) {
+            work.emplace_back([&all, s, l, device, tableSeed] {
+                const Scanner& scanner = all[s];
+                const auto& [label, lengths] = lengthClasses[l];
+                Random random(tableSeed + 7 * s + 100 * l);
+                std::string line = "| " + scanner.name + " | " + label + " |";
+                ScanCount all;
+                for (const Before before : befores) {
+                    ScanCount c;
+                    for (int i = 0; i < codesPerCell; ++i)
+                        scanOne(scanner, random.pick(lengths), before, anyLink(scanner, random), device,
+                                random, c);
+                    char cell[32];
+                    std::snprintf(cell, sizeof cell, " %.2f %% |", percent(c.whole, c.codes));
+                    line += cell;
+                    all.add(c);
+                }
+                return line + otherwise(all) + "\n";
+            });
         }
     }
+    for (const std::string& line : inParallel(work))
+        std::printf("%s", line.c_str());
+}
+
+// Even Bluetooth codes at every pace and length, by the link's grid and its late keys.
+void printLinks() {
+    std::printf(
+        "\nBluetooth links: codes at 30-70 ms a key, of 3-20 characters, in silence or after a person's "
+        "digits, Return, Tab or Backspace, before and after learning, read whole\n\n");
+    std::printf(
+        "| event grid | keys an event late | read whole | otherwise: refused / typed / holding a person's "
+        "key / wrong |\n|---|---|---|---|\n");
+    std::vector<std::function<std::string()>> work;
+    for (std::size_t g = 0; g < std::size(grids); ++g) {
+        for (int late = 0; late <= 2; ++late) {
+            work.emplace_back([g, late] {
+                Random random(seed + 31 * g + late);
+                const LinkDraw link{grids[g], late};
+                ScanCount c;
+                for (int i = 0; i < 6 * codesPerCell; ++i) {
+                    const Scanner scanner{"", Shape::Even, random.between(30, 70)};
+                    const Before before = befores[std::size_t(random.between(0, befores.size() - 1))];
+                    if (before != Before::TappedDigits)
+                        scanOne(scanner, int(random.between(3, 20)), before, link, {random.chance(0.5)},
+                                random, c);
+                }
+                char line[160];
+                std::snprintf(line, sizeof line, "| %.2f ms | %d | %.2f %% |", grids[g], late,
+                              percent(c.whole, c.codes));
+                return std::string(line) + otherwise(c) + "\n";
+            });
+        }
+    }
+    for (const std::string& line : inParallel(work))
+        std::printf("%s", line.c_str());
+}
+
+// Codes with one hiccup of the link inside them.
+void printPauses() {
+    std::printf("\nA pause of 100-250 ms inside a code, anywhere in it: codes of 3-20 characters in silence, "
+                "before and after learning\n\n");
+    std::printf("| scanner | read whole | refused | typed | split or wrong |\n|---|---|---|---|---|\n");
+    std::vector<std::function<std::string()>> work;
+    const std::vector<Scanner> all = scanners();
+    for (std::size_t s = 0; s < all.size(); ++s) {
+        work.emplace_back([&all, s] {
+            const Scanner& scanner = all[s];
+            Random random(seed + 77 * s);
+            ScanCount c;
+            for (int i = 0; i < 3 * codesPerCell; ++i) {
+                const int length = int(random.between(3, 20));
+                LinkDraw link = anyLink(scanner, random);
+                link.pauseAfter = int(random.between(0, length - 1));
+                link.pause = random.between(100, 250);
+                scanOne(scanner, length, Before::Silence, link, {random.chance(0.5)}, random, c);
+            }
+            char line[160];
+            std::snprintf(line, sizeof line, "| %s | %.2f %% | %.2f %% | %.2f %% | %.2f %% |\n",
+                          scanner.name.c_str(), percent(c.whole, c.codes), percent(c.refused, c.codes),
+                          percent(c.typed, c.codes), percent(c.wrong + c.holdingPersons, c.codes));
+            return std::string(line);
+        });
+    }
+    for (const std::string& line : inParallel(work))
+        std::printf("%s", line.c_str());
 }
 } // namespace
 
 int main() {
-    std::printf("Scan rule: %d entries a typist and kind, %d codes a scanner, length and moment\n",
-                entriesPerCell, codesPerCell);
-    Random random(20260115);
-    printTyping(random);
-    for (const bool known : {false, true})
-        printScanners(known, random);
+    std::printf(
+        "Scan rule: %d entries a typist, model and kind of entry; %d codes a scanner, length and moment\n",
+        entriesPerKind, codesPerCell);
+    printTyping();
+    printScanners({false, true}, seed + 5000);
+    printScanners({true, true}, seed + 6000);
+    printScanners({false, false}, seed + 7000);
+    printLinks();
+    printPauses();
     return 0;
 }

@@ -21,14 +21,18 @@ qint64 now() {
     return sinceStart.elapsed();
 }
 
-// A key from the keyboard, stamped with its moment, to whatever has the focus.
+// A person's key from the keyboard to whatever has the focus, stamped with its moments: pressed now, let go
+// 90 ms later, as a person holds a key.
 void typeKey(int key, const QString& text) {
-    const auto stamp = static_cast<ulong>(1'000'000 + now());
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    const qint64 pressedAt = now();
+    const auto send = [key, text](QEvent::Type type, qint64 at) {
         QKeyEvent event(type, key, Qt::NoModifier, text);
-        event.setTimestamp(stamp);
+        event.setTimestamp(static_cast<ulong>(1'000'000 + at));
         qApp->notify(QApplication::focusWidget(), &event);
-    }
+    };
+    send(QEvent::KeyPress, pressedAt);
+    QTimer::singleShot(90, Qt::PreciseTimer, qApp,
+                       [send, pressedAt] { send(QEvent::KeyRelease, pressedAt + 90); });
 }
 
 struct Counter {

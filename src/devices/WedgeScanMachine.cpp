@@ -76,7 +76,8 @@ public:
         if (!isOpen() || at == 0)
             return;
         const qint64 last = lastPressAt();
-        if (at < last || at - last > Rule::keyGap.count())
+        const auto gap = Rule::awaitsMore(marks()) ? Rule::pauseGap : Rule::keyGap;
+        if (at < last || at - last > gap.count())
             judge(finalAtSign());
     }
 
@@ -85,6 +86,13 @@ public:
         case State::Phase::Quiet:
             return;
         case State::Phase::Open:
+            if (Rule::awaitsMore(marks())) {
+                state().phase = State::Phase::Paused;
+                wait(pauseSilence - WedgeScanMachine::silence);
+                return;
+            }
+            [[fallthrough]];
+        case State::Phase::Paused:
             state().phase = State::Phase::Silent;
             wait(recheck);
             return;
@@ -138,13 +146,8 @@ private:
 
     // Judges the open run, ended by an end key at that moment or by none, and closes it.
     Rule::Verdict judge(std::optional<qint64> endedAt) {
-        std::vector<Rule::Mark> marks;
-        const std::vector<RunKey>& run = state().run;
-        for (std::size_t key = 0; key < run.size(); ++key)
-            if (run[key].key.press)
-                marks.push_back({run[key].key.at, run[key].key.text, run[key].role, heldBeforeNext(key)});
         const Rule::Judgement judgement =
-            Rule::judge(marks, endedAt, {state().editKeyAt, state().slowScannerKnown});
+            Rule::judge(marks(), endedAt, {state().editKeyAt, state().slowScannerKnown});
         state().editKeyAt.reset();
         switch (judgement.verdict) {
         case Rule::Verdict::Person:
@@ -219,14 +222,34 @@ private:
         return nullptr;
     }
 
-    // How long the run's press was held, when it was let go before the run's next press.
-    std::optional<qint64> heldBeforeNext(std::size_t press) const {
+    // The run's presses, with how they were let go.
+    std::vector<Rule::Mark> marks() const {
+        std::vector<Rule::Mark> marks;
+        const std::vector<RunKey>& run = m_out.state.run;
+        for (std::size_t key = 0; key < run.size(); ++key) {
+            if (!run[key].key.press)
+                continue;
+            const std::optional<std::size_t> release = releaseOf(key);
+            const bool beforeNext = release && std::none_of(run.begin() + std::ptrdiff_t(key) + 1,
+                                                            run.begin() + std::ptrdiff_t(*release),
+                                                            [](const RunKey& k) { return k.key.press; });
+            marks.push_back(
+                {run[key].key.at, run[key].key.text, run[key].role,
+                 beforeNext ? std::optional(run[*release].key.at - run[key].key.at) : std::nullopt,
+                 release.has_value()});
+        }
+        return marks;
+    }
+
+    // Where in the run the press was let go.
+    std::optional<std::size_t> releaseOf(std::size_t press) const {
         const std::vector<RunKey>& run = m_out.state.run;
         for (std::size_t later = press + 1; later < run.size(); ++later) {
+            if (run[later].key.key != run[press].key.key)
+                continue;
             if (run[later].key.press)
                 return std::nullopt;
-            if (run[later].key.key == run[press].key.key)
-                return run[later].key.at - run[press].key.at;
+            return later;
         }
         return std::nullopt;
     }

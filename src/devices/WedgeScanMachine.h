@@ -19,6 +19,8 @@
 //           its own), and whether the device has met a slow scanner.
 //   Open    a run of keys that may still prove a scan. Keys that go to a text field (or a pad) are given
 //           at once and taken back if the run proves a scan; any other key that may be a code's is held.
+//   Paused  open, a scanner's keys that stopped without an end key: the rest of the code may still come,
+//           up to the pause gap after them (a link's hiccup).
 //   Silent  open, and a silence was noticed once: keys that a busy loop held up pass before it is judged.
 //
 // Inputs and what they do:
@@ -31,7 +33,8 @@
 //             goes where its press went). The open run keeps it: whether a key was let go before the next
 //             was pressed, and how soon, tells the rule a scanner's key from a person's.
 //   Until     a key comes at that moment: a run it comes too late for is judged first, as a silence would.
-//   Silence   no key came for the wait asked: noticed once (Silent), then the run is judged.
+//   Silence   no key came for the wait asked: a scanner's keys wait on for the rest (Paused); then it is
+//             noticed once (Silent), and the run is judged.
 //
 // A judged run, by its verdict:
 //   Person    its held keys are given, in order.
@@ -49,6 +52,9 @@ public:
     // Once the silence is noticed, keys that came meanwhile may still wait in the event queue behind
     // whatever held the event loop up: the run is judged only after they have passed.
     static constexpr std::chrono::milliseconds recheck{5};
+    // The same for a scanner's keys that stopped without an end key, which wait longer for the rest.
+    static constexpr std::chrono::milliseconds pauseSilence =
+        WedgeScanRule::pauseGap + std::chrono::milliseconds(50);
 
     // A key event as the keyboard sent it.
     struct Key {
@@ -85,7 +91,7 @@ public:
     };
 
     struct State {
-        enum class Phase { Quiet, Open, Silent };
+        enum class Phase { Quiet, Open, Paused, Silent };
         Phase phase = Phase::Quiet;
         // The open run's presses and releases, in order.
         std::vector<RunKey> run;

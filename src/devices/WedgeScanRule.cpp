@@ -3,7 +3,7 @@
 #include "core/ScannedCode.h"
 
 #include <algorithm>
-#include <numeric>
+#include <limits>
 
 namespace {
 bool isModifier(int key) {
@@ -73,134 +73,236 @@ WedgeScanRule::Judgement WedgeScanRule::judge(const std::vector<Mark>& keys, std
                                               const Context& context) {
     if (!endedAt || keys.empty())
         return {};
-    const bool known = context.slowScannerKnown;
-    // The rhythm to hold the keys to: that of the most keys after a lead at a person's pace that are a
-    // scan or a doubt alone, the run's first key left out as it may be a person's; else the whole run's,
-    // when it is a scan or a doubt.
-    std::optional<Tail> rhythm;
-    for (std::size_t first = 1; !rhythm && first < keys.size(); ++first) {
-        if (gapBefore(keys, first) < personsLead.count())
+    // A pause joins the keys around it only when those before it awaited more and a scanner's key came
+    // after it; otherwise the keys before it are typing, as any run that stops without an end key.
+    const std::vector<Letting> letting = lettings(keys);
+    std::size_t first = 0;
+    for (std::size_t key = 1; key <= keys.size(); ++key) {
+        const qint64 at = key < keys.size() ? keys[key].at : *endedAt;
+        if (key == keys.size() && endsWithItsAt(keys, *endedAt))
+            break;
+        if (at - keys[key - 1].at < keyGap.count())
             continue;
-        if (Tail alone = tail(keys, first, *endedAt); isScan(alone, known) || isDoubt(alone, known))
-            rhythm = std::move(alone);
+        const std::vector<Mark> before(keys.begin(), keys.begin() + std::ptrdiff_t(key));
+        if (!awaitsMore(before) || (key < keys.size() && letting[key] != Letting::Scanners))
+            first = key;
     }
-    if (!rhythm) {
-        Tail whole = tail(keys, 0, *endedAt);
-        if (!isScan(whole, known) && !isDoubt(whole, known))
-            return {};
-        rhythm = std::move(whole);
-    }
-    const std::optional<std::size_t> start = codeStart(keys, *rhythm);
-    if (!start)
-        return {Verdict::Doubt, {}, 0};
-    const Tail code = tail(keys, *start, *endedAt);
-    const int persons = int(*start);
-    if (isScan(code, known)) {
-        const bool band = code.pace == Pace::Band;
-        return {Verdict::Scan, code.text, persons, band,
-                band && code.steady && code.text.size() >= slowScannerEvidence};
-    }
-    // A few quick keys right on from an edit key are the person correcting what was typed, unless they
-    // were let go as a scanner's.
-    const qint64 afterEdit = context.editKeyAt ? keys.front().at - *context.editKeyAt : -1;
-    const bool typingOn =
-        afterEdit > machinePace.count() && afterEdit <= keyGap.count() && !code.letGoAsScanners;
-    if (isDoubt(code, known) && !typingOn)
-        return {Verdict::Doubt, {}, persons};
+    return judgeRun({keys, first, *endedAt}, context);
+}
+
+bool WedgeScanRule::awaitsMore(const std::vector<Mark>& keys) {
+    // An "@" last may have ended the code.
+    if (keys.empty() || keys.back().role == Role::At)
+        return false;
+    const std::vector<Letting> letting = lettings(keys);
+    const auto persons = std::find(letting.rbegin(), letting.rend(), Letting::Persons);
+    return scannersFrom(letting, std::size_t(letting.rend() - persons)).has_value();
+}
+
+WedgeScanRule::Judgement WedgeScanRule::judgeRun(const Span& run, const Context& context) {
+    const std::vector<Mark>& keys = run.keys;
+    if (run.first >= keys.size())
+        return {};
+    const std::vector<Letting> letting = lettings(keys);
+    // The person's keys: up to the last one held as a person holds it.
+    std::size_t personsEnd = run.first;
+    for (std::size_t key = run.first; key < keys.size(); ++key)
+        if (letting[key] == Letting::Persons)
+            personsEnd = key + 1;
+    // A scanner's key before a person's: whose keys are whose cannot be told.
+    for (std::size_t key = run.first; key < personsEnd; ++key)
+        if (letting[key] == Letting::Scanners)
+            return {Verdict::Doubt, {}, int(run.first)};
+    const Span rest{keys, personsEnd, run.endedAt};
+    if (code(rest, personsEnd, false).text.size() < minLength)
+        return {};
+    if (const std::optional<std::size_t> first = scannersFrom(letting, personsEnd))
+        return byReleases(rest, personsEnd, *first);
+    return byTiming(rest, context);
+}
+
+WedgeScanRule::Judgement WedgeScanRule::byReleases(const Span& run, std::size_t personsEnd,
+                                                   std::size_t first) {
+    const Code c = code(run, first, true);
+    if (c.text.size() < minLength)
+        return {};
+    // Keys in front whose releases tell nothing are a person's only where they came too early to be the
+    // code's first.
+    if (first > personsEnd && !standsApart(run, first, c))
+        return {Verdict::Doubt, {}, int(personsEnd)};
+    if (c.kind != Pace::Person)
+        return {Verdict::Scan, c.text, int(first), false, c.kind == Pace::Band};
+    if (c.mean <= double(bandTop()))
+        return {Verdict::Doubt, {}, int(first)};
     return {};
 }
 
-std::optional<std::size_t> WedgeScanRule::codeStart(const std::vector<Mark>& keys, const Tail& rhythm) {
-    const auto keeps = [&rhythm](qint64 gap) {
-        return gap <= rhythm.limit;
+WedgeScanRule::Judgement WedgeScanRule::byTiming(const Span& run, const Context& context) {
+    const std::vector<Mark>& keys = run.keys;
+    const bool known = context.slowScannerKnown;
+    const auto codeFrom = [&run](std::size_t first) {
+        return code(run, first, false);
     };
-    for (std::size_t key = keys.size() - 1; key >= 1; --key) {
-        const qint64 gap = gapBefore(keys, key);
-        if (gap < personsLead.count())
-            continue;
-        // A scanner never presses a key before it has let the last one go: a key still down is a person's.
-        const std::optional<qint64> held = keys[key - 1].heldFor;
-        if (!held)
-            return key;
-        // Inside the code: at least half the keys before it keep its rhythm, and one that stands apart
-        // here was handed over late by the link. How long the code's keys were held does not matter.
-        std::size_t keeping = 0;
-        for (std::size_t earlier = 1; earlier < key; ++earlier)
-            keeping += keeps(gapBefore(keys, earlier)) ? 1 : 0;
-        if (key > 1 && 2 * keeping >= key - 1)
-            continue;
-        // The key before it may be the code's first, or a person's key just before the code. Further
-        // apart than a link hands a key over late, it is the person's.
-        if (!keeps(gap) && gap >= rhythm.median + lateKey.count())
-            return key;
-        // Let go as a scanner lets its keys go: the code's first key.
-        if (*held < scannersHold.count())
-            continue;
-        // Held as a person holds a key: either.
-        return std::nullopt;
+    const auto judged = [known](const Code& c) {
+        return isScan(c, known) || isDoubt(c, known);
+    };
+    // The code's own rhythm: that of the most keys after a gap at a person's pace that are a scan or a
+    // doubt alone, the run's first key left out as it may be a person's; else the whole run's.
+    std::optional<std::size_t> from;
+    for (std::size_t first = run.first + 1; !from && first < keys.size(); ++first)
+        if (gapBefore(keys, first) >= personsLead.count() && judged(codeFrom(first)))
+            from = first;
+    if (!from && !judged(codeFrom(run.first)))
+        return {};
+    // The keys before it join the code when they come too close to be a person's or keep its rhythm; one
+    // that came too early for the code's first key is a person's, with those before it.
+    std::size_t start = from.value_or(run.first);
+    while (start > run.first) {
+        if (gapBefore(keys, start) >= personsLead.count()) {
+            const Code c = codeFrom(start);
+            if (standsApart(run, start, c))
+                break;
+            const Code joined = codeFrom(start - 1);
+            if (!judged(joined) || joined.kind != c.kind)
+                return {Verdict::Doubt, {}, int(run.first)};
+        }
+        --start;
     }
-    return 0;
+    const Code c = codeFrom(start);
+    if (isScan(c, known))
+        return {Verdict::Scan, c.text, int(start), true, false};
+    // A few quick keys right on from an edit key are the person correcting what was typed.
+    const qint64 afterEdit = context.editKeyAt ? keys[run.first].at - *context.editKeyAt : -1;
+    const bool typingOn = afterEdit > machinePace.count() && afterEdit <= keyGap.count();
+    if (isDoubt(c, known) && !typingOn)
+        return {Verdict::Doubt, {}, int(start)};
+    return {};
 }
 
-WedgeScanRule::Tail WedgeScanRule::tail(const std::vector<Mark>& keys, std::size_t first, qint64 endedAt) {
-    const bool atEnds = endsWithItsAt(keys, endedAt);
-    const std::size_t textEnd = keys.size() - (atEnds ? 1 : 0);
-    Tail tail;
+std::vector<WedgeScanRule::Letting> WedgeScanRule::lettings(const std::vector<Mark>& keys) {
+    // A platform may report no release at all: then a key not let go tells nothing.
+    const bool reported = std::any_of(keys.begin(), keys.end(), [](const Mark& key) { return key.letGo; });
+    std::vector<Letting> letting;
+    for (const Mark& key : keys) {
+        if (!key.heldFor)
+            letting.push_back(reported ? Letting::Persons : Letting::Unclear);
+        else if (*key.heldFor < scannersHold.count())
+            letting.push_back(Letting::Scanners);
+        else
+            letting.push_back(*key.heldFor >= personsHold.count() ? Letting::Persons : Letting::Unclear);
+    }
+    return letting;
+}
+
+std::optional<std::size_t> WedgeScanRule::scannersFrom(const std::vector<Letting>& letting,
+                                                       std::size_t from) {
+    const auto first = std::find(letting.begin() + std::ptrdiff_t(from), letting.end(), Letting::Scanners);
+    if (first == letting.end())
+        return std::nullopt;
+    const auto scanners = std::count(first, letting.end(), Letting::Scanners);
+    if (2 * scanners <= letting.end() - first)
+        return std::nullopt;
+    return std::size_t(first - letting.begin());
+}
+
+WedgeScanRule::Code WedgeScanRule::code(const Span& run, std::size_t first, bool letGoAsScanners) {
+    const std::vector<Mark>& keys = run.keys;
+    const bool atEnds = endsWithItsAt(keys, run.endedAt);
+    Code c;
     QString text;
-    for (std::size_t i = first; i < textEnd; ++i)
-        text += keys[i].text;
-    tail.text = ScannedCode::text(text);
-    for (std::size_t i = first + 1; i < keys.size(); ++i)
-        tail.gaps.push_back(gapBefore(keys, i));
+    for (std::size_t key = first; key < keys.size() - (atEnds ? 1 : 0); ++key)
+        text += keys[key].text;
+    c.text = ScannedCode::text(text);
+    // The moments of its keys and of its end key, by their place in the code, in pieces split at a pause.
+    std::vector<std::vector<std::pair<int, qint64>>> pieces(1);
+    const auto add = [&](std::size_t key, qint64 at) {
+        if (key > first && at - pieces.back().back().second >= keyGap.count())
+            pieces.emplace_back();
+        pieces.back().emplace_back(int(key - first), at);
+    };
+    for (std::size_t key = first; key < keys.size(); ++key)
+        add(key, keys[key].at);
     if (!atEnds)
-        tail.gaps.push_back(endedAt - keys.back().at);
-    if (tail.gaps.empty())
-        return tail;
-    std::vector<qint64> sorted = tail.gaps;
-    std::sort(sorted.begin(), sorted.end());
-    tail.median = sorted[sorted.size() / 2];
-    // The gaps that keep within the link's shake of the median: their mean is an even run's pace, which one
-    // late key does not move.
-    qint64 kept = 0;
-    qint64 keptSpan = 0;
-    for (const qint64 gap : tail.gaps) {
-        if (std::abs(gap - tail.median) <= linkShake.count()) {
-            ++kept;
-            keptSpan += gap;
+        add(keys.size(), run.endedAt);
+    qint64 span = 0;
+    qint64 gaps = 0;
+    for (const auto& piece : pieces) {
+        if (piece.empty())
+            continue;
+        span += piece.back().second - piece.front().second;
+        gaps += qint64(piece.size()) - 1;
+    }
+    if (gaps == 0)
+        return c;
+    c.mean = double(span) / double(gaps);
+    // Keys let go as a scanner's may have two keys handed over late at any length; by timing alone only a
+    // long run may, as a quick person's few keys more easily come near a line.
+    const int late = letGoAsScanners || c.text.size() >= slowScanLength ? 2 : 1;
+    c.slope = line(pieces, late);
+    if (c.mean <= double(machinePace.count()) ||
+        (c.slope && c.mean <= double((machinePace + paceShake).count())))
+        c.kind = Pace::Machine;
+    else if (c.slope && *c.slope <= double(bandTop()))
+        c.kind = Pace::Band;
+    return c;
+}
+
+std::optional<double> WedgeScanRule::line(const std::vector<std::vector<std::pair<int, qint64>>>& pieces,
+                                          int late) {
+    const double band = 2.0 * double(lineShake.count());
+    // With this slope, each piece's moments lie above its lowest by at most the band, but for `late` of them
+    // at most an event further.
+    const auto fits = [&](double slope) {
+        int lateKeys = 0;
+        for (const auto& piece : pieces) {
+            double lowest = std::numeric_limits<double>::max();
+            for (const auto& [place, at] : piece)
+                lowest = std::min(lowest, double(at) - slope * place);
+            for (const auto& [place, at] : piece) {
+                const double above = double(at) - slope * place - lowest;
+                if (above > band + double(linkEvent.count()))
+                    return false;
+                lateKeys += above > band ? 1 : 0;
+            }
+        }
+        return lateKeys <= late;
+    };
+    // A key is never handed over early, only late: of the lines the moments fit, the quickest is the
+    // scanner's. At its slope a moment lies at the edge of the band or of an event past it, from another.
+    const double edges[] = {0.0, band, band + double(linkEvent.count())};
+    std::optional<double> quickest;
+    for (const auto& piece : pieces) {
+        for (std::size_t a = 0; a < piece.size(); ++a) {
+            for (std::size_t b = a + 1; b < piece.size(); ++b) {
+                const double places = double(piece[b].first - piece[a].first);
+                const double rise = double(piece[b].second - piece[a].second);
+                for (const double edge : edges) {
+                    for (const double slope : {(rise - edge) / places, (rise + edge) / places})
+                        if ((!quickest || slope < *quickest) && fits(slope))
+                            quickest = slope;
+                }
+            }
         }
     }
-    const auto gaps = qint64(tail.gaps.size());
-    tail.letGoAsScanners = std::all_of(keys.begin() + std::ptrdiff_t(first), keys.end(), [](const Mark& key) {
-        return key.heldFor && *key.heldFor < scannersHold.count();
-    });
-    // Keys let go as no person lets them go are a scanner's, though one or two were handed over late.
-    tail.even = 4 * kept >= 3 * gaps || (tail.letGoAsScanners && 2 * kept >= gaps);
-    tail.steady = kept == gaps;
-    const qint64 lower = sorted[sorted.size() / 4];
-    const qint64 upper = sorted[(3 * sorted.size()) / 4];
-    tail.limit = std::max(upper + 3 * (upper - lower) / 2, tail.median) + rhythmSlack.count();
-    const qint64 span = std::accumulate(tail.gaps.begin(), tail.gaps.end(), qint64(0));
-    // Within the link's shake of the pace.
-    const auto atMost = [&](std::chrono::milliseconds pace) {
-        return tail.even && keptSpan <= (pace + paceShake).count() * kept;
-    };
-    if (span <= machinePace.count() * gaps || atMost(machinePace))
-        tail.pace = Pace::Machine;
-    else if (atMost(scanPace))
-        tail.pace = Pace::Band;
-    return tail;
+    return quickest;
 }
 
-bool WedgeScanRule::isScan(const Tail& tail, bool slowScannerKnown) {
-    if (tail.text.size() < minLength)
+bool WedgeScanRule::standsApart(const Span& run, std::size_t first, const Code& code) {
+    // The code's first key may come up to the band and an event above the code's line.
+    const qint64 gap = gapBefore(run.keys, first);
+    return double(gap) > code.mean + double((2 * lineShake + linkEvent).count());
+}
+
+bool WedgeScanRule::isScan(const Code& code, bool slowScannerKnown) {
+    if (code.text.size() < minLength)
         return false;
-    if (tail.pace == Pace::Machine)
+    if (code.kind == Pace::Machine)
         return true;
-    return tail.pace == Pace::Band &&
-           tail.text.size() >= (slowScannerKnown ? knownSlowScanLength : slowScanLength);
+    return code.kind == Pace::Band &&
+           code.text.size() >= (slowScannerKnown ? knownSlowScanLength : slowScanLength);
 }
 
-bool WedgeScanRule::isDoubt(const Tail& tail, bool slowScannerKnown) {
-    return slowScannerKnown && tail.pace == Pace::Band && tail.text.size() >= minLength &&
-           !isScan(tail, true);
+bool WedgeScanRule::isDoubt(const Code& code, bool slowScannerKnown) {
+    return slowScannerKnown && code.kind == Pace::Band && code.text.size() >= minLength &&
+           !isScan(code, true);
 }

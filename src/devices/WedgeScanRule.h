@@ -7,53 +7,62 @@
 #include <vector>
 
 // The rule that tells a keyboard-wedge scanner's code from a person's keys, judging a run of keys as a
-// whole: its length, its pace and how even its gaps are, never only what came before it. Scanners type
-// a whole code, whatever its characters (blanks, dots, separators), and end it with an end key; USB ones
-// 2-10 ms a key, Bluetooth ones 10-60 ms, often in bursts, at an even rhythm that their link shakes by a
-// few milliseconds (one key now and then up to about 25 ms late). A person's gaps vary: a quick typist
-// keeps 41-70 ms a key over a few keys, never evenly for long. In that band an uneven run is typing, and
-// an even one a scanner's when it is long enough for no person to keep it up. Shorter even runs there
-// are typing until the device has met a slow scanner (`Context::slowScannerKnown`); from then on they
-// are doubts, and nothing of them acts. How the keys were let go tells more where the timing cannot: a
-// scanner lets each key go a few milliseconds after pressing it, before it sends the next; a person holds
-// a key 80-120 ms, so that a quick person's keys are still down when the next one comes.
+// whole, never only what came before it. Scanners type a whole code, whatever its characters (blanks,
+// dots, separators), and end it with an end key.
+//
+// How the keys were let go decides first. A scanner presses a key, lets it go at once and only then
+// presses the next; its link hands the release over a few milliseconds later at most. A person holds a key
+// 60-130 ms, so that a quick person's key is still down when the next one comes. So a key still down at
+// the next press, or held as a person holds it, is a person's at any pace and never part of a code; keys
+// let go as a scanner's are a scanner's at any pace up to the band's top: a scan when they keep a
+// scanner's rhythm, a doubt otherwise, never typing.
+//
+// Only where the releases do not tell (a person who taps, letting keys go in 30-55 ms; a platform that
+// reports no release) does the timing alone decide: USB scanners send 2-10 ms a key, Bluetooth ones
+// 10-70 ms, often in bursts; a quick person's gaps reach 41-70 ms over a few keys, never evenly for long.
+// In that band an uneven run is typing, and an even one a scanner's when it is long enough for no person to
+// keep it up; shorter even runs are typing until the device has met a slow scanner by its releases
+// (`Context::slowScannerKnown`), and doubts from then on.
+//
+// A run is even when its key moments lie on one straight line, each within a link's event of it, but for
+// a key or two handed over an event late: a link hands keys over at its own events (every 7.5, 11.25, 15
+// or 20 ms), which turns a scanner's 53 ms into gaps of 45 and 60, yet keeps them on the scanner's line.
 class WedgeScanRule {
 public:
-    // No key of a run comes later than this after the one before.
+    // No key of a run comes later than this after the one before,
     static constexpr std::chrono::milliseconds keyGap{100};
-    // A run this quick a key, its end key included, is a scanner's whatever its evenness.
+    // but once: a scanner's keys that stop without an end key wait this long for the rest of the code, as a
+    // Bluetooth link may hold them up that long.
+    static constexpr std::chrono::milliseconds pauseGap{250};
+    // A run this quick a key, its end key included, keeps a scanner's rhythm whatever its evenness (USB
+    // scanners, and Bluetooth ones in bursts).
     static constexpr std::chrono::milliseconds machinePace{40};
-    // The slowest even rhythm read as a scanner's.
+    // The slowest even rhythm of a scanner's,
     static constexpr std::chrono::milliseconds scanPace{70};
+    // and how much slower its link may hand the keys over.
+    static constexpr std::chrono::milliseconds paceShake{7};
     // Fewer characters are a person's at any pace: a quick "12" and Return is far likelier than a
     // two-character code.
     static constexpr int minLength = 3;
-    // This many characters at an even rhythm in the band are a scanner's: no person keeps it up so long.
+    // By timing alone: this many characters at an even rhythm in the band are a scanner's, as no person
+    // keeps it up so long;
     static constexpr int slowScanLength = 8;
-    // A code of this many characters in the band, every gap within the link's shake of its median, tells
-    // that a slow scanner is in use: a quick person's steadiest entries fall well short of it.
-    static constexpr int slowScannerEvidence = 10;
-    // Once a slow scanner is known, this many even characters in the band are read as its code; fewer
-    // are a doubt.
+    // and once a slow scanner is known, this many; fewer are a doubt.
     static constexpr int knownSlowScanLength = 6;
-    // How far a scanner's link moves a key about its rhythm, but for a key now and then handed over
-    // late: it hands keys over at its own events, up to 14 ms after the scanner sent them. A run is even
-    // when three gaps in four lie this close to its median gap: one late key does not upset it, and a
-    // person's gaps vary more.
-    static constexpr std::chrono::milliseconds linkShake{14};
-    // How much slower than its scanner's pace a code may come, the link's events shaking its keys.
-    static constexpr std::chrono::milliseconds paceShake{7};
-    // A key less than this before the next is never a person's alone: a scanner's first key, sent ahead
-    // of a burst, comes that close; no person types that close to a scan.
+    // By timing alone, a key less than this before the next is never a person's alone: a scanner's first
+    // key, sent ahead of a burst, comes that close.
     static constexpr std::chrono::milliseconds personsLead{50};
-    // How late a scanner's link hands a key over beyond its rhythm, at most.
-    static constexpr std::chrono::milliseconds lateKey{25};
-    // A key this much wider apart than the code's widest gap still keeps its rhythm: the keys' moments
-    // are whole milliseconds, and a link shakes them a little.
-    static constexpr std::chrono::milliseconds rhythmSlack{3};
-    // A key let go sooner than this after its press was let go as a scanner lets its keys go, its release
-    // handed over by its link an event or two after its press at most; a person holds a key 80-120 ms.
-    static constexpr std::chrono::milliseconds scannersHold{40};
+    // A key let go sooner than this after its press, before the next press, is let go as a scanner lets
+    // its keys go (its link hands the release over an event after the press at most);
+    static constexpr std::chrono::milliseconds scannersHold{30};
+    // one held this long or longer is held as a person holds it. Between the two, a key tapped by a
+    // person or a release handed over late: the release does not tell.
+    static constexpr std::chrono::milliseconds personsHold{60};
+    // How far from the line through a code's key moments a link moves a key: half its widest event and
+    // the few milliseconds the window system adds.
+    static constexpr std::chrono::milliseconds lineShake{12};
+    // How much further a key handed over an event late lies: the widest event.
+    static constexpr std::chrono::milliseconds linkEvent{20};
 
     // What a key is to a code.
     enum class Role {
@@ -82,9 +91,10 @@ public:
         qint64 at;
         QString text;
         Role role;
-        // How long it was held, when it was let go before the next key was pressed; none when it was still
-        // down then, or is still down.
+        // How long it was held, when it was let go before the next key was pressed.
         std::optional<qint64> heldFor = std::nullopt;
+        // It was let go, before the next key or after it.
+        bool letGo = false;
     };
 
     struct Context {
@@ -99,12 +109,12 @@ public:
         Verdict verdict = Verdict::Person;
         // Of a scan.
         QString code;
-        // Of a scan: how many of the run's first keys were a person's, typed just before the code.
+        // Of a scan or a doubt: how many of the run's first keys were a person's, typed before the code.
         int personsKeys = 0;
-        // Of a scan: at a pace a quick person reaches, so a person who typed it can be told to type more
-        // slowly.
+        // Of a scan: told by its timing alone, so that a person may have typed it and can be told to type
+        // more slowly.
         bool typable = false;
-        // Of a scan: evidence that a slow scanner is in use.
+        // Of a scan: a slow scanner's, told by its releases.
         bool slowScanner = false;
     };
 
@@ -112,29 +122,47 @@ public:
     // "@"); none when a silence or a person's key ended it.
     static Judgement judge(const std::vector<Mark>& keys, std::optional<qint64> endedAt,
                            const Context& context);
+    // Whether a run that stopped without an end key waits up to `pauseGap` for the rest of a code: its last
+    // keys were let go as a scanner's, the last no "@".
+    static bool awaitsMore(const std::vector<Mark>& keys);
 
 private:
+    // The slowest pace of a scanner's code, as its link hands it over.
+    static constexpr qint64 bandTop() { return (scanPace + paceShake).count(); }
+
+    enum class Letting { Scanners, Persons, Unclear };
     enum class Pace { Person, Machine, Band };
-    // The keys from `first` on, ended at `endedAt`.
-    struct Tail {
+    // The keys from `first` on, ended at `endedAt`, as a code.
+    struct Code {
         QString text;
-        // One for each key after the first, the end key's included.
-        std::vector<qint64> gaps;
-        qint64 median = 0;
-        // The widest gap that keeps the rhythm: the gaps' upper quartile and one and a half times the spread
-        // between their quartiles, never below the median, and the keys' whole milliseconds.
-        qint64 limit = 0;
-        bool even = false;
-        // Every gap lies within the link's shake of the median.
-        bool steady = false;
-        // Every key was let go before the next was pressed, and as soon as a scanner lets its keys go.
-        bool letGoAsScanners = false;
-        Pace pace = Pace::Person;
+        // The mean gap between its keys and to its end key, but a pause.
+        double mean = 0;
+        // Of the quickest line its keys lie on, but for a key or two an event late; none when they lie on
+        // none.
+        std::optional<double> slope;
+        Pace kind = Pace::Person;
     };
-    static Tail tail(const std::vector<Mark>& keys, std::size_t first, qint64 endedAt);
-    // The first key of the code whose rhythm is given: the keys before it are a person's. None when the
-    // key next to them could as well be the code's first.
-    static std::optional<std::size_t> codeStart(const std::vector<Mark>& keys, const Tail& rhythm);
-    static bool isScan(const Tail& tail, bool slowScannerKnown);
-    static bool isDoubt(const Tail& tail, bool slowScannerKnown);
+    // The keys of a run from `first` on; a gap as long as the key gap or longer among them is a pause
+    // that a scanner's keys waited through.
+    struct Span {
+        const std::vector<Mark>& keys;
+        std::size_t first;
+        qint64 endedAt;
+    };
+
+    static Judgement judgeRun(const Span& run, const Context& context);
+    static Judgement byReleases(const Span& run, std::size_t personsEnd, std::size_t first);
+    static Judgement byTiming(const Span& run, const Context& context);
+    static std::vector<Letting> lettings(const std::vector<Mark>& keys);
+    // The first of the keys from `from` on let go as a scanner's, when most of those from it on were.
+    static std::optional<std::size_t> scannersFrom(const std::vector<Letting>& letting, std::size_t from);
+    static Code code(const Span& run, std::size_t first, bool letGoAsScanners);
+    // Whether the moments, in pieces split at a pause, lie on one line but for `late` keys an event
+    // late; the slope of the quickest such line then.
+    static std::optional<double> line(const std::vector<std::vector<std::pair<int, qint64>>>& pieces,
+                                      int late);
+    // Whether the key before `first` came further before it than the code's rhythm allows its first key.
+    static bool standsApart(const Span& run, std::size_t first, const Code& code);
+    static bool isScan(const Code& code, bool slowScannerKnown);
+    static bool isDoubt(const Code& code, bool slowScannerKnown);
 };

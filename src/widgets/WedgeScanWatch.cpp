@@ -80,7 +80,7 @@ bool WedgeScanWatch::takes(QObject* receiver, QEvent* event) {
     m_current = {key.id, widget, false};
     if (key.press) {
         // What the device has learned, as kept, for the run this key may open.
-        if (m_state.phase == WedgeScanMachine::State::Phase::Quiet && !m_state.slowScannerKnown)
+        if (m_state.phase == WedgeScanMachine::State::Phase::Quiet)
             m_state.slowScannerKnown = PrefManager::slowScannerInUse();
         // The verdict on a run that this key comes too late for acts first; the key then goes where the
         // person is after it.

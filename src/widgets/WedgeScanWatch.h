@@ -25,9 +25,9 @@ class QWidget;
 //            silence unless a key comes)
 //   a key    a person's only (Backspace, Tab, an arrow): given. A character: given at once to a text field
 //            or the pad, held for any other widget. An end key, or a silence: the run is judged.
-//   verdict  a person's: held keys given. A scan: the field taken back, the code announced; one at a
-//            quick person's pace that nothing in front reads is refused saying to type more slowly. A
-//            doubt: the field taken back, nothing given, the person told.
+//   verdict  a person's: held keys given. A scan: the field taken back, the code announced; one told by
+//            its timing alone, which a person may have typed, is refused saying to type more slowly where
+//            nothing in front reads codes. A doubt: the field taken back, nothing given, the person told.
 //
 // Where a key goes is decided in one function, `destination`: to the widget it was typed on while that
 // one is shown, enabled and in front, whatever took the focus meanwhile; once a key of the person's given
@@ -37,7 +37,7 @@ class QWidget;
 // error sound). The pad in front takes the keys it types. A release goes where its press went.
 //
 // Once the watch has read a slow scanner's code, the device keeps knowing it (PrefManager), across
-// restarts.
+// restarts; each run starts from what the preferences hold.
 class WedgeScanWatch : public QObject {
     Q_OBJECT
 public:

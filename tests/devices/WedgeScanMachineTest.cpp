@@ -8,6 +8,11 @@ namespace {
 using Stream = WedgeKeyStream;
 const QString gs = QString(QChar(0x1D));
 
+// How long a person holds a key: a quick person's next key comes before its release.
+constexpr qint64 personsHold = 90;
+// A person who taps lets a key go sooner, though not as soon as a scanner.
+constexpr qint64 tappersHold = 45;
+
 // How a scanner sends a code's keys after its first: evenly at its pace, or in bursts of two or three
 // keys together and 15-30 ms between bursts, as a Bluetooth link hands them over.
 enum class Sending { Even, Bursts };
@@ -20,11 +25,19 @@ std::vector<qint64> scannerGaps(qsizetype keys, qint64 pace, Sending sending, qi
     return gaps;
 }
 
-// A code and its end key sent by a scanner, its first key `first` after the stream's last key.
+// A code and its end key sent by a scanner, which lets each key go at once, its first key `first` after the
+// stream's last key.
 void scan(Stream& stream, const QString& code, qint64 pace, Sending sending = Sending::Even,
           qint64 first = 400) {
     const QString keys = code + QStringLiteral("\r");
     stream.type(keys, scannerGaps(keys.size(), pace, sending, first));
+}
+
+// A person types the text `perKey` apart, the first key `first` after the last, each held `hold`.
+void type(Stream& stream, const QString& text, qint64 perKey, qint64 first = 600, qint64 hold = personsHold) {
+    std::vector<qint64> gaps(std::size_t(text.size()), perKey);
+    gaps.front() = first;
+    stream.type(text, gaps, std::vector<qint64>(std::size_t(text.size()), hold));
 }
 
 struct PersonsKey {
@@ -32,7 +45,7 @@ struct PersonsKey {
     int key;
     QString text;
 };
-const PersonsKey personsKeys[] = {{"a digit", Qt::Key_4, "4"},
+const PersonsKey personsKeys[] = {{"a digit", Qt::Key_6, "6"},
                                   {"Return", Qt::Key_Return, "\r"},
                                   {"Tab", Qt::Key_Tab, "\t"},
                                   {"Down", Qt::Key_Down, ""},
@@ -41,12 +54,12 @@ const PersonsKey personsKeys[] = {{"a digit", Qt::Key_4, "4"},
 
 // Codes at a scanner's paces, evenly and in bursts, after a silence or right after each key a person
 // presses at a counter, into a field and onto a button, before and after the device has met a slow
-// scanner: each is read whole, or gives the stated outcome of a short even run at a quick person's pace;
-// the person's key stays the person's, and no key of a code read or refused types, presses or confirms.
-TEST(WedgeScanMachine, ACodeAtAnyScannersPaceAfterAnyKeyIsOneCodeOrAStatedShortRun) {
+// scanner: each is read whole; the person's key stays the person's, and no key of a code types, presses
+// or confirms.
+TEST(WedgeScanMachine, ACodeAtAnyScannersPaceAfterAnyKeyIsReadWhole) {
     for (const bool known : {false, true}) {
         for (const QString code : {"8012345000289", "AB 12345", "LOT.2024", "00075"}) {
-            for (const qint64 pace : {5, 20, 50, 60}) {
+            for (const qint64 pace : {5, 20, 50, 60, 70}) {
                 for (const Sending sending : {Sending::Even, Sending::Bursts}) {
                     for (const bool toField : {true, false}) {
                         for (const qint64 after : {20, 150, 200, -1}) {
@@ -67,8 +80,8 @@ TEST(WedgeScanMachine, ACodeAtAnyScannersPaceAfterAnyKeyIsOneCodeOrAStatedShortR
                                 QString field = QStringLiteral("1");
                                 int confirms = 0;
                                 if (after >= 0) {
-                                    stream.press(person.key, person.text, 0);
-                                    if (person.key == Qt::Key_4 && toField)
+                                    stream.press(person.key, person.text, 0, personsHold);
+                                    if (person.key == Qt::Key_6 && toField)
                                         field += person.text;
                                     if (person.key == Qt::Key_Backspace && toField)
                                         field.clear();
@@ -77,24 +90,10 @@ TEST(WedgeScanMachine, ACodeAtAnyScannersPaceAfterAnyKeyIsOneCodeOrAStatedShortR
                                 scan(stream, code, pace, sending, after < 0 ? 400 : after);
                                 stream.settle();
 
-                                // A character less than 50 ms before the code is its first. At a quick
-                                // person's pace, an even run too short for a person not to keep it up is
-                                // typing until a slow scanner is known, and a doubt after.
-                                const bool joined = person.key == Qt::Key_4 && after == 20;
-                                const QString read = joined ? "4" + code : code;
-                                const bool shortRun =
-                                    pace >= 50 && sending == Sending::Even &&
-                                    read.size() < (known ? WedgeScanRule::knownSlowScanLength
-                                                         : WedgeScanRule::slowScanLength);
-                                EXPECT_EQ(stream.codes, shortRun ? QStringList() : QStringList{read});
-                                EXPECT_EQ(stream.refusals, shortRun && known ? 1 : 0);
-                                if (shortRun && !known) {
-                                    EXPECT_EQ(stream.field, toField ? field + code : field);
-                                    EXPECT_EQ(stream.confirms, confirms + 1);
-                                } else {
-                                    EXPECT_EQ(stream.field, joined ? QStringLiteral("1") : field);
-                                    EXPECT_EQ(stream.confirms, confirms) << "a key of the code confirmed";
-                                }
+                                EXPECT_EQ(stream.codes, QStringList{code});
+                                EXPECT_EQ(stream.refusals, 0);
+                                EXPECT_EQ(stream.field, field);
+                                EXPECT_EQ(stream.confirms, confirms) << "a key of the code confirmed";
                                 EXPECT_EQ(stream.buttonPresses, 0)
                                     << "a blank of the code pressed the button";
                                 EXPECT_EQ(stream.strayReleases, 0);
@@ -112,27 +111,32 @@ TEST(WedgeScanMachine, APersonsTypingStaysThePersons) {
     // A quick correction: End, two Backspaces, then "com" and Return, all at 60 ms a key.
     Stream correction(true, QStringLiteral("mario@esempio.it"));
     correction.pause(1000);
-    correction.press(Qt::Key_End, QString(), 0);
-    correction.press(Qt::Key_Backspace, QStringLiteral("\b"), 60);
-    correction.press(Qt::Key_Backspace, QStringLiteral("\b"), 60);
-    correction.type(QStringLiteral("com\r"), 60);
+    correction.press(Qt::Key_End, QString(), 0, personsHold);
+    correction.press(Qt::Key_Backspace, QStringLiteral("\b"), 60, personsHold);
+    correction.press(Qt::Key_Backspace, QStringLiteral("\b"), 60, personsHold);
+    type(correction, QStringLiteral("com\r"), 60, 60);
     correction.settle();
     EXPECT_EQ(correction.field, QStringLiteral("mario@esempio.com"));
     EXPECT_EQ(correction.confirms, 1);
     EXPECT_TRUE(correction.codes.isEmpty());
     EXPECT_EQ(correction.refusals, 0);
 
-    for (const qint64 perKey : {80, 100, 120, 150}) {
-        for (const QString digits : {"12\r", "125\r", "8012345000289\r"}) {
-            SCOPED_TRACE(testing::Message() << digits.toStdString() << " at " << perKey << " ms a key");
-            Stream slow(true);
-            slow.pause(1000);
-            slow.type(digits, perKey);
-            slow.settle();
-            EXPECT_EQ(slow.field, digits.chopped(1));
-            EXPECT_EQ(slow.confirms, 1);
-            EXPECT_TRUE(slow.codes.isEmpty());
-            EXPECT_EQ(slow.refusals, 0);
+    for (const bool known : {false, true}) {
+        for (const qint64 perKey : {30, 45, 60, 80, 100, 150}) {
+            for (const QString text : {"12\r", "125\r", "1250,00\r", "8012345000289\r", "pomodori\r"}) {
+                SCOPED_TRACE(testing::Message() << text.toStdString() << " at " << perKey << " ms a key"
+                                                << (known ? ", a slow scanner known" : ""));
+                Stream person(true);
+                person.state.slowScannerKnown = known;
+                person.pause(1000);
+                type(person, text, perKey);
+                person.settle();
+                EXPECT_EQ(person.field, text.chopped(1));
+                EXPECT_EQ(person.confirms, 1);
+                EXPECT_TRUE(person.codes.isEmpty());
+                EXPECT_EQ(person.refusals, 0);
+                EXPECT_FALSE(person.state.slowScannerKnown && !known) << "a person taught a slow scanner";
+            }
         }
     }
 
@@ -152,304 +156,183 @@ TEST(WedgeScanMachine, APersonsTypingStaysThePersons) {
     // A person's blanks on a button, without an end key, press it once the run is judged.
     Stream blanks(false);
     blanks.pause(1000);
-    blanks.type(QStringLiteral(" 1 "), 20);
+    type(blanks, QStringLiteral(" 1 "), 60);
     EXPECT_EQ(blanks.buttonPresses, 0) << "held while the run may still prove a scan";
     blanks.settle();
     EXPECT_EQ(blanks.buttonPresses, 2);
     EXPECT_EQ(blanks.strayReleases, 0);
 }
 
-// Where a quick person and a slow scanner overlap, an even run too short for a person not to keep it up
-// is typing until the device has met a slow scanner; from then on nothing of it acts: the field goes back
-// as it was, no Return confirms, no blank presses, and the person is told.
-TEST(WedgeScanMachine, AShortEvenRunAtAQuickPersonsPaceIsTypingUntilASlowScannerIsKnown) {
-    const struct {
-        const char* name;
-        QString before; // keys of a person's, 300 ms before the run; none: after a pause
-        qint64 after;
-        QString run;
-        qint64 perKey;
-    } runs[] = {
-        {"a quick person's 100 and Return after a pause", {}, 0, "100\r", 50},
-        {"the same at 60 ms", {}, 0, "100\r", 60},
-        {"the same at 70 ms", {}, 0, "100\r", 70},
-        {"125 and Return at 60 ms", {}, 0, "125\r", 60},
-        {"a three-character code at 50 ms right after a Return", "\r", 20, "ABC\r", 50},
-        {"a four-character code at 60 ms 150 ms after a Tab", "\t", 150, "1234\r", 60},
-        {"a five-character code at 50 ms 200 ms after a Backspace", "\b", 200, "00075\r", 50},
-        {"a blank among them, on a button", {}, 0, "1 2\r", 60},
-    };
-    for (const auto& run : runs) {
-        for (const bool known : {false, true}) {
-            for (const bool toField : {true, false}) {
-                SCOPED_TRACE(testing::Message() << run.name << (toField ? ", into a field" : ", on a button")
-                                                << (known ? ", a slow scanner known" : ""));
-                Stream stream(toField, QStringLiteral("7"));
-                stream.state.slowScannerKnown = known;
-                stream.pause(1000);
-                for (const QChar key : run.before)
-                    stream.press(key == u'\r'   ? Qt::Key_Return
-                                 : key == u'\t' ? Qt::Key_Tab
-                                                : Qt::Key_Backspace,
-                                 QString(key), 0);
-                const QString fieldBefore = stream.field;
-                const int confirmsBefore = stream.confirms;
-                stream.type(run.run, run.perKey, run.before.isEmpty() ? 500 : run.after);
-                stream.settle();
-                EXPECT_TRUE(stream.codes.isEmpty());
-                EXPECT_EQ(stream.strayReleases, 0);
-                if (known) {
-                    EXPECT_EQ(stream.refusals, 1);
-                    EXPECT_EQ(stream.field, fieldBefore);
-                    EXPECT_EQ(stream.confirms, confirmsBefore);
-                    EXPECT_EQ(stream.buttonPresses, 0);
-                } else {
-                    EXPECT_EQ(stream.refusals, 0);
-                    EXPECT_EQ(stream.field, toField ? fieldBefore + run.run.chopped(1) : fieldBefore);
-                    EXPECT_EQ(stream.confirms, confirmsBefore + 1);
-                    EXPECT_EQ(stream.buttonPresses, toField ? 0 : int(run.run.count(u' ')));
-                }
-            }
-        }
-    }
-}
-
-// What a quick person types with uneven gaps is typing, at any length; an even run in the band is a scan
-// once no person keeps it up so long. A person's key just before a code is never read into it: one still
-// down when the code's first key comes, or one that stands out from the code's rhythm, stays the person's;
-// one let go at once, as a scanner lets its keys go, is the code's first key handed over late; one held as
-// a person holds a key and let go before the code is a doubt. Keys still down when the next comes are a
-// person's typing, even at an even rhythm. A Return starts a new entry: only an edit key makes the next
-// quick keys a correction. A long, steady code at a quick person's pace teaches the device that a slow
-// scanner is in use, which the state keeps.
-TEST(WedgeScanMachine, AtAQuickPersonsPaceEvennessDecidesAndNoPersonsKeyIsReadIntoACode) {
+// How the keys were let go decides first, at every pace: keys let go as a scanner lets them go are a
+// scanner's, read when they keep a scanner's rhythm on its link's grid (a key or two an event late) and
+// a doubt otherwise, never typed; a key held as a person holds it, or still down at the next press, is a
+// person's and never part of a code; a run of keys that a person taps, whose releases tell nothing, is
+// judged by its timing alone. A scanner's keys that stop without an end key wait for the rest of the code.
+TEST(WedgeScanMachine, HowTheKeysWereLetGoDecidesFirst) {
     struct Key {
-        QString text; // "\b" a Backspace, "\r" a Return
+        QString text;
         qint64 after;
         qint64 hold;
     };
-    // A person's keys, each held 90 ms, so that a quick person's releases come after the next press.
-    const auto typed = [](const QString& text, std::vector<qint64> gaps, qint64 hold = 90) {
-        std::vector<Key> keys;
+    using Keys = std::vector<Key>;
+    // Each `gaps[i]` after the key before, held `hold`.
+    const auto keys = [](const QString& text, const std::vector<qint64>& gaps, qint64 hold) {
+        Keys keys;
         for (qsizetype i = 0; i < text.size(); ++i)
             keys.push_back({text.mid(i, 1), gaps.at(std::size_t(i)), hold});
         return keys;
     };
-    // A scanner's keys at an even pace, the first `first` after the last key, each let go `hold` after its
-    // press.
-    const auto sent = [](const QString& text, qint64 first, qint64 pace, qint64 hold = 2) {
-        std::vector<Key> keys;
-        for (qsizetype i = 0; i < text.size(); ++i)
-            keys.push_back({text.mid(i, 1), i == 0 ? first : pace, hold});
-        return keys;
+    // A scanner's code and end key, each key let go at once.
+    const auto sent = [&](const QString& code, const std::vector<qint64>& gaps) {
+        return keys(code + QStringLiteral("\r"), gaps, 0);
     };
-    const auto then = [](std::vector<Key> first, const std::vector<Key>& second) {
+    const auto even = [](qsizetype keys, qint64 first, qint64 pace) {
+        std::vector<qint64> gaps(std::size_t(keys), pace);
+        gaps.front() = first;
+        return gaps;
+    };
+    const auto then = [](Keys first, const Keys& second) {
         first.insert(first.end(), second.begin(), second.end());
         return first;
     };
-    // A scanner's code whose second key its link handed over `late` after the first.
-    const auto lateSecondKey = [&](const QString& text, qint64 late, qint64 pace) {
-        return then(sent(text.left(1), 600, 0), sent(text.mid(1), late, pace));
-    };
-    const QString code = QStringLiteral("8012345000289\r");
+    // "pomo" at a person's pace, then "dori" and Return at 40 ms a key, every key held 90 ms.
+    const Keys pomodori = keys(QStringLiteral("pomodori\r"), {600, 160, 140, 170, 150, 40, 40, 40, 40}, 90);
     const struct {
         const char* name;
         bool known;
-        std::vector<Key> keys;
+        Keys keys;
         QStringList codes;
         QString field;
         int refusals;
         int confirms;
-        // A slow scanner is known after it.
         bool knownAfter;
     } cases[] = {
-        {"martello and Return with uneven gaps of 55-140 ms",
+        {"a code at 53 ms handed over on a 15 ms grid, a key an event late",
          false,
-         typed("martello\r", {600, 60, 140, 55, 90, 58, 120, 62, 75}),
-         {},
-         "martello",
+         sent(QStringLiteral("3444139993"), {600, 60, 45, 60, 45, 60, 45, 75, 30, 60, 45}),
+         {"3444139993"},
+         "",
          0,
-         1,
-         false},
-        {"moka and Return", true, typed("moka\r", {600, 55, 130, 58, 70}), {}, "moka", 0, 1, true},
-        {"1250,00 and Return",
-         true,
-         typed("1250,00\r", {600, 65, 55, 140, 60, 110, 58, 80}),
-         {},
-         "1250,00",
          0,
-         1,
          true},
-        {"\" Rossi\" at 65 ms a key after a pause",
+        {"an EAN-13 at 53 ms on a 20 ms grid, a key an event late",
          false,
-         typed(" Rossi\r", {600, 48, 82, 55, 78, 60, 70}),
+         sent(QStringLiteral("8001234567890"), {600, 60, 40, 60, 60, 40, 60, 80, 20, 60, 40, 60, 60, 40}),
+         {"8001234567890"},
+         "",
+         0,
+         0,
+         true},
+        {"a short code at 55 ms let go as a scanner's, before any slow scanner was learned",
+         false,
+         sent(QStringLiteral("123456"), even(7, 600, 55)),
+         {"123456"},
+         "",
+         0,
+         0,
+         true},
+        {"a three-character code at 70 ms let go as a scanner's",
+         false,
+         sent(QStringLiteral("471"), even(4, 600, 70)),
+         {"471"},
+         "",
+         0,
+         0,
+         true},
+        {"a scanner's keys at 60 ms that keep no rhythm",
+         false,
+         sent(QStringLiteral("123456"), {600, 30, 90, 30, 90, 30, 90}),
          {},
-         " Rossi",
+         "",
+         1,
+         0,
+         false},
+        {"a person's 12, the 2 let go before a code at 55 ms that comes 80 ms after it",
+         false,
+         then(then(keys(QStringLiteral("1"), {600}, 90), keys(QStringLiteral("2"), {90}, 65)),
+              sent(QStringLiteral("80012345"), even(9, 80, 55))),
+         {"80012345"},
+         "12",
+         0,
+         0,
+         true},
+        {"a quick 12, the 1 still down at the 2, the 2 let go before a code at 20 ms that comes 70 ms after "
+         "it",
+         false,
+         then(then(keys(QStringLiteral("1"), {600}, 120), keys(QStringLiteral("2"), {70}, 60)),
+              sent(QStringLiteral("471"), even(4, 70, 20))),
+         {"471"},
+         "12",
+         0,
+         0,
+         false},
+        {"a code at 20 ms with a pause of 150 ms after its sixth key",
+         false,
+         sent(QStringLiteral("8001234567890"), {600, 20, 20, 20, 20, 20, 150, 20, 20, 20, 20, 20, 20, 20}),
+         {"8001234567890"},
+         "",
+         0,
+         0,
+         false},
+        {"a code at 53 ms with a pause of 240 ms after its third key",
+         false,
+         sent(QStringLiteral("8001234567890"), {600, 53, 53, 240, 53, 53, 53, 53, 53, 53, 53, 53, 53, 53}),
+         {"8001234567890"},
+         "",
+         0,
+         0,
+         true},
+        {"pomodori and Return, its last keys quick and each still down at the next",
+         false,
+         pomodori,
+         {},
+         "pomodori",
          0,
          1,
          false},
-        {"an e-mail address and Return at 65 ms a key",
+        {"the same, a slow scanner known", true, pomodori, {}, "pomodori", 0, 1, true},
+        {"Elena Marino and Return, the surname quick",
          false,
-         typed("bar@sport.it\r", {600, 52, 80, 61, 49, 77, 58, 83, 50, 70, 57, 80, 66}),
+         keys(QStringLiteral("Elena Marino\r"), {600, 150, 130, 170, 140, 150, 35, 40, 38, 42, 36, 40, 45},
+              90),
          {},
-         "bar@sport.it",
+         "Elena Marino",
          0,
          1,
          false},
-        {"a person's 1250,0000 and Return at an even 60 ms a key",
+        {"a tapping person's 100 and Return at an even 60 ms",
          false,
-         typed("1250,0000\r", {600, 60, 60, 60, 60, 60, 60, 60, 60, 60}),
-         {},
-         "1250,0000",
-         0,
-         1,
-         false},
-        {"a person's 100 and Return at an even 50 ms a key, a slow scanner known",
-         true,
-         typed("100\r", {600, 50, 50, 50}),
+         keys(QStringLiteral("100\r"), even(4, 600, 60), tappersHold),
          {},
          "100",
          0,
          1,
-         true},
-        {"an even code of 8 at 55 ms", false, sent("80012345\r", 600, 55), {"80012345"}, "", 0, 0, false},
-        {"an even code of 6 at 55 ms", false, sent("A12345\r", 600, 55), {}, "A12345", 0, 1, false},
-        {"the same, a slow scanner known", true, sent("A12345\r", 600, 55), {"A12345"}, "", 0, 0, true},
-        {"an even code of 4 at 55 ms, a slow scanner known",
+         false},
+        {"the same, a slow scanner known",
          true,
-         sent("1234\r", 600, 55),
+         keys(QStringLiteral("100\r"), even(4, 600, 60), tappersHold),
          {},
          "",
          1,
          0,
          true},
-        {"a code at 60 ms whose keys but the first are let go 45 ms after their press",
+        {"a tapping person's digit let go 25 ms before a code at 55 ms that comes 70 ms after it",
          false,
-         then(sent("8", 600, 0), sent(code.mid(1), 60, 60, 45)),
-         {"8012345000289"},
-         "",
-         0,
-         0,
-         true},
-        {"a code at 55 ms whose second key the link handed over 77 ms after the first",
-         false,
-         lateSecondKey(code, 77, 55),
-         {"8012345000289"},
-         "",
-         0,
-         0,
-         false},
-        {"a code at 70 ms whose second key the link handed over 91 ms after the first",
-         false,
-         lateSecondKey(code, 91, 70),
-         {"8012345000289"},
-         "",
-         0,
-         0,
-         false},
-        {"a character 85 ms before a code at 70 ms, still down when the code's first key comes",
-         false,
-         then(typed("7", {600}, 110), sent(code, 85, 70)),
-         {"8012345000289"},
-         "7",
-         0,
-         0,
-         true},
-        {"a character 80 ms before a code at 67 ms, still down when the code's first key comes",
-         false,
-         then(typed("7", {600}, 100), sent(code, 80, 67)),
-         {"8012345000289"},
-         "7",
-         0,
-         0,
-         true},
-        {"a character held 80 ms and let go 5 ms before a code at 70 ms",
-         false,
-         then(typed("7", {600}, 80), sent(code, 85, 70)),
+         then(keys(QStringLiteral("5"), {600}, tappersHold),
+              sent(QStringLiteral("80012345"), even(9, 70, 55))),
          {},
          "",
          1,
          0,
          false},
-        {"a character 96 ms before a code at 70 ms, let go at once",
+        {"a tapping person's digit 150 ms before a code at 55 ms",
          false,
-         then(sent("7", 600, 0), sent(code, 96, 70)),
-         {"8012345000289"},
-         "7",
-         0,
-         0,
-         true},
-        {"a 5 typed 80 ms before a code at 55 ms",
-         false,
-         then(typed("5", {600}), sent(code, 80, 55)),
-         {"8012345000289"},
+         then(keys(QStringLiteral("5"), {600}, tappersHold),
+              sent(QStringLiteral("80012345"), even(9, 150, 55))),
+         {"80012345"},
          "5",
          0,
          0,
-         true},
-        {"a 5 typed 80 ms before a code at 60 ms, a slow scanner known",
-         true,
-         then(typed("5", {600}), sent(code, 80, 60)),
-         {"8012345000289"},
-         "5",
-         0,
-         0,
-         true},
-        {"a 5 typed 60 ms before a code at 60 ms, in its rhythm",
-         false,
-         then(typed("5", {600}), sent(code, 60, 60)),
-         {"8012345000289"},
-         "5",
-         0,
-         0,
-         true},
-        {"a 5 let go at once 60 ms before a code at 60 ms, in its rhythm",
-         false,
-         then(sent("5", 600, 0), sent(code, 60, 60)),
-         {"58012345000289"},
-         "",
-         0,
-         0,
-         true},
-        {"a 5 held 50 ms and let go 10 ms before a code at 60 ms, in its rhythm",
-         false,
-         then(typed("5", {600}, 50), sent(code, 60, 60)),
-         {},
-         "",
-         1,
-         0,
-         false},
-        {"123 sent at 50 ms 60 ms after a person's Return, a slow scanner known",
-         true,
-         then(typed("5\r", {600, 300}), sent("123\r", 60, 50)),
-         {},
-         "5",
-         1,
-         1,
-         true},
-        {"123 sent at 50 ms 60 ms after a person's Backspace, a slow scanner known",
-         true,
-         then(typed("x\b", {600, 300}), sent("123\r", 60, 50)),
-         {},
-         "",
-         1,
-         0,
-         true},
-        {"123 sent at 55 ms, its second key handed over 17 ms late, a slow scanner known",
-         true,
-         then(sent("1", 600, 0), then(sent("2", 72, 0), sent("3\r", 55, 55))),
-         {},
-         "",
-         1,
-         0,
-         true},
-        {"com typed at 60 ms 60 ms after a Backspace, a slow scanner known",
-         true,
-         then(typed("x\b", {600, 300}), typed("com\r", {60, 60, 60, 60})),
-         {},
-         "com",
-         0,
-         1,
          true},
     };
     for (const auto& c : cases) {
@@ -457,12 +340,8 @@ TEST(WedgeScanMachine, AtAQuickPersonsPaceEvennessDecidesAndNoPersonsKeyIsReadIn
         Stream stream(true);
         stream.state.slowScannerKnown = c.known;
         stream.pause(1000);
-        for (const Key& key : c.keys) {
-            if (key.text == QLatin1String("\b"))
-                stream.press(Qt::Key_Backspace, key.text, key.after);
-            else
-                stream.type(key.text, std::vector<qint64>{key.after}, std::vector<qint64>{key.hold});
-        }
+        for (const Key& key : c.keys)
+            stream.type(key.text, std::vector<qint64>{key.after}, std::vector<qint64>{key.hold});
         stream.settle();
         EXPECT_EQ(stream.codes, c.codes);
         EXPECT_EQ(stream.field, c.field);
@@ -470,46 +349,83 @@ TEST(WedgeScanMachine, AtAQuickPersonsPaceEvennessDecidesAndNoPersonsKeyIsReadIn
         EXPECT_EQ(stream.confirms, c.confirms);
         EXPECT_EQ(stream.state.slowScannerKnown, c.knownAfter);
         EXPECT_EQ(stream.strayReleases, 0);
+        EXPECT_FALSE(stream.state.holdsKeys());
     }
 }
 
-TEST(WedgeScanMachine, ALongSteadyCodeAtAQuickPersonsPaceTeachesThatASlowScannerIsInUse) {
-    // A Bluetooth scanner's keys, shaken by its link: 45-60 ms about a median of 53.
-    const std::vector<qint64> linkGaps{400, 53, 45, 58, 52, 60, 49, 53, 56, 47, 54, 60, 51, 53};
-    Stream stream(true);
-    stream.pause(1000);
-    stream.type(QStringLiteral("1234\r"), 53, 400);
-    stream.settle();
-    EXPECT_EQ(stream.field, QStringLiteral("1234")) << "a short even run is typing at first";
-    stream.field.clear();
+// A scanner's keys that stop without an end key wait for the rest of the code: on a button, nothing of
+// them acts while they wait, and with their rest they are one code. A person's keys never wait so.
+TEST(WedgeScanMachine, AScannersKeysThatStopWaitForTheRestOfTheCode) {
+    for (const qint64 pause : {120, 200, 250}) {
+        SCOPED_TRACE(testing::Message() << "a pause of " << pause << " ms");
+        Stream stream(false);
+        stream.pause(1000);
+        stream.type(QStringLiteral("AB 1"), 20, 400);
+        stream.pause(pause - 1);
+        EXPECT_EQ(stream.buttonPresses, 0) << "the code's blank pressed the button while it waited";
+        EXPECT_TRUE(stream.state.holdsKeys());
+        stream.type(QStringLiteral("234\r"), 20, 1);
+        stream.settle();
+        EXPECT_EQ(stream.codes, QStringList{"AB 1234"});
+        EXPECT_EQ(stream.buttonPresses, 0);
+        EXPECT_EQ(stream.confirms, 0);
+    }
 
-    stream.type(QStringLiteral("80012345\r"), 53, 400);
-    stream.settle();
-    EXPECT_EQ(stream.codes, QStringList{"80012345"});
-    EXPECT_FALSE(stream.state.slowScannerKnown) << "eight characters are read, but teach nothing";
+    // Longer than that, the piece that stopped is typing, as any run without an end key.
+    Stream late(false);
+    late.pause(1000);
+    late.type(QStringLiteral("AB 1"), 20, 400);
+    late.type(QStringLiteral("234\r"), 20, 260);
+    late.settle();
+    EXPECT_EQ(late.buttonPresses, 1);
+    EXPECT_EQ(late.codes, QStringList{"234"});
 
-    stream.type(QStringLiteral("8012345000289\r"), linkGaps);
-    stream.settle();
-    EXPECT_EQ(stream.codes, (QStringList{"80012345", "8012345000289"}));
-    EXPECT_TRUE(stream.state.slowScannerKnown);
-
-    stream.type(QStringLiteral("1234\r"), 53, 400);
-    stream.settle();
-    EXPECT_TRUE(stream.field.isEmpty());
-    EXPECT_EQ(stream.refusals, 1) << "once a slow scanner is known, a short even run is a doubt";
+    // A person's blank on the button acts once the usual silence has passed.
+    Stream person(false);
+    person.pause(1000);
+    type(person, QStringLiteral(" "), 0);
+    person.pause(WedgeScanMachine::silence.count() + WedgeScanMachine::recheck.count());
+    EXPECT_EQ(person.buttonPresses, 1);
 }
 
-// A key less than 50 ms before a scanner's keys is the code's first, at every pace and however it was let
-// go: a scanner's burst is read whole. Further before them, a key still down when the code's first key
-// comes is a person's, and so is one that stands out from the code's even rhythm by more than a link
-// delays a key; one nearer, let go at once as a scanner's keys are, is the code's first key; one held as
-// a person holds a key and let go before the code is a doubt.
-TEST(WedgeScanMachine, AKeyJustBeforeAScannersKeysIsTheirsAndOneThatStandsOutIsThePersons) {
-    enum class Held { AtOnce, PastTheCode, ThenLetGo };
+// A scanner's code at a quick person's pace, told by how its keys were let go, teaches the device that a
+// slow scanner is in use, which the state keeps; no person's keys ever teach it, however they were let go.
+TEST(WedgeScanMachine, OnlyKeysLetGoAsAScannersTeachThatASlowScannerIsInUse) {
+    Stream stream(true);
+    stream.pause(1000);
+    // Timing alone reads so long and steady a run as a code, but learns nothing from it.
+    type(stream, QStringLiteral("8012345000289\r"), 55, 600, tappersHold);
+    stream.settle();
+    EXPECT_EQ(stream.codes, QStringList{"8012345000289"});
+    EXPECT_FALSE(stream.state.slowScannerKnown) << "a tapping person's steady keys taught a slow scanner";
+    type(stream, QStringLiteral("8012345000289\r"), 55, 600, personsHold);
+    stream.settle();
+    EXPECT_EQ(stream.field, QStringLiteral("8012345000289"));
+    EXPECT_FALSE(stream.state.slowScannerKnown) << "a person's keys taught a slow scanner";
+    stream.codes.clear();
+
+    scan(stream, QStringLiteral("12345"), 55);
+    stream.settle();
+    EXPECT_EQ(stream.codes, QStringList{"12345"});
+    EXPECT_TRUE(stream.state.slowScannerKnown);
+}
+
+// A key less than 50 ms before a scanner's quick keys, let go at once as a scanner's keys are, is the
+// code's first: a scanner's burst is read whole. A key held as a person holds it, let go before the code or
+// still down when it comes, is a person's, however near the code; one tapped, whose release tells
+// nothing, is a person's where it was still down or came too early to be the code's first, and a doubt
+// otherwise.
+TEST(WedgeScanMachine, AKeyJustBeforeAScannersKeysIsTheirsOnlyWhenLetGoAsTheirs) {
+    enum class Held { AtOnce, Tapped, AsAPerson };
     for (const qint64 lead : {4, 15, 20, 30, 49, 50, 60, 80, 90, 99}) {
         for (const qint64 pace : {2, 5, 10, 20, 45, 60, 70}) {
-            for (const Held held : {Held::AtOnce, Held::PastTheCode, Held::ThenLetGo}) {
-                const qint64 hold = held == Held::AtOnce ? 0 : held == Held::PastTheCode ? lead + 30 : 45;
+            for (const Held held : {Held::AtOnce, Held::Tapped, Held::AsAPerson}) {
+                // A scanner's first key comes that close before quick keys only (a burst).
+                if (held == Held::AtOnce && (lead >= WedgeScanRule::personsLead.count() || pace > 20))
+                    continue;
+                const qint64 hold = held == Held::AtOnce   ? 0
+                                    : held == Held::Tapped ? tappersHold
+                                                           : personsHold;
                 SCOPED_TRACE(testing::Message() << "7 held " << hold << " ms, " << lead
                                                 << " ms before 80012345 at " << pace << " ms a key");
                 Stream stream(true);
@@ -517,9 +433,12 @@ TEST(WedgeScanMachine, AKeyJustBeforeAScannersKeysIsTheirsAndOneThatStandsOutIsT
                 stream.type(QStringLiteral("7"), std::vector<qint64>{0}, std::vector<qint64>{hold});
                 scan(stream, QStringLiteral("80012345"), pace, Sending::Even, lead);
                 stream.settle();
-                const bool standsOut = lead >= pace + WedgeScanRule::lateKey.count();
-                const bool persons = lead >= 50 && (held == Held::PastTheCode || standsOut);
-                const bool doubt = lead >= 50 && !persons && held == Held::ThenLetGo;
+                // A tapped key still down when the code comes is the person's too.
+                const bool letGoBefore = hold <= lead;
+                const bool tooEarly = double(lead) > double(pace) + 44;
+                const bool persons =
+                    held == Held::AsAPerson || (held == Held::Tapped && (!letGoBefore || tooEarly));
+                const bool doubt = held == Held::Tapped && !persons;
                 if (doubt) {
                     EXPECT_TRUE(stream.codes.isEmpty());
                     EXPECT_EQ(stream.refusals, 1);
@@ -555,11 +474,45 @@ TEST(WedgeScanMachine, AKeyJustBeforeAScannersKeysIsTheirsAndOneThatStandsOutIsT
     for (const qint64 lead : {20, 80}) {
         Stream at(true);
         at.pause(1000);
-        at.type(QStringLiteral("@"), 0);
+        type(at, QStringLiteral("@"), 0);
         scan(at, QStringLiteral("4711"), 5, Sending::Even, lead);
         at.settle();
-        EXPECT_EQ(at.codes, QStringList{lead < 50 ? "@4711" : "4711"}) << lead;
-        EXPECT_EQ(at.field, lead < 50 ? QString() : QStringLiteral("@")) << lead;
+        EXPECT_EQ(at.codes, QStringList{"4711"}) << lead;
+        EXPECT_EQ(at.field, QStringLiteral("@")) << lead;
+    }
+}
+
+// Where no release is reported, the timing alone decides: a code quicker than any person is read, a long
+// even one at a quick person's pace too, and a short one there is typing until a slow scanner is known,
+// then a doubt.
+TEST(WedgeScanMachine, WithoutReleasesTheTimingAloneDecides) {
+    const struct {
+        const char* name;
+        QString code;
+        qint64 pace;
+        bool known;
+        bool read;
+        bool doubt;
+    } cases[] = {
+        {"a USB code", "471", 5, false, true, false},
+        {"a long code at 55 ms", "8012345000289", 55, false, true, false},
+        {"a short code at 55 ms", "123456", 55, false, false, false},
+        {"a short code at 55 ms, a slow scanner known", "123456", 55, true, true, false},
+        {"a three-character code at 55 ms, a slow scanner known", "123", 55, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stream stream(true);
+        stream.reportsReleases = false;
+        stream.state.slowScannerKnown = c.known;
+        stream.pause(1000);
+        scan(stream, c.code, c.pace);
+        stream.settle();
+        EXPECT_EQ(stream.codes, c.read ? QStringList{c.code} : QStringList());
+        EXPECT_EQ(stream.refusals, c.doubt ? 1 : 0);
+        EXPECT_EQ(stream.field, c.read || c.doubt ? QString() : c.code);
+        EXPECT_EQ(stream.confirms, c.read || c.doubt ? 0 : 1);
+        EXPECT_EQ(stream.state.slowScannerKnown, c.known) << "timing alone taught a slow scanner";
     }
 }
 
@@ -572,7 +525,7 @@ TEST(WedgeScanMachine, EveryEndKeyOfAScanIsItsOwnAndALaterReturnIsThePersons) {
         EXPECT_EQ(stream.codes, QStringList{"8001"});
         EXPECT_EQ(stream.confirms, 0) << ends.toUtf8().toHex().toStdString();
         EXPECT_EQ(stream.strayReleases, 0);
-        stream.press(Qt::Key_Return, QStringLiteral("\r"), 120);
+        stream.press(Qt::Key_Return, QStringLiteral("\r"), 120, personsHold);
         EXPECT_EQ(stream.confirms, 1) << "a Return later than the key gap is a person's";
     }
 }
@@ -580,7 +533,7 @@ TEST(WedgeScanMachine, EveryEndKeyOfAScanIsItsOwnAndALaterReturnIsThePersons) {
 TEST(WedgeScanMachine, AnAtEndsACodeOnlyAsItsLastKey) {
     Stream address(true);
     address.pause(1000);
-    address.type(QStringLiteral("mario.rossi@esempio.it"), 60);
+    type(address, QStringLiteral("mario.rossi@esempio.it"), 60);
     address.settle();
     EXPECT_TRUE(address.codes.isEmpty()) << "an address typed quickly, with no end key, is typing";
     EXPECT_EQ(address.field, QStringLiteral("mario.rossi@esempio.it"));
@@ -617,34 +570,34 @@ TEST(WedgeScanMachine, RandomCodesComeWholeAndRandomTypingNeverBecomesACode) {
     };
     const QString ends[] = {"\r", "\n", "\r\n", "\r\r", "@"};
     for (int round = 0; round < 3000; ++round) {
-        QString code = randomText(random.bounded(6, 40));
+        QString code = randomText(random.bounded(3, 40));
         // A final "@" ends a code: it is never part of one.
         while (code.endsWith(QLatin1Char('@')) || code.endsWith(gs))
             code.chop(1);
         const QString expected = QString(code).remove(gs);
-        if (expected.size() < WedgeScanRule::slowScanLength)
+        if (expected.size() < WedgeScanRule::minLength)
             continue;
         const QString keys = code + ends[random.bounded(int(std::size(ends)))];
-        // Up to 40 ms a key on average: even, or in bursts of keys together and gaps up to 30 ms.
+        // Up to 70 ms a key: even, or in bursts of keys together and gaps up to 30 ms.
         std::vector<qint64> gaps;
         const bool bursts = random.bounded(2) == 0;
-        const qint64 pace = random.bounded(0, 41);
+        const qint64 pace = random.bounded(0, 71);
         for (qsizetype i = 0; i < keys.size(); ++i)
             gaps.push_back(!bursts                  ? pace
                            : random.bounded(3) == 0 ? random.bounded(15, 31)
                                                     : random.bounded(0, 3));
         // Before it: a silence, a person's key that types no character, at any moment, or a person's
-        // character further back than the key gap.
+        // character held as a person holds it, at any moment.
         const int before = random.bounded(3);
         const bool toField = random.bounded(2) == 0;
         Stream scanner(toField, QStringLiteral("x"));
         scanner.pause(1000);
         if (before == 1)
-            scanner.press(Qt::Key_Tab, QStringLiteral("\t"), 0);
+            scanner.press(Qt::Key_Tab, QStringLiteral("\t"), 0, personsHold);
         else if (before == 2)
-            scanner.type(QStringLiteral("5"), 0);
+            type(scanner, QStringLiteral("q"), 0);
         const QString fieldBefore = scanner.field;
-        gaps.front() = before == 0 ? 400 : before == 1 ? random.bounded(1, 300) : random.bounded(101, 300);
+        gaps.front() = before == 0 ? 400 : random.bounded(1, 300);
         scanner.type(keys, gaps);
         scanner.settle();
         const auto trace = testing::Message() << code.toStdString() << (bursts ? " in bursts" : " at ")
@@ -655,16 +608,19 @@ TEST(WedgeScanMachine, RandomCodesComeWholeAndRandomTypingNeverBecomesACode) {
         ASSERT_EQ(scanner.buttonPresses, 0) << trace;
         ASSERT_EQ(scanner.strayReleases, 0) << trace;
 
-        // A person: never quicker than 100 ms a key, whatever the keys and what came before.
+        // A person: keys held 60-130 ms, at any pace, whatever the keys and what came before.
         const QString typed = randomText(random.bounded(1, 40)) + ends[random.bounded(int(std::size(ends)))];
         Stream person(random.bounded(2) == 0);
         person.pause(1000);
         if (random.bounded(2) == 0)
-            person.press(Qt::Key_Backspace, QStringLiteral("\b"), 0);
+            person.press(Qt::Key_Backspace, QStringLiteral("\b"), 0, personsHold);
         std::vector<qint64> personGaps;
-        for (qsizetype i = 0; i < typed.size(); ++i)
-            personGaps.push_back(random.bounded(100, 400));
-        person.type(typed, personGaps);
+        std::vector<qint64> holds;
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            personGaps.push_back(random.bounded(30, 400));
+            holds.push_back(random.bounded(60, 131));
+        }
+        person.type(typed, personGaps, holds);
         person.settle();
         ASSERT_TRUE(person.codes.isEmpty()) << typed.toStdString();
         ASSERT_EQ(person.refusals, 0) << typed.toStdString();

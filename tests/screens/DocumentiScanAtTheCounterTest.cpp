@@ -71,7 +71,7 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTheReturnThatConfirmsARowOp
     QStringList expected;
     QString open = QStringLiteral("8001234567890");
     ASSERT_NE(scanIntoEditor<DocumentiEditRowPagesDialog>(open, {}), nullptr);
-    for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
+    for (const ScanAfterAKey& scan : scansAfterAKey()) {
         SCOPED_TRACE(scan.name());
         QPointer<DocumentiEditRowPagesDialog> confirmed = rowEditor();
         ASSERT_FALSE(confirmed.isNull());
@@ -105,7 +105,7 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTheReturnThatConfirmsARowOp
 }
 
 TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTabInTheRowEditorIsRefusedAndConfirmsNothing) {
-    for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
+    for (const ScanAfterAKey& scan : scansAfterAKey()) {
         SCOPED_TRACE(scan.name());
         QPointer<DocumentiEditRowPagesDialog> editor = scanIntoLoadedEditor();
         ASSERT_FALSE(editor.isNull());
@@ -131,7 +131,7 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterTabInTheRowEditorIsRefusedA
 }
 
 TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterADigitOfTheQuantityIsRefusedAndTheDigitStays) {
-    for (const ScanAfterAKey& scan : scansAfterAKey(true)) {
+    for (const ScanAfterAKey& scan : scansAfterAKey()) {
         SCOPED_TRACE(scan.name());
         QPointer<DocumentiEditRowPagesDialog> editor = scanIntoLoadedEditor();
         ASSERT_FALSE(editor.isNull());
@@ -148,7 +148,7 @@ TEST_F(DocumentiScanAtTheCounterTest, AScanRightAfterADigitOfTheQuantityIsRefuse
         scan.scan();
         scanJudged();
 
-        EXPECT_TRUE(toasts().contains(scan.notReadHereText())) << toasts().join(", ").toStdString();
+        EXPECT_TRUE(toasts().contains(notReadHere)) << toasts().join(", ").toStdString();
         EXPECT_EQ(sounds.errors(), 1);
         ASSERT_EQ(DialogDriver::visible<NumberDialog>(), quantity) << "the scan's Return confirmed it";
         EXPECT_EQ(quantity->value(), std::optional<double>(6));

@@ -3,10 +3,8 @@
 #include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteTransaction.h"
-#include "devices/WedgeScanRule.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
-#include "widgets/WedgeScanWatch.h"
 
 #include <QList>
 #include <QString>
@@ -26,11 +24,6 @@ struct ScanAfterAKey {
     UserDriver::Pace pace;
 
     void scan() const { UserDriver::scan(code, pace, UserDriver::Terminator::Return, after); }
-    // What a page that reads no codes says to it: at a pace a quick person reaches, to type more slowly too.
-    QString notReadHereText() const {
-        return pace > WedgeScanRule::machinePace + WedgeScanRule::paceShake ? WedgeScanWatch::typedScanText
-                                                                            : notReadHere;
-    }
     testing::Message name() const {
         return testing::Message() << code.toStdString() << " " << after.count() << " ms after the key, "
                                   << pace.count() << " ms a key";
@@ -39,16 +32,14 @@ struct ScanAfterAKey {
 
 // From as soon as a scanner can follow a key to past the person's typing, at a USB scanner's paces, and
 // at a Bluetooth one's where a quick person's pace lies too; the codes taken in turn, so that each meets a
-// fast and a slow scanner and every delay. A character typed less than 50 ms before a code is the code's
-// first (a scanner's burst): that one is left out after a character.
-inline QList<ScanAfterAKey> scansAfterAKey(bool afterACharacter) {
+// fast and a slow scanner and every delay.
+inline QList<ScanAfterAKey> scansAfterAKey() {
     using namespace std::chrono_literals;
     const QString codes[] = {QStringLiteral("8012345000289"), QStringLiteral("AB 12345"),
                              QStringLiteral("LOT.2024")};
     QList<ScanAfterAKey> scans;
     const auto add = [&](UserDriver::Pace after, UserDriver::Pace pace) {
-        if (!afterACharacter || after >= WedgeScanRule::personsLead)
-            scans << ScanAfterAKey{codes[scans.size() % 3], after, pace};
+        scans << ScanAfterAKey{codes[scans.size() % 3], after, pace};
     };
     for (const auto after : {20ms, 150ms, 200ms, 300ms})
         for (const auto pace : {5ms, 20ms})

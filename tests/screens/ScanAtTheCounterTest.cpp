@@ -2,6 +2,7 @@
 #include "EditorPages.h"
 #include "RilevazioniFixture.h"
 #include "ScanAfterAKey.h"
+#include "core/PrefManager.h"
 #include "core/TextNotifier.h"
 #include "screens/rilevazioni/RilevazioniDetails.h"
 #include "screens/rilevazioni/RilevazioniEditRowDialog.h"
@@ -9,6 +10,7 @@
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
+#include "widgets/WedgeScanWatch.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -47,7 +49,7 @@ protected:
 } // namespace
 
 TEST_F(ScanAtTheCounterTest, AScanRightAfterAQuantityDigitIsRefusedAndTheDigitStays) {
-    for (const ScanAfterAKey& scan : scansAfterAKey(true)) {
+    for (const ScanAfterAKey& scan : scansAfterAKey()) {
         SCOPED_TRACE(scan.name());
         scanNext(QStringLiteral("8000000000006"));
         QPointer<RilevazioniEditRowDialog> editor = waitForEditorPage<RilevazioniEditRowDialog>();
@@ -74,13 +76,34 @@ TEST_F(ScanAtTheCounterTest, AScanRightAfterAQuantityDigitIsRefusedAndTheDigitSt
     EXPECT_TRUE(storedRows().isEmpty());
 }
 
+// A Bluetooth scanner's short code, on a device that has never met a slow scanner, its keys let go at once
+// as a scanner lets them go: a scan like any, which in an open row changes nothing and says why.
+TEST_F(ScanAtTheCounterTest, AShortSlowCodeIsRefusedInAnOpenRowBeforeAnySlowScannerWasMet) {
+    ASSERT_FALSE(PrefManager::slowScannerInUse());
+    scanNext(QStringLiteral("8000000000006"));
+    QPointer<RilevazioniEditRowDialog> editor = waitForEditorPage<RilevazioniEditRowDialog>();
+    ASSERT_FALSE(editor.isNull());
+    processEventsFor(200ms);
+    toastHost->dismissAll();
+    RecordedSounds sounds;
+
+    UserDriver::scan(QStringLiteral("123456"), 55ms);
+    scanJudged();
+
+    EXPECT_TRUE(storedRows().isEmpty()) << storedRows().join(", ").toStdString();
+    EXPECT_TRUE(toasts().contains(openRowFirst)) << toasts().join(", ").toStdString();
+    EXPECT_EQ(sounds.errors(), 1);
+    ASSERT_FALSE(editor.isNull()) << "the scan's Return confirmed the row";
+    EXPECT_TRUE(editor->quantita()->value().isEmpty()) << editor->quantita()->value().toStdString();
+}
+
 TEST_F(ScanAtTheCounterTest, AScanRightAfterTheReturnThatConfirmsARowOpensTheNextRowForItsArticle) {
     QStringList expected;
     QString open = QStringLiteral("8000000000006");
     scanNext(open);
     ASSERT_NE(waitForEditorPage<RilevazioniEditRowDialog>(), nullptr);
     processEventsFor(200ms);
-    for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
+    for (const ScanAfterAKey& scan : scansAfterAKey()) {
         SCOPED_TRACE(scan.name());
         QPointer<RilevazioniEditRowDialog> confirmed = waitForEditorPage<RilevazioniEditRowDialog>();
         toastHost->dismissAll();

@@ -64,7 +64,7 @@ protected:
     void downThenScan(const std::function<double(const QString& code)>& counted,
                       const std::function<void()>& checkPage) {
         QHash<QString, double> expected;
-        for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
+        for (const ScanAfterAKey& scan : scansAfterAKey()) {
             SCOPED_TRACE(scan.name());
             toastHost->dismissAll();
             RecordedSounds sounds;
@@ -95,7 +95,7 @@ protected:
 } // namespace
 
 TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterADigitOfALineWithoutLotsIsRefusedAndTheDigitStays) {
-    for (const ScanAfterAKey& scan : scansAfterAKey(true)) {
+    for (const ScanAfterAKey& scan : scansAfterAKey()) {
         SCOPED_TRACE(scan.name());
         edit("L1");
         toastHost->dismissAll();
@@ -146,7 +146,7 @@ class ClearingQuestionTest : public VerificheScanAtTheCounterTest,
 TEST_P(ClearingQuestionTest, AScanRightAfterTheKeysOntoOkClearsNothing) {
     storeLotto("L2", "LOT-A", 0, 2);
     edit("L2");
-    for (const ScanAfterAKey& scan : scansAfterAKey(false)) {
+    for (const ScanAfterAKey& scan : scansAfterAKey()) {
         SCOPED_TRACE(scan.name());
         UserDriver::click(editor()->actionButton());
         ASSERT_TRUE(processEventsUntil([] { return alert() != nullptr; }));
@@ -162,7 +162,7 @@ TEST_P(ClearingQuestionTest, AScanRightAfterTheKeysOntoOkClearsNothing) {
         EXPECT_EQ(QApplication::focusWidget(), DialogDriver::button(alert(), "OK"));
         EXPECT_EQ(lotti("L2"), QStringList{"LOT-A"});
         EXPECT_EQ(lottoValue("LOT-A", "qtaRilevata").toDouble(), 2) << "the lots were cleared";
-        EXPECT_TRUE(toasts().contains(scan.notReadHereText())) << toasts().join(", ").toStdString();
+        EXPECT_TRUE(toasts().contains(notReadHere)) << toasts().join(", ").toStdString();
         EXPECT_EQ(sounds.errors(), 1);
 
         UserDriver::click(QStringLiteral("ANNULLA"));
@@ -186,7 +186,7 @@ TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterTextInTheInternalNotesIsRef
     UserDriver::click(notes);
     ASSERT_TRUE(processEventsUntil([notes] { return notes->hasFocus(); }));
     QString typed;
-    for (const ScanAfterAKey& scan : scansAfterAKey(true)) {
+    for (const ScanAfterAKey& scan : scansAfterAKey()) {
         SCOPED_TRACE(scan.name());
         toastHost->dismissAll();
         RecordedSounds sounds;
@@ -198,7 +198,7 @@ TEST_F(VerificheScanAtTheCounterTest, AScanRightAfterTextInTheInternalNotesIsRef
         scanJudged();
 
         EXPECT_EQ(notes->toPlainText(), typed);
-        EXPECT_TRUE(toasts().contains(scan.notReadHereText())) << toasts().join(", ").toStdString();
+        EXPECT_TRUE(toasts().contains(notReadHere)) << toasts().join(", ").toStdString();
         EXPECT_EQ(sounds.errors(), 1);
         EXPECT_FALSE(sending->done);
     }

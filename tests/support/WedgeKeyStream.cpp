@@ -28,9 +28,14 @@ void WedgeKeyStream::press(int keyCode, const QString& text, qint64 after, qint6
     key(keyCode, text, hold);
 }
 
+void WedgeKeyStream::pause(qint64 ms) {
+    const qint64 until = m_now + ms;
+    advanceTo(until);
+    m_now = until;
+}
+
 void WedgeKeyStream::settle() {
-    advanceTo(m_now + 10'000);
-    m_now += 10'000;
+    pause(10'000);
 }
 
 void WedgeKeyStream::key(int keyCode, const QString& text, qint64 hold) {
@@ -52,6 +57,8 @@ void WedgeKeyStream::key(int keyCode, const QString& text, qint64 hold) {
     release.id = ++m_id;
     release.press = false;
     release.at = m_now + hold;
+    if (!reportsReleases)
+        return;
     if (hold <= 0)
         feed(WedgeScanMachine::Release{release});
     else

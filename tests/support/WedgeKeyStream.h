@@ -17,7 +17,8 @@ class WedgeKeyStream {
 public:
     explicit WedgeKeyStream(bool toField, QString field = {}) : field(std::move(field)), m_toField(toField) {}
 
-    void pause(qint64 ms) { m_now += ms; }
+    // Time passes with no key: the releases and silences due meanwhile come.
+    void pause(qint64 ms);
     // Each character a key `gaps[i]` after the one before (the first after the stream's last key), held
     // down `holds[i]` (none: released at once).
     void type(const QString& text, const std::vector<qint64>& gaps, const std::vector<qint64>& holds = {});
@@ -38,6 +39,8 @@ public:
     // Releases given whose press was not.
     int strayReleases = 0;
     WedgeScanMachine::State state;
+    // The platform tells when a key is let go; some report no release at all.
+    bool reportsReleases = true;
 
 private:
     struct Release {

@@ -600,11 +600,8 @@ void scanWithAnAwkwardBlank(AwkwardBlank blank) {
         return;
     }
     case AwkwardBlank::Late:
-        // Aimed after a pause, as every scan is.
-        QTest::qWait(int(UserDriver::aimPause.count()));
-        UserDriver::type(QStringLiteral("12"), milliseconds(20));
-        UserDriver::type(QStringLiteral(" "), milliseconds(80));
-        UserDriver::type(QStringLiteral("34\r"), milliseconds(20));
+        UserDriver::send(QStringLiteral("12 34\r"), {UserDriver::aimPause, milliseconds(20), milliseconds(80),
+                                                     milliseconds(20), milliseconds(20), milliseconds(20)});
         return;
     }
 }

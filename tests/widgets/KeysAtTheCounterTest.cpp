@@ -1,7 +1,6 @@
 #include "DialogDriver.h"
 
 #include "core/PrefManager.h"
-#include "devices/WedgeScanRule.h"
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/HeldUpAfterKey.h"
@@ -69,9 +68,6 @@ TEST_F(KeysAtTheCounter, AScanRightAfterAPersonsKeyIsReadWholeAndTheKeyStaysTheP
         for (const auto after : {20ms, 150ms, 200ms, 300ms}) {
             // A USB scanner's paces, and a Bluetooth one's where a quick person's lies too.
             for (const auto pace : {5ms, 20ms, 50ms}) {
-                // A character less than 50 ms before a code is the code's first: a scanner's burst.
-                if ((key == Key::Digit || key == Key::QuickWord) && after < WedgeScanRule::personsLead)
-                    continue;
                 const QString code = codes[round++ % std::size(codes)];
                 SCOPED_TRACE(testing::Message()
                              << "key " << int(key) << ", then " << code.toStdString() << " " << after.count()
@@ -254,11 +250,11 @@ TEST_F(KeysAtTheCounter, AKeyHeldWhileTheApplicationMovesTheFocusGoesToTheContro
     }
 }
 
-// A few even keys at a quick person's pace, each let go at once as a scanner's are, on a device that has
-// read a slow scanner's code: nothing of them acts, the field is as before, and the person is told, not that
-// codes are not read here. On a device that never has, they are typed. The same keys typed by a person,
-// each still down when the next comes, are the person's typing either way.
-TEST_F(KeysAtTheCounter, AFewKeysAtAQuickPersonsPaceAreRefusedSayingSoOnceASlowScannerIsKnown) {
+// A few even keys at a quick person's pace: let go at once, as a scanner lets its keys go, they are a code,
+// whether or not the device has met a slow scanner; held as a person holds them, they are typing; tapped,
+// so that their releases tell nothing, they are typing until the device has met a slow scanner, and then
+// nothing of them acts and the person is told.
+TEST_F(KeysAtTheCounter, AFewQuickKeysAreACodeWhenLetGoAsAScannersAndTypingWhenAPersonsOwn) {
     PrefManager::initialize();
     const struct {
         const char* name;
@@ -269,12 +265,15 @@ TEST_F(KeysAtTheCounter, AFewKeysAtAQuickPersonsPaceAreRefusedSayingSoOnceASlowS
                 {"100 and Return at 60 ms", "100", 60ms, false},
                 {"125 and Return at 70 ms", "125", 70ms, false},
                 {"a short code with a blank on the button", "A 1", 60ms, true}};
+    enum class Keys { Typed, Tapped, Sent };
     for (const bool known : {false, true}) {
         if (known)
             PrefManager::changeSlowScannerInUse();
-        for (const auto& run : runs) {
-            for (const bool byAPerson : {false, true}) {
-                SCOPED_TRACE(testing::Message() << run.name << (byAPerson ? ", typed by a person" : ", sent")
+        // The scanner's last: its code at a quick person's pace teaches the device that a slow scanner is in
+        // use.
+        for (const Keys keys : {Keys::Typed, Keys::Tapped, Keys::Sent}) {
+            for (const auto& run : runs) {
+                SCOPED_TRACE(testing::Message() << run.name << ", keys " << int(keys)
                                                 << (known ? ", a slow scanner known" : ""));
                 quantity->setText(QStringLiteral("3"));
                 (run.onTheButton ? static_cast<QWidget*>(button) : quantity)->setFocus();
@@ -282,19 +281,23 @@ TEST_F(KeysAtTheCounter, AFewKeysAtAQuickPersonsPaceAreRefusedSayingSoOnceASlowS
                 told.clear();
                 returns = clicks = 0;
                 RecordedSounds sounds;
-                if (byAPerson)
+                if (keys == Keys::Sent)
+                    UserDriver::scan(run.keys, run.perKey, UserDriver::Terminator::Return, 500ms);
+                else if (keys == Keys::Typed)
                     UserDriver::type(run.keys + "\r", run.perKey);
                 else
-                    UserDriver::scan(run.keys, run.perKey, UserDriver::Terminator::Return, 500ms);
+                    UserDriver::tap(run.keys + "\r", run.perKey);
                 settled();
-                EXPECT_TRUE(heard.isEmpty());
-                if (known && !byAPerson) {
+                const bool refused = keys == Keys::Tapped && known;
+                if (keys == Keys::Sent || refused) {
+                    EXPECT_EQ(heard, keys == Keys::Sent ? QStringList{run.keys} : QStringList{});
                     EXPECT_EQ(quantity->text(), QStringLiteral("3"));
                     EXPECT_EQ(returns, 0) << "the run's Return confirmed";
                     EXPECT_EQ(clicks, 0) << "the run's blank pressed the button";
-                    EXPECT_EQ(told, QStringList{WedgeScanWatch::doubtText});
-                    EXPECT_EQ(sounds.errors(), 1);
+                    EXPECT_EQ(told, refused ? QStringList{WedgeScanWatch::doubtText} : QStringList{});
+                    EXPECT_EQ(sounds.errors(), refused ? 1 : 0);
                 } else {
+                    EXPECT_TRUE(heard.isEmpty());
                     EXPECT_EQ(quantity->text(), run.onTheButton ? QStringLiteral("3") : "3" + run.keys);
                     EXPECT_EQ(returns, run.onTheButton ? 0 : 1);
                     // On the button its blank and the Return each press it.
@@ -306,32 +309,34 @@ TEST_F(KeysAtTheCounter, AFewKeysAtAQuickPersonsPaceAreRefusedSayingSoOnceASlowS
     }
 }
 
-// A long code at a quick person's pace with the even rhythm of a scanner's link tells the device that a
-// slow scanner is in use; it keeps knowing it in its preferences.
+// A code at a quick person's pace whose keys were let go as a scanner's tells the device that a slow
+// scanner is in use; it keeps knowing it in its preferences. A tapped entry, read by its timing alone,
+// teaches nothing.
 TEST_F(KeysAtTheCounter, ASlowScannersCodeIsKeptInTheDevicesPreferences) {
     PrefManager::initialize();
     quantity->setFocus();
-    UserDriver::scan(QStringLiteral("80012345"), 55ms);
+    UserDriver::tap(QStringLiteral("8012345000289\r"), 55ms);
     settled();
-    EXPECT_EQ(heard, QStringList{"80012345"});
-    EXPECT_FALSE(PrefManager::slowScannerInUse()) << "eight characters are read, but teach nothing";
+    EXPECT_EQ(heard, QStringList{"8012345000289"});
+    EXPECT_FALSE(PrefManager::slowScannerInUse()) << "keys read by their timing alone teach nothing";
 
-    UserDriver::scan(QStringLiteral("8012345000289"), 55ms);
+    UserDriver::scan(QStringLiteral("12345"), 55ms);
     settled();
-    EXPECT_EQ(heard, (QStringList{"80012345", "8012345000289"}));
+    EXPECT_EQ(heard, (QStringList{"8012345000289", "12345"}));
     PrefManager::resetForTests();
     PrefManager::initialize();
     EXPECT_TRUE(PrefManager::slowScannerInUse());
 }
 
-// Where nothing reads codes, a code at a quick person's pace is refused saying to type more slowly, in case
-// a person typed it; a person's quick entry, each key still down when the next comes, stays as typed.
+// Where nothing reads codes, a run read as a code by its timing alone is refused saying to type more
+// slowly, in case a person typed it; a scanner's code, told by its releases, is refused without; a
+// person's quick entry, each key still down when the next comes, stays as typed.
 TEST_F(KeysAtTheCounter, AQuickEntryTakenForACodeWhereNoneIsReadSaysToTypeMoreSlowly) {
     reading.cancel();
     quantity->setText(QStringLiteral("3"));
     quantity->setFocus();
     RecordedSounds sounds;
-    UserDriver::scan(QStringLiteral("12500000"), 60ms);
+    UserDriver::tap(QStringLiteral("12500000\r"), 60ms);
     settled();
     EXPECT_EQ(quantity->text(), QStringLiteral("3"));
     EXPECT_EQ(returns, 0);
@@ -339,9 +344,9 @@ TEST_F(KeysAtTheCounter, AQuickEntryTakenForACodeWhereNoneIsReadSaysToTypeMoreSl
     EXPECT_EQ(sounds.errors(), 1);
 
     told.clear();
-    UserDriver::scan(QStringLiteral("80012345"), 5ms);
+    UserDriver::scan(QStringLiteral("80012345"), 60ms);
     settled();
-    EXPECT_EQ(told, QStringList{BarcodeScanRouter::refusalText}) << "a scanner's pace is no person's";
+    EXPECT_EQ(told, QStringList{BarcodeScanRouter::refusalText}) << "a scanner's keys are no person's";
 
     told.clear();
     UserDriver::type(QStringLiteral("1250,0000\r"), 60ms);

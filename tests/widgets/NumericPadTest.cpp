@@ -1,7 +1,6 @@
 #include "widgets/NumericPad.h"
 
 #include "core/TextNotifier.h"
-#include "devices/WedgeScanRule.h"
 #include "support/RecordedSounds.h"
 #include "support/TestEnvironment.h"
 #include "support/ui/UserDriver.h"
@@ -168,16 +167,13 @@ TEST_F(PadScreen, ANarrowWindowScalesTheRowDown) {
 }
 
 TEST_F(PadScreen, ACodeAtAnyScannersSpeedIsAScanNotAQuantity) {
-    // From a USB scanner's few milliseconds between keys to a slow Bluetooth one's 60 ms, and the
-    // quickest pace still taken for a scanner's. Once the device has read a slow scanner's code, a short
-    // code at a quick person's pace cannot be told from typing: it is refused, and still types nothing.
+    // From a USB scanner's few milliseconds between keys to a slow Bluetooth one's 70 ms: the scanner lets
+    // each key go at once, which no person does.
     const std::chrono::milliseconds speeds[] = {5ms, 20ms, 40ms, 60ms, 70ms};
     const QString codes[] = {QStringLiteral("A7-"),           QStringLiteral("80012345"),
                              QStringLiteral("8000000000001"), QStringLiteral("8001234567.89"),
                              QStringLiteral("123 456 789"),   QStringLiteral("A+B_C#1")};
     UserDriver::type(QStringLiteral("3"));
-    UserDriver::scan(QStringLiteral("8012345000289"), 60ms);
-    ASSERT_EQ(scansDelivered(), QStringList{QStringLiteral("8012345000289")});
     for (const auto speed : speeds) {
         for (const QString& code : codes) {
             SCOPED_TRACE(testing::Message() << code.toStdString() << " at " << speed.count() << " ms a key");
@@ -185,9 +181,7 @@ TEST_F(PadScreen, ACodeAtAnyScannersSpeedIsAScanNotAQuantity) {
             UserDriver::scan(code, speed);
             EXPECT_EQ(value.value(), QStringLiteral("3"));
             EXPECT_EQ(confirmations, 0) << "the scanner's Return confirms nothing";
-            const bool told =
-                code.size() >= WedgeScanRule::knownSlowScanLength || speed <= WedgeScanRule::machinePace;
-            EXPECT_EQ(scansDelivered(), told ? QStringList{code} : QStringList{});
+            EXPECT_EQ(scansDelivered(), QStringList{code});
         }
     }
 }

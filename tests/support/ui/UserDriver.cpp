@@ -55,6 +55,8 @@ void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const 
 
 // How long a person holds a key down: a quick person's next key comes before its release.
 constexpr qint64 personsHold = 90;
+// How long a person who taps holds a key.
+constexpr qint64 tappersHold = 45;
 
 // A key held down, let go at its moment.
 struct DownKey {
@@ -243,10 +245,20 @@ void clickAt(QWidget* window, const QPoint& point) {
 }
 } // namespace
 
-void UserDriver::type(const QString& text, Pace perKey) {
+namespace {
+void typeHeld(const QString& text, Pace perKey, qint64 hold) {
     const qint64 start = runStart(perKey);
     for (qsizetype i = 0; i < text.size(); ++i)
-        typeChar(start + i * perKey.count(), text.at(i), personsHold);
+        typeChar(start + i * perKey.count(), text.at(i), hold);
+}
+} // namespace
+
+void UserDriver::type(const QString& text, Pace perKey) {
+    typeHeld(text, perKey, personsHold);
+}
+
+void UserDriver::tap(const QString& text, Pace perKey) {
+    typeHeld(text, perKey, tappersHold);
 }
 
 void UserDriver::hit(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
@@ -301,18 +313,25 @@ void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, P
     }
 }
 
-void UserDriver::scanInBursts(const QString& code, Pace aim) {
-    static const qint64 betweenBursts[] = {20, 25, 15, 30};
-    qint64 at = runStart(aim);
-    const QString keys = code + QStringLiteral("\r");
+void UserDriver::send(const QString& keys, const std::vector<Pace>& gaps) {
+    qint64 at = runStart(gaps.at(0));
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (i > 0)
-            at += (i - 1) % 3 == 0 ? betweenBursts[((i - 1) / 3) % std::size(betweenBursts)] : 1;
+            at += gaps.at(std::size_t(i)).count();
         if (keys.at(i) == u'\r')
             keyAt(at, Qt::Key_Return, QStringLiteral("\r"));
         else
             typeChar(at, keys.at(i), 0);
     }
+}
+
+void UserDriver::scanInBursts(const QString& code, Pace aim) {
+    static const qint64 betweenBursts[] = {20, 25, 15, 30};
+    const QString keys = code + QStringLiteral("\r");
+    std::vector<Pace> gaps{aim};
+    for (qsizetype i = 1; i < keys.size(); ++i)
+        gaps.emplace_back((i - 1) % 3 == 0 ? betweenBursts[((i - 1) / 3) % std::size(betweenBursts)] : 1);
+    send(keys, gaps);
 }
 
 QWidget* UserDriver::visible(const QString& text) {

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -28,6 +29,9 @@ public:
     // key down 90 ms: at a quicker pace its release comes after the next key's press, as a keyboard
     // delivers them. A field separator (GS and its kin) is typed with Ctrl.
     static void type(const QString& text, Pace perKey = personPace);
+    // A person who taps the keys, letting each go 45 ms after pressing it: sooner than most people, later
+    // than any scanner.
+    static void tap(const QString& text, Pace perKey = personPace);
     // Presses and releases one key (Return, Escape, Backspace, the arrows, the keypad's Enter with
     // Qt::KeypadModifier...), `after` the last key typed, and waits until the application has told the key
     // from a scanner's and given it to its widget.
@@ -41,6 +45,9 @@ public:
     // apart, then its end keys after as long; it lets each key go as soon as it pressed it.
     static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return,
                      Pace aim = aimPause);
+    // A scanner sending the keys ("\r" its Return), each `gaps[i]` after the one before (the first after the
+    // last key typed), letting each go as soon as it pressed it.
+    static void send(const QString& keys, const std::vector<Pace>& gaps);
     // A scanner that hands its keys over in bursts, as a Bluetooth link does: its first key alone, then
     // three keys at a time 1 ms apart, 15-30 ms between bursts, its end key in the last burst.
     static void scanInBursts(const QString& code, Pace aim = aimPause);
