@@ -427,7 +427,9 @@ struct ScanCount {
     int typed = 0;
     // A person's key read into the code.
     int holdingPersons = 0;
-    // Announced in pieces, or otherwise wrong.
+    // Announced as another code, or in pieces.
+    int wrongCode = 0;
+    // Otherwise wrong: some of it typed, the rest refused.
     int wrong = 0;
 
     void add(const ScanCount& other) {
@@ -436,6 +438,7 @@ struct ScanCount {
         refused += other.refused;
         typed += other.typed;
         holdingPersons += other.holdingPersons;
+        wrongCode += other.wrongCode;
         wrong += other.wrong;
     }
 };
@@ -521,6 +524,8 @@ void scanOne(const Scanner& scanner, int length, Before before, const LinkDraw& 
         ++count.refused;
     else if (stream.codes.isEmpty() && stream.refusals == 0)
         ++count.typed;
+    else if (!stream.codes.isEmpty())
+        ++count.wrongCode;
     else
         ++count.wrong;
 }
@@ -538,7 +543,7 @@ std::string otherwise(const ScanCount& all) {
     char text[128];
     std::snprintf(text, sizeof text, " %.2f / %.2f / %.2f / %.2f %% |", percent(all.refused, all.codes),
                   percent(all.typed, all.codes), percent(all.holdingPersons, all.codes),
-                  percent(all.wrong, all.codes));
+                  percent(all.wrong + all.wrongCode, all.codes));
     return text;
 }
 
@@ -614,31 +619,39 @@ void printLinks() {
         std::printf("%s", line.c_str());
 }
 
-// Codes with one hiccup of the link inside them.
+// Codes with one hiccup of the link inside them: one the rule waits through, and a longer one.
 void printPauses() {
-    std::printf("\nA pause of 100-250 ms inside a code, anywhere in it: codes of 3-20 characters in silence, "
-                "before and after learning\n\n");
-    std::printf("| scanner | read whole | refused | typed | split or wrong |\n|---|---|---|---|---|\n");
+    std::printf("\nA pause inside a code, anywhere in it: codes of 3-20 characters in silence, before and "
+                "after learning\n\n");
+    std::printf("| scanner | pause | read whole | refused | typed | typed in part, the rest refused | a wrong "
+                "code read |\n|---|---|---|---|---|---|---|\n");
+    const std::pair<qint64, qint64> pauses[] = {{100, 250}, {260, 1000}};
     std::vector<std::function<std::string()>> work;
     const std::vector<Scanner> all = scanners();
     for (std::size_t s = 0; s < all.size(); ++s) {
-        work.emplace_back([&all, s] {
-            const Scanner& scanner = all[s];
-            Random random(seed + 77 * s);
-            ScanCount c;
-            for (int i = 0; i < 3 * codesPerCell; ++i) {
-                const int length = int(random.between(3, 20));
-                LinkDraw link = anyLink(scanner, random);
-                link.pauseAfter = int(random.between(0, length - 1));
-                link.pause = random.between(100, 250);
-                scanOne(scanner, length, Before::Silence, link, {random.chance(0.5)}, random, c);
-            }
-            char line[160];
-            std::snprintf(line, sizeof line, "| %s | %.2f %% | %.2f %% | %.2f %% | %.2f %% |\n",
-                          scanner.name.c_str(), percent(c.whole, c.codes), percent(c.refused, c.codes),
-                          percent(c.typed, c.codes), percent(c.wrong + c.holdingPersons, c.codes));
-            return std::string(line);
-        });
+        for (std::size_t p = 0; p < std::size(pauses); ++p) {
+            work.emplace_back([&all, &pauses, s, p] {
+                const Scanner& scanner = all[s];
+                const auto [shortest, longest] = pauses[p];
+                Random random(seed + 77 * s + 3 * p);
+                ScanCount c;
+                for (int i = 0; i < 3 * codesPerCell; ++i) {
+                    const int length = int(random.between(3, 20));
+                    LinkDraw link = anyLink(scanner, random);
+                    link.pauseAfter = int(random.between(0, length - 1));
+                    link.pause = random.between(shortest, longest);
+                    scanOne(scanner, length, Before::Silence, link, {random.chance(0.5)}, random, c);
+                }
+                char line[200];
+                std::snprintf(line, sizeof line,
+                              "| %s | %lld-%lld ms | %.2f %% | %.2f %% | %.2f %% | %.2f %% | %.2f %% |\n",
+                              scanner.name.c_str(), static_cast<long long>(shortest),
+                              static_cast<long long>(longest), percent(c.whole, c.codes),
+                              percent(c.refused, c.codes), percent(c.typed, c.codes), percent(c.wrong, c.codes),
+                              percent(c.wrongCode + c.holdingPersons, c.codes));
+                return std::string(line);
+            });
+        }
     }
     for (const std::string& line : inParallel(work))
         std::printf("%s", line.c_str());

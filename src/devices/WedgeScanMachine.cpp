@@ -39,6 +39,7 @@ public:
                 judge(std::nullopt);
             state().editKeyAt = Rule::isEditKey(key.key) ? std::optional(key.at) : std::nullopt;
             state().scanEndAt.reset();
+            state().unfinishedCodeAt.reset();
             act(Kind::Give, key);
             return;
         }
@@ -125,6 +126,13 @@ private:
             drop(key);
             return;
         }
+        // The end key of a code whose keys waited for it in vain.
+        if (!isOpen() && s.unfinishedCodeAt && key.at - *s.unfinishedCodeAt <= Rule::restOfCode.count()) {
+            s.unfinishedCodeAt.reset();
+            drop(key);
+            act(Kind::Refuse);
+            return;
+        }
         // After an "@" that ended the code, this is a further end key of the same run.
         const Rule::Verdict verdict =
             isOpen() ? judge(finalAtSign().value_or(key.at)) : Rule::Verdict::Person;
@@ -132,6 +140,7 @@ private:
         s.editKeyAt.reset();
         if (verdict == Rule::Verdict::Person) {
             s.scanEndAt.reset();
+            s.unfinishedCodeAt.reset();
             act(Kind::Give, key);
         } else {
             s.scanEndAt = key.at;
@@ -146,9 +155,12 @@ private:
 
     // Judges the open run, ended by an end key at that moment or by none, and closes it.
     Rule::Verdict judge(std::optional<qint64> endedAt) {
-        const Rule::Judgement judgement =
-            Rule::judge(marks(), endedAt, {state().editKeyAt, state().slowScannerKnown});
+        const Rule::Judgement judgement = Rule::judge(
+            marks(), endedAt, {state().editKeyAt, state().slowScannerKnown, state().unfinishedCodeAt});
         state().editKeyAt.reset();
+        // A scanner's keys that waited in vain: what comes soon after is the rest of their code.
+        const bool unfinished = !endedAt && Rule::awaitsMore(marks());
+        state().unfinishedCodeAt = unfinished ? std::optional(lastPressAt()) : std::nullopt;
         switch (judgement.verdict) {
         case Rule::Verdict::Person:
             for (const RunKey& key : state().run)

@@ -97,6 +97,9 @@ public:
         std::vector<RunKey> run;
         std::optional<qint64> editKeyAt;
         std::optional<qint64> scanEndAt;
+        // The last key of a scanner's keys that waited for the rest of a code and got none, until another
+        // run or a person's key.
+        std::optional<qint64> unfinishedCodeAt;
         // Keys whose press nothing got: their releases go nowhere either.
         std::vector<int> releasesToDrop;
         // The device has read a slow scanner's code: short even runs at a quick person's pace are doubts.

@@ -114,9 +114,13 @@ WedgeScanRule::Judgement WedgeScanRule::judgeRun(const Span& run, const Context&
         if (letting[key] == Letting::Scanners)
             return {Verdict::Doubt, {}, int(run.first)};
     const Span rest{keys, personsEnd, run.endedAt};
+    const std::optional<std::size_t> first = scannersFrom(letting, personsEnd);
+    // However short, it is no code of its own.
+    if (first && context.unfinishedCodeAt && keys[*first].at - *context.unfinishedCodeAt <= restOfCode.count())
+        return {Verdict::Doubt, {}, int(personsEnd)};
     if (code(rest, personsEnd, false).text.size() < minLength)
         return {};
-    if (const std::optional<std::size_t> first = scannersFrom(letting, personsEnd))
+    if (first)
         return byReleases(rest, personsEnd, *first);
     return byTiming(rest, context);
 }

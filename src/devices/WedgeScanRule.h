@@ -34,6 +34,10 @@ public:
     // but once: a scanner's keys that stop without an end key wait this long for the rest of the code, as a
     // Bluetooth link may hold them up that long.
     static constexpr std::chrono::milliseconds pauseGap{250};
+    // A link that held a code up longer still hands its rest over within this after the keys before:
+    // keys let go as a scanner's that come so soon after such an unfinished piece are no code of their
+    // own, as read alone they would be a wrong one.
+    static constexpr std::chrono::milliseconds restOfCode{1000};
     // A run this quick a key, its end key included, keeps a scanner's rhythm whatever its evenness (USB
     // scanners, and Bluetooth ones in bursts).
     static constexpr std::chrono::milliseconds machinePace{40};
@@ -102,6 +106,8 @@ public:
         std::optional<qint64> editKeyAt;
         // The device has read a slow scanner's code.
         bool slowScannerKnown = false;
+        // The moment of the last key of a scanner's keys that waited for the rest of a code and got none.
+        std::optional<qint64> unfinishedCodeAt;
     };
 
     enum class Verdict { Person, Scan, Doubt };

@@ -371,14 +371,34 @@ TEST(WedgeScanMachine, AScannersKeysThatStopWaitForTheRestOfTheCode) {
         EXPECT_EQ(stream.confirms, 0);
     }
 
-    // Longer than that, the piece that stopped is typing, as any run without an end key.
-    Stream late(false);
-    late.pause(1000);
-    late.type(QStringLiteral("AB 1"), 20, 400);
-    late.type(QStringLiteral("234\r"), 20, 260);
-    late.settle();
-    EXPECT_EQ(late.buttonPresses, 1);
-    EXPECT_EQ(late.codes, QStringList{"234"});
+    // Longer than that, the piece that stopped is typing, as any run without an end key; its rest, soon
+    // after, is no code of its own but refused. A code well after it is read.
+    for (const qint64 pause : {260, 400, 1000}) {
+        SCOPED_TRACE(testing::Message() << "a pause of " << pause << " ms");
+        Stream late(false);
+        late.pause(1000);
+        late.type(QStringLiteral("AB 1"), 20, 400);
+        late.type(QStringLiteral("234\r"), 20, pause);
+        late.settle();
+        EXPECT_EQ(late.buttonPresses, 1);
+        EXPECT_EQ(late.codes, QStringList{});
+        EXPECT_EQ(late.refusals, 1);
+        late.type(QStringLiteral("8001234\r"), 20, 1200);
+        late.settle();
+        EXPECT_EQ(late.codes, QStringList{"8001234"});
+
+        // However short its rest, its end key confirms nothing.
+        for (const QString& rest : {QStringLiteral("\r"), QStringLiteral("4\r")}) {
+            Stream field(true);
+            field.pause(1000);
+            field.type(QStringLiteral("800123"), 20, 400);
+            field.type(rest, 20, pause);
+            field.settle();
+            EXPECT_EQ(field.confirms, 0);
+            EXPECT_EQ(field.refusals, 1);
+            EXPECT_EQ(field.field, QStringLiteral("800123"));
+        }
+    }
 
     // A person's blank on the button acts once the usual silence has passed.
     Stream person(false);

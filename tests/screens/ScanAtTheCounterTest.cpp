@@ -37,6 +37,15 @@ protected:
     }
 
     // The stored rows, oldest first: "barcode=quantity".
+    // The row editor of a scanned article, settled, with no message shown.
+    QPointer<RilevazioniEditRowDialog> openRow() {
+        scanNext(QStringLiteral("8000000000006"));
+        QPointer<RilevazioniEditRowDialog> editor = waitForEditorPage<RilevazioniEditRowDialog>();
+        processEventsFor(200ms);
+        toastHost->dismissAll();
+        return editor;
+    }
+
     QStringList storedRows() {
         QStringList rows;
         for (const QVariantMap& row : company.rows("InvR", "id"))
@@ -51,11 +60,8 @@ protected:
 TEST_F(ScanAtTheCounterTest, AScanRightAfterAQuantityDigitIsRefusedAndTheDigitStays) {
     for (const ScanAfterAKey& scan : scansAfterAKey()) {
         SCOPED_TRACE(scan.name());
-        scanNext(QStringLiteral("8000000000006"));
-        QPointer<RilevazioniEditRowDialog> editor = waitForEditorPage<RilevazioniEditRowDialog>();
+        QPointer<RilevazioniEditRowDialog> editor = openRow();
         ASSERT_FALSE(editor.isNull());
-        processEventsFor(200ms);
-        toastHost->dismissAll();
         RecordedSounds sounds;
 
         UserDriver::type(QStringLiteral("4"));
@@ -80,11 +86,8 @@ TEST_F(ScanAtTheCounterTest, AScanRightAfterAQuantityDigitIsRefusedAndTheDigitSt
 // as a scanner lets them go: a scan like any, which in an open row changes nothing and says why.
 TEST_F(ScanAtTheCounterTest, AShortSlowCodeIsRefusedInAnOpenRowBeforeAnySlowScannerWasMet) {
     ASSERT_FALSE(PrefManager::slowScannerInUse());
-    scanNext(QStringLiteral("8000000000006"));
-    QPointer<RilevazioniEditRowDialog> editor = waitForEditorPage<RilevazioniEditRowDialog>();
+    QPointer<RilevazioniEditRowDialog> editor = openRow();
     ASSERT_FALSE(editor.isNull());
-    processEventsFor(200ms);
-    toastHost->dismissAll();
     RecordedSounds sounds;
 
     UserDriver::scan(QStringLiteral("123456"), 55ms);

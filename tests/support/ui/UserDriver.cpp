@@ -262,7 +262,7 @@ void UserDriver::tap(const QString& text, Pace perKey) {
 }
 
 void UserDriver::hit(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
-    keyAt(runStart(after), key, keyText(key, modifiers), modifiers);
+    keyAt(runStart(after), key, keyText(key, modifiers), modifiers, personsHold);
 }
 
 void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {

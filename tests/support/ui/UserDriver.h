@@ -32,9 +32,9 @@ public:
     // A person who taps the keys, letting each go 45 ms after pressing it: sooner than most people, later
     // than any scanner.
     static void tap(const QString& text, Pace perKey = personPace);
-    // Presses and releases one key (Return, Escape, Backspace, the arrows, the keypad's Enter with
-    // Qt::KeypadModifier...), `after` the last key typed, and waits until the application has told the key
-    // from a scanner's and given it to its widget.
+    // Presses one key (Return, Escape, Backspace, the arrows, the keypad's Enter with Qt::KeypadModifier...),
+    // `after` the last key typed, holding it as a person does, and waits until the application has told the
+    // key from a scanner's and given it to its widget.
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Pace after = personPace);
     // The same key, and on at once without waiting for it to act: as a hand that scans right after it.
     static void hit(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Pace after = personPace);
