@@ -11,7 +11,9 @@
 #include "data/SqliteConnection.h"
 #include "models/Barcodes.h"
 #include "models/FindFailure.h"
+#include "models/InvT.h"
 #include "models/ResolvedRows.h"
+#include "models/UploadState.h"
 
 #include <algorithm>
 
@@ -148,6 +150,16 @@ QCoro::Task<QList<InvR>> InvR::providerQuery(QString searchText, QVariantMap add
 
 std::unique_ptr<ListModelBloc<InvR>> InvR::createProvider(QVariantMap additiveFilters) {
     return std::make_unique<ListModelBloc<InvR>>(&InvR::providerQuery, std::move(additiveFilters), true);
+}
+
+QCoro::Task<bool> InvR::beforeDelete(DbExecutor& db) {
+    if (!co_await BaseModel::beforeDelete(db))
+        co_return false;
+    // The count the row is stored in, not the one this copy names.
+    UploadState::requireDraft(db, QStringLiteral("InvT"),
+                              SqlFragment(QStringLiteral("id = (SELECT idInv FROM InvR WHERE id = ?)"), {id}),
+                              QStringLiteral("flagInviato = 0"), InvT::alreadySent);
+    co_return true;
 }
 
 QCoro::Task<std::optional<qint64>> InvR::dbInsert(DbExecutor& db) {

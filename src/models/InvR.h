@@ -51,6 +51,9 @@ public:
     // All the rows of the count named by the filter "invT" at once.
     static std::unique_ptr<ListModelBloc<InvR>> createProvider(QVariantMap additiveFilters);
 
+    // A row of a count stored as queued or sent stays: the count went as it is (StaleRecordError,
+    // InvT::alreadySent).
+    QCoro::Task<bool> beforeDelete(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db) override;
     QCoro::Task<qint64> dbDelete(DbExecutor& db) override;

@@ -52,6 +52,14 @@ protected:
         auto posting = count.postRow(row);
         co_return co_await std::move(posting);
     }
+    // The row as stored, whatever the page shows.
+    static QCoro::Task<bool> deleteRow(InvT count, InvR) {
+        auto reading = InvR::findModels(count.id, QString(), 50, 0);
+        QList<InvR> rows = co_await std::move(reading);
+        auto removing = rows.first().remove();
+        co_await std::move(removing);
+        co_return true;
+    }
 
     static QStringList descriptions(const QList<InvT>& counts) {
         QStringList result;
@@ -181,7 +189,10 @@ TEST_F(InvTTest, ACopyStillTakingAQueuedOrSentCountForANewOneChangesNothing) {
         company.db().execute("UPDATE InvT SET flagInviato = ?", {flagInviato});
         const QList<QVariantMap> stored = company.rows("InvT");
         const std::pair<const char*, QCoro::Task<bool> (*)(InvT, InvR)> operations[] = {
-            {"send", &queue}, {"leave without rows", &removeEmpty}, {"add a row", &addRow}};
+            {"send", &queue},
+            {"leave without rows", &removeEmpty},
+            {"add a row", &addRow},
+            {"delete a row", &deleteRow}};
         for (const auto& [name, operation] : operations) {
             SCOPED_TRACE(name);
             const auto outcome = waitForOutcome(operation(copy, scanned("123", 2)));
