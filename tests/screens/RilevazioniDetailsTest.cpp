@@ -358,3 +358,45 @@ TEST_F(RilevazioniDetailsTest, AfterAQuestionAnsweredWithTheMouseTheNextScanIsCo
     ASSERT_TRUE(processEventsUntil([] { return detailRows().size() == 2 && !details()->busy(); }));
     EXPECT_EQ(detailRows(), (QStringList{"ART 00123=1", "8000000000013=1"}));
 }
+
+// The count was sent from elsewhere while its page was open: the first row added, changed or deleted there
+// is refused with the count's stored state, and the page closes with nothing stored.
+TEST_F(RilevazioniDetailsTest, APageOfACountSentMeanwhileClosesAtTheFirstRefusedRow) {
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"add a row",
+         [] {
+             quickMode();
+             eventbus().fire(BarcodeScannedEvent("00001"));
+         }},
+        {"change a row",
+         [] {
+             QTest::mouseClick(details()->findChild<RilevazioniDetailsListItem*>(), Qt::LeftButton);
+             RilevazioniEditRowDialog* dialog = editor();
+             ASSERT_NE(dialog, nullptr);
+             tapPad(dialog, "<5");
+             QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+         }},
+        {"delete a row",
+         [] {
+             swipeAway(slidables().first());
+         }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(processEventsUntil([this] { return toasts().isEmpty(); }));
+        const qint64 id =
+            storedCount(QStringLiteral("Magazzino"), 0, "2024-03-05 10:00:00", {{"00002", "00002", 0, 3}});
+        auto outcome = openStoredDetail(id);
+        company.db().execute("UPDATE InvT SET flagInviato = -1 WHERE id = ?", {id});
+        const QList<QVariantMap> stored = company.rows("InvR", "id");
+
+        action();
+        const DetailResult* closed = result(outcome);
+        ASSERT_NE(closed, nullptr) << "the page stayed open";
+        EXPECT_FALSE(closed->saved);
+        EXPECT_FALSE(closed->removed);
+        EXPECT_TRUE(toasts().contains(InvT::alreadySent)) << toasts().join(" | ").toStdString();
+        EXPECT_EQ(company.rows("InvR", "id"), stored);
+        processEventsFor(350ms);
+    }
+}

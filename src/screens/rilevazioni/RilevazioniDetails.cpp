@@ -157,6 +157,7 @@ QCoro::Task<> RilevazioniDetails::scan(QString text, std::optional<Articoli> art
     QPointer<RilevazioniDetails> self(this);
     m_busy = true;
     std::optional<QString> failure;
+    std::optional<QString> stale;
     try {
         if (!articolo) {
             if (!StringUtils::trim(text).isEmpty()) {
@@ -171,6 +172,8 @@ QCoro::Task<> RilevazioniDetails::scan(QString text, std::optional<Articoli> art
             auto adding = newRow(barcode, articolo);
             co_await std::move(adding);
         }
+    } catch (const StaleRecordError& error) {
+        stale = errorText(error);
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
@@ -178,7 +181,9 @@ QCoro::Task<> RilevazioniDetails::scan(QString text, std::optional<Articoli> art
         co_return;
     clearSearchText();
     m_busy = false;
-    if (failure)
+    if (stale)
+        leaveAsStored(*stale);
+    else if (failure)
         showError(*failure);
 }
 
@@ -219,6 +224,7 @@ QCoro::Task<> RilevazioniDetails::editRow(InvR row) {
     QPointer<RilevazioniDetails> self(this);
     m_busy = true;
     std::optional<QString> failure;
+    std::optional<QString> stale;
     try {
         auto editing = RilevazioniEditRowDialog::show(this, row);
         std::optional<InvR> edited = co_await std::move(editing);
@@ -240,13 +246,17 @@ QCoro::Task<> RilevazioniDetails::editRow(InvR row) {
                 refreshAppBar();
             }
         }
+    } catch (const StaleRecordError& error) {
+        stale = errorText(error);
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
     if (!self)
         co_return;
     m_busy = false;
-    if (failure)
+    if (stale)
+        leaveAsStored(*stale);
+    else if (failure)
         showError(*failure);
 }
 
@@ -254,14 +264,21 @@ QCoro::Task<> RilevazioniDetails::deleteRow(InvR row) {
     QPointer<RilevazioniDetails> self(this);
     m_changed = true;
     std::optional<QString> failure;
+    std::optional<QString> stale;
     try {
         auto removing = row.remove();
         co_await std::move(removing);
+    } catch (const StaleRecordError& error) {
+        stale = errorText(error);
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
     if (!self || !mounted())
         co_return;
+    if (stale) {
+        leaveAsStored(*stale);
+        co_return;
+    }
     if (failure) {
         showError(*failure);
         // The row slid away: the list shows again what is stored.
