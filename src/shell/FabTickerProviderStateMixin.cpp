@@ -14,7 +14,7 @@
 namespace {
 // A round accent button drawn at the scale of the animation, from its top-left corner. As any tappable
 // surface, Tab reaches it and Return, Enter or Space press it, so that a list can be added to from the
-// keyboard; its focus shows as a white ring inside it, where a tint would not show on the accent.
+// keyboard; its focus shows as the focus ring inside its circle, where a tint would not show on the accent.
 class ScaledFab : public InkWell {
 public:
     ScaledFab(std::function<double()> scale, std::function<void()> action) : m_scale(std::move(scale)) {
@@ -38,14 +38,13 @@ protected:
         p.drawEllipse(rect().adjusted(1, 1, -1, -1));
         p.drawPixmap(16, 16, AppIcons::pixmap(AppIcons::Icon::Add, 24, Qt::white));
         if (hasFocus()) {
-            p.setPen(QPen(Qt::white, FocusRing::thickness));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QRectF(rect()).adjusted(focusInset, focusInset, -focusInset, -focusInset));
+            const QRectF ring = QRectF(rect()).adjusted(focusInset, focusInset, -focusInset, -focusInset);
+            FocusRing::paint(p, ring, ring.width() / 2);
         }
     }
 
 private:
-    static constexpr qreal focusInset = 4.5;
+    static constexpr qreal focusInset = 3.5;
 
     std::function<double()> m_scale;
 };

@@ -1,6 +1,5 @@
 #include "shell/LazyListView.h"
 
-#include "widgets/AppColors.h"
 #include "widgets/FocusRing.h"
 #include "widgets/InkWell.h"
 
@@ -31,19 +30,10 @@ InkWell* surfaceOf(QWidget* cell) {
 
 LazyListView::LazyListView(Mode mode, CellBuilder builder, QWidget* parent)
     : QAbstractScrollArea(parent), m_mode(mode), m_builder(std::move(builder)),
-      m_focusFrame(new QFrame(viewport())) {
+      m_focusFrame(FocusRing::createMark(viewport())) {
     // The framed row is the list's mark of the focus.
     setProperty(FocusRing::ownMarkProperty, true);
     m_focusFrame->setObjectName(QStringLiteral("currentRowFrame"));
-    m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_focusFrame->setFocusPolicy(Qt::NoFocus);
-    const QColor accent = AppColors::accent;
-    m_focusFrame->setStyleSheet(
-        QStringLiteral("#currentRowFrame { border: 2px solid %1; background: rgba(%2, %3, %4, 30); }")
-            .arg(accent.name())
-            .arg(accent.red())
-            .arg(accent.green())
-            .arg(accent.blue()));
     m_focusFrame->hide();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,5 @@
 #include "widgets/FocusRing.h"
 
-#include "widgets/AppColors.h"
 #include "widgets/InkWell.h"
 
 #include <QAbstractSpinBox>
@@ -17,7 +16,7 @@ namespace {
 // click through.
 class Ring : public QWidget {
 public:
-    Ring() {
+    explicit Ring(QWidget* parent = nullptr) : QWidget(parent) {
         setObjectName(QStringLiteral("focusRing"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -27,11 +26,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppColors::accent, FocusRing::thickness));
-        const qreal inset = FocusRing::thickness / 2.0;
-        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 4, 4);
+        FocusRing::paint(painter, rect(), cornerRadius);
     }
+
+private:
+    static constexpr qreal cornerRadius = 4;
 };
 
 // Every scroll area the control lies in scrolls it into view, the innermost first: a page scrolled to its
@@ -53,6 +52,23 @@ bool FocusRing::marksItsOwnFocus(const QWidget* widget) {
     return widget->property(ownMarkProperty).toBool() || qobject_cast<const InkWell*>(widget) ||
            qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
            qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+void FocusRing::paint(QPainter& painter, const QRectF& bounds, qreal radius) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const std::pair<QColor, qreal> lines[] = {{darkTone, thickness / 2.0}, {lightTone, thickness * 1.5}};
+    for (const auto& [tone, inset] : lines) {
+        painter.setPen(QPen(tone, thickness));
+        const qreal corner = std::max<qreal>(0, radius - inset);
+        painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), corner, corner);
+    }
+    painter.restore();
+}
+
+QWidget* FocusRing::createMark(QWidget* parent) {
+    return new Ring(parent);
 }
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "widgets/InkWell.h"
 
 #include "widgets/AppColors.h"
+#include "widgets/FocusRing.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -51,9 +52,9 @@ void InkWell::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), m_background);
     if (hasFocus()) {
         p.fillRect(rect(), focusTint());
-        // On a surface of the accent itself the mark is dark, so that it still shows.
-        const bool onAccent = m_background.rgb() == AppColors::accent.rgb() && m_background.alpha() > 0;
-        p.fillRect(QRect(0, 0, 4, height()), onAccent ? AppColors::primaryDark : AppColors::accent);
+        // The bar at the edge has the focus ring's two tones, so that it shows on any surface.
+        p.fillRect(QRect(0, 0, FocusRing::thickness, height()), FocusRing::darkTone);
+        p.fillRect(QRect(FocusRing::thickness, 0, FocusRing::thickness, height()), FocusRing::lightTone);
     }
     if (m_pressed)
         p.fillRect(rect(), QColor(0, 0, 0, 24));

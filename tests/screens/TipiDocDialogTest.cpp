@@ -14,8 +14,8 @@
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
 #include "support/ui/UserDriver.h"
-#include "widgets/AppColors.h"
 #include "widgets/DialogsTitle.h"
+#include "widgets/FocusRing.h"
 #include "widgets/InkWell.h"
 
 #include <QApplication>
@@ -194,9 +194,10 @@ TEST_F(TipiDocChoice, TheKeyboardStartsOnTheFirstRowMovesWithArrowsAndTabAndChoo
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
                 auto* focused = qobject_cast<InkWell*>(QApplication::focusWidget());
                 ASSERT_NE(focused, nullptr) << "no row holds the keyboard";
-                // The row holding the keyboard shows it.
+                // The row holding the keyboard shows it, with the two tones of the focus mark at its edge.
                 const QImage drawn = focused->grab().toImage();
-                EXPECT_EQ(drawn.pixelColor(1, drawn.height() / 2), AppColors::accent);
+                EXPECT_EQ(drawn.pixelColor(1, drawn.height() / 2), FocusRing::darkTone);
+                EXPECT_EQ(drawn.pixelColor(3, drawn.height() / 2), FocusRing::lightTone);
             }
             UserDriver::press(key);
         }
