@@ -1,8 +1,10 @@
 #include "shell/LazyListView.h"
 
+#include "widgets/FocusChain.h"
 #include "widgets/FocusRing.h"
 #include "widgets/InkWell.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QQueue>
@@ -14,6 +16,9 @@
 
 namespace {
 // The surface a tap on the cell reaches: the cell's own, or the outermost one inside it.
+// Marks a control of a row that Tab stops at through the list, not through the window's Tab order.
+constexpr const char* rowTabStopProperty = "rowTabStop";
+
 InkWell* surfaceOf(QWidget* cell) {
     QQueue<QWidget*> level;
     level.enqueue(cell);
@@ -169,6 +174,7 @@ QWidget* LazyListView::buildCell(int index) {
     // Polished before it is measured: the style sheets size it, and its labels turn plain text
     // (PlainTextLabels) before any text of a record is laid out.
     cell->ensurePolished();
+    tabStops(index);
     measure(index, cell);
     cell->show();
     return cell;
@@ -480,6 +486,94 @@ void LazyListView::focusInEvent(QFocusEvent* event) {
 void LazyListView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     placeFocusFrame();
+}
+
+QList<QWidget*> LazyListView::tabStops(int index) {
+    QWidget* cell = m_cells.value(index);
+    if (!cell)
+        return {};
+    QList<QWidget*> stops;
+    QList<QWidget*> widgets = cell->findChildren<QWidget*>();
+    widgets.prepend(cell);
+    for (QWidget* widget : std::as_const(widgets)) {
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
+            widget->setProperty(rowTabStopProperty, true);
+        }
+        if (widget->property(rowTabStopProperty).toBool() && widget->isVisibleTo(cell) && widget->isEnabled())
+            stops << widget;
+    }
+    const auto place = [cell](const QWidget* widget) {
+        const QPoint at = widget->mapTo(cell, QPoint(0, 0));
+        return std::pair(at.y(), at.x());
+    };
+    std::stable_sort(stops.begin(), stops.end(),
+                     [&place](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+    return stops;
+}
+
+int LazyListView::rowHolding(const QWidget* widget) const {
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        if (it.value() == widget || it.value()->isAncestorOf(widget))
+            return it.key();
+    return -1;
+}
+
+bool LazyListView::focusRowControl(int from, bool next) {
+    const int before = scrollPixels();
+    // Rows with no control for as far as a screen shows: the list offers none.
+    const int screenful = std::max<int>(1, static_cast<int>(m_cells.size()));
+    for (int row = from, tried = 0; row >= 0 && row < rowCount() && tried <= screenful;
+         row += next ? 1 : -1, ++tried) {
+        ensureVisible(row);
+        const QList<QWidget*> stops = tabStops(row);
+        if (stops.isEmpty())
+            continue;
+        setCurrent(row);
+        (next ? stops.first() : stops.last())->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    scrollToPixels(before);
+    return false;
+}
+
+bool LazyListView::focusNextPrevChild(bool next) {
+    QWidget* focused = QApplication::focusWidget();
+    const int row = rowHolding(focused);
+    if (focused != this && row < 0)
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    if (focused == this) {
+        const int first = m_current >= 0 ? m_current : rowAtPixel(scrollPixels());
+        if (next && rowCount() > 0 && focusRowControl(first, true))
+            return true;
+        return leave(next);
+    }
+    ensureVisible(row);
+    const QList<QWidget*> stops = tabStops(row);
+    const qsizetype at = stops.indexOf(focused);
+    const qsizetype to = at + (next ? 1 : -1);
+    if (at >= 0 && to >= 0 && to < stops.size()) {
+        stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (focusRowControl(row + (next ? 1 : -1), next))
+        return true;
+    // Past the first row's controls Shift+Tab comes back to the list; past the last row's Tab leaves it.
+    setCurrent(row);
+    if (next)
+        return leave(true);
+    setFocus(Qt::BacktabFocusReason);
+    return true;
+}
+
+bool LazyListView::leave(bool next) {
+    // Where the list shows, not where its widgets were made: the window's own order may put the bar
+    // below before the bar above.
+    if (QWidget* beside = FocusChain::besideInReadingOrder(this, next)) {
+        beside->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void LazyListView::setCurrent(int index) {

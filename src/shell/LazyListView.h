@@ -23,6 +23,12 @@ class QLabel;
 // and last row, PageUp and PageDown by a screen; Return, Enter and Space tap the current row's surface
 // (its InkWell). While more rows may come (trailing cells), End asks for them and the current row follows
 // the last row as they come, until another key, a click or the wheel moves the list.
+//
+// Tab goes through the list in the order the rows show: from the list to the controls of its current row
+// (or of the first row in view), then to those of each row below, each row brought into view as Tab
+// reaches it; after the last it leaves the list for the control below it. Shift+Tab goes back the same
+// way to the list and on to the control above it. The controls of the rows are no stops of the window's
+// own Tab order, which would follow the order the cells happened to be built in.
 class LazyListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -93,8 +99,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The controls of the built cell that Tab stops at, in reading order; they leave the window's Tab order.
+    QList<QWidget*> tabStops(int index);
+    // The row of the built cell holding the widget; -1 for none.
+    int rowHolding(const QWidget* widget) const;
+    // Gives the focus to the first (or last) control of the nearest row from `from` on, in the direction
+    // of Tab, within a screenful of rows; false, the view as it was, when none has one.
+    bool focusRowControl(int from, bool next);
+    // Tab on past the list (Shift+Tab back before it), to the control that shows there.
+    bool leave(bool next);
     int rowCount() const { return std::max(0, m_count - m_trailing); }
     // The row a key moves to from the current one; -1 for a key that moves nothing.
     int rowForKey(int key) const;

@@ -25,6 +25,7 @@ OverlayRoute::OverlayRoute(QWidget* window, std::unique_ptr<QWidget> page, Kind 
       m_below(window->grab()), m_animation(new QVariantAnimation(this)) {
     setObjectName(kind == Kind::Sheet ? QStringLiteral("sheetRoute") : QStringLiteral("pageRoute"));
     BackKeyTaker::mark(this);
+    setProperty(FocusChain::scopeProperty, true);
     m_page->setParent(this);
     setGeometry(window->rect());
     window->installEventFilter(this);

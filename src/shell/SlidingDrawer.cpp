@@ -19,6 +19,7 @@ SlidingDrawer::SlidingDrawer(Side side, QWidget* parent)
     // Keys reach it while open, also when its content has no control, so that back closes it rather than
     // the page behind.
     setFocusPolicy(Qt::StrongFocus);
+    setProperty(FocusChain::scopeProperty, true);
     m_slide->setDuration(slideMs);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {

@@ -38,6 +38,7 @@ BarrierDialog::BarrierDialog(QWidget* context)
     : QWidget(hostWindow(context)), m_card(new QFrame(this)), m_cardLayout(new QVBoxLayout(m_card)),
       m_fadeIn(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("dialogBarrier"));
+    setProperty(FocusChain::scopeProperty, true);
     // Without a window to draw in, the dialog stands as one of its own.
     if (isWindow())
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

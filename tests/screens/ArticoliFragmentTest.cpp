@@ -14,10 +14,12 @@
 #include "shell/AppBarProvider.h"
 #include "shell/DrawerCommand.h"
 #include "shell/HomePage.h"
+#include "shell/LazyListView.h"
 #include "shell/NavigationDrawerBloc.h"
 #include "shell/OVMDrawerFilters.h"
 #include "shell/OVMDrawerFiltersItem.h"
 #include "shell/Scaffold.h"
+#include "shell/ScaffoldAppBar.h"
 #include "shell/ScaffoldBloc.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/SelectPage.h"
@@ -547,4 +549,69 @@ TEST_F(ArticoliFragmentTest, AnArticlesMenuOpensInsideTheWindow) {
     EXPECT_TRUE(inside.contains(menu->geometry()))
         << menu->geometry().x() << "+" << menu->geometry().width() << " in " << inside.width();
     menu->close();
+}
+
+// Tab from the search goes down the rows in the order they show, each row in view as Tab reaches it, and
+// Shift+Tab goes back up the same way to the app bar.
+TEST_F(ArticoliFragmentTest, TabFromTheSearchGoesDownTheRowsInViewAndShiftTabBackToTheAppBar) {
+    // Pre-orders give each row its menu button.
+    loadParamsWithRights({{"articoli_preordini", true}});
+    addScrews(10, 40);
+    ArticoliFragment* catalogue = showCatalogue();
+    LazyListView* list = catalogue->activePage()->layoutView();
+    ASSERT_NE(list, nullptr);
+    QWidget* icon = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (icon = UserDriver::visibleNamed(QStringLiteral("searchAction"))) != nullptr; }));
+    UserDriver::click(icon);
+    ASSERT_TRUE(processEventsUntil([] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused && focused->objectName() == QLatin1String("searchField");
+    }));
+
+    const auto rowOf = [](QWidget* widget) -> ArticoliListItem* {
+        for (; widget; widget = widget->parentWidget())
+            if (auto* row = qobject_cast<ArticoliListItem*>(widget))
+                return row;
+        return nullptr;
+    };
+    const auto inView = [list](const QWidget* row) {
+        return list->viewport()->rect().contains(
+            QRect(row->mapTo(list->viewport(), QPoint(0, 0)), row->size()));
+    };
+    QStringList expected = {QStringLiteral("Matita rossa"), QStringLiteral("Penna blu")};
+    for (int n = 10; n < 22; ++n)
+        expected << QStringLiteral("Vite %1").arg(n, 3, 10, QLatin1Char('0'));
+
+    QStringList reached;
+    bool entered = false;
+    for (int tab = 0; tab < 60 && reached.size() < expected.size(); ++tab) {
+        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ArticoliListItem* row = rowOf(focused);
+        if (focused == list || row) {
+            entered = true;
+        } else {
+            ASSERT_FALSE(entered) << "Tab left the list at " << focused->objectName().toStdString();
+            continue;
+        }
+        if (!row)
+            continue;
+        EXPECT_TRUE(inView(row)) << row->articolo().descrizione.toStdString() << " out of view";
+        if (reached.isEmpty() || reached.constLast() != row->articolo().descrizione)
+            reached << row->articolo().descrizione;
+    }
+    EXPECT_EQ(reached, expected);
+
+    int backtabs = 0;
+    while (backtabs < 2 * int(expected.size()) + 4 &&
+           !scaffold->appBar()->isAncestorOf(QApplication::focusWidget())) {
+        UserDriver::press(Qt::Key_Backtab, Qt::ShiftModifier, 60ms);
+        ++backtabs;
+        if (ArticoliListItem* row = rowOf(QApplication::focusWidget())) {
+            EXPECT_TRUE(inView(row)) << row->articolo().descrizione.toStdString() << " out of view";
+        }
+    }
+    EXPECT_TRUE(scaffold->appBar()->isAncestorOf(QApplication::focusWidget())) << backtabs << " Shift+Tabs";
 }
