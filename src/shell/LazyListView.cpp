@@ -15,10 +15,10 @@
 #include <cmath>
 
 namespace {
-// The surface a tap on the cell reaches: the cell's own, or the outermost one inside it.
 // Marks a control of a row that Tab stops at through the list, not through the window's Tab order.
 constexpr const char* rowTabStopProperty = "rowTabStop";
 
+// The surface a tap on the cell reaches: the cell's own, or the outermost one inside it.
 InkWell* surfaceOf(QWidget* cell) {
     QQueue<QWidget*> level;
     level.enqueue(cell);
