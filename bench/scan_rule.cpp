@@ -623,8 +623,9 @@ void printLinks() {
 void printPauses() {
     std::printf("\nA pause inside a code, anywhere in it: codes of 3-20 characters in silence, before and "
                 "after learning\n\n");
-    std::printf("| scanner | pause | read whole | refused | typed | typed in part, the rest refused | a wrong "
-                "code read |\n|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| scanner | pause | read whole | refused | typed | typed in part, the rest refused | a wrong "
+        "code read |\n|---|---|---|---|---|---|---|\n");
     const std::pair<qint64, qint64> pauses[] = {{100, 250}, {260, 1000}};
     std::vector<std::function<std::string()>> work;
     const std::vector<Scanner> all = scanners();
@@ -647,8 +648,8 @@ void printPauses() {
                               "| %s | %lld-%lld ms | %.2f %% | %.2f %% | %.2f %% | %.2f %% | %.2f %% |\n",
                               scanner.name.c_str(), static_cast<long long>(shortest),
                               static_cast<long long>(longest), percent(c.whole, c.codes),
-                              percent(c.refused, c.codes), percent(c.typed, c.codes), percent(c.wrong, c.codes),
-                              percent(c.wrongCode + c.holdingPersons, c.codes));
+                              percent(c.refused, c.codes), percent(c.typed, c.codes),
+                              percent(c.wrong, c.codes), percent(c.wrongCode + c.holdingPersons, c.codes));
                 return std::string(line);
             });
         }

@@ -155,11 +155,12 @@ private:
 
     // Judges the open run, ended by an end key at that moment or by none, and closes it.
     Rule::Verdict judge(std::optional<qint64> endedAt) {
+        const std::vector<Rule::Mark> keys = marks();
         const Rule::Judgement judgement = Rule::judge(
-            marks(), endedAt, {state().editKeyAt, state().slowScannerKnown, state().unfinishedCodeAt});
+            keys, endedAt, {state().editKeyAt, state().slowScannerKnown, state().unfinishedCodeAt});
         state().editKeyAt.reset();
         // A scanner's keys that waited in vain: what comes soon after is the rest of their code.
-        const bool unfinished = !endedAt && Rule::awaitsMore(marks());
+        const bool unfinished = !endedAt && Rule::awaitsMore(keys);
         state().unfinishedCodeAt = unfinished ? std::optional(lastPressAt()) : std::nullopt;
         switch (judgement.verdict) {
         case Rule::Verdict::Person:

@@ -116,9 +116,10 @@ WedgeScanRule::Judgement WedgeScanRule::judgeRun(const Span& run, const Context&
     const Span rest{keys, personsEnd, run.endedAt};
     const std::optional<std::size_t> first = scannersFrom(letting, personsEnd);
     // However short, it is no code of its own.
-    if (first && context.unfinishedCodeAt && keys[*first].at - *context.unfinishedCodeAt <= restOfCode.count())
+    if (first && context.unfinishedCodeAt &&
+        keys[*first].at - *context.unfinishedCodeAt <= restOfCode.count())
         return {Verdict::Doubt, {}, int(personsEnd)};
-    if (code(rest, personsEnd, false).text.size() < minLength)
+    if (textOf(rest, personsEnd).size() < minLength)
         return {};
     if (first)
         return byReleases(rest, personsEnd, *first);
@@ -213,10 +214,7 @@ WedgeScanRule::Code WedgeScanRule::code(const Span& run, std::size_t first, bool
     const std::vector<Mark>& keys = run.keys;
     const bool atEnds = endsWithItsAt(keys, run.endedAt);
     Code c;
-    QString text;
-    for (std::size_t key = first; key < keys.size() - (atEnds ? 1 : 0); ++key)
-        text += keys[key].text;
-    c.text = ScannedCode::text(text);
+    c.text = textOf(run, first);
     // The moments of its keys and of its end key, by their place in the code, in pieces split at a pause.
     std::vector<std::vector<std::pair<int, qint64>>> pieces(1);
     const auto add = [&](std::size_t key, qint64 at) {
@@ -249,6 +247,14 @@ WedgeScanRule::Code WedgeScanRule::code(const Span& run, std::size_t first, bool
     else if (c.slope && *c.slope <= double(bandTop()))
         c.kind = Pace::Band;
     return c;
+}
+
+QString WedgeScanRule::textOf(const Span& run, std::size_t first) {
+    const std::size_t end = run.keys.size() - (endsWithItsAt(run.keys, run.endedAt) ? 1 : 0);
+    QString text;
+    for (std::size_t key = first; key < end; ++key)
+        text += run.keys[key].text;
+    return ScannedCode::text(text);
 }
 
 std::optional<double> WedgeScanRule::line(const std::vector<std::vector<std::pair<int, qint64>>>& pieces,

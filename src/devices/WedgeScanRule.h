@@ -163,6 +163,8 @@ private:
     // The first of the keys from `from` on let go as a scanner's, when most of those from it on were.
     static std::optional<std::size_t> scannersFrom(const std::vector<Letting>& letting, std::size_t from);
     static Code code(const Span& run, std::size_t first, bool letGoAsScanners);
+    // The text of the keys from `first` on, as a code keeps it.
+    static QString textOf(const Span& run, std::size_t first);
     // Whether the moments, in pieces split at a pause, lie on one line but for `late` keys an event
     // late; the slope of the quickest such line then.
     static std::optional<double> line(const std::vector<std::vector<std::pair<int, qint64>>>& pieces,
