@@ -19,7 +19,7 @@ public:
 
     void press(const Press& input) {
         const Key& key = input.key;
-        const Role role = Rule::roleOf(key.key, key.text, key.autoRepeat);
+        const Role role = Rule::roleOf(key.key, key.text, key.autoRepeat && !withinRun(key));
         if (role == Role::Silent) {
             act(Kind::Give, key);
             return;
@@ -273,6 +273,15 @@ private:
     }
 
     qint64 lastPressAt() const { return lastPress().key.at; }
+
+    // A platform takes a key let go and pressed again in the same millisecond for a held key's repeat: a
+    // scanner sending the same character twice may do so, or pressing a key as a person lets the same key
+    // go. A held key repeats only after the keyboard's repeat delay, far later than a run's next key or a
+    // scan's second end key.
+    bool withinRun(const Key& key) const {
+        const std::optional<qint64> last = isOpen() ? std::optional(lastPressAt()) : m_out.state.scanEndAt;
+        return last && key.at - *last < Rule::keyGap.count();
+    }
 
     // The moment of the run's last key when it is an "@", which then ends the run; none otherwise.
     std::optional<qint64> finalAtSign() const {

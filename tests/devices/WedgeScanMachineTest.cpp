@@ -408,6 +408,27 @@ TEST(WedgeScanMachine, AScannersKeysThatStopWaitForTheRestOfTheCode) {
     EXPECT_EQ(person.buttonPresses, 1);
 }
 
+// A scanner that lets a key go and sends the same character in the same millisecond looks to the platform
+// like a held key repeating; the code stays whole. A key held past the keyboard's repeat delay repeats
+// as the person's.
+TEST(WedgeScanMachine, AKeyPressedAgainInTheMillisecondItWasLetGoStaysInTheCode) {
+    Stream scanner(true);
+    scanner.pause(1000);
+    const QString code = QStringLiteral("8012345000289\r");
+    scanner.type(code, std::vector<qint64>(std::size_t(code.size()), 2),
+                 std::vector<qint64>(std::size_t(code.size()), 2));
+    scanner.settle();
+    EXPECT_EQ(scanner.codes, QStringList{"8012345000289"});
+    EXPECT_EQ(scanner.field, QString());
+
+    Stream held(true);
+    held.pause(1000);
+    held.type(QStringLiteral("00"), {0, 500}, {500, 90});
+    held.settle();
+    EXPECT_EQ(held.codes, QStringList{});
+    EXPECT_EQ(held.field, QStringLiteral("00"));
+}
+
 // A scanner's code at a quick person's pace, told by how its keys were let go, teaches the device that a
 // slow scanner is in use, which the state keeps; no person's keys ever teach it, however they were let go.
 TEST(WedgeScanMachine, OnlyKeysLetGoAsAScannersTeachThatASlowScannerIsInUse) {

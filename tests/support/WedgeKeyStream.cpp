@@ -43,14 +43,17 @@ void WedgeKeyStream::key(int keyCode, const QString& text, qint64 hold) {
     // A key still held down is let go before it is pressed again.
     for (auto held = m_releases.begin(); held != m_releases.end(); ++held) {
         if (held->key.key == keyCode) {
-            WedgeScanMachine::Key release = held->key;
-            release.at = m_now;
+            WedgeScanMachine::Key letGo = held->key;
+            letGo.at = m_now;
             m_releases.erase(held);
-            feed(WedgeScanMachine::Release{release});
+            // Another keyboard's press: no repeat of this one.
+            feed(WedgeScanMachine::Release{letGo});
+            m_lastRelease.reset();
             break;
         }
     }
-    const WedgeScanMachine::Key press{++m_id, true, keyCode, Qt::NoModifier, text, m_now, false};
+    const bool repeat = m_lastRelease == std::pair(keyCode, m_now);
+    const WedgeScanMachine::Key press{++m_id, true, keyCode, Qt::NoModifier, text, m_now, repeat};
     feed(WedgeScanMachine::Until{m_now});
     feed(WedgeScanMachine::Press{press, m_toField});
     WedgeScanMachine::Key release = press;
@@ -60,7 +63,7 @@ void WedgeKeyStream::key(int keyCode, const QString& text, qint64 hold) {
     if (!reportsReleases)
         return;
     if (hold <= 0)
-        feed(WedgeScanMachine::Release{release});
+        this->release(release);
     else
         m_releases.push_back({release.at, release});
 }
@@ -79,11 +82,16 @@ void WedgeKeyStream::advanceTo(qint64 at) {
             m_now = std::max(m_now, release->at);
             const WedgeScanMachine::Key key = release->key;
             m_releases.erase(release);
-            feed(WedgeScanMachine::Release{key});
+            this->release(key);
         } else {
             return;
         }
     }
+}
+
+void WedgeKeyStream::release(const WedgeScanMachine::Key& key) {
+    m_lastRelease = std::pair(key.key, key.at);
+    feed(WedgeScanMachine::Release{key});
 }
 
 void WedgeKeyStream::feed(const WedgeScanMachine::Input& input) {

@@ -12,7 +12,8 @@
 // out on a small world: the focus is on a text field or on a button; the field shows the characters
 // given to it and goes back when taken back; a blank given to the button presses it; a Return given
 // confirms. A key is released at once, or held down for a while as a person's is, its release then
-// coming among the next keys.
+// coming among the next keys. As the platform does, a key let go and pressed again in the same millisecond
+// comes as a held key's repeat.
 class WedgeKeyStream {
 public:
     explicit WedgeKeyStream(bool toField, QString field = {}) : field(std::move(field)), m_toField(toField) {}
@@ -49,6 +50,7 @@ private:
     };
 
     void key(int key, const QString& text, qint64 hold);
+    void release(const WedgeScanMachine::Key& key);
     void feed(const WedgeScanMachine::Input& input);
     // Gives the silences and releases due by then, in their order.
     void advanceTo(qint64 at);
@@ -60,4 +62,7 @@ private:
     std::vector<Release> m_releases;
     QString m_kept;
     std::vector<int> m_pressed;
+    // The last key let go, and when: pressed again in the same millisecond, the platform calls both a
+    // held key's repeat.
+    std::optional<std::pair<int, qint64>> m_lastRelease;
 };
