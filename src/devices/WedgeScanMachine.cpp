@@ -48,7 +48,7 @@ public:
             return;
         }
         if (!isOpen())
-            open();
+            open(key.at);
         state().run.push_back({key, role, !input.toText});
         act(input.toText ? Kind::Give : Kind::Hold, key);
         state().phase = State::Phase::Open;
@@ -57,6 +57,7 @@ public:
 
     void release(const Release& input) {
         const Key& key = input.key;
+        state().releasesReported = true;
         std::vector<int>& toDrop = state().releasesToDrop;
         if (const auto dropped = std::find(toDrop.begin(), toDrop.end(), key.key); dropped != toDrop.end()) {
             toDrop.erase(dropped);
@@ -77,7 +78,7 @@ public:
         if (!isOpen() || at == 0)
             return;
         const qint64 last = lastPressAt();
-        const auto gap = Rule::awaitsMore(marks()) ? Rule::pauseGap : Rule::keyGap;
+        const auto gap = Rule::awaitsMore(marks(), context(), at) ? Rule::pauseGap : Rule::keyGap;
         if (at < last || at - last > gap.count())
             judge(finalAtSign());
     }
@@ -87,7 +88,7 @@ public:
         case State::Phase::Quiet:
             return;
         case State::Phase::Open:
-            if (Rule::awaitsMore(marks())) {
+            if (Rule::awaitsMore(marks(), context())) {
                 state().phase = State::Phase::Paused;
                 wait(pauseSilence - WedgeScanMachine::silence);
                 return;
@@ -110,15 +111,26 @@ private:
     void act(Kind kind, const Key& key = {}) { m_out.actions.push_back({kind, key}); }
     void wait(std::chrono::milliseconds silence) { m_out.actions.push_back({Kind::Wait, {}, {}, silence}); }
 
-    void open() {
+    // What a scan or a doubt puts back is the field as it is now; but soon after an unfinished code, as it
+    // was before that code, whose head a doubt of its rest takes back too.
+    void open(qint64 at) {
         state().phase = State::Phase::Open;
         state().run.clear();
         state().scanEndAt.reset();
-        act(Kind::Keep);
+        if (!restOfCodeAt(at))
+            act(Kind::Keep);
+    }
+
+    bool restOfCodeAt(qint64 at) const {
+        const std::optional<qint64> unfinished = m_out.state.unfinishedCodeAt;
+        return unfinished && at - *unfinished <= Rule::restOfCode.count();
     }
 
     void terminator(const Key& key) {
         State& s = state();
+        // An "@" that waited in vain ended its code: a later end key is another key.
+        if (isOpen() && finalAtSign() && key.at - lastPressAt() >= Rule::keyGap.count())
+            judge(finalAtSign());
         const bool scansOwn =
             s.scanEndAt && key.at >= *s.scanEndAt && key.at - *s.scanEndAt <= Rule::keyGap.count();
         if (!isOpen() && scansOwn) {
@@ -126,24 +138,25 @@ private:
             drop(key);
             return;
         }
-        // The end key of a code whose keys waited for it in vain.
-        if (!isOpen() && s.unfinishedCodeAt && key.at - *s.unfinishedCodeAt <= Rule::restOfCode.count()) {
+        // The end key of a code whose keys waited for it in vain: nothing of that code stays.
+        if (!isOpen() && s.unfinishedPaced && restOfCodeAt(key.at)) {
             s.unfinishedCodeAt.reset();
+            act(Kind::TakeBack);
             drop(key);
             act(Kind::Refuse);
             return;
         }
         // After an "@" that ended the code, this is a further end key of the same run.
-        const Rule::Verdict verdict =
-            isOpen() ? judge(finalAtSign().value_or(key.at)) : Rule::Verdict::Person;
+        const bool persons = !isOpen() || judge(finalAtSign().value_or(key.at));
         // After a Return or another end key the person starts a new entry.
         s.editKeyAt.reset();
-        if (verdict == Rule::Verdict::Person) {
+        if (persons) {
             s.scanEndAt.reset();
             s.unfinishedCodeAt.reset();
             act(Kind::Give, key);
         } else {
             s.scanEndAt = key.at;
+            s.scanEndKey = key.key;
             drop(key);
         }
     }
@@ -153,72 +166,62 @@ private:
         state().releasesToDrop.push_back(key.key);
     }
 
-    // Judges the open run, ended by an end key at that moment or by none, and closes it.
-    Rule::Verdict judge(std::optional<qint64> endedAt) {
+    // Judges the open run, ended by an end key at that moment or by none, and closes it; whether its end key
+    // is a person's.
+    bool judge(std::optional<qint64> endedAt) {
         const std::vector<Rule::Mark> keys = marks();
-        const Rule::Judgement judgement = Rule::judge(
-            keys, endedAt, {state().editKeyAt, state().slowScannerKnown, state().unfinishedCodeAt});
+        const Rule::Judgement judgement = Rule::judge(keys, endedAt, context());
         state().editKeyAt.reset();
         // A scanner's keys that waited in vain: what comes soon after is the rest of their code.
-        const bool unfinished = !endedAt && Rule::awaitsMore(keys);
-        state().unfinishedCodeAt = unfinished ? std::optional(lastPressAt()) : std::nullopt;
-        switch (judgement.verdict) {
-        case Rule::Verdict::Person:
+        state().unfinishedCodeAt = judgement.unfinished ? std::optional(lastPressAt()) : std::nullopt;
+        state().unfinishedPaced = judgement.unfinishedPaced;
+        const bool persons = judgement.persons();
+        if (persons) {
             for (const RunKey& key : state().run)
                 if (key.held)
                     act(Kind::Give, key.key);
-            break;
-        case Rule::Verdict::Scan:
+        } else {
             act(Kind::TakeBack);
-            keepPersonsKeys(judgement.personsKeys);
+            carryOut(judgement.parts);
             state().scanEndAt = endedAt;
-            m_out.actions.push_back({Kind::Announce, {}, judgement.code, {}, false, judgement.typable});
-            if (judgement.slowScanner && !state().slowScannerKnown) {
-                state().slowScannerKnown = true;
-                act(Kind::LearnSlowScanner);
-            }
-            break;
-        case Rule::Verdict::Doubt:
-            act(Kind::TakeBack);
-            keepPersonsKeys(judgement.personsKeys);
-            state().scanEndAt = endedAt;
-            act(Kind::Refuse);
-            break;
         }
-        m_out.actions.push_back({Kind::Judged, {}, {}, {}, judgement.verdict == Rule::Verdict::Person});
+        m_out.actions.push_back({Kind::Judged, {}, {}, {}, persons});
         state().phase = State::Phase::Quiet;
         state().run.clear();
-        return judgement.verdict;
+        return judgement.parts.empty() || judgement.parts.back().verdict == Rule::Verdict::Person;
     }
 
-    // After a take-back: the run's first presses, typed by a person, are given again with their
-    // releases; the others go nowhere, their releases to come included.
-    void keepPersonsKeys(int presses) {
-        std::vector<int> given;
-        std::vector<int> dropped;
-        int seen = 0;
-        for (const RunKey& key : state().run) {
-            if (!key.key.press) {
-                if (takeOne(given, key.key.key))
-                    act(Kind::Give, key.key);
-                else
-                    takeOne(dropped, key.key.key);
-            } else if (seen++ < presses) {
-                act(Kind::Give, key.key);
-                given.push_back(key.key.key);
-            } else {
-                dropped.push_back(key.key.key);
+    // After a take-back, part by part: a person's presses are given again with their releases, a scan's
+    // code announced, a doubt refused; the other keys go nowhere, their releases to come included.
+    void carryOut(const std::vector<Rule::Part>& parts) {
+        const std::vector<RunKey>& run = state().run;
+        const std::vector<std::optional<std::size_t>> releases = releasesInRun();
+        std::vector<std::size_t> presses;
+        for (std::size_t key = 0; key < run.size(); ++key)
+            if (run[key].key.press)
+                presses.push_back(key);
+        bool refused = false;
+        for (const Rule::Part& part : parts) {
+            for (std::size_t press = part.from; press < part.to; ++press) {
+                const std::size_t key = presses[press];
+                if (part.verdict == Rule::Verdict::Person) {
+                    act(Kind::Give, run[key].key);
+                    if (releases[key])
+                        act(Kind::Give, run[*releases[key]].key);
+                } else if (!releases[key]) {
+                    state().releasesToDrop.push_back(run[key].key.key);
+                }
+            }
+            if (part.verdict == Rule::Verdict::Scan) {
+                m_out.actions.push_back({Kind::Announce, {}, part.code, {}, false, part.typable});
+                if (part.teaches && !state().slowScannerKnown) {
+                    state().slowScannerKnown = true;
+                    act(Kind::LearnSlowScanner);
+                }
+            } else if (part.verdict == Rule::Verdict::Doubt && !std::exchange(refused, true)) {
+                act(Kind::Refuse);
             }
         }
-        state().releasesToDrop.insert(state().releasesToDrop.end(), dropped.begin(), dropped.end());
-    }
-
-    static bool takeOne(std::vector<int>& keys, int key) {
-        const auto found = std::find(keys.begin(), keys.end(), key);
-        if (found == keys.end())
-            return false;
-        keys.erase(found);
-        return true;
     }
 
     const RunKey* unreleasedPress(int key) const {
@@ -235,36 +238,42 @@ private:
         return nullptr;
     }
 
-    // The run's presses, with how they were let go.
-    std::vector<Rule::Mark> marks() const {
-        std::vector<Rule::Mark> marks;
+    // For each press of the run, where in the run it was let go.
+    std::vector<std::optional<std::size_t>> releasesInRun() const {
         const std::vector<RunKey>& run = m_out.state.run;
+        std::vector<std::optional<std::size_t>> releases(run.size());
+        std::vector<std::pair<int, std::size_t>> down;
+        for (std::size_t key = 0; key < run.size(); ++key) {
+            const auto pressed = std::find_if(down.begin(), down.end(),
+                                              [&](const auto& d) { return d.first == run[key].key.key; });
+            if (pressed != down.end()) {
+                if (!run[key].key.press)
+                    releases[pressed->second] = key;
+                down.erase(pressed);
+            }
+            if (run[key].key.press)
+                down.emplace_back(run[key].key.key, key);
+        }
+        return releases;
+    }
+
+    // The run's presses, with when they were let go.
+    std::vector<Rule::Mark> marks() const {
+        const std::vector<RunKey>& run = m_out.state.run;
+        const std::vector<std::optional<std::size_t>> releases = releasesInRun();
+        std::vector<Rule::Mark> marks;
         for (std::size_t key = 0; key < run.size(); ++key) {
             if (!run[key].key.press)
                 continue;
-            const std::optional<std::size_t> release = releaseOf(key);
-            const bool beforeNext = release && std::none_of(run.begin() + std::ptrdiff_t(key) + 1,
-                                                            run.begin() + std::ptrdiff_t(*release),
-                                                            [](const RunKey& k) { return k.key.press; });
-            marks.push_back(
-                {run[key].key.at, run[key].key.text, run[key].role,
-                 beforeNext ? std::optional(run[*release].key.at - run[key].key.at) : std::nullopt,
-                 release.has_value()});
+            marks.push_back({run[key].key.at, run[key].key.text, run[key].role,
+                             releases[key] ? std::optional(run[*releases[key]].key.at) : std::nullopt});
         }
         return marks;
     }
 
-    // Where in the run the press was let go.
-    std::optional<std::size_t> releaseOf(std::size_t press) const {
-        const std::vector<RunKey>& run = m_out.state.run;
-        for (std::size_t later = press + 1; later < run.size(); ++later) {
-            if (run[later].key.key != run[press].key.key)
-                continue;
-            if (run[later].key.press)
-                return std::nullopt;
-            return later;
-        }
-        return std::nullopt;
+    Rule::Context context() const {
+        const State& s = m_out.state;
+        return {s.editKeyAt, s.slowScannerKnown, s.unfinishedCodeAt, s.unfinishedPaced, s.releasesReported};
     }
 
     const RunKey& lastPress() const {
@@ -275,12 +284,19 @@ private:
     qint64 lastPressAt() const { return lastPress().key.at; }
 
     // A platform takes a key let go and pressed again in the same millisecond for a held key's repeat: a
-    // scanner sending the same character twice may do so, or pressing a key as a person lets the same key
-    // go. A held key repeats only after the keyboard's repeat delay, far later than a run's next key or a
-    // scan's second end key.
+    // scanner sending the same character twice may do so, or its end key as a person lets Return go, or its
+    // second end key. A held key repeats only after the keyboard's repeat delay, far later than the same key
+    // pressed in the run or as a scan's end key; a key held through a scan is pressed in none of them.
     bool withinRun(const Key& key) const {
-        const std::optional<qint64> last = isOpen() ? std::optional(lastPressAt()) : m_out.state.scanEndAt;
-        return last && key.at - *last < Rule::keyGap.count();
+        const State& s = m_out.state;
+        if (!isOpen())
+            return s.scanEndAt && s.scanEndKey == key.key && key.at - *s.scanEndAt < Rule::keyGap.count();
+        if (Rule::roleOf(key.key, key.text) == Role::Terminator)
+            return key.at - lastPressAt() < Rule::keyGap.count();
+        const auto same = std::find_if(s.run.rbegin(), s.run.rend(), [&key](const RunKey& k) {
+            return k.key.press && k.key.key == key.key;
+        });
+        return same != s.run.rend() && key.at - same->key.at < Rule::keyGap.count();
     }
 
     // The moment of the run's last key when it is an "@", which then ends the run; none otherwise.

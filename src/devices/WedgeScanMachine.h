@@ -16,33 +16,33 @@
 // States (`State::Phase`):
 //   Quiet   no run open. It remembers the person's last edit key (the keys right after it are a
 //           correction), the end of the last scan (the end keys that follow a scan within the key gap are
-//           its own), and whether the device has met a slow scanner.
+//           its own), a code's head that waited for its rest in vain (what comes soon after is that rest),
+//           whether the platform reports releases and whether the device has met a slow scanner.
 //   Open    a run of keys that may still prove a scan. Keys that go to a text field (or a pad) are given
 //           at once and taken back if the run proves a scan; any other key that may be a code's is held.
-//   Paused  open, a scanner's keys that stopped without an end key: the rest of the code may still come,
-//           up to the pause gap after them (a link's hiccup).
+//   Paused  open, keys that may be a scanner's stopped without an end key: the rest of the code may still
+//           come, up to the pause gap after them (a link's hiccup).
 //   Silent  open, and a silence was noticed once: keys that a busy loop held up pass before it is judged.
 //
 // Inputs and what they do:
 //   Press     Shift and its kin: given. Made by code (moment 0): the open run is judged, the key given.
-//             A terminator within the key gap after a scan: dropped, the scan's own. A person's key
-//             (Backspace, Tab, an arrow, a repeat): the open run is judged without an end key, the key
-//             given. A terminator: the open run is judged, ended by it. Any other character: it opens a run
-//             or joins the open one, given at once to a text field, held otherwise; the silence is awaited.
+//             A terminator within the key gap after a scan: dropped, the scan's own; soon after a code's
+//             head that waited in vain: dropped with the head, refused. A person's key (Backspace, Tab, an
+//             arrow, a held key's repeat): the open run is judged without an end key, the key given. A
+//             terminator: the open run is judged, ended by it. Any other character: it opens a run or joins
+//             the open one, given at once to a text field, held otherwise; the silence is awaited.
 //   Release   dropped when its press was; held behind its press while that is held; given otherwise (it
-//             goes where its press went). The open run keeps it: whether a key was let go before the next
-//             was pressed, and how soon, tells the rule a scanner's key from a person's.
+//             goes where its press went). The open run keeps it: how soon a key was let go, against its
+//             press and the next key's, tells the rule a scanner's key from a person's.
 //   Until     a key comes at that moment: a run it comes too late for is judged first, as a silence would.
-//   Silence   no key came for the wait asked: a scanner's keys wait on for the rest (Paused); then it is
-//             noticed once (Silent), and the run is judged.
+//   Silence   no key came for the wait asked: keys that may be a scanner's wait on for the rest (Paused);
+//             then it is noticed once (Silent), and the run is judged.
 //
-// A judged run, by its verdict:
-//   Person    its held keys are given, in order.
-//   Scan      the field is taken back; keys a person typed just before the code are given again; the code
-//             is announced; the run's other keys and their releases are dropped. A slow scanner's code
-//             is learned from.
-//   Doubt     the field is taken back, keys a person typed just before the doubtful ones are given again,
-//             nothing else of the run acts, and the person is told.
+// A judged run is told part by part (WedgeScanRule::Part). When every part is a person's, its held keys
+// are given, in order. Otherwise the field is taken back, and then each part in order: a person's keys are
+// given again with their releases; a scan's code is announced, and a slow scanner's learned from; a doubt
+// acts on nothing and the person is told once. The keys of scans and doubts and their releases to come
+// are dropped.
 class WedgeScanMachine {
 public:
     // The silence after a key that judges its run: a little longer than the key gap, so that a key the
@@ -97,13 +97,19 @@ public:
         std::vector<RunKey> run;
         std::optional<qint64> editKeyAt;
         std::optional<qint64> scanEndAt;
+        // The end key of the last scan.
+        int scanEndKey = 0;
         // The last key of a scanner's keys that waited for the rest of a code and got none, until another
         // run or a person's key.
         std::optional<qint64> unfinishedCodeAt;
+        // Those keys came at a scanner's pace: an end key alone soon after is their code's.
+        bool unfinishedPaced = false;
         // Keys whose press nothing got: their releases go nowhere either.
         std::vector<int> releasesToDrop;
-        // The device has read a slow scanner's code: short even runs at a quick person's pace are doubts.
+        // The device has read a slow scanner's code: short even runs at a quick person's pace are scans.
         bool slowScannerKnown = false;
+        // The platform has reported a key's release: from then on a key not let go is still down.
+        bool releasesReported = false;
 
         bool holdsKeys() const;
     };

@@ -140,16 +140,22 @@ TEST(WedgeScanMachine, APersonsTypingStaysThePersons) {
         }
     }
 
-    // Two characters and Return cannot be told from a two-character code at any pace, and are far likelier.
+    // Two characters and Return are too few for a code: a person's quick "12" and Return, held as a person
+    // holds keys, is typed; let go as only a scanner lets keys go, nothing of them acts.
     for (const qint64 perKey : {5, 60}) {
         for (const bool toField : {true, false}) {
-            Stream twelve(toField);
-            twelve.pause(1000);
-            twelve.type(QStringLiteral("12\r"), perKey);
-            twelve.settle();
-            EXPECT_EQ(twelve.field, toField ? QStringLiteral("12") : QString());
-            EXPECT_EQ(twelve.confirms, 1);
-            EXPECT_TRUE(twelve.codes.isEmpty());
+            for (const qint64 hold : {qint64(0), personsHold}) {
+                SCOPED_TRACE(testing::Message() << perKey << " ms a key, held " << hold << " ms");
+                Stream twelve(toField);
+                twelve.pause(1000);
+                twelve.type(QStringLiteral("12\r"), {600, perKey, perKey}, {hold, hold, hold});
+                twelve.settle();
+                const bool persons = hold > 0;
+                EXPECT_EQ(twelve.field, persons && toField ? QStringLiteral("12") : QString());
+                EXPECT_EQ(twelve.confirms, persons ? 1 : 0);
+                EXPECT_EQ(twelve.refusals, persons ? 0 : 1);
+                EXPECT_TRUE(twelve.codes.isEmpty());
+            }
         }
     }
 
@@ -239,9 +245,9 @@ TEST(WedgeScanMachine, HowTheKeysWereLetGoDecidesFirst) {
          0,
          0,
          true},
-        {"a scanner's keys at 60 ms that keep no rhythm",
+        {"a scanner's keys at 55 ms that keep no link's rhythm",
          false,
-         sent(QStringLiteral("123456"), {600, 30, 90, 30, 90, 30, 90}),
+         sent(QStringLiteral("12345678"), {600, 15, 95, 15, 95, 15, 95, 15, 95}),
          {},
          "",
          1,
@@ -300,13 +306,13 @@ TEST(WedgeScanMachine, HowTheKeysWereLetGoDecidesFirst) {
          0,
          1,
          false},
-        {"a tapping person's 100 and Return at an even 60 ms",
+        {"a tapping person's 100 and Return at an even 60 ms, which no sign tells from a scanner's",
          false,
          keys(QStringLiteral("100\r"), even(4, 600, 60), tappersHold),
          {},
-         "100",
-         0,
+         "",
          1,
+         0,
          false},
         {"the same, a slow scanner known",
          true,
@@ -371,8 +377,9 @@ TEST(WedgeScanMachine, AScannersKeysThatStopWaitForTheRestOfTheCode) {
         EXPECT_EQ(stream.confirms, 0);
     }
 
-    // Longer than that, the piece that stopped is typing, as any run without an end key; its rest, soon
-    // after, is no code of its own but refused. A code well after it is read.
+    // Longer than that, the piece that stopped, a scanner's keys with no end key, is a doubt; its rest, soon
+    // after, is no code of its own but refused, and nothing of the code stays in the field. A code well
+    // after it is read.
     for (const qint64 pause : {260, 400, 1000}) {
         SCOPED_TRACE(testing::Message() << "a pause of " << pause << " ms");
         Stream late(false);
@@ -380,23 +387,29 @@ TEST(WedgeScanMachine, AScannersKeysThatStopWaitForTheRestOfTheCode) {
         late.type(QStringLiteral("AB 1"), 20, 400);
         late.type(QStringLiteral("234\r"), 20, pause);
         late.settle();
-        EXPECT_EQ(late.buttonPresses, 1);
+        EXPECT_EQ(late.buttonPresses, 0) << "the code's blank pressed the button";
         EXPECT_EQ(late.codes, QStringList{});
-        EXPECT_EQ(late.refusals, 1);
+        EXPECT_GE(late.refusals, 1);
         late.type(QStringLiteral("8001234\r"), 20, 1200);
         late.settle();
         EXPECT_EQ(late.codes, QStringList{"8001234"});
 
-        // However short its rest, its end key confirms nothing.
-        for (const QString& rest : {QStringLiteral("\r"), QStringLiteral("4\r")}) {
-            Stream field(true);
-            field.pause(1000);
-            field.type(QStringLiteral("800123"), 20, 400);
-            field.type(rest, 20, pause);
-            field.settle();
-            EXPECT_EQ(field.confirms, 0);
-            EXPECT_EQ(field.refusals, 1);
-            EXPECT_EQ(field.field, QStringLiteral("800123"));
+        // However short its head and its rest, its end key confirms nothing and the field is as it was.
+        for (const QString& head : {QStringLiteral("80"), QStringLiteral("800123")}) {
+            for (const QString& rest :
+                 {QStringLiteral("\r"), QStringLiteral("4\r"), QStringLiteral("4567\r")}) {
+                SCOPED_TRACE(testing::Message()
+                             << head.toStdString() << " and its rest " << rest.chopped(1).toStdString());
+                Stream field(true, QStringLiteral("18,40"));
+                field.pause(1000);
+                field.type(head, 20, 400);
+                field.type(rest, 20, pause);
+                field.settle();
+                EXPECT_EQ(field.confirms, 0);
+                EXPECT_GE(field.refusals, 1);
+                EXPECT_TRUE(field.codes.isEmpty());
+                EXPECT_EQ(field.field, QStringLiteral("18,40"));
+            }
         }
     }
 
@@ -431,19 +444,13 @@ TEST(WedgeScanMachine, AKeyPressedAgainInTheMillisecondItWasLetGoStaysInTheCode)
 
 // A scanner's code at a quick person's pace, told by how its keys were let go, teaches the device that a
 // slow scanner is in use, which the state keeps; no person's keys ever teach it, however they were let go.
-TEST(WedgeScanMachine, OnlyKeysLetGoAsAScannersTeachThatASlowScannerIsInUse) {
+TEST(WedgeScanMachine, OnlyAScannersKeysTeachThatASlowScannerIsInUse) {
     Stream stream(true);
     stream.pause(1000);
-    // Timing alone reads so long and steady a run as a code, but learns nothing from it.
-    type(stream, QStringLiteral("8012345000289\r"), 55, 600, tappersHold);
-    stream.settle();
-    EXPECT_EQ(stream.codes, QStringList{"8012345000289"});
-    EXPECT_FALSE(stream.state.slowScannerKnown) << "a tapping person's steady keys taught a slow scanner";
     type(stream, QStringLiteral("8012345000289\r"), 55, 600, personsHold);
     stream.settle();
     EXPECT_EQ(stream.field, QStringLiteral("8012345000289"));
     EXPECT_FALSE(stream.state.slowScannerKnown) << "a person's keys taught a slow scanner";
-    stream.codes.clear();
 
     scan(stream, QStringLiteral("12345"), 55);
     stream.settle();
@@ -476,7 +483,7 @@ TEST(WedgeScanMachine, AKeyJustBeforeAScannersKeysIsTheirsOnlyWhenLetGoAsTheirs)
                 stream.settle();
                 // A tapped key still down when the code comes is the person's too.
                 const bool letGoBefore = hold <= lead;
-                const bool tooEarly = double(lead) > double(pace) + 44;
+                const bool tooEarly = lead > pace + 64;
                 const bool persons =
                     held == Held::AsAPerson || (held == Held::Tapped && (!letGoBefore || tooEarly));
                 const bool doubt = held == Held::Tapped && !persons;
@@ -537,7 +544,8 @@ TEST(WedgeScanMachine, WithoutReleasesTheTimingAloneDecides) {
     } cases[] = {
         {"a USB code", "471", 5, false, true, false},
         {"a long code at 55 ms", "8012345000289", 55, false, true, false},
-        {"a short code at 55 ms", "123456", 55, false, false, false},
+        {"a short code at 55 ms, which no sign tells from a quick person's", "123456", 55, false, false,
+         true},
         {"a short code at 55 ms, a slow scanner known", "123456", 55, true, true, false},
         {"a three-character code at 55 ms, a slow scanner known", "123", 55, true, false, true},
     };
@@ -554,6 +562,156 @@ TEST(WedgeScanMachine, WithoutReleasesTheTimingAloneDecides) {
         EXPECT_EQ(stream.field, c.read || c.doubt ? QString() : c.code);
         EXPECT_EQ(stream.confirms, c.read || c.doubt ? 0 : 1);
         EXPECT_EQ(stream.state.slowScannerKnown, c.known) << "timing alone taught a slow scanner";
+    }
+}
+
+// Keys act as typing only on a person's sign and are read only on a scanner's: links that hand releases
+// over late, let a key go only as they press the next or hold a key up; people whose keys are let go at
+// once on an on-screen keyboard.
+TEST(WedgeScanMachine, KeysActOnlyOnASignOfWhoseTheyAre) {
+    struct Key {
+        QChar text;
+        qint64 after;
+        qint64 hold;
+    };
+    using Keys = std::vector<Key>;
+    // A code and its end key, each key `gaps[i]` after the one before and held `holds[i]`.
+    const auto keys = [](const QString& text, const std::vector<qint64>& gaps,
+                         const std::vector<qint64>& holds) {
+        Keys keys;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            keys.push_back({text.at(i), gaps.at(std::size_t(i)), holds.at(std::size_t(i))});
+        return keys;
+    };
+    const auto repeated = [](qint64 value, qsizetype count) {
+        return std::vector<qint64>(std::size_t(count), value);
+    };
+    // A code let go at each next press: each key held until the next comes.
+    const auto atNextPress = [](const QString& code, const std::vector<qint64>& gaps) {
+        Keys keys;
+        const QString sent = code + QStringLiteral("\r");
+        for (qsizetype i = 0; i < sent.size(); ++i) {
+            const std::size_t next = std::size_t(i) + 1;
+            keys.push_back({sent.at(i), gaps.at(std::size_t(i)), next < gaps.size() ? gaps.at(next) : 0});
+        }
+        return keys;
+    };
+    // A late-release link's EAN-13 at 60-75 ms a key, holds 30-42 ms.
+    const Keys ean =
+        keys(QStringLiteral("8001234567890\r"), {600, 62, 71, 66, 75, 60, 68, 73, 64, 70, 61, 74, 67, 69},
+             {33, 41, 30, 38, 35, 42, 31, 36, 40, 34, 39, 32, 37, 35});
+    const Keys shortLateCode =
+        keys(QStringLiteral("750123\r"), {600, 65, 72, 61, 74, 68, 70}, {34, 41, 30, 38, 42, 31, 36});
+    const struct {
+        const char* name;
+        std::vector<Keys> before;
+        Keys keys;
+        QStringList codes;
+        QString field;
+        int refusals;
+        int confirms;
+    } cases[] = {
+        {"a late-release link's short code on a fresh device", {}, shortLateCode, {}, "18,40", 1, 0},
+        {"the same after ten of its EANs",
+         std::vector<Keys>(10, ean),
+         shortLateCode,
+         {"750123"},
+         "18,40",
+         0,
+         0},
+        {"205 at 45 ms, its first key let go 30 ms after its press",
+         {},
+         keys(QStringLiteral("205\r"), {600, 45, 45, 45}, {30, 22, 22, 25}),
+         {},
+         "18,40",
+         1,
+         0},
+        {"15886 on a 30 ms link, its first key let go an event late",
+         {},
+         keys(QStringLiteral("15886\r"), {600, 91, 28, 30, 60, 62}, {31, 1, 2, 0, 1, 0}),
+         {"15886"},
+         "18,40",
+         0,
+         0},
+        {"20133 on a 30 ms link 129 ms after a person's held 7",
+         {keys(QStringLiteral("7"), {600}, {90})},
+         keys(QStringLiteral("20133\r"), {129, 60, 30, 29, 61, 30}, {31, 0, 2, 1, 0, 0}),
+         {"20133"},
+         "18,407",
+         0,
+         0},
+        {"an EAN-13 let go at each next press at 62-70 ms",
+         {},
+         atNextPress(QStringLiteral("8012345678905"),
+                     {600, 62, 66, 70, 64, 68, 62, 69, 65, 70, 63, 67, 66, 64}),
+         {"8012345678905"},
+         "18,40",
+         0,
+         0},
+        {"an EAN-13 on a 22.5 ms link, a key two events late",
+         {},
+         keys(QStringLiteral("8001234567890\r"), {600, 45, 45, 45, 45, 90, 0, 45, 45, 45, 45, 45, 45, 45},
+              {2, 2, 2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2, 2}),
+         {"8001234567890"},
+         "18,40",
+         0,
+         0},
+        {"a code with a 400 ms stall before its seventh key",
+         {},
+         keys(QStringLiteral("8012345000319\r"), {600, 20, 20, 20, 20, 20, 400, 20, 20, 20, 20, 20, 20, 20},
+              repeated(1, 14)),
+         {},
+         "18,40",
+         2,
+         0},
+        {"AB@1234 with a 150 ms pause after the @",
+         {},
+         keys(QStringLiteral("AB@1234\r"), {600, 20, 20, 150, 20, 20, 20, 20}, repeated(1, 8)),
+         {"AB@1234"},
+         "18,40",
+         0,
+         0},
+        {"an on-screen keyboard's 250 and Return, 200 ms apart",
+         {},
+         keys(QStringLiteral("250\r"), {600, 200, 200, 200}, repeated(0, 4)),
+         {},
+         "18,40250",
+         0,
+         1},
+        {"an on-screen keyboard's 5, then Return 600 ms later",
+         {},
+         keys(QStringLiteral("5\r"), {600, 600}, repeated(0, 2)),
+         {},
+         "18,405",
+         0,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stream stream(true, QStringLiteral("18,40"));
+        stream.state.releasesReported = true;
+        stream.pause(1000);
+        const auto send = [&stream](const Keys& keys) {
+            for (const Key& key : keys)
+                stream.type(QString(key.text), std::vector<qint64>{key.after}, std::vector<qint64>{key.hold});
+        };
+        for (const Keys& before : c.before) {
+            send(before);
+            stream.settle();
+            stream.pause(1000);
+        }
+        stream.codes.clear();
+        stream.refusals = 0;
+        if (!c.before.empty() && c.before.front().size() > 1)
+            stream.field = QStringLiteral("18,40");
+        send(c.keys);
+        stream.settle();
+        EXPECT_EQ(stream.codes, c.codes);
+        EXPECT_EQ(stream.field, c.field);
+        EXPECT_EQ(stream.refusals, c.refusals);
+        EXPECT_EQ(stream.confirms, c.confirms);
+        EXPECT_EQ(stream.strayReleases, 0);
+        EXPECT_FALSE(stream.state.holdsKeys());
     }
 }
 

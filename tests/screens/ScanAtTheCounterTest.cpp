@@ -100,6 +100,25 @@ TEST_F(ScanAtTheCounterTest, AShortSlowCodeIsRefusedInAnOpenRowBeforeAnySlowScan
     EXPECT_TRUE(editor->quantita()->value().isEmpty()) << editor->quantita()->value().toStdString();
 }
 
+// A Bluetooth link that hands each release over 30-42 ms after its press: a short code's keys carry no
+// sign of a scanner's nor of a person's, so on a fresh device they act on nothing and the person is told.
+TEST_F(ScanAtTheCounterTest, AShortCodeWhoseReleasesCameLateChangesNothingInAnOpenRow) {
+    ASSERT_FALSE(PrefManager::slowScannerInUse());
+    QPointer<RilevazioniEditRowDialog> editor = openRow();
+    ASSERT_FALSE(editor.isNull());
+    RecordedSounds sounds;
+
+    UserDriver::send(QStringLiteral("750123\r"), {300ms, 65ms, 72ms, 61ms, 74ms, 68ms, 70ms},
+                     {34ms, 41ms, 30ms, 38ms, 42ms, 31ms, 36ms});
+    scanJudged();
+
+    EXPECT_TRUE(storedRows().isEmpty()) << storedRows().join(", ").toStdString();
+    EXPECT_TRUE(toasts().contains(WedgeScanWatch::doubtText)) << toasts().join(", ").toStdString();
+    EXPECT_EQ(sounds.errors(), 1);
+    ASSERT_FALSE(editor.isNull()) << "the code's Return confirmed the row";
+    EXPECT_TRUE(editor->quantita()->value().isEmpty()) << editor->quantita()->value().toStdString();
+}
+
 TEST_F(ScanAtTheCounterTest, AScanRightAfterTheReturnThatConfirmsARowOpensTheNextRowForItsArticle) {
     QStringList expected;
     QString open = QStringLiteral("8000000000006");

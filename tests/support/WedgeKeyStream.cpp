@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <limits>
 
 using Kind = WedgeScanMachine::Action::Kind;
 
@@ -52,6 +53,8 @@ void WedgeKeyStream::key(int keyCode, const QString& text, qint64 hold) {
             break;
         }
     }
+    // A keyboard repeats only the last key pressed.
+    m_repeats.clear();
     const bool repeat = m_lastRelease == std::pair(keyCode, m_now);
     const WedgeScanMachine::Key press{++m_id, true, keyCode, Qt::NoModifier, text, m_now, repeat};
     feed(WedgeScanMachine::Until{m_now});
@@ -66,27 +69,49 @@ void WedgeKeyStream::key(int keyCode, const QString& text, qint64 hold) {
         this->release(release);
     else
         m_releases.push_back({release.at, release});
+    for (qint64 at = m_now + repeatDelay; at < m_now + hold; at += repeatInterval)
+        m_repeats.push_back({at, keyCode, text});
 }
 
 void WedgeKeyStream::advanceTo(qint64 at) {
+    const auto earliest = [](const auto& items) {
+        return std::min_element(items.begin(), items.end(),
+                                [](const auto& a, const auto& b) { return a.at < b.at; });
+    };
     for (;;) {
-        const auto release = std::min_element(m_releases.begin(), m_releases.end(),
-                                              [](const Release& a, const Release& b) { return a.at < b.at; });
-        const bool releaseDue = release != m_releases.end() && release->at <= at;
-        const bool silenceDue = m_silenceDue && *m_silenceDue <= at;
-        if (silenceDue && (!releaseDue || *m_silenceDue < release->at)) {
-            m_now = std::max(m_now, *m_silenceDue);
+        const auto release = earliest(m_releases);
+        const auto repeat = earliest(m_repeats);
+        const qint64 never = std::numeric_limits<qint64>::max();
+        const qint64 releaseAt = release != m_releases.end() ? release->at : never;
+        const qint64 repeatAt = repeat != m_repeats.end() ? repeat->at : never;
+        const qint64 silenceAt = m_silenceDue.value_or(never);
+        const qint64 next = std::min({releaseAt, repeatAt, silenceAt});
+        if (next > at)
+            return;
+        m_now = std::max(m_now, next);
+        if (silenceAt == next && silenceAt < releaseAt && silenceAt < repeatAt) {
             m_silenceDue.reset();
             feed(WedgeScanMachine::Silence{});
-        } else if (releaseDue) {
-            m_now = std::max(m_now, release->at);
+        } else if (releaseAt == next) {
             const WedgeScanMachine::Key key = release->key;
             m_releases.erase(release);
             this->release(key);
         } else {
-            return;
+            const Repeat due = *repeat;
+            m_repeats.erase(repeat);
+            this->repeat(due);
         }
     }
+}
+
+void WedgeKeyStream::repeat(const Repeat& due) {
+    WedgeScanMachine::Key letGo{++m_id, false, due.key, Qt::NoModifier, due.text, due.at, true};
+    feed(WedgeScanMachine::Release{letGo});
+    WedgeScanMachine::Key again = letGo;
+    again.id = ++m_id;
+    again.press = true;
+    feed(WedgeScanMachine::Until{due.at});
+    feed(WedgeScanMachine::Press{again, m_toField});
 }
 
 void WedgeKeyStream::release(const WedgeScanMachine::Key& key) {

@@ -13,9 +13,14 @@
 // given to it and goes back when taken back; a blank given to the button presses it; a Return given
 // confirms. A key is released at once, or held down for a while as a person's is, its release then
 // coming among the next keys. As the platform does, a key let go and pressed again in the same millisecond
-// comes as a held key's repeat.
+// comes as a held key's repeat, and a key held past the keyboard's repeat delay repeats as such pairs
+// until it is let go or another key is pressed.
 class WedgeKeyStream {
 public:
+    // The keyboard repeats a key held down this long, then one every interval.
+    static constexpr qint64 repeatDelay = 500;
+    static constexpr qint64 repeatInterval = 33;
+
     explicit WedgeKeyStream(bool toField, QString field = {}) : field(std::move(field)), m_toField(toField) {}
 
     // Time passes with no key: the releases and silences due meanwhile come.
@@ -48,9 +53,16 @@ private:
         qint64 at;
         WedgeScanMachine::Key key;
     };
+    // A held key's repeat: its release and press again, both reported as a repeat.
+    struct Repeat {
+        qint64 at;
+        int key;
+        QString text;
+    };
 
     void key(int key, const QString& text, qint64 hold);
     void release(const WedgeScanMachine::Key& key);
+    void repeat(const Repeat& repeat);
     void feed(const WedgeScanMachine::Input& input);
     // Gives the silences and releases due by then, in their order.
     void advanceTo(qint64 at);
@@ -60,6 +72,7 @@ private:
     quint64 m_id = 0;
     std::optional<qint64> m_silenceDue;
     std::vector<Release> m_releases;
+    std::vector<Repeat> m_repeats;
     QString m_kept;
     std::vector<int> m_pressed;
     // The last key let go, and when: pressed again in the same millisecond, the platform calls both a

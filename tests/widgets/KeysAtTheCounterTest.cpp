@@ -252,8 +252,8 @@ TEST_F(KeysAtTheCounter, AKeyHeldWhileTheApplicationMovesTheFocusGoesToTheContro
 
 // A few even keys at a quick person's pace: let go at once, as a scanner lets its keys go, they are a code,
 // whether or not the device has met a slow scanner; held as a person holds them, they are typing; tapped,
-// so that their releases tell nothing, they are typing until the device has met a slow scanner, and then
-// nothing of them acts and the person is told.
+// so that their releases tell nothing and neither do their moments, nothing of them acts and the person is
+// told.
 TEST_F(KeysAtTheCounter, AFewQuickKeysAreACodeWhenLetGoAsAScannersAndTypingWhenAPersonsOwn) {
     PrefManager::initialize();
     const struct {
@@ -288,7 +288,7 @@ TEST_F(KeysAtTheCounter, AFewQuickKeysAreACodeWhenLetGoAsAScannersAndTypingWhenA
                 else
                     UserDriver::tap(run.keys + "\r", run.perKey);
                 settled();
-                const bool refused = keys == Keys::Tapped && known;
+                const bool refused = keys == Keys::Tapped;
                 if (keys == Keys::Sent || refused) {
                     EXPECT_EQ(heard, keys == Keys::Sent ? QStringList{run.keys} : QStringList{});
                     EXPECT_EQ(quantity->text(), QStringLiteral("3"));
@@ -310,19 +310,18 @@ TEST_F(KeysAtTheCounter, AFewQuickKeysAreACodeWhenLetGoAsAScannersAndTypingWhenA
 }
 
 // A code at a quick person's pace whose keys were let go as a scanner's tells the device that a slow
-// scanner is in use; it keeps knowing it in its preferences. A tapped entry, read by its timing alone,
-// teaches nothing.
+// scanner is in use; it keeps knowing it in its preferences. A person's entry at that pace teaches nothing.
 TEST_F(KeysAtTheCounter, ASlowScannersCodeIsKeptInTheDevicesPreferences) {
     PrefManager::initialize();
     quantity->setFocus();
-    UserDriver::tap(QStringLiteral("8012345000289\r"), 55ms);
+    UserDriver::type(QStringLiteral("8012345000289\r"), 55ms);
     settled();
-    EXPECT_EQ(heard, QStringList{"8012345000289"});
-    EXPECT_FALSE(PrefManager::slowScannerInUse()) << "keys read by their timing alone teach nothing";
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_FALSE(PrefManager::slowScannerInUse()) << "a person's keys taught a slow scanner";
 
     UserDriver::scan(QStringLiteral("12345"), 55ms);
     settled();
-    EXPECT_EQ(heard, (QStringList{"8012345000289", "12345"}));
+    EXPECT_EQ(heard, QStringList{"12345"});
     PrefManager::resetForTests();
     PrefManager::initialize();
     EXPECT_TRUE(PrefManager::slowScannerInUse());
@@ -349,9 +348,9 @@ TEST_F(KeysAtTheCounter, AQuickEntryTakenForACodeWhereNoneIsReadSaysToTypeMoreSl
     EXPECT_EQ(told, QStringList{BarcodeScanRouter::refusalText}) << "a scanner's keys are no person's";
 
     told.clear();
-    UserDriver::type(QStringLiteral("1250,0000\r"), 60ms);
+    UserDriver::type(QStringLiteral("1250,7589\r"), 60ms);
     settled();
-    EXPECT_EQ(quantity->text(), QStringLiteral("31250,0000"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("31250,7589"));
     EXPECT_EQ(returns, 1);
     EXPECT_TRUE(told.isEmpty());
 }

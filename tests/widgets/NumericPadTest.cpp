@@ -239,7 +239,8 @@ TEST_F(PadScreen, APersonsQuantityAndEnterAreConfirmedAtAnyPersonsPace) {
 
 TEST_F(PadScreen, WhatAPersonTypesStaysTheQuantity) {
     // Two quick keys and Return: a quantity, not a code.
-    UserDriver::scan(QStringLiteral("25"), 20ms);
+    UserDriver::type(QStringLiteral("25"), 20ms);
+    UserDriver::press(Qt::Key_Return, Qt::NoModifier, 20ms);
     EXPECT_EQ(value.value(), QStringLiteral("25"));
     EXPECT_EQ(confirmations, 1);
     // Keys slower than any scanner.

@@ -55,11 +55,17 @@ void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const 
 
 // How long a person holds a key down: a quick person's next key comes before its release.
 constexpr qint64 personsHold = 90;
-// How long a person who taps holds a key.
-constexpr qint64 tappersHold = 45;
+// How long a person who taps holds each key: 30-49 ms, the keys in a row never alike.
+qint64 tappersHold(qsizetype key) {
+    return 30 + (key * 7) % 20;
+}
+
+// How long before pressing a key again a finger has let it go.
+constexpr qint64 fingerLift = 15;
 
 // A key held down, let go at its moment.
 struct DownKey {
+    qint64 pressedAt;
     qint64 due;
     int key;
     Qt::KeyboardModifiers modifiers;
@@ -99,15 +105,16 @@ void keyAt(qint64 due, int key, const QString& text, Qt::KeyboardModifiers modif
     if (const auto down = std::find_if(downKeys.begin(), downKeys.end(),
                                        [key](const DownKey& held) { return held.key == key; });
         down != downKeys.end()) {
+        // A finger lets a key go and lifts before it presses the key again.
         DownKey again = *down;
         downKeys.erase(down);
-        again.due = due;
+        again.due = std::max(again.pressedAt + 1, due - fingerLift);
         letGo(again);
     }
     if (modifiers.testFlag(Qt::ShiftModifier))
         deliver(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, QString(), due);
     deliver(QEvent::KeyPress, key, modifiers, text, due);
-    const DownKey pressed{due + hold, key, modifiers, text};
+    const DownKey pressed{due, due + hold, key, modifiers, text};
     if (hold <= 0) {
         letGo(pressed);
     } else {
@@ -246,15 +253,15 @@ void clickAt(QWidget* window, const QPoint& point) {
 } // namespace
 
 namespace {
-void typeHeld(const QString& text, Pace perKey, qint64 hold) {
+void typeHeld(const QString& text, Pace perKey, const std::function<qint64(qsizetype key)>& hold) {
     const qint64 start = runStart(perKey);
     for (qsizetype i = 0; i < text.size(); ++i)
-        typeChar(start + i * perKey.count(), text.at(i), hold);
+        typeChar(start + i * perKey.count(), text.at(i), hold(i));
 }
 } // namespace
 
 void UserDriver::type(const QString& text, Pace perKey) {
-    typeHeld(text, perKey, personsHold);
+    typeHeld(text, perKey, [](qsizetype) { return personsHold; });
 }
 
 void UserDriver::tap(const QString& text, Pace perKey) {
@@ -313,15 +320,16 @@ void UserDriver::scan(const QString& code, Pace perKey, Terminator terminator, P
     }
 }
 
-void UserDriver::send(const QString& keys, const std::vector<Pace>& gaps) {
+void UserDriver::send(const QString& keys, const std::vector<Pace>& gaps, const std::vector<Pace>& holds) {
     qint64 at = runStart(gaps.at(0));
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (i > 0)
             at += gaps.at(std::size_t(i)).count();
+        const qint64 hold = holds.empty() ? 0 : holds.at(std::size_t(i)).count();
         if (keys.at(i) == u'\r')
-            keyAt(at, Qt::Key_Return, QStringLiteral("\r"));
+            keyAt(at, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, hold);
         else
-            typeChar(at, keys.at(i), 0);
+            typeChar(at, keys.at(i), hold);
     }
 }
 

@@ -29,8 +29,8 @@ public:
     // key down 90 ms: at a quicker pace its release comes after the next key's press, as a keyboard
     // delivers them. A field separator (GS and its kin) is typed with Ctrl.
     static void type(const QString& text, Pace perKey = personPace);
-    // A person who taps the keys, letting each go 45 ms after pressing it: sooner than most people, later
-    // than any scanner.
+    // A person who taps the keys, letting each go 30-49 ms after pressing it, the keys in a row never alike:
+    // sooner than most people, later than any scanner, and neither's sign.
     static void tap(const QString& text, Pace perKey = personPace);
     // Presses one key (Return, Escape, Backspace, the arrows, the keypad's Enter with Qt::KeypadModifier...),
     // `after` the last key typed, holding it as a person does, and waits until the application has told the
@@ -46,8 +46,9 @@ public:
     static void scan(const QString& code, Pace perKey, Terminator terminator = Terminator::Return,
                      Pace aim = aimPause);
     // A scanner sending the keys ("\r" its Return), each `gaps[i]` after the one before (the first after the
-    // last key typed), letting each go as soon as it pressed it.
-    static void send(const QString& keys, const std::vector<Pace>& gaps);
+    // last key typed), letting each go as soon as it pressed it, or `holds[i]` after it, as a link that hands
+    // releases over late does.
+    static void send(const QString& keys, const std::vector<Pace>& gaps, const std::vector<Pace>& holds = {});
     // A scanner that hands its keys over in bursts, as a Bluetooth link does: its first key alone, then
     // three keys at a time 1 ms apart, 15-30 ms between bursts, its end key in the last burst.
     static void scanInBursts(const QString& code, Pace aim = aimPause);
