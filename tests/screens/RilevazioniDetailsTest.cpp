@@ -235,6 +235,36 @@ TEST_F(RilevazioniDetailsTest, DeletingEveryRowRemovesTheCountOnBack) {
     EXPECT_EQ(company.count("InvT"), 0);
 }
 
+// A row swiped away leaves the count's header, on the page and as stored, counting the rows still there.
+TEST_F(RilevazioniDetailsTest, ASwipedRowIsNoLongerCountedInTheHeader) {
+    const struct {
+        QList<Riga> righe;
+        QString subtitle;
+        int cnt;
+    } cases[] = {
+        {{{"00002", "00002", 0, 3}}, "Rilevazione vuota", 0},
+        {{{"8000000000006", "00001", 6, 1}, {"00002", "00002", 0, 3}}, "Una rilevazione", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtitle.toStdString());
+        const qint64 stored = company.count("InvR");
+        const qint64 id = storedCount("Magazzino", 0, "2024-03-05 10:00:00", c.righe);
+        auto outcome = openStoredDetail(id);
+        ASSERT_EQ(slidables().size(), c.righe.size());
+        swipeAway(slidables().first());
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return company.rows("InvR", "id").size() == c.righe.size() - 1 + stored; }));
+        EXPECT_TRUE(processEventsUntil([&] {
+            return detailPage()->scaffoldBloc().provider().subtitle == c.subtitle;
+        })) << detailPage()->scaffoldBloc().provider().subtitle.toStdString();
+        EXPECT_EQ(company.rows("InvT", "id").constLast()["cnt"].toInt(), c.cnt);
+        EXPECT_EQ(company.rows("InvT", "id").constLast()["id"].toLongLong(), id);
+        back();
+        ASSERT_NE(result(outcome), nullptr);
+        processEventsFor(400ms);
+    }
+}
+
 TEST_F(RilevazioniDetailsTest, SendingAnEmptyCountIsRefused) {
     const qint64 id = storedCount("Vuota", 0, "2024-03-05 10:00:00");
     auto outcome = openStoredDetail(id);

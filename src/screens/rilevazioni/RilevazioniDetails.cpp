@@ -265,9 +265,13 @@ QCoro::Task<> RilevazioniDetails::deleteRow(InvR row) {
     m_changed = true;
     std::optional<QString> failure;
     std::optional<QString> stale;
+    std::optional<InvT> stored;
     try {
         auto removing = row.remove();
         co_await std::move(removing);
+        // The count as stored now, its rows recounted by the delete.
+        auto reading = InvT::findById(m_count.id);
+        stored = co_await std::move(reading);
     } catch (const StaleRecordError& error) {
         stale = errorText(error);
     } catch (const std::exception& error) {
@@ -285,6 +289,8 @@ QCoro::Task<> RilevazioniDetails::deleteRow(InvR row) {
         filtersChanged();
         co_return;
     }
+    if (stored)
+        m_count = *stored;
     const qint64 id = row.id;
     modelsBloc().removeWhere([id](const InvR& loaded) { return loaded.id == id; });
     redrawList();
