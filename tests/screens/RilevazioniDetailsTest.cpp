@@ -7,7 +7,9 @@
 #include "core/ErrorReport.h"
 #include "core/EventBus.h"
 #include "core/TextNotifier.h"
+#include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
 #include "screens/dispositivi/RawBarcodeScan.h"
 #include "screens/rilevazioni/RilevazioniDetailsListItem.h"
 #include "screens/rilevazioni/RilevazioniEditRowDialog.h"
@@ -16,6 +18,7 @@
 #include "shell/DetailResult.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
 #include "support/ui/ScannerCodes.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
@@ -426,6 +429,56 @@ TEST_F(RilevazioniDetailsTest, APageOfACountSentMeanwhileClosesAtTheFirstRefused
         EXPECT_FALSE(closed->saved);
         EXPECT_FALSE(closed->removed);
         EXPECT_TRUE(toasts().contains(InvT::alreadySent)) << toasts().join(" | ").toStdString();
+        EXPECT_EQ(company.rows("InvR", "id"), stored);
+        processEventsFor(350ms);
+    }
+}
+
+// A row's store waits its turn while the database is busy (the stock refresh of a session's first pass
+// merging): the person who presses back meanwhile stays on the page until it is stored or refused, so
+// that the refusal of a count sent elsewhere is said once and the page then closes with nothing stored.
+TEST_F(RilevazioniDetailsTest, ARefusalThatWaitedForTheDatabaseIsSaidOnceBeforeThePageCloses) {
+    QApplication::setActiveWindow(&window);
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"add a row",
+         [] {
+             quickMode();
+             eventbus().fire(BarcodeScannedEvent("00001"));
+         }},
+        {"change a row",
+         [] {
+             QTest::mouseClick(details()->findChild<RilevazioniDetailsListItem*>(), Qt::LeftButton);
+             RilevazioniEditRowDialog* dialog = editor();
+             ASSERT_NE(dialog, nullptr);
+             tapPad(dialog, "<5");
+             QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+         }},
+        {"delete a row",
+         [] {
+             swipeAway(slidables().first());
+         }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(processEventsUntil([this] { return toasts().isEmpty(); }));
+        const qint64 id =
+            storedCount(QStringLiteral("Magazzino"), 0, "2024-03-05 10:00:00", {{"00002", "00002", 0, 3}});
+        auto outcome = openStoredDetail(id);
+        company.db().execute("UPDATE InvT SET flagInviato = -1 WHERE id = ?", {id});
+        const QList<QVariantMap> stored = company.rows("InvR", "id");
+        std::unique_ptr<SqliteTransaction> busy = waitForTask(OVMDatabase::dbEx()->transaction());
+
+        action();
+        processEventsFor(200ms);
+        UserDriver::press(Qt::Key_Escape);
+        // Long enough for a page that was let go to have slid away.
+        processEventsFor(600ms);
+        busy.reset();
+
+        const DetailResult* closed = result(outcome);
+        ASSERT_NE(closed, nullptr) << "the page stayed open";
+        EXPECT_FALSE(closed->saved);
+        EXPECT_EQ(toasts(), QStringList{InvT::alreadySent});
         EXPECT_EQ(company.rows("InvR", "id"), stored);
         processEventsFor(350ms);
     }

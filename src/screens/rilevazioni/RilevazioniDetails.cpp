@@ -206,7 +206,9 @@ QCoro::Task<> RilevazioniDetails::newRow(QString barcode, std::optional<Articoli
         row = std::move(*edited);
     }
     m_changed = true;
-    // The header is posted as a copy, taken over once stored: the page may go meanwhile.
+    // The header is posted as a copy, taken over once stored, while the page cannot be left: a refusal
+    // that waited for the database is still said on the page.
+    PageHold hold(this);
     InvT count = m_count;
     auto posting = count.postRow(row, &context);
     co_await std::move(posting);
@@ -229,6 +231,7 @@ QCoro::Task<> RilevazioniDetails::editRow(InvR row) {
         auto editing = RilevazioniEditRowDialog::show(this, row);
         std::optional<InvR> edited = co_await std::move(editing);
         if (self && edited) {
+            PageHold hold(this);
             WidgetViewContext context(this);
             InvT count = m_count;
             auto posting = count.postRow(*edited, &context);
@@ -263,6 +266,7 @@ QCoro::Task<> RilevazioniDetails::editRow(InvR row) {
 QCoro::Task<> RilevazioniDetails::deleteRow(InvR row) {
     QPointer<RilevazioniDetails> self(this);
     m_changed = true;
+    PageHold hold(this);
     std::optional<QString> failure;
     std::optional<QString> stale;
     std::optional<InvT> stored;
@@ -279,6 +283,7 @@ QCoro::Task<> RilevazioniDetails::deleteRow(InvR row) {
     }
     if (!self || !mounted())
         co_return;
+    hold.release();
     if (stale) {
         leaveAsStored(*stale);
         co_return;
