@@ -20,6 +20,7 @@ public:
     ScaledFab(std::function<double()> scale, std::function<void()> action) : m_scale(std::move(scale)) {
         setObjectName(QStringLiteral("fab"));
         setFixedSize(FabTickerProviderStateMixin::fabSize, FabTickerProviderStateMixin::fabSize);
+        setProperty(FocusRing::ownMarkProperty, true);
         setCursor(Qt::PointingHandCursor);
         // A button shrunk away while the list scrolls does nothing.
         setTapAction([this, action = std::move(action)] {
