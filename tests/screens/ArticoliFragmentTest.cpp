@@ -500,10 +500,8 @@ TEST_F(ArticoliFragmentTest, EndAndHomeGoToTheLastArticleAndTheFirstAndShowThem)
     EXPECT_EQ(framed(), QStringLiteral("Matita rossa"));
     EXPECT_EQ(list->scrollPixels(), 0);
 
-    // From a row's menu button, reached with Tab, End moves the list, which takes the keyboard to show it.
-    auto* options = visibleRows<ArticoliListItem>().first()->findChild<ArticoliMoreOptions*>();
-    ASSERT_NE(options, nullptr);
-    options->setFocus(Qt::TabFocusReason);
+    // From a row reached with Tab, End moves the list, which takes the keyboard to show it.
+    visibleRows<ArticoliListItem>().first()->setFocus(Qt::TabFocusReason);
     UserDriver::press(Qt::Key_End);
     EXPECT_TRUE(list->hasFocus());
     EXPECT_EQ(framed(), QStringLiteral("Vite 129"));
@@ -614,4 +612,50 @@ TEST_F(ArticoliFragmentTest, TabFromTheSearchGoesDownTheRowsInViewAndShiftTabBac
         }
     }
     EXPECT_TRUE(scaffold->appBar()->isAncestorOf(QApplication::focusWidget())) << backtabs << " Shift+Tabs";
+}
+
+// A row is one Tab stop, its codes and stock line no stops of their own: Return on it opens its article as
+// a tap does, and the menu key opens its own menu.
+TEST_F(ArticoliFragmentTest, TabStopsOnceARowWhoseReturnOpensTheArticleAndMenuKeyItsMenu) {
+    ArticoliScreens::registerAll();
+    // Pre-orders give each row its menu button.
+    loadParamsWithRights({{"articoli_preordini", true}});
+    addScrews(10, 40);
+    showCatalogue();
+    QWidget* icon = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (icon = UserDriver::visibleNamed(QStringLiteral("searchAction"))) != nullptr; }));
+    UserDriver::click(icon);
+    ASSERT_TRUE(processEventsUntil([] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused && focused->objectName() == QLatin1String("searchField");
+    }));
+
+    // Past the app bar's controls and the list itself, to the first row.
+    for (int tab = 0; tab < 6 && !qobject_cast<ArticoliListItem*>(QApplication::focusWidget()); ++tab)
+        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+    QStringList stops;
+    for (int tab = 0; tab < 3; ++tab) {
+        if (tab > 0)
+            UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+        auto* row = qobject_cast<ArticoliListItem*>(QApplication::focusWidget());
+        ASSERT_NE(row, nullptr) << "Tab stopped at "
+                                << QApplication::focusWidget()->metaObject()->className();
+        stops << row->articolo().descrizione;
+    }
+    EXPECT_EQ(stops, (QStringList{"Matita rossa", "Penna blu", "Vite 010"}));
+
+    auto* row = qobject_cast<ArticoliListItem*>(QApplication::focusWidget());
+    UserDriver::press(Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return (menu = row->findChild<QMenu*>(QStringLiteral("moreOptionsMenu"))) && menu->isVisible();
+    }));
+    UserDriver::press(Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == row; }));
+
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([] { return detailPage() != nullptr; }));
+    EXPECT_TRUE(UserDriver::waitUntilVisible(QStringLiteral("Vite 010")));
+    ScreenRegistry::reset();
 }
