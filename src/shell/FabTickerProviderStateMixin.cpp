@@ -2,6 +2,7 @@
 
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
+#include "widgets/FocusChain.h"
 #include "widgets/FocusRing.h"
 #include "widgets/InkWell.h"
 
@@ -21,6 +22,7 @@ public:
         setObjectName(QStringLiteral("fab"));
         setFixedSize(FabTickerProviderStateMixin::fabSize, FabTickerProviderStateMixin::fabSize);
         setProperty(FocusRing::ownMarkProperty, true);
+        setProperty(FocusChain::lastProperty, true);
         setCursor(Qt::PointingHandCursor);
         // A button shrunk away while the list scrolls does nothing.
         setTapAction([this, action = std::move(action)] {
