@@ -100,6 +100,18 @@ protected:
         }));
     }
 
+    // A click on the search icon, which gives the search field the keyboard.
+    static void openSearchFromItsIcon() {
+        QWidget* icon = nullptr;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (icon = UserDriver::visibleNamed(QStringLiteral("searchAction"))) != nullptr; }));
+        UserDriver::click(icon);
+        ASSERT_TRUE(processEventsUntil([] {
+            const QWidget* focused = QApplication::focusWidget();
+            return focused && focused->objectName() == QLatin1String("searchField");
+        }));
+    }
+
     QCheckBox* toggle(const QString& key) const {
         auto* drawer = qobject_cast<OVMDrawerFilters*>(bloc->provider().filtersDrawer.data());
         return drawer ? drawer->findChild<QCheckBox*>(QStringLiteral("switch:") + key) : nullptr;
@@ -558,14 +570,7 @@ TEST_F(ArticoliFragmentTest, TabFromTheSearchGoesDownTheRowsInViewAndShiftTabBac
     ArticoliFragment* catalogue = showCatalogue();
     LazyListView* list = catalogue->activePage()->layoutView();
     ASSERT_NE(list, nullptr);
-    QWidget* icon = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (icon = UserDriver::visibleNamed(QStringLiteral("searchAction"))) != nullptr; }));
-    UserDriver::click(icon);
-    ASSERT_TRUE(processEventsUntil([] {
-        const QWidget* focused = QApplication::focusWidget();
-        return focused && focused->objectName() == QLatin1String("searchField");
-    }));
+    ASSERT_NO_FATAL_FAILURE(openSearchFromItsIcon());
 
     const auto rowOf = [](QWidget* widget) -> ArticoliListItem* {
         for (; widget; widget = widget->parentWidget())
@@ -622,14 +627,7 @@ TEST_F(ArticoliFragmentTest, TabStopsOnceARowWhoseReturnOpensTheArticleAndMenuKe
     loadParamsWithRights({{"articoli_preordini", true}});
     addScrews(10, 40);
     showCatalogue();
-    QWidget* icon = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (icon = UserDriver::visibleNamed(QStringLiteral("searchAction"))) != nullptr; }));
-    UserDriver::click(icon);
-    ASSERT_TRUE(processEventsUntil([] {
-        const QWidget* focused = QApplication::focusWidget();
-        return focused && focused->objectName() == QLatin1String("searchField");
-    }));
+    ASSERT_NO_FATAL_FAILURE(openSearchFromItsIcon());
 
     // Past the app bar's controls and the list itself, to the first row.
     for (int tab = 0; tab < 6 && !qobject_cast<ArticoliListItem*>(QApplication::focusWidget()); ++tab)

@@ -60,6 +60,34 @@ protected:
         processEventsUntil([&] { return outcome->done; });
         return std::any_cast<DetailResult>(&outcome->value);
     }
+    // The ways a row of an open count is stored or deleted: added by a scan in quick mode, changed in the
+    // editor, swiped away.
+    static std::vector<std::pair<const char*, std::function<void()>>> rowChanges() {
+        return {{"add a row",
+                 [] {
+                     quickMode();
+                     eventbus().fire(BarcodeScannedEvent("00001"));
+                 }},
+                {"change a row",
+                 [] {
+                     QTest::mouseClick(details()->findChild<RilevazioniDetailsListItem*>(), Qt::LeftButton);
+                     RilevazioniEditRowDialog* dialog = editor();
+                     ASSERT_NE(dialog, nullptr);
+                     tapPad(dialog, "<5");
+                     QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+                 }},
+                {"delete a row", [] {
+                     swipeAway(slidables().first());
+                 }}};
+    }
+    // The page of a count with one row, which is sent from elsewhere once the page is open.
+    std::shared_ptr<Outcome<std::any>> openCountSentMeanwhile() {
+        const qint64 id =
+            storedCount(QStringLiteral("Magazzino"), 0, "2024-03-05 10:00:00", {{"00002", "00002", 0, 3}});
+        auto outcome = openStoredDetail(id);
+        company.db().execute("UPDATE InvT SET flagInviato = -1 WHERE id = ?", {id});
+        return outcome;
+    }
     // A drag across the row from near its right edge, past the delete threshold.
     static QList<DeleteSlidable*> slidables() {
         QList<DeleteSlidable*> shown;
@@ -395,32 +423,10 @@ TEST_F(RilevazioniDetailsTest, AfterAQuestionAnsweredWithTheMouseTheNextScanIsCo
 // The count was sent from elsewhere while its page was open: the first row added, changed or deleted there
 // is refused with the count's stored state, and the page closes with nothing stored.
 TEST_F(RilevazioniDetailsTest, APageOfACountSentMeanwhileClosesAtTheFirstRefusedRow) {
-    const std::pair<const char*, std::function<void()>> actions[] = {
-        {"add a row",
-         [] {
-             quickMode();
-             eventbus().fire(BarcodeScannedEvent("00001"));
-         }},
-        {"change a row",
-         [] {
-             QTest::mouseClick(details()->findChild<RilevazioniDetailsListItem*>(), Qt::LeftButton);
-             RilevazioniEditRowDialog* dialog = editor();
-             ASSERT_NE(dialog, nullptr);
-             tapPad(dialog, "<5");
-             QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
-         }},
-        {"delete a row",
-         [] {
-             swipeAway(slidables().first());
-         }},
-    };
-    for (const auto& [name, action] : actions) {
+    for (const auto& [name, action] : rowChanges()) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(processEventsUntil([this] { return toasts().isEmpty(); }));
-        const qint64 id =
-            storedCount(QStringLiteral("Magazzino"), 0, "2024-03-05 10:00:00", {{"00002", "00002", 0, 3}});
-        auto outcome = openStoredDetail(id);
-        company.db().execute("UPDATE InvT SET flagInviato = -1 WHERE id = ?", {id});
+        auto outcome = openCountSentMeanwhile();
         const QList<QVariantMap> stored = company.rows("InvR", "id");
 
         action();
@@ -439,32 +445,10 @@ TEST_F(RilevazioniDetailsTest, APageOfACountSentMeanwhileClosesAtTheFirstRefused
 // that the refusal of a count sent elsewhere is said once and the page then closes with nothing stored.
 TEST_F(RilevazioniDetailsTest, ARefusalThatWaitedForTheDatabaseIsSaidOnceBeforeThePageCloses) {
     QApplication::setActiveWindow(&window);
-    const std::pair<const char*, std::function<void()>> actions[] = {
-        {"add a row",
-         [] {
-             quickMode();
-             eventbus().fire(BarcodeScannedEvent("00001"));
-         }},
-        {"change a row",
-         [] {
-             QTest::mouseClick(details()->findChild<RilevazioniDetailsListItem*>(), Qt::LeftButton);
-             RilevazioniEditRowDialog* dialog = editor();
-             ASSERT_NE(dialog, nullptr);
-             tapPad(dialog, "<5");
-             QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
-         }},
-        {"delete a row",
-         [] {
-             swipeAway(slidables().first());
-         }},
-    };
-    for (const auto& [name, action] : actions) {
+    for (const auto& [name, action] : rowChanges()) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(processEventsUntil([this] { return toasts().isEmpty(); }));
-        const qint64 id =
-            storedCount(QStringLiteral("Magazzino"), 0, "2024-03-05 10:00:00", {{"00002", "00002", 0, 3}});
-        auto outcome = openStoredDetail(id);
-        company.db().execute("UPDATE InvT SET flagInviato = -1 WHERE id = ?", {id});
+        auto outcome = openCountSentMeanwhile();
         const QList<QVariantMap> stored = company.rows("InvR", "id");
         std::unique_ptr<SqliteTransaction> busy = waitForTask(OVMDatabase::dbEx()->transaction());
 
