@@ -6,6 +6,7 @@
 #include "shell/SlidingDrawer.h"
 #include "widgets/FocusChain.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 Scaffold::Scaffold(QWidget* parent)
@@ -68,7 +69,7 @@ QList<QWidget*> Scaffold::tabStops() const {
 
 bool Scaffold::focusNextPrevChild(bool next) {
     const QList<QWidget*> stops = tabStops();
-    const qsizetype at = stops.indexOf(focusWidget());
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
     if (at < 0)
         return QWidget::focusNextPrevChild(next);
     const qsizetype count = stops.size();
