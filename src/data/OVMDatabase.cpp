@@ -3,6 +3,7 @@
 #include "core/AppErrors.h"
 #include "core/AppPaths.h"
 #include "data/DatabaseMigration.h"
+#include "data/DatabaseWriteAccess.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteError.h"
 #include "data/SqliteTransaction.h"
@@ -17,6 +18,11 @@ namespace {
 std::shared_ptr<SqliteConnection>& currentConnection() {
     static std::shared_ptr<SqliteConnection> connection;
     return connection;
+}
+
+std::optional<QString>& currentRefusal() {
+    static std::optional<QString> refusal;
+    return refusal;
 }
 
 const QString sqliteSuffix = QStringLiteral(".sqlite");
@@ -47,9 +53,15 @@ QString OVMDatabase::initDb(const QString& name) {
 bool OVMDatabase::open(const QString& name) {
     close();
     currentConnection().reset();
+    currentRefusal().reset();
+    return openFile(initDb(name));
+}
+
+bool OVMDatabase::openFile(const QString& fileName) {
+    DatabaseWriteAccess::repairCompanions(fileName);
     std::shared_ptr<SqliteConnection> connection;
     try {
-        connection = SqliteConnection::open(initDb(name));
+        connection = SqliteConnection::open(fileName);
     } catch (const SqliteError& error) {
         qDebug().noquote() << error.what();
         throw DatabaseInvalidError();
@@ -64,8 +76,30 @@ bool OVMDatabase::open(const QString& name) {
         throw;
     }
     setPragmas(*connection);
+    currentRefusal() = DatabaseWriteAccess::refusal(*connection);
     currentConnection() = connection;
     return connection->isOpen();
+}
+
+std::optional<QString> OVMDatabase::writeRefusal() {
+    return currentRefusal();
+}
+
+bool OVMDatabase::retryWriting() {
+    const std::shared_ptr<SqliteConnection> connection = currentConnection();
+    if (!connection || !connection->isOpen())
+        return false;
+    if (!currentRefusal())
+        return true;
+    const QString fileName = connection->fileName();
+    DatabaseWriteAccess::repairCompanions(fileName);
+    if (!DatabaseWriteAccess::filesWritable(fileName))
+        return false;
+    // Closed first: SQLite shares a file's index ("-shm") between the connections of a process, and the new
+    // one would take it read-only as the old one has it. A connection that could not write holds no
+    // transaction, so nothing is cut short.
+    close();
+    return openFile(fileName) && !currentRefusal();
 }
 
 void OVMDatabase::migrate(SqliteConnection& connection) {
@@ -131,4 +165,5 @@ std::shared_ptr<SqliteConnection> OVMDatabase::dbEx() {
 void OVMDatabase::resetForTests() {
     close();
     currentConnection().reset();
+    currentRefusal().reset();
 }

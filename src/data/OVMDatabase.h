@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class SqliteConnection;
 
@@ -20,7 +21,13 @@ public:
 
     // Closes any open database, then opens (creating or upgrading) the named one. A failing migration
     // rolls back, closes the file and rethrows; a file that cannot be opened gives DatabaseInvalidError.
+    // A database that can be read but not written opens all the same (writeRefusal says why).
     static bool open(const QString& name);
+    // Why the open database cannot be written, as found when it opened; none when it can.
+    static std::optional<QString> writeRefusal();
+    // For an open database that could not be written: once its files can be written (its companions set
+    // right where that is ours to do), it is opened again, so that it writes. Whether it can be written now.
+    static bool retryWriting();
     // Closes the open database; db() keeps referring to it until the next open(). A transaction still
     // open (a merge) is interrupted and rolled back, and cannot commit.
     static void close();
@@ -36,6 +43,7 @@ public:
     static void resetForTests();
 
 private:
+    static bool openFile(const QString& fileName);
     static void migrate(SqliteConnection& connection);
     static void setPragmas(SqliteConnection& connection);
     static void ensureIndexes(SqliteConnection& connection);

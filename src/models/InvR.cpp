@@ -162,6 +162,13 @@ QCoro::Task<bool> InvR::beforeDelete(DbExecutor& db) {
     co_return true;
 }
 
+QCoro::Task<> InvR::afterDelete(DbExecutor& db) {
+    co_await BaseModel::afterDelete(db);
+    db.execute(
+        QStringLiteral("UPDATE InvT SET cnt = (SELECT COUNT(*) FROM InvR WHERE idInv = ?) WHERE id = ?"),
+        {nullable(idInv), nullable(idInv)});
+}
+
 QCoro::Task<std::optional<qint64>> InvR::dbInsert(DbExecutor& db) {
     id = db.insertRow(invRTable, toMap());
     co_return id;

@@ -54,6 +54,8 @@ public:
     // A row of a count stored as queued or sent stays: the count went as it is (StaleRecordError,
     // InvT::alreadySent).
     QCoro::Task<bool> beforeDelete(DbExecutor& db) override;
+    // The count's row count follows its rows.
+    QCoro::Task<> afterDelete(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbInsert(DbExecutor& db) override;
     QCoro::Task<std::optional<qint64>> dbUpdate(DbExecutor& db) override;
     QCoro::Task<qint64> dbDelete(DbExecutor& db) override;

@@ -100,6 +100,7 @@ void BackgroundSyncronizer::_startTimer() {
     m_timer->setInterval(interval);
     connect(m_timer.get(), &QTimer::timeout, this, [this] { _asyncProcess(); });
     m_timer->start();
+    _initEvents();
     startUp(++m_generation);
 }
 
@@ -109,6 +110,7 @@ void BackgroundSyncronizer::_stopTimer() {
     // A pass still in flight belongs to the company being left: the next company starts afresh.
     ++m_generation;
     m_busy = false;
+    m_starting = false;
     m_ready = false;
     for (const auto& list : m_lists)
         list->close();
@@ -121,21 +123,25 @@ bool BackgroundSyncronizer::isCurrent(int generation) const {
 
 QCoro::Task<> BackgroundSyncronizer::startUp(int generation) {
     const QPointer self(this);
+    m_starting = true;
     bool started = false;
     try {
+        // Nothing of the start-up can be stored while the database cannot be written.
+        if (!OVMDatabase::retryWriting())
+            throw UserMessage(OVMDatabase::writeRefusal().value_or(QString()));
         auto starting = onStart();
         co_await std::move(starting);
         started = true;
     } catch (...) {
         logFailure("Synchroniser start failed:", std::current_exception());
     }
-    if (self && started && isCurrent(generation))
-        m_ready = true;
+    if (!self || !isCurrent(generation))
+        co_return;
+    m_starting = false;
+    m_ready = started;
 }
 
 QCoro::Task<> BackgroundSyncronizer::onStart() {
-    const QPointer self(this);
-    const int generation = m_generation;
     const UploadLists lists = m_lists;
     auto ping = OrvanePlusApi::pingAndSwitch();
     co_await std::move(ping);
@@ -143,8 +149,6 @@ QCoro::Task<> BackgroundSyncronizer::onStart() {
         auto resetting = list->resetPending();
         co_await std::move(resetting);
     }
-    if (self && isCurrent(generation))
-        _initEvents();
 }
 
 void BackgroundSyncronizer::_initEvents() {
@@ -152,10 +156,16 @@ void BackgroundSyncronizer::_initEvents() {
 }
 
 QCoro::Task<> BackgroundSyncronizer::_asyncProcess() {
-    if (m_busy || !m_ready || !DatabaseUpdater::isIdle())
+    if (m_busy || m_starting || !DatabaseUpdater::isIdle())
         co_return;
     const QPointer self(this);
     const int generation = m_generation;
+    if (!m_ready) {
+        auto starting = startUp(generation);
+        co_await std::move(starting);
+        if (!self || !m_ready || generation != m_generation || m_busy || !DatabaseUpdater::isIdle())
+            co_return;
+    }
     m_busy = true;
     try {
         auto pass = _execution();

@@ -15,7 +15,9 @@ class ParamsLocal;
 
 // Uploads the records made on the device and keeps the local stock balances fresh while a company is
 // open. A pass runs every 30 seconds and on ForceSync; it is dropped, not queued, while another pass,
-// the start-up steps or a data download run. Nothing is shown to the user: each upload's outcome is
+// the start-up steps or a data download run. Start-up steps that failed (the company's database could
+// not be written) are tried again at the next tick or ForceSync, the database opened again once it can be
+// written, and the pass follows when they succeed. Nothing is shown to the user: each upload's outcome is
 // stored on its record and every other failure goes to the debug console.
 class BackgroundSyncronizer : public QObject {
     Q_OBJECT
@@ -35,8 +37,8 @@ public:
     // known (UploadList::describeWaiting); none when no record waits.
     static QCoro::Task<std::optional<QString>> waitingRecord();
 
-    // The start-up steps: a ping that may switch the address, the reset of uploads a previous run
-    // left unfinished, and the subscription to ForceSync.
+    // The start-up steps: a ping that may switch the address and the reset of uploads a previous run
+    // left unfinished.
     QCoro::Task<> onStart();
 
     bool isReady() const { return m_ready; }
@@ -73,5 +75,6 @@ private:
     UploadLists m_lists;
     int m_generation = 0;
     bool m_busy = false;
+    bool m_starting = false;
     bool m_ready = false;
 };

@@ -3,6 +3,7 @@
 #include "core/ErrorReport.h"
 #include "core/PrefManager.h"
 #include "core/UserMessage.h"
+#include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "session/CompanySession.h"
 #include "session/DatabaseUpdater.h"
@@ -13,6 +14,7 @@
 #include "widgets/AppColors.h"
 #include "widgets/CircularProgressIndicator.h"
 #include "widgets/DeleteLater.h"
+#include "widgets/DialogsCommon.h"
 #include "widgets/MaterialColors.h"
 
 #include <QDebug>
@@ -135,7 +137,13 @@ QCoro::Task<> EntryItem::openDatabase(Company company) {
         CompanySession::closeDatabase();
         Params::close();
     } else if (self) {
-        co_await validateAndConfirm();
+        // A company whose data cannot be written opens to be read; the person is told first, and why.
+        if (const std::optional<QString> refusal = OVMDatabase::writeRefusal()) {
+            auto telling = commonDialog(this, *refusal, QStringLiteral("Attenzione"));
+            co_await std::move(telling);
+        }
+        if (self)
+            co_await validateAndConfirm();
     }
     if (!self)
         co_return;

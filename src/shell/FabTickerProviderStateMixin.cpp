@@ -2,6 +2,7 @@
 
 #include "widgets/AppColors.h"
 #include "widgets/AppIcons.h"
+#include "widgets/FocusChain.h"
 #include "widgets/FocusRing.h"
 #include "widgets/InkWell.h"
 
@@ -20,6 +21,8 @@ public:
     ScaledFab(std::function<double()> scale, std::function<void()> action) : m_scale(std::move(scale)) {
         setObjectName(QStringLiteral("fab"));
         setFixedSize(FabTickerProviderStateMixin::fabSize, FabTickerProviderStateMixin::fabSize);
+        setProperty(FocusRing::ownMarkProperty, true);
+        setProperty(FocusChain::lastProperty, true);
         setCursor(Qt::PointingHandCursor);
         // A button shrunk away while the list scrolls does nothing.
         setTapAction([this, action = std::move(action)] {

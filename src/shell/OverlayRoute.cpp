@@ -102,8 +102,8 @@ void OverlayRoute::giveFocusBack() {
     QWidget* focused = QApplication::focusWidget();
     if (!focused || !isAncestorOf(focused))
         return;
-    if (m_focusBelow && BarcodeScanRouter::isInFront(m_focusBelow))
-        m_focusBelow->setFocus(Qt::OtherFocusReason);
+    if (BarcodeScanRouter::isInFront(m_focusBelow.control()))
+        m_focusBelow.give();
     else
         focused->clearFocus();
 }

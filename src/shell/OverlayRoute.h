@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/FocusReturn.h"
+
 #include <QCoro/QCoroTask>
 #include <QPixmap>
 #include <QPointer>
@@ -63,7 +65,7 @@ private:
 
     Kind m_kind;
     QWidget* m_page;
-    QPointer<QWidget> m_focusBelow;
+    FocusReturn m_focusBelow;
     QPixmap m_below;
     double m_progress = 0;
     bool m_closing = false;

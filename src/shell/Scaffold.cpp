@@ -1,9 +1,12 @@
 #include "shell/Scaffold.h"
 
 #include "shell/AppBarProvider.h"
+#include "shell/LazyListView.h"
 #include "shell/ScaffoldAppBar.h"
 #include "shell/SlidingDrawer.h"
+#include "widgets/FocusChain.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 Scaffold::Scaffold(QWidget* parent)
@@ -43,6 +46,36 @@ void Scaffold::setBody(QWidget* body) {
     // A page chosen in the drawer takes the keyboard once the drawer has closed; its list then takes it.
     if (body && m_drawer->isVisible())
         m_drawer->setFocusBelow(body);
+}
+
+QList<QWidget*> Scaffold::tabStops() const {
+    QList<QWidget*> stops = m_appBar->tabStops();
+    if (!m_body)
+        return stops;
+    QList<QWidget*> last;
+    for (QWidget* control : FocusChain::of(m_body)) {
+        const auto inList = [control, this] {
+            for (const QWidget* up = control->parentWidget(); up && up != m_body; up = up->parentWidget())
+                if (qobject_cast<const LazyListView*>(up))
+                    return true;
+            return false;
+        };
+        if (inList())
+            continue;
+        (control->property(FocusChain::lastProperty).toBool() ? last : stops) << control;
+    }
+    return stops + last;
+}
+
+bool Scaffold::focusNextPrevChild(bool next) {
+    const QList<QWidget*> stops = tabStops();
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = stops.size();
+    stops.at((at + (next ? 1 : count - 1)) % count)
+        ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void Scaffold::setDrawerBuilder(DrawerBuilder builder) {

@@ -3,6 +3,7 @@
 #include "shell/AppBarProvider.h"
 #include "shell/MenuIcons.h"
 #include "widgets/AppColors.h"
+#include "widgets/FocusChain.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -92,6 +93,18 @@ void ScaffoldAppBar::redraw(const AppBarProvider& provider, bool hasDrawer) {
             put(action, m_row);
     if (provider.bottom)
         put(provider.bottom, nullptr);
+}
+
+QList<QWidget*> ScaffoldAppBar::tabStops() const {
+    QList<QWidget*> stops;
+    for (const QPointer<QWidget>& shown : m_shown) {
+        if (!shown || !shown->isVisibleTo(this))
+            continue;
+        if ((shown->focusPolicy() & Qt::TabFocus) && shown->isEnabled() && !shown->focusProxy())
+            stops << shown;
+        stops << FocusChain::of(shown);
+    }
+    return stops;
 }
 
 void ScaffoldAppBar::setColor(const QColor& color) {

@@ -27,6 +27,9 @@ public:
     QToolButton* drawerButton() const { return m_drawerButton; }
     // The title place as drawn now.
     QWidget* titlePlace() const { return m_title; }
+    // The controls of the bar that Tab stops at, in the order they show: the leading control, the title
+    // place (a search field), the actions, the tab bar under them.
+    QList<QWidget*> tabStops() const;
 
 Q_SIGNALS:
     void drawerRequested();

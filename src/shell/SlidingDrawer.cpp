@@ -60,8 +60,10 @@ void SlidingDrawer::open() {
     if (m_open)
         return;
     m_open = true;
+    // What held the keyboard (the button that opened the drawer) shows it when it gets it back: the person
+    // goes on from there with keys, whatever gave it the keyboard first.
     if (QWidget* focused = QApplication::focusWidget(); focused && focused != this && !isAncestorOf(focused))
-        m_focusBelow = focused;
+        m_focusBelow = FocusReturn(focused, true);
     setGeometry(parentWidget()->rect());
     show();
     raise();
@@ -111,8 +113,10 @@ void SlidingDrawer::hideGivingFocusBack() {
     hide();
     if (!heldFocus)
         return;
-    QWidget* below = m_focusBelow && m_focusBelow->isVisible() ? m_focusBelow.data() : parentWidget();
-    below->setFocus(Qt::OtherFocusReason);
+    if (QWidget* below = m_focusBelow.control(); below && below->isVisible())
+        m_focusBelow.give();
+    else
+        parentWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 void SlidingDrawer::slideTo(qreal position) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/FocusHold.h"
+#include "widgets/FocusReturn.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,7 +34,7 @@ public:
     void close();
     // The widget that gets the keyboard back when the drawer closes, in place of the one that had it
     // when the drawer opened: the page a choice in the drawer put in place of that one.
-    void setFocusBelow(QWidget* widget) { m_focusBelow = widget; }
+    void setFocusBelow(QWidget* widget) { m_focusBelow = FocusReturn(widget); }
     // True from the start of the opening until the start of the closing.
     bool isOpen() const { return m_open; }
     // The panel's width in a parent of the given width.
@@ -54,8 +55,9 @@ private:
     QWidget* rows();
     // Whether the key, sent to a widget of the open drawer, is one the drawer acts on itself.
     bool takesKey(QObject* receiver, const QKeyEvent& key);
-    // Hides the slid-out drawer. The keyboard it held goes back below (`setFocusBelow`), or to the
-    // drawer's parent when that went: never to a chance control, marked as if reached by Tab.
+    // Hides the slid-out drawer. The keyboard it held goes back to what held it when it opened, which
+    // shows it with the focus ring, or to the page put in its place (`setFocusBelow`), or to the drawer's
+    // parent when that went: never to a chance control, marked as if reached by Tab.
     void hideGivingFocusBack();
     void slideTo(qreal position);
     void place();
@@ -63,7 +65,7 @@ private:
 
     Side m_side;
     QPointer<QWidget> m_content;
-    QPointer<QWidget> m_focusBelow;
+    FocusReturn m_focusBelow;
     qreal m_position = 0; // 0 closed, 1 open
     bool m_open = false;
     QVariantAnimation* m_slide;

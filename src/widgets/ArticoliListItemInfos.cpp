@@ -38,6 +38,8 @@ ArticoliListItemInfos::ArticoliListItemInfos(const std::optional<QString>& codic
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setWidgetResizable(true);
+    // A line to read, not a control: the row it lies in holds the keyboard.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     buildLine(codice, codStrutturato, barcode);
 }

@@ -79,7 +79,7 @@ void BarrierDialog::open() {
         return;
     m_open = true;
     m_focusHold.hold();
-    m_returnFocus = window()->focusWidget();
+    m_returnFocus = FocusReturn(window()->focusWidget());
     coverWindow();
     m_cardOpacity = new QGraphicsOpacityEffect(m_card);
     m_card->setGraphicsEffect(m_cardOpacity);
@@ -98,8 +98,9 @@ void BarrierDialog::done(int result) {
         m_focusHold.release();
         m_fadeIn->stop();
         fadeOutSnapshot();
-        if (contains(window()->focusWidget()) && m_returnFocus && m_returnFocus->isVisible())
-            m_returnFocus->setFocus(Qt::OtherFocusReason);
+        if (QWidget* below = m_returnFocus.control();
+            contains(window()->focusWidget()) && below && below->isVisible())
+            m_returnFocus.give();
         hide();
     }
     Q_EMIT finished(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/FocusHold.h"
+#include "widgets/FocusReturn.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -75,7 +76,7 @@ private:
     QVBoxLayout* m_cardLayout;
     QVariantAnimation* m_fadeIn;
     QPointer<QGraphicsOpacityEffect> m_cardOpacity;
-    QPointer<QWidget> m_returnFocus;
+    FocusReturn m_returnFocus;
     qreal m_opacity = 0;
     bool m_open = false;
     bool m_dismissible = true;

@@ -2,6 +2,7 @@
 
 #include "widgets/HorizontalSwipe.h"
 #include "widgets/MaterialColors.h"
+#include "widgets/PageHold.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -133,8 +134,11 @@ QCoro::Task<> DeleteSlidable::askConfirmation() {
     slideTo(0);
 }
 
+DeleteSlidable::~DeleteSlidable() = default;
+
 void DeleteSlidable::dismiss() {
     m_busy = true;
+    m_going = std::make_unique<PageHold>(this);
     slideTo(-width(), [this] { shrink(); });
 }
 
@@ -149,6 +153,8 @@ void DeleteSlidable::shrink() {
         QMetaObject::invokeMethod(
             this,
             [this] {
+                // Let go as the action begins, which holds the page itself while it needs to.
+                m_going.reset();
                 if (auto deleted = m_onDeleted)
                     deleted();
             },

@@ -6,12 +6,15 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <memory>
 
+class PageHold;
 class QVariantAnimation;
 
 // Wraps a list row so that a swipe from right to left deletes it: past 40 % of the row's width the
 // row (after an optional confirmation) slides away, its place shrinks, and the deleted action runs;
-// a shorter swipe springs back.
+// a shorter swipe springs back. From the moment the row goes its page cannot be left until the deleted
+// action has begun, so that the action never runs on a page already left.
 class DeleteSlidable : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +25,7 @@ public:
 
     DeleteSlidable(QWidget* content, const QString& label, std::function<void()> onDeleted,
                    ConfirmQuestion confirm = {}, bool swipeEnabled = true, QWidget* parent = nullptr);
+    ~DeleteSlidable() override;
 
     QWidget* content() const { return m_content; }
     // 0 when closed; negative while the row is slid to the left.
@@ -66,4 +70,5 @@ private:
     qreal m_dragOrigin = 0;
     QVariantAnimation* m_slide;
     std::function<void()> m_afterSlide;
+    std::unique_ptr<PageHold> m_going;
 };

@@ -10,6 +10,9 @@ class FocusChain {
 public:
     // The property a part drawn over the rest sets to true: Tab goes round its own controls.
     static constexpr const char* scopeProperty = "focusScope";
+    // The property a control floating over the foot of a page sets to true (its add button): Tab reaches it
+    // after the rest of the page, as a person reads it.
+    static constexpr const char* lastProperty = "tabStopLast";
 
     // In the window's Tab order: shown, enabled and taking Tab.
     static QList<QWidget*> of(const QWidget* root);

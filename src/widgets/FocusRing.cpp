@@ -1,7 +1,5 @@
 #include "widgets/FocusRing.h"
 
-#include "widgets/InkWell.h"
-
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
@@ -48,10 +46,24 @@ void FocusRing::install(QCoreApplication& application) {
     application.installEventFilter(new FocusRing(&application));
 }
 
+FocusRing* FocusRing::instance() {
+    return qApp ? qApp->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool FocusRing::showsOn(const QWidget* control) {
+    const FocusRing* ring = instance();
+    return ring && ring->m_ring && ring->m_ring->parent() == control && ring->m_ring->isVisible();
+}
+
+void FocusRing::showOn(QWidget* control) {
+    if (FocusRing* ring = instance(); ring && control && control->hasFocus() && !marksItsOwnFocus(control))
+        ring->mark(control);
+}
+
 bool FocusRing::marksItsOwnFocus(const QWidget* widget) {
-    return widget->property(ownMarkProperty).toBool() || qobject_cast<const InkWell*>(widget) ||
-           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+    return widget->property(ownMarkProperty).toBool() || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget);
 }
 
 void FocusRing::paint(QPainter& painter, const QRectF& bounds, qreal radius) {
@@ -81,7 +93,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             break;
         scrollIntoView(widget);
         if (!marksItsOwnFocus(widget))
-            showOn(widget);
+            mark(widget);
         break;
     }
     case QEvent::FocusOut:
@@ -98,7 +110,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void FocusRing::showOn(QWidget* control) {
+void FocusRing::mark(QWidget* control) {
     if (!m_ring)
         m_ring = new Ring;
     m_ring->setParent(control);

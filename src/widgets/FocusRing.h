@@ -13,9 +13,9 @@ class QWidget;
 // scroll areas it lies in scroll it into view, and a ring is drawn over the control's edge, which moves,
 // resizes and goes with it. The ring has two tones, a dark line outside a light one, so that one of them
 // stands out on any background: the orange, blue and grey bars, white pages, dark dialogs. Controls that mark
-// their focus themselves keep their own mark: a text field its caret, a list its framed row, a cell its tint
-// (InkWell). A control that asks for it shows the ring however the focus came to it (a dialog giving it the
-// focus as it opens).
+// their focus themselves keep their own mark: a text field its caret, a list its framed row. A control that
+// asks for it shows the ring however the focus came to it (a row or a cell, a dialog giving it the focus as
+// it opens), and so does a control given the keyboard back as it was (FocusReturn).
 class FocusRing : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +33,10 @@ public:
     static void install(QCoreApplication& application);
     // Whether the widget marks its focus itself.
     static bool marksItsOwnFocus(const QWidget* widget);
+    // Whether the ring marks the control now.
+    static bool showsOn(const QWidget* control);
+    // Marks the control, which holds the focus, whatever brought the focus to it.
+    static void showOn(QWidget* control);
     // Draws the ring just inside the bounds, its corners of the radius (half the side for a round control).
     static void paint(QPainter& painter, const QRectF& bounds, qreal radius);
     // A ring of its own over the whole of a widget it is placed on, for a control that marks a part of
@@ -44,7 +48,8 @@ protected:
 
 private:
     using QObject::QObject;
-    void showOn(QWidget* control);
+    static FocusRing* instance();
+    void mark(QWidget* control);
 
     QPointer<QWidget> m_ring;
 };

@@ -10,6 +10,8 @@
 
 InkWell::InkWell(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_Hover);
+    // A row or a cell given the keyboard by its list or dialog shows it as a control reached with Tab does.
+    setProperty(FocusRing::anyFocusProperty, true);
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(longPressMs);
     connect(&m_longPress, &QTimer::timeout, this, [this] {
@@ -50,12 +52,6 @@ void InkWell::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_background.alpha() > 0)
         p.fillRect(rect(), m_background);
-    if (hasFocus()) {
-        p.fillRect(rect(), focusTint());
-        // The bar at the edge has the focus ring's two tones, so that it shows on any surface.
-        p.fillRect(QRect(0, 0, FocusRing::thickness, height()), FocusRing::darkTone);
-        p.fillRect(QRect(FocusRing::thickness, 0, FocusRing::thickness, height()), FocusRing::lightTone);
-    }
     if (m_pressed)
         p.fillRect(rect(), QColor(0, 0, 0, 24));
 }
@@ -98,14 +94,4 @@ void InkWell::keyPressEvent(QKeyEvent* event) {
     default:
         QWidget::keyPressEvent(event);
     }
-}
-
-void InkWell::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void InkWell::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    update();
 }

@@ -6,15 +6,15 @@
 #include <functional>
 
 // A surface that reacts to a tap and a long press, darkening while pressed. Its background colour
-// changes fade in 200 ms. Given a focus policy it is a control of the keyboard too: its focus shows,
-// Return, Enter and Space tap it, and the up and down arrows move the focus to the control before or
-// after it.
+// changes fade in 200 ms. Given a focus policy it is a control of the keyboard too: its focus shows as the
+// focus ring however the focus came to it, Return, Enter and Space tap it, and the up and down arrows move
+// the focus to the control before or after it.
 class InkWell : public QWidget {
     Q_OBJECT
 public:
     static constexpr int longPressMs = 500;
     static constexpr int colorFadeMs = 200;
-    // The tint of a surface holding the keyboard focus.
+    // The tint that marks a small control holding the keyboard focus (a close icon, a menu button).
     static QColor focusTint();
 
     explicit InkWell(QWidget* parent = nullptr);
@@ -36,8 +36,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QColor m_background = Qt::transparent;

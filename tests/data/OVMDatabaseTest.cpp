@@ -7,9 +7,11 @@
 #include "data/SqliteError.h"
 #include "support/CompanyDbFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/UnwritableFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -238,4 +240,91 @@ TEST_F(OVMDatabaseTest, AProgramFolderThatCannotBeWrittenKeepsTheDatabasesInTheU
     EXPECT_EQ(OVMDatabase::dbPath(), QDir(AppPaths::appDataDir()).filePath("db"));
     ASSERT_TRUE(OVMDatabase::open("acme"));
     EXPECT_TRUE(QFile::exists(QDir(AppPaths::appDataDir()).filePath("db/acme.sqlite")));
+}
+
+// A company whose database file cannot be written opens to be read, and says why it cannot be written:
+// the file, by its name.
+TEST_F(OVMDatabaseTest, AFileThatCannotBeWrittenOpensToBeReadAndSaysWhy) {
+    ASSERT_TRUE(OVMDatabase::open("acme srl"));
+    OVMDatabase::dbEx()->execute("INSERT INTO Magazzini (codice, descrizione) VALUES ('01', 'Sede')");
+    OVMDatabase::close();
+    const QString file = OVMDatabase::databaseFilename("acme srl");
+    UnwritableFile unwritable(file);
+    if (!unwritable.made())
+        GTEST_SKIP() << unwritable.why().toStdString();
+
+    ASSERT_TRUE(OVMDatabase::open("acme srl"));
+    EXPECT_EQ(OVMDatabase::dbEx()->selectValue("SELECT descrizione FROM Magazzini"), "Sede");
+    const std::optional<QString> refusal = OVMDatabase::writeRefusal();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_TRUE(
+        refusal->startsWith("I dati dell'azienda non possono essere scritti: il file del database \""))
+        << refusal->toStdString();
+    EXPECT_TRUE(refusal->contains(QDir::toNativeSeparators(file) + "\" è in sola lettura"))
+        << refusal->toStdString();
+    EXPECT_FALSE(OVMDatabase::retryWriting()) << "the file still cannot be written";
+
+    unwritable.release();
+    EXPECT_TRUE(OVMDatabase::retryWriting());
+    EXPECT_FALSE(OVMDatabase::writeRefusal());
+    OVMDatabase::dbEx()->execute("UPDATE Magazzini SET descrizione = 'Sede centrale'");
+    EXPECT_EQ(OVMDatabase::dbEx()->selectValue("SELECT descrizione FROM Magazzini"), "Sede centrale");
+}
+
+// SQLite makes its log and its log's index with the database file's permissions: an opening while the
+// file was read-only leaves them read-only. Once the file can be written again, so can they, and the
+// company writes.
+TEST_F(OVMDatabaseTest, CompanionFilesLeftReadOnlyByAnEarlierOpeningAreMadeWritableAgain) {
+    if (!UnwritableFile::permissionsStopWrites())
+        GTEST_SKIP()
+            << "running as root, whom permissions do not stop: a companion file left read-only keeps "
+               "nothing from being written (the next test has one that root cannot write)";
+    ASSERT_TRUE(OVMDatabase::open("acme srl"));
+    OVMDatabase::close();
+    const QString file = OVMDatabase::databaseFilename("acme srl");
+    const QFileDevice::Permissions readOnly =
+        QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QString suffix : {"-wal", "-shm"}) {
+        QFile companion(file + suffix);
+        ASSERT_TRUE(companion.open(QIODevice::WriteOnly));
+        companion.close();
+        ASSERT_TRUE(QFile::setPermissions(file + suffix, readOnly));
+    }
+
+    ASSERT_TRUE(OVMDatabase::open("acme srl"));
+    EXPECT_FALSE(OVMDatabase::writeRefusal()) << OVMDatabase::writeRefusal()->toStdString();
+    OVMDatabase::dbEx()->execute("INSERT INTO Magazzini (codice, descrizione) VALUES ('01', 'Sede')");
+    EXPECT_EQ(OVMDatabase::dbEx()->selectValue("SELECT COUNT(*) FROM Magazzini"), 1);
+    for (const QString suffix : {"-wal", "-shm"})
+        EXPECT_TRUE(QFile::permissions(file + suffix) & QFileDevice::WriteOwner) << suffix.toStdString();
+}
+
+// A companion file that cannot be written is named as the reason; once it can, the company writes.
+TEST_F(OVMDatabaseTest, ACompanionFileThatCannotBeWrittenIsNamed) {
+    if (UnwritableFile::permissionsStopWrites())
+        GTEST_SKIP()
+            << "a companion file of this user's that its permissions keep read-only is made writable "
+               "again at the opening (the previous test); only root's immutable attribute keeps one "
+               "unwritable";
+    ASSERT_TRUE(OVMDatabase::open("acme srl"));
+    OVMDatabase::close();
+    const QString shm = OVMDatabase::databaseFilename("acme srl") + "-shm";
+    QFile companion(shm);
+    ASSERT_TRUE(companion.open(QIODevice::WriteOnly));
+    companion.close();
+    UnwritableFile unwritable(shm);
+    if (!unwritable.made())
+        GTEST_SKIP() << unwritable.why().toStdString();
+
+    ASSERT_TRUE(OVMDatabase::open("acme srl"));
+    const std::optional<QString> refusal = OVMDatabase::writeRefusal();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_TRUE(refusal->contains("il file \"" + QDir::toNativeSeparators(shm) +
+                                  "\", che accompagna il database, è in sola lettura"))
+        << refusal->toStdString();
+
+    unwritable.release();
+    EXPECT_TRUE(OVMDatabase::retryWriting());
+    OVMDatabase::dbEx()->execute("INSERT INTO Magazzini (codice, descrizione) VALUES ('01', 'Sede')");
+    EXPECT_EQ(OVMDatabase::dbEx()->selectValue("SELECT COUNT(*) FROM Magazzini"), 1);
 }

@@ -164,7 +164,7 @@ TEST_F(InvTTest, SavingKeepsAGuidAndGivesOneToABlankOne) {
     EXPECT_EQ(kept.guid, "guid-del-server");
 }
 
-TEST_F(InvTTest, DeletingARowLeavesTheCountUntilTheHeaderIsSavedAgain) {
+TEST_F(InvTTest, DeletingARowRecountsItsCount) {
     InvT count("Scaffale A");
     InvR first = scanned("123", 1);
     InvR second = scanned("123", 1);
@@ -172,7 +172,7 @@ TEST_F(InvTTest, DeletingARowLeavesTheCountUntilTheHeaderIsSavedAgain) {
     waitForTask(count.postRow(second));
 
     waitForTask(first.remove());
-    EXPECT_EQ(company.rows("InvT").at(0).value("cnt").toInt(), 2);
+    EXPECT_EQ(company.rows("InvT").at(0).value("cnt").toInt(), 1);
 
     waitForTask(count.save());
     EXPECT_EQ(count.cnt, 1);

@@ -100,6 +100,18 @@ protected:
         }));
     }
 
+    // A click on the search icon, which gives the search field the keyboard.
+    static void openSearchFromItsIcon() {
+        QWidget* icon = nullptr;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (icon = UserDriver::visibleNamed(QStringLiteral("searchAction"))) != nullptr; }));
+        UserDriver::click(icon);
+        ASSERT_TRUE(processEventsUntil([] {
+            const QWidget* focused = QApplication::focusWidget();
+            return focused && focused->objectName() == QLatin1String("searchField");
+        }));
+    }
+
     QCheckBox* toggle(const QString& key) const {
         auto* drawer = qobject_cast<OVMDrawerFilters*>(bloc->provider().filtersDrawer.data());
         return drawer ? drawer->findChild<QCheckBox*>(QStringLiteral("switch:") + key) : nullptr;
@@ -500,10 +512,8 @@ TEST_F(ArticoliFragmentTest, EndAndHomeGoToTheLastArticleAndTheFirstAndShowThem)
     EXPECT_EQ(framed(), QStringLiteral("Matita rossa"));
     EXPECT_EQ(list->scrollPixels(), 0);
 
-    // From a row's menu button, reached with Tab, End moves the list, which takes the keyboard to show it.
-    auto* options = visibleRows<ArticoliListItem>().first()->findChild<ArticoliMoreOptions*>();
-    ASSERT_NE(options, nullptr);
-    options->setFocus(Qt::TabFocusReason);
+    // From a row reached with Tab, End moves the list, which takes the keyboard to show it.
+    visibleRows<ArticoliListItem>().first()->setFocus(Qt::TabFocusReason);
     UserDriver::press(Qt::Key_End);
     EXPECT_TRUE(list->hasFocus());
     EXPECT_EQ(framed(), QStringLiteral("Vite 129"));
@@ -560,14 +570,7 @@ TEST_F(ArticoliFragmentTest, TabFromTheSearchGoesDownTheRowsInViewAndShiftTabBac
     ArticoliFragment* catalogue = showCatalogue();
     LazyListView* list = catalogue->activePage()->layoutView();
     ASSERT_NE(list, nullptr);
-    QWidget* icon = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (icon = UserDriver::visibleNamed(QStringLiteral("searchAction"))) != nullptr; }));
-    UserDriver::click(icon);
-    ASSERT_TRUE(processEventsUntil([] {
-        const QWidget* focused = QApplication::focusWidget();
-        return focused && focused->objectName() == QLatin1String("searchField");
-    }));
+    ASSERT_NO_FATAL_FAILURE(openSearchFromItsIcon());
 
     const auto rowOf = [](QWidget* widget) -> ArticoliListItem* {
         for (; widget; widget = widget->parentWidget())
@@ -614,4 +617,43 @@ TEST_F(ArticoliFragmentTest, TabFromTheSearchGoesDownTheRowsInViewAndShiftTabBac
         }
     }
     EXPECT_TRUE(scaffold->appBar()->isAncestorOf(QApplication::focusWidget())) << backtabs << " Shift+Tabs";
+}
+
+// A row is one Tab stop, its codes and stock line no stops of their own: Return on it opens its article as
+// a tap does, and the menu key opens its own menu.
+TEST_F(ArticoliFragmentTest, TabStopsOnceARowWhoseReturnOpensTheArticleAndMenuKeyItsMenu) {
+    ArticoliScreens::registerAll();
+    // Pre-orders give each row its menu button.
+    loadParamsWithRights({{"articoli_preordini", true}});
+    addScrews(10, 40);
+    showCatalogue();
+    ASSERT_NO_FATAL_FAILURE(openSearchFromItsIcon());
+
+    // Past the app bar's controls and the list itself, to the first row.
+    for (int tab = 0; tab < 6 && !qobject_cast<ArticoliListItem*>(QApplication::focusWidget()); ++tab)
+        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+    QStringList stops;
+    for (int tab = 0; tab < 3; ++tab) {
+        if (tab > 0)
+            UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+        auto* row = qobject_cast<ArticoliListItem*>(QApplication::focusWidget());
+        ASSERT_NE(row, nullptr) << "Tab stopped at "
+                                << QApplication::focusWidget()->metaObject()->className();
+        stops << row->articolo().descrizione;
+    }
+    EXPECT_EQ(stops, (QStringList{"Matita rossa", "Penna blu", "Vite 010"}));
+
+    auto* row = qobject_cast<ArticoliListItem*>(QApplication::focusWidget());
+    UserDriver::press(Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return (menu = row->findChild<QMenu*>(QStringLiteral("moreOptionsMenu"))) && menu->isVisible();
+    }));
+    UserDriver::press(Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == row; }));
+
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([] { return detailPage() != nullptr; }));
+    EXPECT_TRUE(UserDriver::waitUntilVisible(QStringLiteral("Vite 010")));
+    ScreenRegistry::reset();
 }

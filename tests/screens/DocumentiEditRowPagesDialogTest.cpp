@@ -4,6 +4,7 @@
 #include "InfoCells.h"
 #include "screens/documenti/DocumentiRowSchedaFragment.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/FocusContrast.h"
 #include "support/ui/Screenshot.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
@@ -13,12 +14,9 @@
 #include "widgets/FocusRing.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <array>
-#include <cmath>
 
 using namespace std::chrono_literals;
 using RowPages = DocumentiEditRowPagesDialog::PagesType;
@@ -237,41 +235,6 @@ TEST_F(DocumentiEditRowPagesDialogTest, PagesFollowRightsAndParameters) {
     }
 }
 
-namespace {
-// WCAG's relative luminance and contrast ratio.
-double luminance(const QColor& colour) {
-    const auto channel = [](double value) {
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& one, const QColor& other) {
-    const double a = luminance(one);
-    const double b = luminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// The highest contrast against the bar's colour among the pixels of a band along each side of the
-// focused control, as the bar shows it: left, top, right, bottom.
-std::array<double, 4> edgeContrasts(QWidget* bar, QWidget* control) {
-    const QImage image = bar->grab().toImage();
-    const QRect area(control->mapTo(bar, QPoint(0, 0)), control->size());
-    constexpr int band = 6;
-    const std::array<QRect, 4> sides = {QRect(area.left(), area.top(), band, area.height()),
-                                        QRect(area.left(), area.top(), area.width(), band),
-                                        QRect(area.right() - band + 1, area.top(), band, area.height()),
-                                        QRect(area.left(), area.bottom() - band + 1, area.width(), band)};
-    std::array<double, 4> highest{};
-    for (std::size_t side = 0; side < sides.size(); ++side)
-        for (int y = sides[side].top(); y <= sides[side].bottom(); ++y)
-            for (int x = sides[side].left(); x <= sides[side].right(); ++x)
-                highest[side] = std::max(highest[side], contrast(image.pixelColor(x, y), AppColors::accent));
-    return highest;
-}
-} // namespace
-
 // Tab brings the focus to the bar's buttons, whose mark stands out from the orange bar all round them, at
 // a narrow and a wide window.
 TEST_F(DocumentiEditRowPagesDialogTest, TheFocusOnTheBarsButtonsShowsAgainstTheOrange) {
@@ -290,7 +253,7 @@ TEST_F(DocumentiEditRowPagesDialogTest, TheFocusOnTheBarsButtonsShowsAgainstTheO
             processEventsFor(50ms);
             saveScreenshot(&window,
                            QStringLiteral("row-editor-focus-%1-%2").arg(control->objectName()).arg(width));
-            for (const double highest : edgeContrasts(bar, control))
+            for (const double highest : edgeContrasts(bar, control, AppColors::accent))
                 EXPECT_GE(highest, 3.0);
         }
         back();

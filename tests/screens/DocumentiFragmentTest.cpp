@@ -17,11 +17,13 @@
 #include "support/ScriptedViewContext.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitForTask.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DeleteSlidable.h"
 #include "widgets/ShrinkToFitLabel.h"
 #include "widgets/TipiDocDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -421,4 +423,36 @@ TEST_F(DocumentiInPartyTest, ABlockedPartyGetsNoNewDocument) {
     DocumentiFragment* documents = showPartyDocuments(true);
     ASSERT_NE(documents, nullptr);
     EXPECT_FALSE(fabShown(documents));
+}
+
+// Tab goes through the screen as a person reads it: the menu button, the app bar's search and filter, the
+// list, and last the new-document button at the bottom right; Shift+Tab goes back the same way.
+TEST_F(DocumentiFragmentTest, TabGoesThroughTheScreenInReadingOrder) {
+    openParams();
+    storedDoc({});
+    storedDoc({.numero = 2});
+    window.showDrawerButton();
+    showList();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(processEventsUntil([] { return UserDriver::visibleNamed(QStringLiteral("fab")); }));
+    const auto name = [] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? (focused->objectName().isEmpty()
+                              ? QString::fromLatin1(focused->metaObject()->className())
+                              : focused->objectName())
+                       : QStringLiteral("<none>");
+    };
+    ASSERT_TRUE(UserDriver::tabTo([](const QWidget* w) { return w->objectName() == "drawerButton"; }));
+    QStringList order{name()};
+    for (int tab = 0; tab < 4; ++tab) {
+        UserDriver::press(Qt::Key_Tab, Qt::NoModifier, 60ms);
+        order << name();
+    }
+    EXPECT_EQ(order.join(' ').toStdString(), "drawerButton searchAction filterAction layoutView fab");
+    QStringList back{name()};
+    for (int tab = 0; tab < 4; ++tab) {
+        UserDriver::press(Qt::Key_Backtab, Qt::ShiftModifier, 60ms);
+        back << name();
+    }
+    EXPECT_EQ(back.join(' ').toStdString(), "fab layoutView filterAction searchAction drawerButton");
 }

@@ -7,7 +7,9 @@
 #include "core/ErrorReport.h"
 #include "core/EventBus.h"
 #include "core/TextNotifier.h"
+#include "data/OVMDatabase.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
 #include "screens/dispositivi/RawBarcodeScan.h"
 #include "screens/rilevazioni/RilevazioniDetailsListItem.h"
 #include "screens/rilevazioni/RilevazioniEditRowDialog.h"
@@ -16,6 +18,7 @@
 #include "shell/DetailResult.h"
 #include "shell/ScaffoldBloc.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitForTask.h"
 #include "support/ui/ScannerCodes.h"
 #include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
@@ -56,6 +59,34 @@ protected:
     static const DetailResult* result(const std::shared_ptr<Outcome<std::any>>& outcome) {
         processEventsUntil([&] { return outcome->done; });
         return std::any_cast<DetailResult>(&outcome->value);
+    }
+    // The ways a row of an open count is stored or deleted: added by a scan in quick mode, changed in the
+    // editor, swiped away.
+    static std::vector<std::pair<const char*, std::function<void()>>> rowChanges() {
+        return {{"add a row",
+                 [] {
+                     quickMode();
+                     eventbus().fire(BarcodeScannedEvent("00001"));
+                 }},
+                {"change a row",
+                 [] {
+                     QTest::mouseClick(details()->findChild<RilevazioniDetailsListItem*>(), Qt::LeftButton);
+                     RilevazioniEditRowDialog* dialog = editor();
+                     ASSERT_NE(dialog, nullptr);
+                     tapPad(dialog, "<5");
+                     QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+                 }},
+                {"delete a row", [] {
+                     swipeAway(slidables().first());
+                 }}};
+    }
+    // The page of a count with one row, which is sent from elsewhere once the page is open.
+    std::shared_ptr<Outcome<std::any>> openCountSentMeanwhile() {
+        const qint64 id =
+            storedCount(QStringLiteral("Magazzino"), 0, "2024-03-05 10:00:00", {{"00002", "00002", 0, 3}});
+        auto outcome = openStoredDetail(id);
+        company.db().execute("UPDATE InvT SET flagInviato = -1 WHERE id = ?", {id});
+        return outcome;
     }
     // A drag across the row from near its right edge, past the delete threshold.
     static QList<DeleteSlidable*> slidables() {
@@ -235,6 +266,36 @@ TEST_F(RilevazioniDetailsTest, DeletingEveryRowRemovesTheCountOnBack) {
     EXPECT_EQ(company.count("InvT"), 0);
 }
 
+// A row swiped away leaves the count's header, on the page and as stored, counting the rows still there.
+TEST_F(RilevazioniDetailsTest, ASwipedRowIsNoLongerCountedInTheHeader) {
+    const struct {
+        QList<Riga> righe;
+        QString subtitle;
+        int cnt;
+    } cases[] = {
+        {{{"00002", "00002", 0, 3}}, "Rilevazione vuota", 0},
+        {{{"8000000000006", "00001", 6, 1}, {"00002", "00002", 0, 3}}, "Una rilevazione", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtitle.toStdString());
+        const qint64 stored = company.count("InvR");
+        const qint64 id = storedCount("Magazzino", 0, "2024-03-05 10:00:00", c.righe);
+        auto outcome = openStoredDetail(id);
+        ASSERT_EQ(slidables().size(), c.righe.size());
+        swipeAway(slidables().first());
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return company.rows("InvR", "id").size() == c.righe.size() - 1 + stored; }));
+        EXPECT_TRUE(processEventsUntil([&] {
+            return detailPage()->scaffoldBloc().provider().subtitle == c.subtitle;
+        })) << detailPage()->scaffoldBloc().provider().subtitle.toStdString();
+        EXPECT_EQ(company.rows("InvT", "id").constLast()["cnt"].toInt(), c.cnt);
+        EXPECT_EQ(company.rows("InvT", "id").constLast()["id"].toLongLong(), id);
+        back();
+        ASSERT_NE(result(outcome), nullptr);
+        processEventsFor(400ms);
+    }
+}
+
 TEST_F(RilevazioniDetailsTest, SendingAnEmptyCountIsRefused) {
     const qint64 id = storedCount("Vuota", 0, "2024-03-05 10:00:00");
     auto outcome = openStoredDetail(id);
@@ -362,32 +423,10 @@ TEST_F(RilevazioniDetailsTest, AfterAQuestionAnsweredWithTheMouseTheNextScanIsCo
 // The count was sent from elsewhere while its page was open: the first row added, changed or deleted there
 // is refused with the count's stored state, and the page closes with nothing stored.
 TEST_F(RilevazioniDetailsTest, APageOfACountSentMeanwhileClosesAtTheFirstRefusedRow) {
-    const std::pair<const char*, std::function<void()>> actions[] = {
-        {"add a row",
-         [] {
-             quickMode();
-             eventbus().fire(BarcodeScannedEvent("00001"));
-         }},
-        {"change a row",
-         [] {
-             QTest::mouseClick(details()->findChild<RilevazioniDetailsListItem*>(), Qt::LeftButton);
-             RilevazioniEditRowDialog* dialog = editor();
-             ASSERT_NE(dialog, nullptr);
-             tapPad(dialog, "<5");
-             QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
-         }},
-        {"delete a row",
-         [] {
-             swipeAway(slidables().first());
-         }},
-    };
-    for (const auto& [name, action] : actions) {
+    for (const auto& [name, action] : rowChanges()) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(processEventsUntil([this] { return toasts().isEmpty(); }));
-        const qint64 id =
-            storedCount(QStringLiteral("Magazzino"), 0, "2024-03-05 10:00:00", {{"00002", "00002", 0, 3}});
-        auto outcome = openStoredDetail(id);
-        company.db().execute("UPDATE InvT SET flagInviato = -1 WHERE id = ?", {id});
+        auto outcome = openCountSentMeanwhile();
         const QList<QVariantMap> stored = company.rows("InvR", "id");
 
         action();
@@ -396,6 +435,34 @@ TEST_F(RilevazioniDetailsTest, APageOfACountSentMeanwhileClosesAtTheFirstRefused
         EXPECT_FALSE(closed->saved);
         EXPECT_FALSE(closed->removed);
         EXPECT_TRUE(toasts().contains(InvT::alreadySent)) << toasts().join(" | ").toStdString();
+        EXPECT_EQ(company.rows("InvR", "id"), stored);
+        processEventsFor(350ms);
+    }
+}
+
+// A row's store waits its turn while the database is busy (the stock refresh of a session's first pass
+// merging): the person who presses back meanwhile stays on the page until it is stored or refused, so
+// that the refusal of a count sent elsewhere is said once and the page then closes with nothing stored.
+TEST_F(RilevazioniDetailsTest, ARefusalThatWaitedForTheDatabaseIsSaidOnceBeforeThePageCloses) {
+    QApplication::setActiveWindow(&window);
+    for (const auto& [name, action] : rowChanges()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(processEventsUntil([this] { return toasts().isEmpty(); }));
+        auto outcome = openCountSentMeanwhile();
+        const QList<QVariantMap> stored = company.rows("InvR", "id");
+        std::unique_ptr<SqliteTransaction> busy = waitForTask(OVMDatabase::dbEx()->transaction());
+
+        action();
+        processEventsFor(200ms);
+        UserDriver::press(Qt::Key_Escape);
+        // Long enough for a page that was let go to have slid away.
+        processEventsFor(600ms);
+        busy.reset();
+
+        const DetailResult* closed = result(outcome);
+        ASSERT_NE(closed, nullptr) << "the page stayed open";
+        EXPECT_FALSE(closed->saved);
+        EXPECT_EQ(toasts(), QStringList{InvT::alreadySent});
         EXPECT_EQ(company.rows("InvR", "id"), stored);
         processEventsFor(350ms);
     }

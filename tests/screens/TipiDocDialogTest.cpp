@@ -170,6 +170,7 @@ TEST_F(TipiDocChoice, WithoutServerParametersTheChoiceFails) {
 }
 
 TEST_F(TipiDocChoice, TheKeyboardStartsOnTheFirstRowMovesWithArrowsAndTabAndChoosesWithReturnOrSpace) {
+    FocusRing::install(*qApp);
     tipo("FT", "Fattura", "VEN");
     tipo("DT", "Documento di trasporto", "VEN");
     tipo("BO", "Bolla", "VEN");
@@ -194,10 +195,16 @@ TEST_F(TipiDocChoice, TheKeyboardStartsOnTheFirstRowMovesWithArrowsAndTabAndChoo
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
                 auto* focused = qobject_cast<InkWell*>(QApplication::focusWidget());
                 ASSERT_NE(focused, nullptr) << "no row holds the keyboard";
-                // The row holding the keyboard shows it, with the two tones of the focus mark at its edge.
+                // The row holding the keyboard shows it with the focus ring: its two tones all round.
                 const QImage drawn = focused->grab().toImage();
-                EXPECT_EQ(drawn.pixelColor(1, drawn.height() / 2), FocusRing::darkTone);
-                EXPECT_EQ(drawn.pixelColor(3, drawn.height() / 2), FocusRing::lightTone);
+                const int w = drawn.width();
+                const int h = drawn.height();
+                for (const QPoint& dark :
+                     {QPoint(1, h / 2), QPoint(w / 2, 1), QPoint(w - 2, h / 2), QPoint(w / 2, h - 2)})
+                    EXPECT_EQ(drawn.pixelColor(dark), FocusRing::darkTone) << dark.x() << "," << dark.y();
+                for (const QPoint& light :
+                     {QPoint(3, h / 2), QPoint(w / 2, 3), QPoint(w - 4, h / 2), QPoint(w / 2, h - 4)})
+                    EXPECT_EQ(drawn.pixelColor(light), FocusRing::lightTone) << light.x() << "," << light.y();
             }
             UserDriver::press(key);
         }

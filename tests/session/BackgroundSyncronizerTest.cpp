@@ -22,6 +22,7 @@
 #include "support/ScriptedViewContext.h"
 #include "support/ServerDatabaseBuilder.h"
 #include "support/TestEnvironment.h"
+#include "support/UnwritableFile.h"
 #include "support/WaitForTask.h"
 
 #include <sqlite3.h>
@@ -1095,6 +1096,36 @@ TEST_F(BackgroundSyncronizerTest, SendsCutOffByTheEndOfTheRunGoBackToSendBeforeT
     pass();
     EXPECT_EQ(uploads(),
               (QStringList{"/documento/send", "/rilevazione/send", "/incpag/send", "/turni/send"}));
+}
+
+// A company whose database could not be written when it opened resets and sends nothing; once the file can
+// be written, the next ForceSync (or tick) opens the database again, finishes the start-up and sends.
+TEST_F(BackgroundSyncronizerTest, AStartThatCouldNotWriteRunsOnceTheDatabaseCanBeWritten) {
+    const qint64 count = stockCount(-2);
+    params.insertRow(ParamsFixture::rights({{"articoli_hide_saldimag", true}}));
+    const QString file = OVMDatabase::dbEx()->fileName();
+    OVMDatabase::close();
+    UnwritableFile unwritable(file);
+    if (!unwritable.made())
+        GTEST_SKIP() << unwritable.why().toStdString();
+    ASSERT_TRUE(OVMDatabase::open(local.name()));
+    ASSERT_TRUE(OVMDatabase::writeRefusal());
+    ASSERT_TRUE(waitForTask(Params::open(std::nullopt)));
+    const auto stored = [count] {
+        return OVMDatabase::dbEx()->selectValue("SELECT flagInviato FROM InvT WHERE id = ?", {count});
+    };
+
+    eventbus().fire(ForceSync{});
+    processEventsFor(300ms);
+    EXPECT_FALSE(BackgroundSyncronizer::instance().isReady());
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(stored(), -2);
+
+    unwritable.release();
+    eventbus().fire(ForceSync{});
+    ASSERT_TRUE(processEventsUntil([&] { return passes > 0; }));
+    EXPECT_EQ(uploads(), QStringList{"/rilevazione/send"});
+    EXPECT_EQ(stored(), -1);
 }
 
 TEST_F(BackgroundSyncronizerTest, AForceSyncDuringAPassIsDropped) {

@@ -13,6 +13,7 @@
 #include "shell/PinPage.h"
 #include "shell/SimpleAppBar.h"
 #include "support/TestEnvironment.h"
+#include "support/UnwritableFile.h"
 #include "widgets/ActionSlidable.h"
 #include "widgets/AlertDialog.h"
 #include "widgets/DialogTextField.h"
@@ -155,6 +156,32 @@ TEST_F(CompanySelectPageTest, ADatabaseThatDoesNotOpenIsToldAndReported) {
     EXPECT_FALSE(Params::current());
     EXPECT_FALSE(PrefManager::currentCompany());
     EXPECT_EQ(reports.size(), 1);
+}
+
+// A company whose database file cannot be written opens to be read, after saying so and why; the PIN
+// page follows once the person has read it.
+TEST_F(CompanySelectPageTest, ACompanyWhoseDataCannotBeWrittenSaysSoAsItOpens) {
+    const Company company = addCompany(QStringLiteral("Alfa"), QStringLiteral("1234"));
+    const QString file = OVMDatabase::databaseFilename(company.path());
+    UnwritableFile unwritable(file);
+    if (!unwritable.made())
+        GTEST_SKIP() << unwritable.why().toStdString();
+    show();
+
+    tap(row(0));
+    AlertDialog* told = dialogShown<AlertDialog>();
+    ASSERT_NE(told, nullptr) << "the company opened without a word";
+    EXPECT_EQ(told->title(), QStringLiteral("Attenzione"));
+    const QString text = DialogDriver::shownTexts(told);
+    EXPECT_TRUE(text.contains(QStringLiteral("I dati dell'azienda non possono essere scritti: il file del "
+                                             "database \"%1\" è in sola lettura")
+                                  .arg(QDir::toNativeSeparators(file))))
+        << text.toStdString();
+    EXPECT_EQ(app->currentRoute(), QStringLiteral("/company_select"));
+
+    DialogDriver::clickButton(told, QStringLiteral("CHIUDI"));
+    EXPECT_TRUE(pinPageShown());
+    EXPECT_EQ(Params::current()->pin, QStringLiteral("1234")) << "what the company holds is read";
 }
 
 TEST_F(CompanySelectPageTest, RemovalAsksAndDeletesOnlyThatCompanysFiles) {

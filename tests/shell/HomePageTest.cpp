@@ -18,9 +18,14 @@
 #include "shell/ScaffoldBloc.h"
 #include "shell/SettingsPage.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/FocusContrast.h"
+#include "support/ui/Screenshot.h"
+#include "support/ui/UserDriver.h"
 #include "widgets/AlertDialog.h"
+#include "widgets/AppColors.h"
 #include "widgets/WaitingDialog.h"
 
+#include <QApplication>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -289,4 +294,24 @@ TEST_F(HomePageTest, APageChosenInTheDrawerTakesTheKeyboardWithNoChanceControlMa
     EXPECT_NE(focused->objectName(), QStringLiteral("fab")) << "Space or Return would open a new record";
     auto* ring = scaffold()->window()->findChild<QWidget*>(QStringLiteral("focusRing"));
     EXPECT_FALSE(ring && ring->isVisible()) << "no Tab was pressed";
+}
+
+// The menu button, reached with Tab and pressed with Return, opens the drawer; once Escape has closed it the
+// button holds the keyboard again and shows it with the focus ring, standing out from the bar all round.
+TEST_F(HomePageTest, TheMenuButtonShowsTheFocusRingAgainAfterTheDrawerCloses) {
+    openParams({});
+    show();
+    QApplication::setActiveWindow(app.get());
+    QToolButton* button = scaffold()->appBar()->drawerButton();
+    ASSERT_TRUE(UserDriver::tabTo([button](const QWidget* focused) { return focused == button; }));
+    UserDriver::press(Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return scaffold()->isDrawerOpen(); }));
+    processEventsFor(400ms);
+    UserDriver::press(Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !scaffold()->isDrawerOpen() && !scaffold()->drawer(); }));
+    processEventsFor(50ms);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    saveScreenshot(app.get(), QStringLiteral("menu-button-after-drawer"));
+    for (const double highest : edgeContrasts(scaffold()->appBar(), button, AppColors::primary))
+        EXPECT_GE(highest, 3.0);
 }

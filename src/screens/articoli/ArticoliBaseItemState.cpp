@@ -16,7 +16,8 @@ ArticoliBaseItemState::ArticoliBaseItemState(Articoli articolo, std::shared_ptr<
     : InkWell(parent), m_articolo(std::move(articolo)), m_docT(std::move(docT)), m_lordo(lordo),
       m_onTap(std::move(onTap)), m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    connect(this, &InkWell::tapped, this, &ArticoliBaseItemState::tap);
+    // A control of the keyboard too: Return opens the article as a tap does.
+    setTapAction([this] { tap(); });
     m_changed = eventbus().listen<ChangedArticoloEvent>(this, [this](const ChangedArticoloEvent& event) {
         if (event.codice == m_articolo.codice)
             refresh();

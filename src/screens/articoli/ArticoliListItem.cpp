@@ -15,6 +15,7 @@
 #include "widgets/TextPrezzo.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -79,6 +80,16 @@ ArticoliListItem::Shape ArticoliListItem::shapeOf(const Articoli& a) const {
     return shape;
 }
 
+void ArticoliListItem::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && m_options && hasFocus()) {
+        m_options->click();
+        return;
+    }
+    ArticoliBaseItemState::keyPressEvent(event);
+}
+
 bool ArticoliListItem::haveBottomRightSlant() const {
     return ribbon(articolo(), isClientePellavo(), false).has_value();
 }
@@ -114,6 +125,7 @@ QWidget* ArticoliListItem::buildSaldi(const Articoli& a) {
     palette.setColor(QPalette::WindowText, grey700);
     figuresText->setPalette(palette);
     auto* scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -10,7 +10,8 @@ class ShrinkToFitLabel;
 class TextPrezzo;
 
 // The compact catalogue row: image, description, codes and stock line, prices, corner markers, the
-// bottom-right ribbon and, outside documents, the more-options menu.
+// bottom-right ribbon and, outside documents, the more-options menu. The row is the keyboard's one stop:
+// Return opens it as a tap does, the menu key (or Shift+F10) opens its more-options menu.
 class ArticoliListItem : public ArticoliBaseItemState {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
     static QWidget* buildSaldi(const Articoli& articolo);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void buildContent(QWidget* body) override;
     bool updateContent() override;
 

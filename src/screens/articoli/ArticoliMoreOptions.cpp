@@ -7,7 +7,6 @@
 #include "screens/articoli/ArticoliTaglieColoriDialog.h"
 #include "shell/AppBarMenu.h"
 #include "shell/WidgetViewContext.h"
-#include "widgets/InkWell.h"
 #include "widgets/MaterialColors.h"
 
 #include <QMenu>
@@ -30,19 +29,15 @@ ArticoliMoreOptions::ArticoliMoreOptions(Articoli articolo, QWidget* parent)
     QFont large = font();
     large.setPixelSize(20);
     setFont(large);
+    // The row is the keyboard's stop; the menu key there opens this menu.
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QToolButton::clicked, this, &ArticoliMoreOptions::openMenu);
 }
 
-// The bare glyph, with no button frame, but a tint while it holds the keyboard; painted here rather than
-// through a style sheet, which would make every catalogue row's polish many times dearer.
+// The bare glyph, with no button frame; painted here rather than through a style sheet, which would make
+// every catalogue row's polish many times dearer.
 void ArticoliMoreOptions::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(InkWell::focusTint());
-        painter.drawRoundedRect(rect(), 6, 6);
-    }
     painter.setPen(MaterialColors::grey600);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());

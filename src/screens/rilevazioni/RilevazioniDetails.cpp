@@ -206,7 +206,9 @@ QCoro::Task<> RilevazioniDetails::newRow(QString barcode, std::optional<Articoli
         row = std::move(*edited);
     }
     m_changed = true;
-    // The header is posted as a copy, taken over once stored: the page may go meanwhile.
+    // The header is posted as a copy, taken over once stored, while the page cannot be left: a refusal
+    // that waited for the database is still said on the page.
+    PageHold hold(this);
     InvT count = m_count;
     auto posting = count.postRow(row, &context);
     co_await std::move(posting);
@@ -229,6 +231,7 @@ QCoro::Task<> RilevazioniDetails::editRow(InvR row) {
         auto editing = RilevazioniEditRowDialog::show(this, row);
         std::optional<InvR> edited = co_await std::move(editing);
         if (self && edited) {
+            PageHold hold(this);
             WidgetViewContext context(this);
             InvT count = m_count;
             auto posting = count.postRow(*edited, &context);
@@ -263,11 +266,16 @@ QCoro::Task<> RilevazioniDetails::editRow(InvR row) {
 QCoro::Task<> RilevazioniDetails::deleteRow(InvR row) {
     QPointer<RilevazioniDetails> self(this);
     m_changed = true;
+    PageHold hold(this);
     std::optional<QString> failure;
     std::optional<QString> stale;
+    std::optional<InvT> stored;
     try {
         auto removing = row.remove();
         co_await std::move(removing);
+        // The count as stored now, its rows recounted by the delete.
+        auto reading = InvT::findById(m_count.id);
+        stored = co_await std::move(reading);
     } catch (const StaleRecordError& error) {
         stale = errorText(error);
     } catch (const std::exception& error) {
@@ -275,6 +283,7 @@ QCoro::Task<> RilevazioniDetails::deleteRow(InvR row) {
     }
     if (!self || !mounted())
         co_return;
+    hold.release();
     if (stale) {
         leaveAsStored(*stale);
         co_return;
@@ -285,6 +294,8 @@ QCoro::Task<> RilevazioniDetails::deleteRow(InvR row) {
         filtersChanged();
         co_return;
     }
+    if (stored)
+        m_count = *stored;
     const qint64 id = row.id;
     modelsBloc().removeWhere([id](const InvR& loaded) { return loaded.id == id; });
     redrawList();
