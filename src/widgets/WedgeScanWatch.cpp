@@ -75,7 +75,12 @@ bool WedgeScanWatch::takes(QObject* receiver, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget)
         return false;
-    const Key key = keyOf(++m_lastId, *static_cast<const QKeyEvent*>(event));
+    Key key = keyOf(++m_lastId, *static_cast<const QKeyEvent*>(event));
+    // A platform reports a held key's repeat as a release and a press in the same millisecond, not always
+    // marked as a repeat.
+    if (key.press && m_lastRelease == std::pair(key.key, key.at))
+        key.autoRepeat = true;
+    m_lastRelease = key.press ? std::nullopt : std::optional(std::pair(key.key, key.at));
     m_typed.push_back(typedIn(key.id, widget));
     m_current = {key.id, widget, false};
     if (key.press) {

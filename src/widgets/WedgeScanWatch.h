@@ -155,5 +155,7 @@ private:
     std::vector<std::function<void(bool persons)>> m_whenJudged;
     Current m_current;
     quint64 m_lastId = 0;
+    // The key and moment of the last event when it was a release.
+    std::optional<std::pair<int, qint64>> m_lastRelease;
     bool m_giving = false;
 };

@@ -138,6 +138,33 @@ TEST_F(PadScreen, KeyReleasesAndAutoRepeatsAreNotHandled) {
     EXPECT_EQ(value.value(), QStringLiteral("5"));
 }
 
+// A key held down acts once, however the platform sends its repeats: presses marked as repeats, or a
+// release and a press in the same millisecond, marked or not. The repeats type nothing, are no scan and
+// are no refused key.
+TEST_F(PadScreen, AHeldDigitOrBackspaceActsOnceHoweverThePlatformSendsItsRepeats) {
+    RecordedSounds sounds;
+    const std::pair<const char*, UserDriver::Repeats> platforms[] = {
+        {"presses marked as repeats", UserDriver::Repeats::FlaggedPresses},
+        {"release-press pairs marked", UserDriver::Repeats::FlaggedPairs},
+        {"release-press pairs unmarked", UserDriver::Repeats::UnflaggedPairs},
+    };
+    for (const auto& [name, repeats] : platforms) {
+        SCOPED_TRACE(name);
+        value.setValue(QString());
+        UserDriver::type(QStringLiteral("1"), 300ms);
+        UserDriver::hold(Qt::Key_0, 800ms, repeats);
+        EXPECT_EQ(value.value(), QStringLiteral("10"));
+
+        value.setValue(QStringLiteral("123"));
+        UserDriver::hold(Qt::Key_Backspace, 800ms, repeats, 300ms);
+        EXPECT_EQ(value.value(), QStringLiteral("12"));
+
+        EXPECT_TRUE(scansDelivered().isEmpty()) << scanned.join(' ').toStdString();
+        EXPECT_EQ(sounds.errors(), 0);
+        scanned.clear();
+    }
+}
+
 TEST_F(PadScreen, AWindowUpTo400HighShowsOneRowAndAHigherOneTheGrid) {
     window.resize(1200, 400);
     QCoreApplication::processEvents();

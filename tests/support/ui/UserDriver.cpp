@@ -36,7 +36,8 @@ QElapsedTimer& clock() {
 constexpr qint64 stampOrigin = 1'000'000;
 qint64 lastKeyAt = -1'000'000; // long ago
 
-void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text, qint64 at) {
+void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text, qint64 at,
+             bool autoRepeat = false) {
     QWidget* target = WedgeScanWatch::keyTargetNow();
     if (!target) {
         // A key let go where no window takes keys any more goes nowhere, as on a real display.
@@ -47,7 +48,7 @@ void deliver(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const 
     const auto stamp = static_cast<ulong>(stampOrigin + at);
     if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, stamp, key, modifiers, text))
         return;
-    QKeyEvent event(type, key, modifiers, text);
+    QKeyEvent event(type, key, modifiers, text, autoRepeat);
     event.setTimestamp(stamp);
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(target, &event);
@@ -92,15 +93,20 @@ void letGoUntil(qint64 at) {
     }
 }
 
+// Runs the application until the moment comes.
+void waitUntil(qint64 due) {
+    const qint64 wait = due - clock().elapsed();
+    if (wait > 0)
+        QTest::qWait(int(wait));
+}
+
 // Waits until the moment comes (running the application meanwhile), then presses the key stamped with
 // that moment, with Shift held around it as a keyboard does for capitals, and releases it `hold` later: at
 // once for a scanner, among the next keys for a person's key. A key still down is let go before it is
 // pressed again.
 void keyAt(qint64 due, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
            qint64 hold = 0) {
-    const qint64 wait = due - clock().elapsed();
-    if (wait > 0)
-        QTest::qWait(int(wait));
+    waitUntil(due);
     letGoUntil(due);
     if (const auto down = std::find_if(downKeys.begin(), downKeys.end(),
                                        [key](const DownKey& held) { return held.key == key; });
@@ -275,6 +281,27 @@ void UserDriver::hit(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
 void UserDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers, Pace after) {
     hit(key, modifiers, after);
     // A key that may begin a scanner's code acts once it is told from one; the person sees it act.
+    processEventsUntil([] { return !WedgeScanWatch::current() || !WedgeScanWatch::current()->holdsKeys(); },
+                       WedgeScanWatch::longestHold * 4);
+}
+
+void UserDriver::hold(Qt::Key key, Pace howLong, Repeats repeats, Pace after) {
+    const QString text = keyText(key, Qt::NoModifier);
+    const qint64 start = runStart(after);
+    waitUntil(start);
+    letGoUntil(start);
+    deliver(QEvent::KeyPress, key, Qt::NoModifier, text, start);
+    const qint64 end = start + howLong.count();
+    for (qint64 at = start + repeatDelay.count(); at < end; at += repeatInterval.count()) {
+        waitUntil(at);
+        if (repeats != Repeats::FlaggedPresses)
+            deliver(QEvent::KeyRelease, key, Qt::NoModifier, text, at, repeats == Repeats::FlaggedPairs);
+        deliver(QEvent::KeyPress, key, Qt::NoModifier, text, at, repeats != Repeats::UnflaggedPairs);
+        QCoreApplication::processEvents();
+    }
+    waitUntil(end);
+    deliver(QEvent::KeyRelease, key, Qt::NoModifier, text, end);
+    lastKeyAt = end;
     processEventsUntil([] { return !WedgeScanWatch::current() || !WedgeScanWatch::current()->holdsKeys(); },
                        WedgeScanWatch::longestHold * 4);
 }

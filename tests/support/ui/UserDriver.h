@@ -25,6 +25,14 @@ public:
     // The end keys a scanner is set to send after a code.
     enum class Terminator { Return, LineFeed, At, ReturnLineFeed, ReturnReturn };
 
+    // How a platform sends the repeats of a key held down: presses marked as repeats (Windows); a release
+    // and a press in the same millisecond, both marked (X11, when the press is already queued as the
+    // release is read) or neither (X11, when it is not yet).
+    enum class Repeats { FlaggedPresses, FlaggedPairs, UnflaggedPairs };
+    // The keyboard's repeat: the first repeat this long after the press, then one every interval.
+    static constexpr Pace repeatDelay{500};
+    static constexpr Pace repeatInterval{33};
+
     // A person types the text one key after the other, each `perKey` after the key before, holding each
     // key down 90 ms: at a quicker pace its release comes after the next key's press, as a keyboard
     // delivers them. A field separator (GS and its kin) is typed with Ctrl.
@@ -38,6 +46,9 @@ public:
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Pace after = personPace);
     // The same key, and on at once without waiting for it to act: as a hand that scans right after it.
     static void hit(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Pace after = personPace);
+    // Holds the key down `howLong`, `after` the last key typed, the keyboard repeating it as the platform
+    // sends repeats, then lets it go and waits until the application has told its keys from a scanner's.
+    static void hold(Qt::Key key, Pace howLong, Repeats repeats, Pace after = personPace);
     // Presses Tab until the widget holding the focus is the one looked for; false when Tab went round
     // without reaching it.
     static bool tabTo(const std::function<bool(const QWidget*)>& reached);
