@@ -4,7 +4,9 @@
 #include "core/OVDateUtils.h"
 #include "core/StringUtils.h"
 #include "data/OVMDatabase.h"
+#include "data/RunOnWorker.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteStatement.h"
 #include "data/SqliteTransaction.h"
 
 namespace {
@@ -21,20 +23,20 @@ SqlFragment UploadState::sendable(bool includePending, const SqlFragment& condit
     return StringUtils::conAND(QStringLiteral("flagInviato IN %1").arg(states), condition);
 }
 
-QList<QVariantMap> UploadState::sendableRows(const QString& table, bool includePending,
+QList<QVariantMap> UploadState::sendableRows(DbExecutor& db, const QString& table, bool includePending,
                                              const SqlFragment& condition) {
     const SqlFragment where = sendable(includePending, condition);
-    return OVMDatabase::dbEx()->select(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(table, where.text()), where.values());
+    return db.select(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(table, where.text()),
+                     where.values());
 }
 
-QList<qint64> UploadState::sendableIds(const QString& table, const SqlFragment& condition) {
-    const SqlFragment where = sendable(false, condition);
+QList<qint64> UploadState::sendableIds(DbExecutor& db, const QString& table, bool includePending,
+                                       const SqlFragment& condition, int limit) {
+    const SqlFragment where = sendable(includePending, condition);
     QList<qint64> ids;
-    for (const QVariantMap& row : OVMDatabase::dbEx()->select(
-             QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY rowid").arg(table, where.text()),
-             where.values()))
-        ids << row.value(QStringLiteral("id")).toLongLong();
+    db.selectEach(QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY rowid LIMIT ?").arg(table, where.text()),
+                  where.values() + QVariantList{limit},
+                  [&ids](const SqliteStatement& row) { ids << row.integer(0); });
     return ids;
 }
 
@@ -103,10 +105,16 @@ QCoro::Task<int> UploadState::update(QString table, QString assignment, QString 
     // commits do not wait for the disk.
     auto starting = db->transaction(SqliteConnection::TransactionKind::ImmediateLazySync);
     const auto transaction = co_await std::move(starting);
-    const int changed = transaction->execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignment, where), values);
-    transaction->commit();
-    co_return changed;
+    SqliteTransaction* running = transaction.get();
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignment, where);
+    // On a worker: a commit may be the one that copies the log back into the file, which waits for the
+    // disk.
+    auto updating = runOnWorker([running, sql, values] {
+        const int changed = running->execute(sql, values);
+        running->commit();
+        return changed;
+    });
+    co_return co_await std::move(updating);
 }
 
 QCoro::Task<QList<qint64>> UploadState::updateEach(QString table, QString assignment, QString condition,
@@ -114,11 +122,15 @@ QCoro::Task<QList<qint64>> UploadState::updateEach(QString table, QString assign
     const auto db = OVMDatabase::dbEx();
     auto starting = db->transaction(SqliteConnection::TransactionKind::ImmediateLazySync);
     const auto transaction = co_await std::move(starting);
+    SqliteTransaction* running = transaction.get();
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignment, condition);
-    QList<qint64> changed;
-    for (const qint64 id : ids)
-        if (transaction->execute(sql, {id}) > 0)
-            changed << id;
-    transaction->commit();
-    co_return changed;
+    auto updating = runOnWorker([running, sql, ids] {
+        QList<qint64> changed;
+        for (const qint64 id : ids)
+            if (running->execute(sql, {id}) > 0)
+                changed << id;
+        running->commit();
+        return changed;
+    });
+    co_return co_await std::move(updating);
 }
