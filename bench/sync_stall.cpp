@@ -77,16 +77,17 @@ void queueRecords(SqliteConnection& db) {
     const qint64 count = transaction->insert(
         "INSERT INTO InvT (guid, data, descrizione, magazzino, utente, flagInviato) VALUES "
         "('count-1', '2024-03-05 14:07:09', 'Magazzino intero', 'M1', 7, -3)");
-    transaction->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                         "INSERT INTO InvR (idInv, codiceArticolo, barcode, descrizione, quantita) "
-                         "SELECT ?, printf('A%07d', 1 + i % ?), printf('8%012d', i), 'Articolo', i % 9 FROM n",
-                         {countRows, count, articles});
+    transaction->execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO InvR (idInv, codiceArticolo, barcode, descrizione, quantita) "
+        "SELECT ?, printf('A%07d', 1 + i % ?), printf('8%012d', i), 'Articolo', i % 9 FROM n",
+        {countRows, count, articles});
     transaction->execute(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
         "INSERT INTO IncassiPagamenti (guid, flagCF, clienteFornitore, dataReg, dataDoc, flagExtra, "
         "importoCassa1, flagInviato, flagAnticipo, tipologia, isDDT, turno) "
-        "SELECT printf('cash-%06d', i), 'C', '00001', '2024-03-05 10:15:00', '2024-03-05', 0, i * 1.5, -3, 0, "
-        "'N', 0, 1 FROM n",
+        "SELECT printf('cash-%06d', i), 'C', '00001', '2024-03-05 10:15:00', '2024-03-05', 0, i * 1.5, "
+        "-3, 0, 'N', 0, 1 FROM n",
         {cashIns});
     transaction->execute(
         "INSERT INTO Scadenze (local, serialeScad, numeroScad, tipo, flagCF, clienteFornitore, dataScad, "
@@ -182,9 +183,10 @@ struct Figures {
 int waitingRecords(SqliteConnection& db) {
     int waiting = 0;
     for (const char* table : {"DocT", "InvT", "IncassiPagamenti"})
-        waiting += db.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE flagInviato <> -1")
-                                      .arg(QLatin1String(table)))
-                       ->toInt();
+        waiting +=
+            db.selectValue(
+                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE flagInviato <> -1").arg(QLatin1String(table)))
+                ->toInt();
     return waiting;
 }
 
@@ -306,13 +308,15 @@ int compare(const QString& self, const QString& baseline, int runs) {
                     .arg(median(values[1]), 0, 'f', unit == QLatin1String("s") ? 2 : 1)
                     .arg(goal));
         };
-        figure(QStringLiteral("longest stall of the interface thread"), &Figures::stallMs, QStringLiteral("ms"),
-               QStringLiteral("≤ 30 ms"));
+        figure(QStringLiteral("longest stall of the interface thread"), &Figures::stallMs,
+               QStringLiteral("ms"), QStringLiteral("≤ 30 ms"));
         figure(QStringLiteral("first upload after the pass began"), &Figures::firstUploadMs,
                QStringLiteral("ms"), QStringLiteral("≤ 100 ms"));
         figure(QStringLiteral("whole pass"), &Figures::passS, QStringLiteral("s"),
                QStringLiteral("no longer than the baseline"));
-        const auto uploaded = [&](int build) { return all[build][refuse].front().uploaded; };
+        const auto uploaded = [&](int build) {
+            return all[build][refuse].front().uploaded;
+        };
         say(QStringLiteral("| %1 | records uploaded | %2 of %3 | %4 of %3 | |")
                 .arg(QLatin1String(scenarioName(refuse)))
                 .arg(uploaded(0))

@@ -32,9 +32,8 @@ double quantity(const QVariantMap& row, const char* name, bool reso) {
 QVariantList DocumentiRowSync::items(DbExecutor& db, const ArticoliApiCopy& articoli, qint64 idDoc) {
     const QList<QVariantMap> rows =
         db.select(QStringLiteral("SELECT * FROM DocR WHERE idDoc = ? ORDER BY rowid"), {idDoc});
-    return UploadRefusal::rowItems(rows, [&db, &articoli](const QVariantMap& row) {
-        return item(db, articoli, row);
-    });
+    return UploadRefusal::rowItems(
+        rows, [&db, &articoli](const QVariantMap& row) { return item(db, articoli, row); });
 }
 
 QVariantMap DocumentiRowSync::item(DbExecutor& db, const ArticoliApiCopy& articoli, const QVariantMap& row) {

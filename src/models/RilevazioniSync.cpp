@@ -27,8 +27,8 @@ QVariantMap RilevazioniSync::itemOrStandIn(DbExecutor& db, const QVariantMap& he
     try {
         return item(db, id, header);
     } catch (...) {
-        const QString record = recordName(header.value(descrizioneKey).toString(),
-                                          SyncPayload::readableApiDate(header, "data"));
+        const QString record =
+            recordName(header.value(descrizioneKey).toString(), SyncPayload::readableApiDate(header, "data"));
         return UploadRefusal::standIn(id, record, std::current_exception(),
                                       {readValues, RilevazioniRowSync::amounts()});
     }

@@ -205,6 +205,7 @@ QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list, std::shared_
         co_return true;
     bool sent = true;
     std::exception_ptr failure;
+    std::optional<UploadReader> reader;
     try {
         // What the marking took, read after it: a record deleted or changed meanwhile (the delete or the
         // change may have waited on the same long write as the marking) goes as it is then, or not at all;
@@ -212,11 +213,15 @@ QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list, std::shared_
         // the records) releases what it marked.
         auto marking = list.markPending(std::move(ids));
         QList<qint64> marked = co_await std::move(marking);
-        UploadReader reader(db, query, std::move(marked));
-        auto sending = sendEach(list, reader);
+        reader.emplace(db, query, std::move(marked));
+        auto sending = sendEach(list, *reader);
         sent = co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (reader) {
+        auto finishing = reader->finish();
+        co_await std::move(finishing);
     }
     auto releasing = list.releaseUnsent();
     co_await std::move(releasing);

@@ -30,6 +30,15 @@ QCoro::Task<QList<QVariantMap>> UploadReader::next() {
     co_return std::move(chunk.items);
 }
 
+QCoro::Task<> UploadReader::finish() {
+    if (!m_reading)
+        co_return;
+    const QFuture<WorkerOutcome<Chunk>> reading = std::move(*m_reading);
+    m_reading.reset();
+    // Neither its maps nor its failure matter: those records wait for the next pass, which reads them again.
+    co_await reading;
+}
+
 QFuture<WorkerOutcome<UploadReader::Chunk>> UploadReader::readFrom(qsizetype start) const {
     return startOnWorker([db = m_db, query = m_query, ids = m_ids, start] {
         return db->read([&](DbExecutor& snapshot) {

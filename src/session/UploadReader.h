@@ -25,6 +25,9 @@ public:
     // The maps of the next records, in the ids' order, a record that no longer waits left out; empty once
     // every id has been read. The chunk after them is read meanwhile.
     QCoro::Task<QList<QVariantMap>> next();
+    // Waits for the chunk still being read, whose maps the pass no longer wants, so that no reading of a
+    // pass outlives it.
+    QCoro::Task<> finish();
 
     // The ids of the records `query` finds to send, in table order.
     static QCoro::Task<QList<qint64>> sendableIds(std::shared_ptr<ReadConnection> db, UploadQuery query);
