@@ -3,7 +3,8 @@
 // count of 5 000 rows and 1 000 cash-ins waiting: once with the server taking every record, once with it
 // refusing every document. A 1 ms timer on the main thread keeps the longest gap between its ticks; the
 // server answers from a thread of its own, as a real one answers from elsewhere. Each scenario runs in a
-// company of its own.
+// company of its own. First the timer runs 10 s alone, which shows what the machine's other load makes of
+// it.
 //
 // Usage: sync_stall [--baseline BINARY] [--runs N]
 // Alone it measures both scenarios once and prints a line for each. With --baseline, BINARY is this
@@ -243,8 +244,32 @@ QString line(bool refuse, const Figures& figures) {
         .arg(records);
 }
 
-// Runs a build of this benchmark alone and reads its lines back, by scenario.
-std::optional<std::map<bool, Figures>> runAlone(const QString& binary) {
+// The timer alone, before the passes: what the machine's other load makes of it.
+constexpr int idleSeconds = 10;
+
+double idleStallMs() {
+    StallMeter meter;
+    meter.start();
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::seconds(idleSeconds), &loop, &QEventLoop::quit);
+    loop.exec();
+    return meter.stop();
+}
+
+QString idleLine(double stallMs) {
+    return QStringLiteral("no pass, the timer alone for %1 s: longest stall %2 ms")
+        .arg(idleSeconds)
+        .arg(stallMs, 0, 'f', 1);
+}
+
+// What one run of a build printed.
+struct Run {
+    double idleStallMs = 0;
+    std::map<bool, Figures> passes;
+};
+
+// Runs a build of this benchmark alone and reads its lines back.
+std::optional<Run> runAlone(const QString& binary) {
     QProcess process;
     // The application's debug lines (each refused upload) would bury the figures.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -257,18 +282,21 @@ std::optional<std::map<bool, Figures>> runAlone(const QString& binary) {
     static const QRegularExpression pattern(
         QStringLiteral("^(.*): longest stall ([-0-9.]+) ms, first upload after ([-0-9.]+) ms, pass ([0-9.]+) "
                        "s, uploaded ([0-9]+) of"));
-    std::map<bool, Figures> figures;
+    static const QRegularExpression idle(QStringLiteral("^no pass.*: longest stall ([0-9.]+) ms"));
+    Run run;
     for (const QString& text : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch match = idle.match(text); match.hasMatch())
+            run.idleStallMs = match.captured(1).toDouble();
         const QRegularExpressionMatch match = pattern.match(text);
         if (!match.hasMatch())
             continue;
         const bool refuse = match.captured(1) == QLatin1String(scenarioName(true));
-        figures[refuse] = {match.captured(2).toDouble(), match.captured(3).toDouble(),
-                           match.captured(4).toDouble(), match.captured(5).toInt()};
+        run.passes[refuse] = {match.captured(2).toDouble(), match.captured(3).toDouble(),
+                              match.captured(4).toDouble(), match.captured(5).toInt()};
     }
-    if (figures.size() != 2)
+    if (run.passes.size() != 2)
         return std::nullopt;
-    return figures;
+    return run;
 }
 
 double median(std::vector<double> values) {
@@ -279,21 +307,29 @@ double median(std::vector<double> values) {
 int compare(const QString& self, const QString& baseline, int runs) {
     // Figures by build (0 the baseline, 1 this one) and scenario, one a run.
     std::map<int, std::map<bool, std::vector<Figures>>> all;
+    std::vector<double> idle[2];
     for (int run = 0; run < runs; ++run)
         for (const int build : {0, 1}) {
-            const auto figures = runAlone(build == 0 ? baseline : self);
-            if (!figures) {
+            const std::optional<Run> measured = runAlone(build == 0 ? baseline : self);
+            if (!measured) {
                 say(QStringLiteral("Failed: a run of %1 did not end well").arg(build == 0 ? baseline : self));
                 return 1;
             }
-            for (const auto& [refuse, measured] : *figures)
-                all[build][refuse].push_back(measured);
+            idle[build].push_back(measured->idleStallMs);
+            for (const auto& [refuse, figures] : measured->passes)
+                all[build][refuse].push_back(figures);
         }
     say(QStringLiteral("Medians of %1 runs each, in turn; the baseline is the same benchmark built from "
                        "another commit")
             .arg(runs));
     say(QStringLiteral("| scenario | figure | baseline | this build | goal |"));
     say(QStringLiteral("|---|---|---|---|---|"));
+    say(QStringLiteral(
+            "| no pass, the timer alone for %1 s | longest stall of the interface thread | %2 ms | "
+            "%3 ms | |")
+            .arg(idleSeconds)
+            .arg(median(idle[0]), 0, 'f', 1)
+            .arg(median(idle[1]), 0, 'f', 1));
     for (const bool refuse : {false, true}) {
         const auto figure = [&](const QString& name, double Figures::*field, const QString& unit,
                                 const QString& goal) {
@@ -338,6 +374,7 @@ int main(int argc, char** argv) {
     }
     const QTemporaryDir folder;
     AppPaths::setRootForTests(folder.path());
+    say(idleLine(idleStallMs()));
     for (const bool refuse : {false, true}) {
         const std::optional<Figures> figures = measure(refuse);
         if (!figures) {
