@@ -14,9 +14,10 @@
 
 // The upload state (`flagInviato`) of the records made on the device and uploaded by the synchroniser.
 // Each change runs in a transaction of its own on the open company database, so that it never joins
-// (and never rolls back with) the transaction of another operation that is waiting; its statements and
-// its commit run on a worker, so that a change of many records, or a commit that waits for the disk (one
-// that copies the log back into the file), never holds the interface.
+// (and never rolls back with) the transaction of another operation that is waiting. What a pass writes
+// (its marking, each outcome, its release) runs its statements and commit on a worker, so that many
+// records, or a commit that waits for the disk (one that copies the log back into the file), never hold
+// the interface.
 class UploadState {
 public:
     static constexpr qint64 nonInCoda = 0;
@@ -81,9 +82,15 @@ public:
 
 private:
     static SqlFragment sendable(bool includePending, const SqlFragment& condition);
+    static QCoro::Task<std::unique_ptr<SqliteTransaction>> stateTransaction();
     static QCoro::Task<int> update(QString table, QString assignment, QString where, QVariantList values);
+    // The UPDATE with each id (its one marker), in one transaction run as updateOnWorker; gives the ids of
+    // the rows it changed.
     static QCoro::Task<QList<qint64>> updateEach(QString table, QString assignment, QString condition,
                                                  QList<qint64> ids);
+    // The statement run with each list of values in turn, in one transaction whose statements and commit
+    // run on a worker; gives the number of rows each run changed.
+    static QCoro::Task<QList<int>> updateOnWorker(QString sql, QList<QVariantList> runs);
 };
 
 template <typename Record>
