@@ -6,6 +6,7 @@
 #include "core/JsonTypeError.h"
 #include "core/PrefManager.h"
 #include "core/VariantKind.h"
+#include "data/RunOnWorker.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -23,11 +24,17 @@ namespace {
 const QString connectionFailed = u"Connessione al server fallita"_s;
 const QString invalidAnswer = u"Risposta non valida dal server"_s;
 
+QByteArray jsonOf(const QVariantMap& map) {
+    return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
+}
+
 std::optional<QByteArray> encodedBody(const ErpBody& body) {
     if (const auto* text = std::get_if<QString>(&body))
         return text->toUtf8();
     if (const auto* map = std::get_if<QVariantMap>(&body))
-        return QJsonDocument(QJsonObject::fromVariantMap(*map)).toJson(QJsonDocument::Compact);
+        return jsonOf(*map);
+    if (const auto* json = std::get_if<QByteArray>(&body))
+        return *json;
     return std::nullopt;
 }
 
@@ -476,7 +483,10 @@ QCoro::Task<R> OrvanePlusApi::upload(UploadLedger& ledger, QVariantMap map, Uplo
     std::optional<R> accepted;
     std::exception_ptr failure;
     try {
-        auto sending = answer(postCall(kind.path, {.body = map, .timeout = 15s}));
+        // On a worker: the JSON of a large record (a count of thousands of rows) takes tens of milliseconds.
+        auto encoding = runOnWorker([map] { return jsonOf(map); });
+        QByteArray json = co_await std::move(encoding);
+        auto sending = answer(postCall(kind.path, {.body = std::move(json), .timeout = 15s}));
         const QVariantMap answered = co_await std::move(sending);
         accepted = R::fromData(answered);
     } catch (...) {

@@ -31,8 +31,8 @@
 
 class UploadLedger;
 
-// A request body: none, a text sent as it is, or a map sent as JSON.
-using ErpBody = std::variant<std::monostate, QString, QVariantMap>;
+// A request body: none, a text sent as it is, a map sent as JSON, or JSON already encoded.
+using ErpBody = std::variant<std::monostate, QString, QVariantMap, QByteArray>;
 
 struct ErpGetOptions {
     ErpQuery queryParameters = {};

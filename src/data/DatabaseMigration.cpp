@@ -1,8 +1,8 @@
 #include "data/DatabaseMigration.h"
 
 #include "core/ErrorReport.h"
-#include "data/DbExecutor.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteTransaction.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -18,7 +18,7 @@ bool isComment(const QString& line) {
 }
 } // namespace
 
-void DatabaseMigration::upgradeDb(DbExecutor& db, int oldVersion, int newVersion) {
+void DatabaseMigration::upgradeDb(SqliteTransaction& db, int oldVersion, int newVersion) {
     db.connection().executeScript(QStringLiteral("PRAGMA legacy_alter_table = ON"));
     for (int version = oldVersion + 1; version <= newVersion; ++version) {
         try {
@@ -61,7 +61,7 @@ void DatabaseMigration::resetScriptLoader() {
     currentLoader() = &DatabaseMigration::resourceScript;
 }
 
-void DatabaseMigration::runScript(DbExecutor& db, const QString& script) {
+void DatabaseMigration::runScript(SqliteTransaction& db, const QString& script) {
     for (const QString& statement : statements(script))
         db.connection().executeScript(statement);
 }

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-class DbExecutor;
+class SqliteTransaction;
 
 // Brings a company database from one schema version to another by running the migration scripts
 // ":/assets/migration/<n>.sql" in order.
@@ -19,7 +19,7 @@ public:
 
     // Runs scripts oldVersion + 1 .. newVersion. When script n fails, reports
     // "Upgrade database error from n to newVersion" and rethrows; later scripts do not run.
-    static void upgradeDb(DbExecutor& db, int oldVersion, int newVersion);
+    static void upgradeDb(SqliteTransaction& db, int oldVersion, int newVersion);
 
     // The statements of a script, in order.
     static QStringList statements(const QString& script);
@@ -32,5 +32,5 @@ public:
     static void resetScriptLoader();
 
 private:
-    static void runScript(DbExecutor& db, const QString& script);
+    static void runScript(SqliteTransaction& db, const QString& script);
 };

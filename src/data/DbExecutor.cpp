@@ -1,6 +1,5 @@
 #include "data/DbExecutor.h"
 
-#include "data/SqliteConnection.h"
 #include "data/SqliteError.h"
 #include "data/SqliteStatement.h"
 #include "data/SqliteStatementCache.h"
@@ -18,10 +17,6 @@ const QString& checkedIdentifier(const QString& name) {
     return name;
 }
 } // namespace
-
-std::shared_ptr<SqliteStatementCache> DbExecutor::statements() {
-    return connection().statementCache(statementHandle());
-}
 
 QList<QVariantMap> DbExecutor::select(const QString& sql, const QVariantList& values) {
     SqliteStatement statement(statements(), sql);

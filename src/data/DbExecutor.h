@@ -8,21 +8,14 @@
 #include <memory>
 #include <optional>
 
-class SqliteConnection;
 class SqliteStatement;
 class SqliteStatementCache;
-struct sqlite3;
 
-// Where a statement runs: the open connection itself or a transaction on it. SQL text comes from
-// code only; every value is bound to a positional "?" marker, in order.
+// Where a statement runs: the open connection itself, a transaction on it, or a read-only connection of a
+// worker. SQL text comes from code only; every value is bound to a positional "?" marker, in order.
 class DbExecutor {
 public:
     virtual ~DbExecutor() = default;
-
-    // The connection to run on; throws when this executor can no longer be used.
-    virtual SqliteConnection& connection() = 0;
-    // The SQLite handle the statements below run on; throws when this executor can no longer be used.
-    virtual sqlite3* statementHandle() = 0;
 
     // Every row, each a map from column name to value (integer, real, text, bytes or null).
     QList<QVariantMap> select(const QString& sql, const QVariantList& values = {});
@@ -44,7 +37,8 @@ public:
     int updateRows(const QString& table, const QVariantMap& row, const QString& where,
                    const QVariantList& whereValues);
 
-private:
-    // The statements of the handle this executor runs on, reused by their SQL text.
-    std::shared_ptr<SqliteStatementCache> statements();
+protected:
+    // The statements of the SQLite handle this executor runs on, reused by their SQL text; throws when this
+    // executor can no longer be used.
+    virtual std::shared_ptr<SqliteStatementCache> statements() = 0;
 };

@@ -4,6 +4,8 @@
 #include <QCoro/QCoroTask>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 // A pool thread starts with the vector registers of the thread that created it and keeps those of its
@@ -17,20 +19,49 @@ inline void clearUpperVectorState() {
 #endif
 }
 
-// Runs long work (decompression, a database merge) on the thread pool while the caller's event loop
-// goes on; a failure of the work is rethrown to the awaiting coroutine.
-template <typename Work> QCoro::Task<> runOnWorker(Work work) {
-    // Started outside the co_await expression: GCC 12 destroys temporaries of such an expression twice.
-    auto future = QtConcurrent::run([work = std::move(work)]() -> std::exception_ptr {
+// What a job on the thread pool gave: its result, or what it threw.
+template <typename Result> struct WorkerOutcome {
+    std::optional<Result> result;
+    std::exception_ptr failure;
+};
+
+template <> struct WorkerOutcome<void> {
+    std::exception_ptr failure;
+};
+
+// Starts the work on the thread pool; the future holds its outcome. Dropping the future leaves the work
+// to end on its own, its outcome unread.
+template <typename Work> auto startOnWorker(Work work) {
+    using Result = std::invoke_result_t<Work&>;
+    return QtConcurrent::run([work = std::move(work)]() mutable -> WorkerOutcome<Result> {
         clearUpperVectorState();
+        WorkerOutcome<Result> outcome;
         try {
-            work();
+            if constexpr (std::is_void_v<Result>)
+                work();
+            else
+                outcome.result.emplace(work());
         } catch (...) {
-            return std::current_exception();
+            outcome.failure = std::current_exception();
         }
-        return nullptr;
+        return outcome;
     });
-    const std::exception_ptr failure = co_await future;
-    if (failure)
-        std::rethrow_exception(failure);
+}
+
+// What the work of a future of startOnWorker gave, once it has ended; its failure is rethrown.
+template <typename Result> QCoro::Task<Result> workerResult(QFuture<WorkerOutcome<Result>> future) {
+    WorkerOutcome<Result> outcome = co_await future;
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    if constexpr (!std::is_void_v<Result>)
+        co_return std::move(*outcome.result);
+}
+
+// Runs long work (decompression, a database merge, the reading of what an upload sends) on the thread
+// pool while the caller's event loop goes on; gives what the work gives, and rethrows its failure to the
+// awaiting coroutine.
+template <typename Work> QCoro::Task<std::invoke_result_t<Work&>> runOnWorker(Work work) {
+    // Started outside the co_await expression: GCC 12 destroys temporaries of such an expression twice.
+    auto future = startOnWorker(std::move(work));
+    return workerResult(std::move(future));
 }

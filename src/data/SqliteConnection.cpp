@@ -119,6 +119,10 @@ sqlite3* SqliteConnection::statementHandle() {
     return m_reader;
 }
 
+std::shared_ptr<SqliteStatementCache> SqliteConnection::statements() {
+    return statementCache(statementHandle());
+}
+
 sqlite3* SqliteConnection::writeHandle() {
     if (!isOpen())
         failClosed();

@@ -39,9 +39,8 @@ public:
     bool isOpen() const { return m_writer != nullptr && !m_closing; }
     QString fileName() const { return m_fileName; }
 
-    SqliteConnection& connection() override { return *this; }
     // The read handle; throws SqliteError when the connection is closed.
-    sqlite3* statementHandle() override;
+    sqlite3* statementHandle();
     // The write handle; throws SqliteError when the connection is closed.
     sqlite3* writeHandle();
 
@@ -79,6 +78,10 @@ public:
 Q_SIGNALS:
     // close() was called on the open connection: work started for this database should stop.
     void closing();
+
+protected:
+    // Those of the read handle.
+    std::shared_ptr<SqliteStatementCache> statements() override;
 
 private:
     friend class SqliteTransaction;

@@ -51,6 +51,10 @@ sqlite3* SqliteTransaction::statementHandle() {
     return connection().writeHandle();
 }
 
+std::shared_ptr<SqliteStatementCache> SqliteTransaction::statements() {
+    return connection().statementCache(statementHandle());
+}
+
 void SqliteTransaction::commit() {
     connection();
     m_active = false;

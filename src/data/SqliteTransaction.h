@@ -17,14 +17,18 @@ public:
     SqliteTransaction& operator=(const SqliteTransaction&) = delete;
 
     // Throws SqliteError when the transaction has already ended.
-    SqliteConnection& connection() override;
-    // Throws SqliteError when the transaction has ended or the connection was closed.
-    sqlite3* statementHandle() override;
+    SqliteConnection& connection();
+    // The write handle; throws SqliteError when the transaction has ended or the connection was closed.
+    sqlite3* statementHandle();
 
     // Throws SqliteError, after rolling back, when the commit fails or the connection was closed.
     void commit();
     void rollback();
     bool isActive() const { return m_active; }
+
+protected:
+    // Those of the write handle.
+    std::shared_ptr<SqliteStatementCache> statements() override;
 
 private:
     friend class SqliteConnection;

@@ -820,14 +820,9 @@ QCoro::Task<std::optional<Articoli>> Articoli::findByCodice(QString codice, DbEx
     return findPrepared(std::move(codice), std::move(contesto), false, executor);
 }
 
-std::optional<QVariantMap> Articoli::findApiCopy(const QString& codice) {
-    ContestoPrezzo contesto;
-    contesto.data = OVDateTime::now();
-    const auto row = storedRow(codice, contesto, false, nullptr);
-    if (!row)
-        return std::nullopt;
+QVariantMap Articoli::apiCopy(const QVariantMap& row) {
     QSet<QString> unreadable;
-    QVariantMap map = fromValues(JsonExtension(*row, unreadable)).toMap(true);
+    QVariantMap map = fromValues(JsonExtension(row, unreadable)).toMap(true);
     for (const QString& key : std::as_const(unreadable))
         if (map.contains(key))
             map.insert(key, QVariant());

@@ -144,10 +144,9 @@ public:
     // The article with that code (trimmed, padded with "0" to five characters), enabled or not, priced for
     // now. None for an empty code or when the article or its VAT code is missing.
     static QCoro::Task<std::optional<Articoli>> findByCodice(QString codice, DbExecutor* executor = nullptr);
-    // The API map of the article findByCodice finds, as an upload copies it from the server's data: a
-    // value of the stored row that does not read as its field's kind travels as null instead of failing
-    // the upload. None when findByCodice finds none.
-    static std::optional<QVariantMap> findApiCopy(const QString& codice);
+    // The API map of a stored article's row as an upload copies it from the server's data: a value of the
+    // row that does not read as its field's kind travels as null instead of failing the upload.
+    static QVariantMap apiCopy(const QVariantMap& row);
     // The same, priced for the context (with offers and contracts), and marked against its document.
     static QCoro::Task<std::optional<Articoli>>
     findByCodiceEx(QString codice, std::optional<OVDateTime> data, QString listino = QString(),

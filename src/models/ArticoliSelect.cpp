@@ -158,7 +158,10 @@ SqlFragment ArticoliSelect::from(const ContestoPrezzo& contesto, bool offerta) {
 }
 
 SqlFragment ArticoliSelect::byCodice(const ContestoPrezzo& contesto, const QString& codice, bool offerta) {
-    const SqlFragment where = Params::isValid() ? SqlFragment(" WHERE A.codice = ?", {paddedCodice(codice)})
-                                                : SqlFragment(" WHERE 1=0");
-    return columns(contesto, offerta) + from(contesto, offerta) + where + SqlFragment(" LIMIT 1");
+    const SqlFragment row = columns(contesto, offerta) + from(contesto, offerta);
+    return Params::isValid() ? byCodice(row, codice) : row + SqlFragment(" WHERE 1=0 LIMIT 1");
+}
+
+SqlFragment ArticoliSelect::byCodice(const SqlFragment& row, const QString& codice) {
+    return row + SqlFragment(" WHERE A.codice = ? LIMIT 1", {paddedCodice(codice)});
 }

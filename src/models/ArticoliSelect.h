@@ -38,4 +38,6 @@ public:
     static SqlFragment from(const ContestoPrezzo& contesto, bool offerta);
     // The row of one article by its padded code, enabled or not; nothing while no parameters are loaded.
     static SqlFragment byCodice(const ContestoPrezzo& contesto, const QString& codice, bool offerta);
+    // `row`, the columns and joins of the row, for one article by its padded code.
+    static SqlFragment byCodice(const SqlFragment& row, const QString& codice);
 };

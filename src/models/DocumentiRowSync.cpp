@@ -1,9 +1,8 @@
 #include "models/DocumentiRowSync.h"
 
 #include "core/FieldKey.h"
-#include "data/OVMDatabase.h"
-#include "data/SqliteConnection.h"
-#include "models/Articoli.h"
+#include "data/DbExecutor.h"
+#include "models/ArticoliApiCopy.h"
 #include "models/SyncPayload.h"
 #include "models/UploadRefusal.h"
 
@@ -30,14 +29,15 @@ double quantity(const QVariantMap& row, const char* name, bool reso) {
 }
 } // namespace
 
-QVariantList DocumentiRowSync::items(qint64 idDoc) {
-    const QList<QVariantMap> rows = OVMDatabase::dbEx()->select(
-        QStringLiteral("SELECT * FROM DocR WHERE idDoc = ? ORDER BY rowid"), {idDoc});
-    return UploadRefusal::rowItems(rows, item);
+QVariantList DocumentiRowSync::items(DbExecutor& db, const ArticoliApiCopy& articoli, qint64 idDoc) {
+    const QList<QVariantMap> rows =
+        db.select(QStringLiteral("SELECT * FROM DocR WHERE idDoc = ? ORDER BY rowid"), {idDoc});
+    return UploadRefusal::rowItems(
+        rows, [&db, &articoli](const QVariantMap& row) { return item(db, articoli, row); });
 }
 
-QVariantMap DocumentiRowSync::item(const QVariantMap& row) {
-    const std::optional<QVariantMap> articolo = Articoli::findApiCopy(SyncPayload::text(row, "articolo"));
+QVariantMap DocumentiRowSync::item(DbExecutor& db, const ArticoliApiCopy& articoli, const QVariantMap& row) {
+    const std::optional<QVariantMap> articolo = articoli.find(db, SyncPayload::text(row, "articolo"));
     const bool reso = SyncPayload::flag(row, "flagReso");
     QVariantMap map = {
         {QStringLiteral("articolo"), articolo ? QVariant(*articolo) : QVariant()},

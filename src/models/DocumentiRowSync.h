@@ -6,13 +6,16 @@
 #include <QVariantMap>
 #include <span>
 
+class ArticoliApiCopy;
+class DbExecutor;
+
 // The upload payload of the rows of a stored document.
 class DocumentiRowSync {
 public:
     // One map per stored row of the document, in table order, each with the API map of its article as an
-    // upload copies it (Articoli::findApiCopy). UnreadableRowValue when one of a row's own values does not
-    // read as its kind.
-    static QVariantList items(qint64 idDoc);
+    // upload copies it (`articoli`); read through the executor. UnreadableRowValue when one of a row's own
+    // values does not read as its kind.
+    static QVariantList items(DbExecutor& db, const ArticoliApiCopy& articoli, qint64 idDoc);
     // The row's own amounts in its payload, those the document's confirmation checks: quantities, price,
     // discounts and VAT rate. What the row copies from the server (its article) is not among them.
     static std::span<const SyncPayload::Field> amounts();
@@ -21,5 +24,5 @@ public:
 
 private:
     // A return row carries its flag in the signs of its quantities.
-    static QVariantMap item(const QVariantMap& row);
+    static QVariantMap item(DbExecutor& db, const ArticoliApiCopy& articoli, const QVariantMap& row);
 };

@@ -2,7 +2,10 @@
 
 #include "core/FieldKey.h"
 #include "core/StringUtils.h"
+#include "data/OVMDatabase.h"
 #include "data/Params.h"
+#include "data/SqliteConnection.h"
+#include "models/ArticoliApiCopy.h"
 #include "models/DocT.h"
 #include "models/DocumentiRowSync.h"
 #include "models/SyncPayload.h"
@@ -27,26 +30,34 @@ constexpr SyncPayload::Field readValues[] = {
     {"flagSendMail", "Invia E-Mail"},  {"flagSendWhatsApp", "Invia WhatsApp"}};
 } // namespace
 
+UploadQuery DocumentiSync::uploadQuery() {
+    return UploadQuery(table, condition(),
+                       [articoli = ArticoliApiCopy()](DbExecutor& db, const QVariantMap& header) {
+                           return itemOrStandIn(db, articoli, header);
+                       });
+}
+
 QCoro::Task<QList<QVariantMap>> DocumentiSync::sendableItems(bool includePending) {
-    QList<QVariantMap> items;
-    for (const QVariantMap& header : headers(includePending)) {
-        const qint64 id = header.value(QStringLiteral("id")).toLongLong();
-        try {
-            items << item(header, DocumentiRowSync::items(id));
-        } catch (...) {
-            const QString record = recordName(header.value(QStringLiteral("tipoDoc")).toString(),
-                                              header.value(QStringLiteral("numeroDoc")).toDouble(),
-                                              header.value(QStringLiteral("serieDoc")).toString(),
-                                              SyncPayload::readableApiDate(header, "dataDoc"));
-            items << UploadRefusal::standIn(id, record, std::current_exception(),
-                                            {readValues, documentTotals, DocumentiRowSync::values()});
-        }
-    }
-    co_return items;
+    co_return uploadQuery().items(*OVMDatabase::dbEx(), includePending);
 }
 
 QList<qint64> DocumentiSync::sendableIds() {
-    return UploadState::sendableIds(table, condition());
+    return uploadQuery().ids(*OVMDatabase::dbEx(), false);
+}
+
+QVariantMap DocumentiSync::itemOrStandIn(DbExecutor& db, const ArticoliApiCopy& articoli,
+                                         const QVariantMap& header) {
+    const qint64 id = header.value(QStringLiteral("id")).toLongLong();
+    try {
+        return item(header, DocumentiRowSync::items(db, articoli, id));
+    } catch (...) {
+        const QString record = recordName(header.value(QStringLiteral("tipoDoc")).toString(),
+                                          header.value(QStringLiteral("numeroDoc")).toDouble(),
+                                          header.value(QStringLiteral("serieDoc")).toString(),
+                                          SyncPayload::readableApiDate(header, "dataDoc"));
+        return UploadRefusal::standIn(id, record, std::current_exception(),
+                                      {readValues, documentTotals, DocumentiRowSync::values()});
+    }
 }
 
 SqlFragment DocumentiSync::condition() {
@@ -56,10 +67,6 @@ SqlFragment DocumentiSync::condition() {
         condition +=
             SqlFragment(QStringLiteral(" AND clienteFornitoreKey = ?"), {params->clienteFornitoreKey});
     return condition;
-}
-
-QList<QVariantMap> DocumentiSync::headers(bool includePending) {
-    return UploadState::sendableRows(table, includePending, condition());
 }
 
 QVariantMap DocumentiSync::item(const QVariantMap& header, QVariantList righe) {

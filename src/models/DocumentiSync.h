@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SqlFragment.h"
+#include "models/UploadQuery.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -10,14 +11,18 @@
 #include <QVariantMap>
 #include <optional>
 
+class ArticoliApiCopy;
+class DbExecutor;
+
 // The upload payload of the confirmed documents waiting to be sent.
 class DocumentiSync {
 public:
-    // One map per confirmed document to send (also per document being sent with `includePending`), in
-    // table order, with its rows under "righe"; only the documents of the parameters' party when they
-    // fix one. Every map is built before the list is given, each on its own: a document one of whose
-    // values does not read as its kind, or whose number no integer holds, has the stand-in of
-    // UploadRefusal in its place. DatabaseInvalidError when no database is open.
+    // The confirmed documents, only those of the parameters' party when they fix one, each with its rows
+    // under "righe", built on its own: a document one of whose values does not read as its kind, or whose
+    // number no integer holds, has the stand-in of UploadRefusal in its place. Reads the parameters.
+    static UploadQuery uploadQuery();
+    // The map of uploadQuery of every document to send (also of those being sent with `includePending`),
+    // in table order, read on the open company database. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
     // The ids of the documents sendableItems gives without pending ones, in the same order, read alone.
     static QList<qint64> sendableIds();
@@ -32,7 +37,8 @@ public:
 private:
     // Confirmed, and of the parameters' party when they fix one.
     static SqlFragment condition();
-    static QList<QVariantMap> headers(bool includePending);
+    static QVariantMap itemOrStandIn(DbExecutor& db, const ArticoliApiCopy& articoli,
+                                     const QVariantMap& header);
     // "Documento <tipo> n° <numero>/<serie> del <data>", the parts it has.
     static QString recordName(const QString& tipo, double numero, const QString& serie,
                               const QVariant& apiDate);

@@ -3,6 +3,8 @@
 #include "core/FieldKey.h"
 #include "core/Nullable.h"
 #include "core/OVDateUtils.h"
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
 #include "models/IncassiPagamenti.h"
 #include "models/Scadenze.h"
 #include "models/SyncPayload.h"
@@ -40,28 +42,30 @@ void insertDocumento(QVariantMap& map, const Scadenze& item) {
 }
 } // namespace
 
+UploadQuery IncassiPagamentiSync::uploadQuery() {
+    return UploadQuery(table, {}, itemOrStandIn);
+}
+
 QCoro::Task<QList<QVariantMap>> IncassiPagamentiSync::sendableItems(bool includePending) {
-    QList<QVariantMap> items;
-    for (const QVariantMap& row : UploadState::sendableRows(table, includePending))
-        items << itemOrStandIn(row);
-    co_return items;
+    co_return uploadQuery().items(*OVMDatabase::dbEx(), includePending);
 }
 
 QCoro::Task<std::optional<QString>> IncassiPagamentiSync::waitingReasonOf(qint64 id) {
+    const auto db = OVMDatabase::dbEx();
     const QList<QVariantMap> rows =
-        UploadState::sendableRows(table, false, SqlFragment(QStringLiteral("id = ?"), {id}));
+        UploadState::sendableRows(*db, table, false, SqlFragment(QStringLiteral("id = ?"), {id}));
     if (rows.isEmpty())
         co_return std::nullopt;
-    if (std::optional<QString> kept = refusal(itemOrStandIn(rows.first())))
+    if (std::optional<QString> kept = refusal(itemOrStandIn(*db, rows.first())))
         co_return kept;
     const QString reason = UploadState::waitingReason(
         UploadState::daInviare, rows.first().value(QStringLiteral("sendResult")).toString());
     co_return reason.isEmpty() ? std::nullopt : std::optional<QString>(reason);
 }
 
-QVariantMap IncassiPagamentiSync::itemOrStandIn(const QVariantMap& row) {
+QVariantMap IncassiPagamentiSync::itemOrStandIn(DbExecutor& db, const QVariantMap& row) {
     try {
-        return item(row);
+        return item(db, row);
     } catch (...) {
         const QString record =
             recordName(row.value(flagCFKey).toString(), SyncPayload::readableApiDate(row, "dataReg"));
@@ -71,13 +75,14 @@ QVariantMap IncassiPagamentiSync::itemOrStandIn(const QVariantMap& row) {
     }
 }
 
-QVariantMap IncassiPagamentiSync::item(const QVariantMap& row) {
+QVariantMap IncassiPagamentiSync::item(DbExecutor& db, const QVariantMap& row) {
     // The record's own reading makes up 0, now or false for a value that does not read as its kind.
     SyncPayload::requireReadable(row, registerAmounts, registerDates, registerFlags);
     const IncassiPagamenti record = IncassiPagamenti::fromJson(row);
     QVariantMap map = record.toMap(true);
-    map.insert(key("detail"), UploadRefusal::rowItems(IncassiPagamenti::settledRows(record.id, record.isDDT),
-                                                      record.isDDT ? detailDDT : detail));
+    map.insert(key("detail"),
+               UploadRefusal::rowItems(IncassiPagamenti::settledRows(record.id, record.isDDT, &db),
+                                       record.isDDT ? detailDDT : detail));
     return map;
 }
 
@@ -110,7 +115,7 @@ QVariantMap IncassiPagamentiSync::detailDDT(const QVariantMap& row) {
 }
 
 QList<qint64> IncassiPagamentiSync::sendableIds() {
-    return UploadState::sendableIds(table);
+    return uploadQuery().ids(*OVMDatabase::dbEx(), false);
 }
 
 std::optional<QString> IncassiPagamentiSync::refusal(const QVariantMap& item) {

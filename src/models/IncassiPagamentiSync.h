@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/UploadQuery.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
@@ -7,12 +9,16 @@
 #include <QVariantMap>
 #include <optional>
 
+class DbExecutor;
+
 // The upload payload of the cash-ins and payments waiting to be sent.
 class IncassiPagamentiSync {
 public:
-    // One map per record to send (also per record being sent with `includePending`), with its settled
-    // items under "detail", each built on its own: a record one of whose values does not read as its kind
-    // has the stand-in of UploadRefusal in its place. DatabaseInvalidError when no database is open.
+    // The cash-ins and payments, each with its settled items under "detail", built on its own: a record
+    // one of whose values does not read as its kind has the stand-in of UploadRefusal in its place.
+    static UploadQuery uploadQuery();
+    // The map of uploadQuery of every record to send (also of those being sent with `includePending`), in
+    // table order, read on the open company database. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
     // The ids of the records sendableItems gives without pending ones, in the same order, read alone.
     static QList<qint64> sendableIds();
@@ -28,8 +34,8 @@ public:
     static QCoro::Task<std::optional<QString>> waitingReasonOf(qint64 id);
 
 private:
-    static QVariantMap itemOrStandIn(const QVariantMap& row);
-    static QVariantMap item(const QVariantMap& row);
+    static QVariantMap itemOrStandIn(DbExecutor& db, const QVariantMap& row);
+    static QVariantMap item(DbExecutor& db, const QVariantMap& row);
     // "Incasso del <data>" for a customer's, "Pagamento del <data>" for a supplier's.
     static QString recordName(const QString& flagCF, const QVariant& apiDate);
     static QString recordName(const QVariantMap& item);

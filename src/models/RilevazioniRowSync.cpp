@@ -1,7 +1,6 @@
 #include "models/RilevazioniRowSync.h"
 
-#include "data/OVMDatabase.h"
-#include "data/SqliteConnection.h"
+#include "data/DbExecutor.h"
 #include "models/SyncPayload.h"
 #include "models/UploadRefusal.h"
 
@@ -10,11 +9,9 @@ constexpr SyncPayload::Field rowAmounts[] = {
     {"quantita", "Quantità"}, {"qtaUnitaria", "Quantità unitaria"}, {"qtaConf", "Confezioni"}};
 } // namespace
 
-QVariantList RilevazioniRowSync::items(qint64 idInv) {
+QVariantList RilevazioniRowSync::items(DbExecutor& db, qint64 idInv) {
     return UploadRefusal::rowItems(
-        OVMDatabase::dbEx()->select(QStringLiteral("SELECT * FROM InvR WHERE idInv = ? ORDER BY rowid"),
-                                    {idInv}),
-        item);
+        db.select(QStringLiteral("SELECT * FROM InvR WHERE idInv = ? ORDER BY rowid"), {idInv}), item);
 }
 
 QVariantMap RilevazioniRowSync::item(const QVariantMap& row) {

@@ -1,6 +1,8 @@
 #include "models/RilevazioniSync.h"
 
 #include "core/FieldKey.h"
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
 #include "models/RilevazioniRowSync.h"
 #include "models/SyncPayload.h"
 #include "models/UploadRefusal.h"
@@ -12,33 +14,37 @@ const QString table = QStringLiteral("InvT");
 constexpr SyncPayload::Field readValues[] = {{"data", "Data"}};
 } // namespace
 
-QCoro::Task<QList<QVariantMap>> RilevazioniSync::sendableItems(bool includePending) {
-    QList<QVariantMap> items;
-    for (const QVariantMap& header : UploadState::sendableRows(table, includePending)) {
-        const qint64 id = header.value(QStringLiteral("id")).toLongLong();
-        try {
-            items << item(id, header);
-        } catch (...) {
-            const QString record = recordName(header.value(descrizioneKey).toString(),
-                                              SyncPayload::readableApiDate(header, "data"));
-            items << UploadRefusal::standIn(id, record, std::current_exception(),
-                                            {readValues, RilevazioniRowSync::amounts()});
-        }
-    }
-    co_return items;
+UploadQuery RilevazioniSync::uploadQuery() {
+    return UploadQuery(table, {}, itemOrStandIn);
 }
 
-QVariantMap RilevazioniSync::item(qint64 id, const QVariantMap& header) {
+QCoro::Task<QList<QVariantMap>> RilevazioniSync::sendableItems(bool includePending) {
+    co_return uploadQuery().items(*OVMDatabase::dbEx(), includePending);
+}
+
+QVariantMap RilevazioniSync::itemOrStandIn(DbExecutor& db, const QVariantMap& header) {
+    const qint64 id = header.value(QStringLiteral("id")).toLongLong();
+    try {
+        return item(db, id, header);
+    } catch (...) {
+        const QString record =
+            recordName(header.value(descrizioneKey).toString(), SyncPayload::readableApiDate(header, "data"));
+        return UploadRefusal::standIn(id, record, std::current_exception(),
+                                      {readValues, RilevazioniRowSync::amounts()});
+    }
+}
+
+QVariantMap RilevazioniSync::item(DbExecutor& db, qint64 id, const QVariantMap& header) {
     QVariantMap map = {{QStringLiteral("id"), id},
                        {QStringLiteral("data"), SyncPayload::apiDate(header, "data")},
                        {QStringLiteral("descrizione"), SyncPayload::text(header, "descrizione")},
-                       {QStringLiteral("righe"), RilevazioniRowSync::items(id)}};
+                       {QStringLiteral("righe"), RilevazioniRowSync::items(db, id)}};
     SyncPayload::copy(map, header, {"guid", "magazzino", "utente"});
     return map;
 }
 
 QList<qint64> RilevazioniSync::sendableIds() {
-    return UploadState::sendableIds(table);
+    return uploadQuery().ids(*OVMDatabase::dbEx(), false);
 }
 
 std::optional<QString> RilevazioniSync::refusal(const QVariantMap& item) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/UploadQuery.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
@@ -7,12 +9,16 @@
 #include <QVariantMap>
 #include <optional>
 
+class DbExecutor;
+
 // The upload payload of the stock counts waiting to be sent.
 class RilevazioniSync {
 public:
-    // One map per count to send (also per count being sent with `includePending`), in table order, with
-    // its rows under "righe", each built on its own: a count one of whose values does not read as its kind
-    // has the stand-in of UploadRefusal in its place. DatabaseInvalidError when no database is open.
+    // The counts, each with its rows under "righe", built on its own: a count one of whose values does not
+    // read as its kind has the stand-in of UploadRefusal in its place.
+    static UploadQuery uploadQuery();
+    // The map of uploadQuery of every count to send (also of those being sent with `includePending`), in
+    // table order, read on the open company database. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending = false);
     // The ids of the counts sendableItems gives without pending ones, in the same order, read alone.
     static QList<qint64> sendableIds();
@@ -24,7 +30,8 @@ public:
     static QString waitingRecord(const QVariantMap& item);
 
 private:
-    static QVariantMap item(qint64 id, const QVariantMap& header);
+    static QVariantMap itemOrStandIn(DbExecutor& db, const QVariantMap& header);
+    static QVariantMap item(DbExecutor& db, qint64 id, const QVariantMap& header);
     // "Rilevazione <descrizione> del <data>".
     static QString recordName(const QString& descrizione, const QVariant& apiDate);
     static QString recordName(const QVariantMap& item);

@@ -1,5 +1,7 @@
 #include "models/TurniSync.h"
 
+#include "data/OVMDatabase.h"
+#include "data/SqliteConnection.h"
 #include "models/SyncPayload.h"
 #include "models/Turni.h"
 #include "models/UploadRefusal.h"
@@ -11,23 +13,27 @@ const QString table = QStringLiteral("Turni");
 constexpr SyncPayload::Field shiftDates[] = {{"inizio", "Inizio"}, {"fine", "Fine"}};
 } // namespace
 
+UploadQuery TurniSync::uploadQuery() {
+    return UploadQuery(table, {}, itemOrStandIn);
+}
+
 QList<qint64> TurniSync::sendableIds() {
-    return UploadState::sendableIds(table);
+    return uploadQuery().ids(*OVMDatabase::dbEx(), false);
 }
 
 QList<QVariantMap> TurniSync::sendableItems(bool includePending) {
-    QList<QVariantMap> items;
-    for (const QVariantMap& row : UploadState::sendableRows(table, includePending)) {
-        try {
-            SyncPayload::requireReadable(row, {}, shiftDates);
-            items << Turni::fromJson(row).toMap(true);
-        } catch (...) {
-            const qint64 id = row.value(QStringLiteral("id")).toLongLong();
-            const QString record = recordName(id, SyncPayload::readableApiDate(row, "inizio"));
-            items << UploadRefusal::standIn(id, record, std::current_exception(), {shiftDates});
-        }
+    return uploadQuery().items(*OVMDatabase::dbEx(), includePending);
+}
+
+QVariantMap TurniSync::itemOrStandIn(DbExecutor&, const QVariantMap& row) {
+    try {
+        SyncPayload::requireReadable(row, {}, shiftDates);
+        return Turni::fromJson(row).toMap(true);
+    } catch (...) {
+        const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+        const QString record = recordName(id, SyncPayload::readableApiDate(row, "inizio"));
+        return UploadRefusal::standIn(id, record, std::current_exception(), {shiftDates});
     }
-    return items;
 }
 
 std::optional<QString> TurniSync::refusal(const QVariantMap& item) {

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "models/UploadQuery.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <optional>
 
+class DbExecutor;
+
 // The upload payload of the cash shifts waiting to be sent.
 class TurniSync {
 public:
-    // The upload map of each shift to send (also of those being sent with `includePending`), in table
-    // order, each built on its own: a shift one of whose values does not read as its kind has the
-    // stand-in of UploadRefusal in its place. DatabaseInvalidError when no database is open.
+    // The upload maps of the shifts, each built on its own: a shift one of whose values does not read as
+    // its kind has the stand-in of UploadRefusal in its place.
+    static UploadQuery uploadQuery();
+    // The map of uploadQuery of every shift to send (also of those being sent with `includePending`), in
+    // table order, read on the open company database. DatabaseInvalidError when no database is open.
     static QList<QVariantMap> sendableItems(bool includePending = false);
     // The ids of the shifts sendableItems gives without pending ones, in the same order, read alone.
     static QList<qint64> sendableIds();
@@ -23,5 +29,6 @@ public:
     static QString waitingRecord(const QVariantMap& item);
 
 private:
+    static QVariantMap itemOrStandIn(DbExecutor& db, const QVariantMap& row);
     static QString recordName(qint64 id, const QVariant& apiDate);
 };

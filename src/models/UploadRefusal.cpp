@@ -73,7 +73,7 @@ QVariantMap UploadRefusal::standIn(qint64 id, const QString& record, std::except
 }
 
 QVariantList UploadRefusal::rowItems(const QList<QVariantMap>& rows,
-                                     QVariantMap (*item)(const QVariantMap&)) {
+                                     const std::function<QVariantMap(const QVariantMap&)>& item) {
     QVariantList items;
     for (qsizetype index = 0; index < rows.size(); ++index) {
         try {

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -38,7 +39,8 @@ public:
                                std::initializer_list<std::span<const SyncPayload::Field>> fields);
     // The payload of each stored row, in order; a value of a row that does not read as its kind throws
     // UnreadableRowValue, naming the row.
-    static QVariantList rowItems(const QList<QVariantMap>& rows, QVariantMap (*item)(const QVariantMap&));
+    static QVariantList rowItems(const QList<QVariantMap>& rows,
+                                 const std::function<QVariantMap(const QVariantMap&)>& item);
     // The record's name followed by " del " and the local day of the payload's API date, when it has one.
     static QString recordName(const QString& name, const QVariant& apiDate);
 };

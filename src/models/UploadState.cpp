@@ -4,7 +4,9 @@
 #include "core/OVDateUtils.h"
 #include "core/StringUtils.h"
 #include "data/OVMDatabase.h"
+#include "data/RunOnWorker.h"
 #include "data/SqliteConnection.h"
+#include "data/SqliteStatement.h"
 #include "data/SqliteTransaction.h"
 
 namespace {
@@ -21,20 +23,20 @@ SqlFragment UploadState::sendable(bool includePending, const SqlFragment& condit
     return StringUtils::conAND(QStringLiteral("flagInviato IN %1").arg(states), condition);
 }
 
-QList<QVariantMap> UploadState::sendableRows(const QString& table, bool includePending,
+QList<QVariantMap> UploadState::sendableRows(DbExecutor& db, const QString& table, bool includePending,
                                              const SqlFragment& condition) {
     const SqlFragment where = sendable(includePending, condition);
-    return OVMDatabase::dbEx()->select(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(table, where.text()), where.values());
+    return db.select(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(table, where.text()),
+                     where.values());
 }
 
-QList<qint64> UploadState::sendableIds(const QString& table, const SqlFragment& condition) {
-    const SqlFragment where = sendable(false, condition);
+QList<qint64> UploadState::sendableIds(DbExecutor& db, const QString& table, bool includePending,
+                                       const SqlFragment& condition, int limit) {
+    const SqlFragment where = sendable(includePending, condition);
     QList<qint64> ids;
-    for (const QVariantMap& row : OVMDatabase::dbEx()->select(
-             QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY rowid").arg(table, where.text()),
-             where.values()))
-        ids << row.value(QStringLiteral("id")).toLongLong();
+    db.selectEach(
+        QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY rowid LIMIT ?").arg(table, where.text()),
+        where.values() + QVariantList{limit}, [&ids](const SqliteStatement& row) { ids << row.integer(0); });
     return ids;
 }
 
@@ -46,9 +48,11 @@ QCoro::Task<QList<qint64>> UploadState::setToPending(QString table, QList<qint64
 QCoro::Task<int> UploadState::confirmSending(QString table, qint64 id, bool success, QString errorText) {
     if (!databaseOpen())
         co_return 0;
-    auto updating = update(std::move(table), QStringLiteral("flagInviato = ?, sendResult = ?"), beingSent,
-                           {success ? inviato : daInviare, outcomeText(success, errorText), id});
-    co_return co_await std::move(updating);
+    auto updating = updateOnWorker(
+        QStringLiteral("UPDATE %1 SET flagInviato = ?, sendResult = ? WHERE %2").arg(table, beingSent),
+        {{success ? inviato : daInviare, outcomeText(success, errorText), id}});
+    const QList<int> changed = co_await std::move(updating);
+    co_return changed.constFirst();
 }
 
 QCoro::Task<int> UploadState::resetPending(QString table) {
@@ -66,9 +70,11 @@ QCoro::Task<int> UploadState::recordOutcome(QString table, qint64 id, bool succe
         co_return 0;
     const QVariant sentAt = success ? QVariant(OVDateUtils::toSql(OVDateTime::now(), false)) : QVariant();
     auto updating =
-        update(std::move(table), QStringLiteral("flagInviato = ?, sendResult = ?, dataInvio = ?"), beingSent,
-               {success ? inviato : daInviare, outcomeText(success, errorText), sentAt, id});
-    co_return co_await std::move(updating);
+        updateOnWorker(QStringLiteral("UPDATE %1 SET flagInviato = ?, sendResult = ?, dataInvio = ? WHERE %2")
+                           .arg(table, beingSent),
+                       {{success ? inviato : daInviare, outcomeText(success, errorText), sentAt, id}});
+    const QList<int> changed = co_await std::move(updating);
+    co_return changed.constFirst();
 }
 
 void UploadState::requireDraft(DbExecutor& tx, const QString& table, const SqlFragment& key,
@@ -97,11 +103,15 @@ QString UploadState::waitingRecord(const QString& table, qint64 id, const QStrin
     return reason.isEmpty() ? name : name + QStringLiteral(": ") + reason;
 }
 
-QCoro::Task<int> UploadState::update(QString table, QString assignment, QString where, QVariantList values) {
+QCoro::Task<std::unique_ptr<SqliteTransaction>> UploadState::stateTransaction() {
     const auto db = OVMDatabase::dbEx();
     // Upload progress is rebuilt after a power cut (a record left "being sent" is sent again), so its
     // commits do not wait for the disk.
-    auto starting = db->transaction(SqliteConnection::TransactionKind::ImmediateLazySync);
+    return db->transaction(SqliteConnection::TransactionKind::ImmediateLazySync);
+}
+
+QCoro::Task<int> UploadState::update(QString table, QString assignment, QString where, QVariantList values) {
+    auto starting = stateTransaction();
     const auto transaction = co_await std::move(starting);
     const int changed = transaction->execute(
         QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignment, where), values);
@@ -111,14 +121,29 @@ QCoro::Task<int> UploadState::update(QString table, QString assignment, QString 
 
 QCoro::Task<QList<qint64>> UploadState::updateEach(QString table, QString assignment, QString condition,
                                                    QList<qint64> ids) {
-    const auto db = OVMDatabase::dbEx();
-    auto starting = db->transaction(SqliteConnection::TransactionKind::ImmediateLazySync);
-    const auto transaction = co_await std::move(starting);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignment, condition);
-    QList<qint64> changed;
+    QList<QVariantList> runs;
     for (const qint64 id : ids)
-        if (transaction->execute(sql, {id}) > 0)
-            changed << id;
-    transaction->commit();
+        runs << QVariantList{id};
+    auto updating =
+        updateOnWorker(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignment, condition), runs);
+    const QList<int> counts = co_await std::move(updating);
+    QList<qint64> changed;
+    for (qsizetype index = 0; index < ids.size(); ++index)
+        if (counts[index] > 0)
+            changed << ids[index];
     co_return changed;
+}
+
+QCoro::Task<QList<int>> UploadState::updateOnWorker(QString sql, QList<QVariantList> runs) {
+    auto starting = stateTransaction();
+    const auto transaction = co_await std::move(starting);
+    SqliteTransaction* running = transaction.get();
+    auto updating = runOnWorker([running, sql, runs] {
+        QList<int> counts;
+        for (const QVariantList& values : runs)
+            counts << running->execute(sql, values);
+        running->commit();
+        return counts;
+    });
+    co_return co_await std::move(updating);
 }

@@ -14,7 +14,10 @@
 
 // The upload state (`flagInviato`) of the records made on the device and uploaded by the synchroniser.
 // Each change runs in a transaction of its own on the open company database, so that it never joins
-// (and never rolls back with) the transaction of another operation that is waiting.
+// (and never rolls back with) the transaction of another operation that is waiting. What a pass writes
+// (its marking, each outcome, its release) runs its statements and commit on a worker, so that many
+// records, or a commit that waits for the disk (one that copies the log back into the file), never hold
+// the interface.
 class UploadState {
 public:
     static constexpr qint64 nonInCoda = 0;
@@ -23,15 +26,15 @@ public:
     static constexpr qint64 inviato = -1;
 
     // The rows of the table to send (also those being sent with `includePending`) that meet the condition,
-    // in table order; DatabaseInvalidError when no database is open.
-    static QList<QVariantMap> sendableRows(const QString& table, bool includePending,
+    // in table order, read through the executor.
+    static QList<QVariantMap> sendableRows(DbExecutor& db, const QString& table, bool includePending,
                                            const SqlFragment& condition = {});
-    // The ids of the rows to send that meet the condition, in table order, without reading the rows;
-    // DatabaseInvalidError when no database is open.
-    static QList<qint64> sendableIds(const QString& table, const SqlFragment& condition = {});
+    // The ids of those rows, the first `limit` of them (-1: all), without reading the rows.
+    static QList<qint64> sendableIds(DbExecutor& db, const QString& table, bool includePending,
+                                     const SqlFragment& condition = {}, int limit = -1);
     // "Being sent" on those of the rows with the ids that are still to send, all in one transaction; gives
-    // the ids of the rows changed, so that a record deleted or changed since it was read is left out.
-    // DatabaseInvalidError when no database is open.
+    // the ids of the rows changed, in order, so that a record deleted or changed since it was read is left
+    // out. DatabaseInvalidError when no database is open.
     static QCoro::Task<QList<qint64>> setToPending(QString table, QList<qint64> ids);
     // "Sent" on success, else "to send" again, on the row only while it is still being sent: a record
     // changed and queued again during its upload stays "to send", so that its change goes in the next
@@ -79,9 +82,15 @@ public:
 
 private:
     static SqlFragment sendable(bool includePending, const SqlFragment& condition);
+    static QCoro::Task<std::unique_ptr<SqliteTransaction>> stateTransaction();
     static QCoro::Task<int> update(QString table, QString assignment, QString where, QVariantList values);
+    // The UPDATE with each id (its one marker), in one transaction run as updateOnWorker; gives the ids of
+    // the rows it changed.
     static QCoro::Task<QList<qint64>> updateEach(QString table, QString assignment, QString condition,
                                                  QList<qint64> ids);
+    // The statement run with each list of values in turn, in one transaction whose statements and commit
+    // run on a worker; gives the number of rows each run changed.
+    static QCoro::Task<QList<int>> updateOnWorker(QString sql, QList<QVariantList> runs);
 };
 
 template <typename Record>

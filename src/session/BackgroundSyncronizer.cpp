@@ -1,6 +1,7 @@
 #include "session/BackgroundSyncronizer.h"
 
 #include "api/OrvanePlusApi.h"
+#include "core/AppErrors.h"
 #include "core/AppEvents.h"
 #include "core/Globals.h"
 #include "core/OVDateUtils.h"
@@ -8,6 +9,8 @@
 #include "data/OVMDatabase.h"
 #include "data/Params.h"
 #include "data/ParamsLocal.h"
+#include "data/ReadConnection.h"
+#include "data/SqliteConnection.h"
 #include "models/DocT.h"
 #include "models/DocumentiSync.h"
 #include "models/IncassiPagamenti.h"
@@ -17,6 +20,7 @@
 #include "models/Turni.h"
 #include "models/TurniSync.h"
 #include "session/DatabaseUpdater.h"
+#include "session/UploadReader.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -28,12 +32,17 @@ QCoro::Task<ApiCommandResult> documentoSend(UploadLedger& ledger, QVariantMap do
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<QList<QVariantMap>> turniSendableItems(bool includePending) {
-    co_return TurniSync::sendableItems(includePending);
-}
-
 void logFailure(const char* what, std::exception_ptr failure) {
     qDebug().noquote() << what << OrvanePlusApi::describe(failure);
+}
+
+// What the synchroniser reads runs on a worker, through a connection of its own to the open company's
+// database. DatabaseInvalidError when none is open.
+std::shared_ptr<ReadConnection> openReader() {
+    const auto open = OVMDatabase::dbEx();
+    if (!open->isOpen())
+        throw DatabaseInvalidError();
+    return ReadConnection::open(open->fileName());
 }
 } // namespace
 
@@ -45,24 +54,22 @@ BackgroundSyncronizer& BackgroundSyncronizer::instance() {
 BackgroundSyncronizer::UploadLists BackgroundSyncronizer::makeUploadLists() {
     return {
         std::make_shared<UploadList>(UploadList::Operations{
-            QStringLiteral("Errore durante l'invio dei documenti"), DocumentiSync::sendableItems,
-            DocumentiSync::sendableIds, documentoSend, DocT::setToPending, DocT::confirmSending,
-            DocT::resetPending, DocT::resetPending, DocumentiSync::refusal, DocumentiSync::waitingRecord}),
+            QStringLiteral("Errore durante l'invio dei documenti"), DocumentiSync::uploadQuery, documentoSend,
+            DocT::setToPending, DocT::confirmSending, DocT::resetPending, DocT::resetPending,
+            DocumentiSync::refusal, DocumentiSync::waitingRecord}),
         std::make_shared<UploadList>(UploadList::Operations{
-            QStringLiteral("Errore durante l'invio delle rilevazioni"), RilevazioniSync::sendableItems,
-            RilevazioniSync::sendableIds, OrvanePlusApi::rilevazioneSend, InvT::setToPending,
-            InvT::confirmSending, InvT::resetPending, InvT::resetPending, RilevazioniSync::refusal,
-            RilevazioniSync::waitingRecord}),
+            QStringLiteral("Errore durante l'invio delle rilevazioni"), RilevazioniSync::uploadQuery,
+            OrvanePlusApi::rilevazioneSend, InvT::setToPending, InvT::confirmSending, InvT::resetPending,
+            InvT::resetPending, RilevazioniSync::refusal, RilevazioniSync::waitingRecord}),
         std::make_shared<UploadList>(UploadList::Operations{
-            QStringLiteral("Errore durante l'invio degli incassi/pagamenti"),
-            IncassiPagamentiSync::sendableItems, IncassiPagamentiSync::sendableIds,
+            QStringLiteral("Errore durante l'invio degli incassi/pagamenti"), IncassiPagamentiSync::uploadQuery,
             OrvanePlusApi::incassiPagamentiSend, IncassiPagamenti::setToPending,
             IncassiPagamenti::confirmSending, IncassiPagamenti::resetPending, IncassiPagamenti::resetPending,
             IncassiPagamentiSync::refusal, IncassiPagamentiSync::waitingRecord}),
         std::make_shared<UploadList>(UploadList::Operations{
-            QStringLiteral("Errore durante l'invio dei turni"), turniSendableItems, TurniSync::sendableIds,
-            OrvanePlusApi::turniSend, Turni::setToPending, Turni::confirmSending, Turni::resetPending,
-            Turni::resetPending, TurniSync::refusal, TurniSync::waitingRecord}),
+            QStringLiteral("Errore durante l'invio dei turni"), TurniSync::uploadQuery, OrvanePlusApi::turniSend,
+            Turni::setToPending, Turni::confirmSending, Turni::resetPending, Turni::resetPending,
+            TurniSync::refusal, TurniSync::waitingRecord}),
     };
 }
 
@@ -82,13 +89,14 @@ QCoro::Task<bool> BackgroundSyncronizer::haveToSend() {
 
 QCoro::Task<std::optional<QString>> BackgroundSyncronizer::waitingRecord() {
     const UploadLists lists = makeUploadLists();
-    for (const auto& list : lists) {
-        auto reading = list->sendableItems(true);
-        const QList<QVariantMap> items = co_await std::move(reading);
-        if (!items.isEmpty())
-            co_return list->describeWaiting(items.first());
-    }
-    co_return std::nullopt;
+    QList<UploadQuery> queries;
+    for (const auto& list : lists)
+        queries << list->query();
+    auto finding = UploadReader::firstWaiting(openReader(), std::move(queries));
+    const auto first = co_await std::move(finding);
+    if (!first)
+        co_return std::nullopt;
+    co_return lists[first->first]->describeWaiting(first->second);
 }
 
 void BackgroundSyncronizer::_startTimer() {
@@ -185,8 +193,9 @@ QCoro::Task<> BackgroundSyncronizer::_execution() {
     const QPointer self(this);
     const int generation = m_generation;
     const UploadLists lists = m_lists;
+    const std::shared_ptr<ReadConnection> db = openReader();
     for (const auto& list : lists) {
-        auto sending = sendList(*list);
+        auto sending = sendList(*list, db);
         if (!co_await std::move(sending))
             throw UserMessage(list->failureText());
     }
@@ -198,22 +207,31 @@ QCoro::Task<> BackgroundSyncronizer::_execution() {
 
 // The records go one at a time in list order; the first that the server refuses, or that cannot reach
 // it, keeps the rest for the next pass.
-QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
-    QList<qint64> ids = list.sendableIds();
+QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list, std::shared_ptr<ReadConnection> db) {
+    const UploadQuery query = list.query();
+    auto reading = UploadReader::sendableIds(db, query);
+    QList<qint64> ids = co_await std::move(reading);
     if (ids.isEmpty())
         co_return true;
     bool sent = true;
     std::exception_ptr failure;
+    std::optional<UploadReader> reader;
     try {
-        // What the marking took, as it is once marked: a record deleted or changed meanwhile (the delete or
-        // the change may have waited on the same long write as the marking) goes as it is then, or not at
-        // all. A failure after the marking (reading the records) releases what it marked.
+        // What the marking took, read after it: a record deleted or changed meanwhile (the delete or the
+        // change may have waited on the same long write as the marking) goes as it is then, or not at all;
+        // one changed after the marking is queued again by its change. A failure after the marking (reading
+        // the records) releases what it marked.
         auto marking = list.markPending(std::move(ids));
-        const QList<QVariantMap> items = co_await std::move(marking);
-        auto sending = sendEach(list, items);
+        QList<qint64> marked = co_await std::move(marking);
+        reader.emplace(db, query, std::move(marked));
+        auto sending = sendEach(list, *reader);
         sent = co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (reader) {
+        auto finishing = reader->finish();
+        co_await std::move(finishing);
     }
     auto releasing = list.releaseUnsent();
     co_await std::move(releasing);
@@ -223,22 +241,27 @@ QCoro::Task<bool> BackgroundSyncronizer::sendList(UploadList& list) {
 }
 
 // A record this device refuses to send stays to send with its reason, and holds back nothing.
-QCoro::Task<bool> BackgroundSyncronizer::sendEach(UploadList& list, QList<QVariantMap> items) {
-    for (const QVariantMap& item : items) {
-        auto refusing = list.refuseIfUnsendable(item);
-        const std::optional<QString> refusal = co_await std::move(refusing);
-        if (refusal) {
-            qDebug().noquote() << "Upload not attempted:" << *refusal;
-            continue;
-        }
-        auto sending = list.send(item);
-        const ApiCommandResult result = co_await std::move(sending);
-        if (!result.result) {
-            qDebug().noquote() << "Upload refused:" << result.error_msg;
-            co_return false;
+QCoro::Task<bool> BackgroundSyncronizer::sendEach(UploadList& list, UploadReader& reader) {
+    for (;;) {
+        auto reading = reader.next();
+        const QList<QVariantMap> items = co_await std::move(reading);
+        if (items.isEmpty())
+            co_return true;
+        for (const QVariantMap& item : items) {
+            auto refusing = list.refuseIfUnsendable(item);
+            const std::optional<QString> refusal = co_await std::move(refusing);
+            if (refusal) {
+                qDebug().noquote() << "Upload not attempted:" << *refusal;
+                continue;
+            }
+            auto sending = list.send(item);
+            const ApiCommandResult result = co_await std::move(sending);
+            if (!result.result) {
+                qDebug().noquote() << "Upload refused:" << result.error_msg;
+                co_return false;
+            }
         }
     }
-    co_return true;
 }
 
 bool BackgroundSyncronizer::stockRefreshAllowed() {

@@ -12,13 +12,17 @@
 #include <vector>
 
 class ParamsLocal;
+class ReadConnection;
+class UploadReader;
 
 // Uploads the records made on the device and keeps the local stock balances fresh while a company is
 // open. A pass runs every 30 seconds and on ForceSync; it is dropped, not queued, while another pass,
 // the start-up steps or a data download run. Start-up steps that failed (the company's database could
 // not be written) are tried again at the next tick or ForceSync, the database opened again once it can be
-// written, and the pass follows when they succeed. Nothing is shown to the user: each upload's outcome is
-// stored on its record and every other failure goes to the debug console.
+// written, and the pass follows when they succeed. What a pass sends is read and built on a worker, a chunk
+// at a time (UploadReader), so the interface never waits for it however many records wait. Nothing is shown
+// to the user: each upload's outcome is stored on its record and every other failure goes to the debug
+// console.
 class BackgroundSyncronizer : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +38,8 @@ public:
     // Whether a record waits to be sent or is being sent.
     static QCoro::Task<bool> haveToSend();
     // The first of them, in sending order, as the user knows it, with why it has not gone when that is
-    // known (UploadList::describeWaiting); none when no record waits.
+    // known (UploadList::describeWaiting); none when no record waits. Only that record is read, on a
+    // worker.
     static QCoro::Task<std::optional<QString>> waitingRecord();
 
     // The start-up steps: a ping that may switch the address and the reset of uploads a previous run
@@ -64,8 +69,8 @@ private:
     void _initEvents();
     QCoro::Task<> _asyncProcess();
     QCoro::Task<> _execution();
-    static QCoro::Task<bool> sendList(UploadList& list);
-    static QCoro::Task<bool> sendEach(UploadList& list, QList<QVariantMap> items);
+    static QCoro::Task<bool> sendList(UploadList& list, std::shared_ptr<ReadConnection> db);
+    static QCoro::Task<bool> sendEach(UploadList& list, UploadReader& reader);
     static bool stockRefreshAllowed();
     static bool stockRefreshDue(const ParamsLocal& local);
     static QCoro::Task<bool> _receiveBackgroundData();

@@ -5,14 +5,6 @@
 #include <optional>
 #include <stdexcept>
 
-QCoro::Task<QList<QVariantMap>> UploadList::sendableItems(bool includePending) const {
-    return m_operations.sendableItems(includePending);
-}
-
-QList<qint64> UploadList::sendableIds() const {
-    return m_operations.sendableIds();
-}
-
 QCoro::Task<ApiCommandResult> UploadList::send(QVariantMap item) {
     return m_operations.send(*this, std::move(item));
 }
@@ -39,23 +31,13 @@ std::optional<qint64> validId(const QVariantMap& item) {
 }
 } // namespace
 
-QCoro::Task<QList<QVariantMap>> UploadList::markPending(QList<qint64> ids) {
+QCoro::Task<QList<qint64>> UploadList::markPending(QList<qint64> ids) {
     if (m_closed)
         throw std::runtime_error("The synchroniser was stopped");
-    auto marking = m_operations.setToPending(ids);
-    const QList<qint64> marked = co_await std::move(marking);
+    auto marking = m_operations.setToPending(std::move(ids));
+    QList<qint64> marked = co_await std::move(marking);
     m_marked = QSet<qint64>(marked.begin(), marked.end());
-    // A change committed between the reading of the ids and the marking (the closing of a day that
-    // waited on the same write) goes with this upload; one made after the marking queues the record again.
-    auto reading = m_operations.sendableItems(true);
-    QList<QVariantMap> current = co_await std::move(reading);
-    QList<QVariantMap> toUpload;
-    for (QVariantMap& item : current) {
-        const std::optional<qint64> id = validId(item);
-        if (!id || m_marked.contains(*id))
-            toUpload << std::move(item);
-    }
-    co_return toUpload;
+    co_return marked;
 }
 
 QCoro::Task<std::optional<QString>> UploadList::refuseIfUnsendable(QVariantMap item) {

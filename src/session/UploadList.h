@@ -2,6 +2,7 @@
 
 #include "api/ApiCommandResult.h"
 #include "api/UploadLedger.h"
+#include "models/UploadQuery.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -17,11 +18,9 @@ public:
     struct Operations {
         // Ends a pass when a record of the kind could not be sent.
         QString failureText;
-        // The API maps to send, each with the record's local "id", in table order; with `includePending`
-        // also those being sent. DatabaseInvalidError when no database is open.
-        QCoro::Task<QList<QVariantMap>> (*sendableItems)(bool includePending);
-        // The ids of the records to send, in table order, read without building their maps.
-        QList<qint64> (*sendableIds)();
+        // What is read of the kind to upload it: the records waiting and their API maps, each with the
+        // record's local "id". Made on the interface thread, read on a worker.
+        UploadQuery (*query)();
         // The kind's upload call.
         QCoro::Task<ApiCommandResult> (*send)(UploadLedger& ledger, QVariantMap item);
         // "Being sent" on those of the records with the ids still to send, in one transaction; gives their
@@ -42,8 +41,7 @@ public:
     explicit UploadList(Operations operations) : m_operations(std::move(operations)) {}
 
     const QString& failureText() const { return m_operations.failureText; }
-    QCoro::Task<QList<QVariantMap>> sendableItems(bool includePending) const;
-    QList<qint64> sendableIds() const;
+    UploadQuery query() const { return m_operations.query(); }
     // Posts one map; the record is marked through this list.
     QCoro::Task<ApiCommandResult> send(QVariantMap item);
     QCoro::Task<> resetPending() const;
@@ -53,11 +51,10 @@ public:
 
     // Marks the records with the ids found waiting for a pass "being sent" in one transaction before the
     // first upload, instead of one transaction each; their uploads then mark nothing more. A failed
-    // marking marks none; a failure in the reading after it leaves the records marked, for releaseUnsent.
-    // Gives the items to upload, in table order, read after the marking so that each is the version
-    // marked: those whose record it marked, leaving out a record deleted or sent since its id was read
-    // (a map without a valid id stays, for its upload call to refuse).
-    QCoro::Task<QList<QVariantMap>> markPending(QList<qint64> ids);
+    // marking marks none; what fails after it leaves the records marked, for releaseUnsent. Gives the ids
+    // of the records it marked, in order, leaving out a record deleted or sent since its id was read: the
+    // pass reads their maps after the marking, so that each is at least the version marked.
+    QCoro::Task<QList<qint64>> markPending(QList<qint64> ids);
     // When this device does not send the item, records why as the outcome of its record's upload (the
     // record stays "to send", and keeps the reason where its kind stores one) and gives the reason. None
     // when the item may go, and for a map without a valid id, which its upload call refuses.

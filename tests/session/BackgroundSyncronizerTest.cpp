@@ -27,16 +27,21 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QMutex>
+#include <QThread>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
 #include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -1220,6 +1225,171 @@ TEST_F(BackgroundSyncronizerTest, RecordsToSendOrBeingSentHoldBackADataUpdateTha
         }
         local.db().execute(QString("DELETE FROM %1").arg(c.table));
     }
+}
+
+namespace {
+// Each statement SQLite begins on a connection opened while the log lives, with whether the interface
+// thread ran it.
+class StatementLog {
+public:
+    struct Statement {
+        QString sql;
+        bool onInterfaceThread;
+    };
+
+    StatementLog() {
+        const QMutexLocker lock(&mutex());
+        current() = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&StatementLog::attach));
+    }
+    ~StatementLog() {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&StatementLog::attach));
+        const QMutexLocker lock(&mutex());
+        current() = nullptr;
+    }
+
+    // What was logged since the last call.
+    std::vector<Statement> take() {
+        const QMutexLocker lock(&mutex());
+        return std::exchange(m_statements, {});
+    }
+
+private:
+    static int attach(sqlite3* db, const char**, const sqlite3_api_routines*) {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementLog::traced, nullptr);
+        return SQLITE_OK;
+    }
+    static int traced(unsigned, void*, void*, void* sql) {
+        const QMutexLocker lock(&mutex());
+        if (current())
+            current()->m_statements.push_back({QString::fromUtf8(static_cast<const char*>(sql)),
+                                               QThread::currentThread() == qApp->thread()});
+        return 0;
+    }
+    static QMutex& mutex() {
+        static QMutex instance;
+        return instance;
+    }
+    static StatementLog*& current() {
+        static StatementLog* log = nullptr;
+        return log;
+    }
+
+    std::vector<Statement> m_statements;
+};
+
+// The log begins before the company's database opens, so that it sees the application's own connection.
+class UploadReadingTest : public StatementLog, public BackgroundSyncronizerTest {
+protected:
+    // The selects that cost more the more records wait: the list of the records waiting, and the rows,
+    // settled items and articles their payloads read.
+    static bool readsWaitingRecords(const QString& sql) {
+        return sql.startsWith("SELECT") &&
+               (sql.contains("flagInviato IN") || sql.contains("FROM DocR") || sql.contains("FROM InvR") ||
+                sql.contains("FROM Scadenze") || sql.contains("FROM Articoli"));
+    }
+    // The documents whose rows the statements read.
+    static int documentsRead(const std::vector<Statement>& statements) {
+        return int(std::count_if(statements.begin(), statements.end(), [](const Statement& statement) {
+            return statement.sql.startsWith("SELECT * FROM DocR WHERE idDoc");
+        }));
+    }
+};
+} // namespace
+
+TEST_F(UploadReadingTest, APassReadsWhatItSendsOffTheInterfaceThread) {
+    document(-3);
+    stockCount(-3);
+    const qint64 payment = cashIn(-3);
+    local.insert("Scadenze", {{"local", -1},
+                              {"serialeScad", Scadenze::serialOf(payment)},
+                              {"numeroScad", 1},
+                              {"tipo", "P"},
+                              {"flagCF", "F"},
+                              {"clienteFornitore", "00042"},
+                              {"dataScad", "2024-03-05"},
+                              {"tipoDoc", "FT"},
+                              {"importo", 120.25}});
+    shift(1, -3);
+    openCompany();
+    take();
+
+    pass();
+
+    ASSERT_EQ(uploads(), (QStringList{"/documento/send", "/rilevazione/send", "/incpag/send", "/turni/send"}));
+    QStringList offThread;
+    for (const Statement& statement : take()) {
+        if (!readsWaitingRecords(statement.sql))
+            continue;
+        EXPECT_FALSE(statement.onInterfaceThread) << statement.sql.toStdString();
+        offThread << statement.sql;
+    }
+    for (const char* read : {"FROM DocT", "FROM DocR", "FROM Articoli", "FROM InvT", "FROM InvR",
+                             "FROM IncassiPagamenti", "FROM Scadenze", "FROM Turni"})
+        EXPECT_FALSE(offThread.filter(read).isEmpty()) << read;
+}
+
+TEST_F(UploadReadingTest, TheCheckForWaitingRecordsReadsOnlyTheFirstOfThemOffTheInterfaceThread) {
+    document(-3, "first");
+    document(-3, "second");
+    document(-2, "third");
+    stockCount(-3);
+    openCompany();
+    take();
+
+    EXPECT_EQ(waitForTask(BackgroundSyncronizer::waitingRecord()), "Documento FT n° 12/A del 05/03/2024");
+
+    const std::vector<Statement> statements = take();
+    EXPECT_EQ(documentsRead(statements), 1);
+    for (const Statement& statement : statements) {
+        if (readsWaitingRecords(statement.sql))
+            EXPECT_FALSE(statement.onInterfaceThread) << statement.sql.toStdString();
+    }
+}
+
+TEST_F(UploadReadingTest, ARefusedPassReadsLittleOfWhatWaitsAndTheNextPassSendsEveryRecordOnce) {
+    constexpr int waiting = 150;
+    document(-3, "doc-000");
+    local.db().execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO DocT (guid, tipoDoc, causaleMag, dataDoc, serieDoc, numeroDoc, clienteFornitoreKey, "
+        "flagCF, clienteFornitore, totaleDoc, flagConfermato, flagInviato, turno) "
+        "SELECT printf('doc-%03d', i), 'FT', 'VEN', '2024-03-05 10:15:00', 'A         ', 12 + i, 'C00042', "
+        "'C', '00042', 10, -1, -3, 2 FROM n",
+        {waiting - 1});
+    local.db().execute("INSERT INTO DocR (idDoc, articolo, descrizione, quantita, prezzo, codiceIVA, "
+                       "percentualeIVA) SELECT id, '00001', 'Viti', 1, 10, '22', 22 FROM DocT WHERE id > 1");
+    stockCount(-3);
+    cashIn(-3);
+    shift(1, -3);
+    openCompany();
+    erp.failWithStatus("/documento/send", 500, R"({"error_msg": "Server in manutenzione"})");
+    take();
+
+    pass();
+
+    EXPECT_EQ(uploads(), QStringList{"/documento/send"});
+    EXPECT_LT(documentsRead(take()), waiting) << "the pass ends before it has read every document";
+    for (const auto& row : local.rows("DocT"))
+        EXPECT_EQ(row["flagInviato"], -3) << row["guid"].toString().toStdString();
+    EXPECT_EQ(stored("DocT", 1, "sendResult").toString(), "Server in manutenzione");
+    EXPECT_TRUE(stored("DocT", 2, "sendResult").isNull());
+    for (const char* table : {"InvT", "IncassiPagamenti", "Turni"})
+        EXPECT_EQ(local.rows(table)[0]["flagInviato"], -3) << table;
+
+    erp.clearFaults();
+    pass();
+
+    QStringList documents;
+    for (int i = 0; i < waiting; ++i)
+        documents << QString("doc-%1").arg(i, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(posted("/documento/send"), QStringList{"doc-000"} + documents);
+    EXPECT_EQ(posted("/rilevazione/send").size(), 1);
+    EXPECT_EQ(posted("/incpag/send").size(), 1);
+    EXPECT_EQ(posted("/turni/send"), QStringList{"1"});
+    for (const char* table : {"DocT", "InvT", "IncassiPagamenti", "Turni"})
+        for (const auto& row : local.rows(table))
+            EXPECT_EQ(row["flagInviato"], -1) << table;
 }
 
 TEST_F(BackgroundSyncronizerTest, TheStockRefreshRunsAtMostEveryFiveMinutes) {
