@@ -143,7 +143,8 @@ private:
             s.unfinishedCodeAt.reset();
             act(Kind::TakeBack);
             drop(key);
-            act(Kind::Refuse);
+            if (!s.unfinishedTold)
+                act(Kind::Refuse);
             return;
         }
         // After an "@" that ended the code, this is a further end key of the same run.
@@ -171,20 +172,23 @@ private:
     bool judge(std::optional<qint64> endedAt) {
         const std::vector<Rule::Mark> keys = marks();
         const Rule::Judgement judgement = Rule::judge(keys, endedAt, context());
+        const bool headTold = state().unfinishedTold && restOfCodeAt(keys.front().at);
         state().editKeyAt.reset();
         // A scanner's keys that waited in vain: what comes soon after is the rest of their code.
         state().unfinishedCodeAt = judgement.unfinished ? std::optional(lastPressAt()) : std::nullopt;
         state().unfinishedPaced = judgement.unfinishedPaced;
         const bool persons = judgement.persons();
+        bool told = false;
         if (persons) {
             for (const RunKey& key : state().run)
                 if (key.held)
                     act(Kind::Give, key.key);
         } else {
             act(Kind::TakeBack);
-            carryOut(judgement.parts);
+            told = carryOut(judgement.parts, headTold);
             state().scanEndAt = endedAt;
         }
+        state().unfinishedTold = judgement.unfinished && told;
         m_out.actions.push_back({Kind::Judged, {}, {}, {}, persons});
         state().phase = State::Phase::Quiet;
         state().run.clear();
@@ -192,15 +196,16 @@ private:
     }
 
     // After a take-back, part by part: a person's presses are given again with their releases, a scan's
-    // code announced, a doubt refused; the other keys go nowhere, their releases to come included.
-    void carryOut(const std::vector<Rule::Part>& parts) {
+    // code announced, a doubt refused, once, unless the person was told already; the other keys go nowhere,
+    // their releases to come included. Whether the person was told.
+    bool carryOut(const std::vector<Rule::Part>& parts, bool told) {
         const std::vector<RunKey>& run = state().run;
         const std::vector<std::optional<std::size_t>> releases = releasesInRun();
         std::vector<std::size_t> presses;
         for (std::size_t key = 0; key < run.size(); ++key)
             if (run[key].key.press)
                 presses.push_back(key);
-        bool refused = false;
+        bool refused = told;
         for (const Rule::Part& part : parts) {
             for (std::size_t press = part.from; press < part.to; ++press) {
                 const std::size_t key = presses[press];
@@ -222,6 +227,7 @@ private:
                 act(Kind::Refuse);
             }
         }
+        return refused;
     }
 
     const RunKey* unreleasedPress(int key) const {

@@ -104,6 +104,9 @@ public:
         std::optional<qint64> unfinishedCodeAt;
         // Those keys came at a scanner's pace: an end key alone soon after is their code's.
         bool unfinishedPaced = false;
+        // The person was told those keys were not taken: the rest of their code, refused with them, is the
+        // same refusal and not told again.
+        bool unfinishedTold = false;
         // Keys whose press nothing got: their releases go nowhere either.
         std::vector<int> releasesToDrop;
         // The device has read a slow scanner's code: short even runs at a quick person's pace are scans.

@@ -378,8 +378,8 @@ TEST(WedgeScanMachine, AScannersKeysThatStopWaitForTheRestOfTheCode) {
     }
 
     // Longer than that, the piece that stopped, a scanner's keys with no end key, is a doubt; its rest, soon
-    // after, is no code of its own but refused, and nothing of the code stays in the field. A code well
-    // after it is read.
+    // after, is no code of its own but refused with it, the person told once, and nothing of the code stays
+    // in the field. A code well after it is read.
     for (const qint64 pause : {260, 400, 1000}) {
         SCOPED_TRACE(testing::Message() << "a pause of " << pause << " ms");
         Stream late(false);
@@ -389,7 +389,7 @@ TEST(WedgeScanMachine, AScannersKeysThatStopWaitForTheRestOfTheCode) {
         late.settle();
         EXPECT_EQ(late.buttonPresses, 0) << "the code's blank pressed the button";
         EXPECT_EQ(late.codes, QStringList{});
-        EXPECT_GE(late.refusals, 1);
+        EXPECT_EQ(late.refusals, 1);
         late.type(QStringLiteral("8001234\r"), 20, 1200);
         late.settle();
         EXPECT_EQ(late.codes, QStringList{"8001234"});
@@ -406,7 +406,7 @@ TEST(WedgeScanMachine, AScannersKeysThatStopWaitForTheRestOfTheCode) {
                 field.type(rest, 20, pause);
                 field.settle();
                 EXPECT_EQ(field.confirms, 0);
-                EXPECT_GE(field.refusals, 1);
+                EXPECT_EQ(field.refusals, 1);
                 EXPECT_TRUE(field.codes.isEmpty());
                 EXPECT_EQ(field.field, QStringLiteral("18,40"));
             }
@@ -662,7 +662,7 @@ TEST(WedgeScanMachine, KeysActOnlyOnASignOfWhoseTheyAre) {
               repeated(1, 14)),
          {},
          "18,40",
-         2,
+         1,
          0},
         {"AB@1234 with a 150 ms pause after the @",
          {},
