@@ -111,7 +111,9 @@ WedgeScanRule::Judgement WedgeScanRule::judge(const std::vector<Mark>& keys, std
             head = none;
     }
     judgeTo(keys.size(), endedAt);
-    if (!endedAt && awaitsMore(keys, context) && last && last->mayBeHead()) {
+    // Its last keys waited for the rest of a code in vain, however few they were: a key let go an event
+    // late tells no scanner's from a person's tap, though the rest of its code may follow.
+    if (!endedAt && awaitsMore(keys, context) && last) {
         judgement.unfinished = true;
         judgement.unfinishedPaced = last->letGoAsScanners && !last->farApart;
     }
