@@ -261,7 +261,9 @@ WedgeScanRule::Part WedgeScanRule::decide(const Signs& s, const Stretch& run) {
         return Part{s.codeFrom, run.to, Verdict::Scan, s.code.text, typable, teaches};
     };
     const bool band = s.code.pace == Pace::Band;
-    if (s.farApart)
+    // As far apart as only a person's keys come; but the rest of a code whose head came at a scanner's
+    // pace comes as late as its link hands it over.
+    if (s.farApart && !(s.restOfCode && s.afterPacedHead))
         return all(Verdict::Person);
     // However short, no code of its own; but a key alone after another key alone is the person typing on.
     if (s.restOfCode && (s.letGoAsScanners || (s.characters < minLength && s.afterPacedHead)))
