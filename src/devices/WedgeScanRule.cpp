@@ -149,7 +149,8 @@ std::vector<WedgeScanRule::Letting> WedgeScanRule::lettings(const std::vector<Ma
                                            : endedAt != keys[key].at ? endedAt
                                                                      : std::nullopt;
         const std::optional<qint64> released = keys[key].releasedAt;
-        if (!next || !released || std::llabs(*released - *next) > atNextPress.count())
+        const std::optional<qint64> nextPress = last ? endedAt : next;
+        if (!nextPress || !released || std::llabs(*released - *nextPress) > atNextPress.count())
             atNextToTheEnd = keys.size();
         else if (atNextToTheEnd == keys.size())
             atNextToTheEnd = key;
@@ -172,14 +173,14 @@ std::vector<WedgeScanRule::Letting> WedgeScanRule::lettings(const std::vector<Ma
     // ever (then it does not tell); a scanner does so key after key.
     // Keys let go at once, which a link bursting keys together hands over among them, break no such row.
     // Nor is a key held long a person's when every key after it, to the end key, was let go at the next
-    // press too, one of them held longer than a quick release: a scanner that lets each key go only as it
-    // presses the next, its link handing the key after this one over late.
+    // press too, one of them held longer than a quick release or a row of them: a scanner that lets each key
+    // go only as it presses the next, its link handing the key after this one over late.
     std::size_t heldToTheEnd = atNextToTheEnd;
     for (std::size_t key = atNextToTheEnd; key < letting.size(); ++key)
         if (letting[key] == Letting::AtNext)
             heldToTheEnd = key;
     const auto heldForTheNext = [&](std::size_t key) {
-        return key >= atNextToTheEnd && key < heldToTheEnd;
+        return key >= atNextToTheEnd && (key < heldToTheEnd || keys.size() - key > atNextKeys);
     };
     for (std::size_t from = 0; from < letting.size();) {
         std::size_t to = from;
