@@ -78,8 +78,7 @@ public:
         if (!isOpen() || at == 0)
             return;
         const qint64 last = lastPressAt();
-        const auto gap = Rule::awaitsMore(marks(), context(), at) ? Rule::pauseGap : Rule::keyGap;
-        if (at < last || at - last > gap.count())
+        if (at < last || at - last > awaitedGap(at).count())
             judge(finalAtSign());
     }
 
@@ -292,17 +291,24 @@ private:
     // A platform takes a key let go and pressed again in the same millisecond for a held key's repeat: a
     // scanner sending the same character twice may do so, or its end key as a person lets Return go, or its
     // second end key. A held key repeats only after the keyboard's repeat delay, far later than the same key
-    // pressed in the run or as a scan's end key; a key held through a scan is pressed in none of them.
+    // pressed in the run, even after a pause the run waits through, or as a scan's end key; a key held
+    // through a scan is pressed in none of them.
     bool withinRun(const Key& key) const {
         const State& s = m_out.state;
         if (!isOpen())
             return s.scanEndAt && s.scanEndKey == key.key && key.at - *s.scanEndAt < Rule::keyGap.count();
+        const qint64 awaited = awaitedGap(key.at).count();
         if (Rule::roleOf(key.key, key.text) == Role::Terminator)
-            return key.at - lastPressAt() < Rule::keyGap.count();
+            return key.at - lastPressAt() < awaited;
         const auto same = std::find_if(s.run.rbegin(), s.run.rend(), [&key](const RunKey& k) {
             return k.key.press && k.key.key == key.key;
         });
-        return same != s.run.rend() && key.at - same->key.at < Rule::keyGap.count();
+        return same != s.run.rend() && key.at - same->key.at < awaited;
+    }
+
+    // How long after its last key the open run waits for a key at that moment.
+    std::chrono::milliseconds awaitedGap(qint64 at) const {
+        return Rule::awaitsMore(marks(), context(), at) ? Rule::pauseGap : Rule::keyGap;
     }
 
     // The moment of the run's last key when it is an "@", which then ends the run; none otherwise.

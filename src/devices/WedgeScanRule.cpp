@@ -111,7 +111,9 @@ WedgeScanRule::Judgement WedgeScanRule::judge(const std::vector<Mark>& keys, std
             head = none;
     }
     judgeTo(keys.size(), endedAt);
-    if (!endedAt && awaitsMore(keys, context) && last && last->mayBeHead()) {
+    // Its last keys waited for the rest of a code in vain, however few they were: a key let go an event
+    // late tells no scanner's from a person's tap, though the rest of its code may follow.
+    if (!endedAt && awaitsMore(keys, context) && last) {
         judgement.unfinished = true;
         judgement.unfinishedPaced = last->letGoAsScanners && !last->farApart;
     }
@@ -139,12 +141,19 @@ std::vector<WedgeScanRule::Letting> WedgeScanRule::lettings(const std::vector<Ma
                                                             const Context& context) {
     std::vector<Letting> letting;
     letting.reserve(keys.size());
+    // The first of the keys that were each let go at the next press, the last at its end key's.
+    std::size_t atNextToTheEnd = keys.size();
     for (std::size_t key = 0; key < keys.size(); ++key) {
         const bool last = key + 1 == keys.size();
         const std::optional<qint64> next = !last                     ? std::optional(keys[key + 1].at)
                                            : endedAt != keys[key].at ? endedAt
                                                                      : std::nullopt;
         const std::optional<qint64> released = keys[key].releasedAt;
+        const std::optional<qint64> nextPress = last ? endedAt : next;
+        if (!nextPress || !released || std::llabs(*released - *nextPress) > atNextPress.count())
+            atNextToTheEnd = keys.size();
+        else if (atNextToTheEnd == keys.size())
+            atNextToTheEnd = key;
         if (!context.releasesReported)
             letting.push_back(Letting::Unknown);
         else if (!released)
@@ -163,6 +172,16 @@ std::vector<WedgeScanRule::Letting> WedgeScanRule::lettings(const std::vector<Ma
     // A person lets a key go as the next is pressed now and then, two in a row by chance, three hardly
     // ever (then it does not tell); a scanner does so key after key.
     // Keys let go at once, which a link bursting keys together hands over among them, break no such row.
+    // Nor is a key held long a person's when every key after it, to the end key, was let go at the next
+    // press too, one of them held longer than a quick release or a row of them: a scanner that lets each key
+    // go only as it presses the next, its link handing the key after this one over late.
+    std::size_t heldToTheEnd = atNextToTheEnd;
+    for (std::size_t key = atNextToTheEnd; key < letting.size(); ++key)
+        if (letting[key] == Letting::AtNext)
+            heldToTheEnd = key;
+    const auto heldForTheNext = [&](std::size_t key) {
+        return key >= atNextToTheEnd && (key < heldToTheEnd || keys.size() - key > atNextKeys);
+    };
     for (std::size_t from = 0; from < letting.size();) {
         std::size_t to = from;
         while (to < letting.size() && (letting[to] == Letting::AtNext || letting[to] == Letting::Quick))
@@ -173,16 +192,17 @@ std::vector<WedgeScanRule::Letting> WedgeScanRule::lettings(const std::vector<Ma
             if (letting[key] != Letting::AtNext)
                 continue;
             const qint64 hold = *keys[key].releasedAt - keys[key].at;
-            letting[key] = atNext == atNextKeys - 1      ? Letting::Unknown
-                           : hold >= personsHold.count() ? Letting::Held
-                                                         : Letting::Between;
+            letting[key] = atNext == atNextKeys - 1                              ? Letting::Unknown
+                           : hold >= personsHold.count() && !heldForTheNext(key) ? Letting::Held
+                                                                                 : Letting::Between;
         }
         from = std::max(to, from + 1);
     }
     markAlike(keys, letting);
     // Held longer than any link holds a scanner's key back, and not alike: a person's.
     for (std::size_t key = 0; key < letting.size(); ++key)
-        if (letting[key] == Letting::Between && *holdOf(keys[key]) >= personsTap.count())
+        if (letting[key] == Letting::Between && !heldForTheNext(key) &&
+            *holdOf(keys[key]) >= personsTap.count())
             letting[key] = Letting::Held;
     return letting;
 }
@@ -259,7 +279,9 @@ WedgeScanRule::Part WedgeScanRule::decide(const Signs& s, const Stretch& run) {
         return Part{s.codeFrom, run.to, Verdict::Scan, s.code.text, typable, teaches};
     };
     const bool band = s.code.pace == Pace::Band;
-    if (s.farApart)
+    // As far apart as only a person's keys come; but the rest of a code whose head came at a scanner's
+    // pace comes as late as its link hands it over.
+    if (s.farApart && !(s.restOfCode && s.afterPacedHead))
         return all(Verdict::Person);
     // However short, no code of its own; but a key alone after another key alone is the person typing on.
     if (s.restOfCode && (s.letGoAsScanners || (s.characters < minLength && s.afterPacedHead)))
