@@ -706,7 +706,7 @@ TEST(WedgeScanMachine, KeysActOnlyOnASignOfWhoseTheyAre) {
          keys(QStringLiteral("4711\r"), {600, 60, 60, 500, 120}, repeated(1, 5)),
          {},
          "18,40",
-         2,
+         1,
          0},
         {"AB@1234 with a 150 ms pause after the @",
          {},
