@@ -173,14 +173,10 @@ std::vector<WedgeScanRule::Letting> WedgeScanRule::lettings(const std::vector<Ma
     // ever (then it does not tell); a scanner does so key after key.
     // Keys let go at once, which a link bursting keys together hands over among them, break no such row.
     // Nor is a key held long a person's when every key after it, to the end key, was let go at the next
-    // press too, one of them held longer than a quick release or a row of them: a scanner that lets each key
-    // go only as it presses the next, its link handing the key after this one over late.
-    std::size_t heldToTheEnd = atNextToTheEnd;
-    for (std::size_t key = atNextToTheEnd; key < letting.size(); ++key)
-        if (letting[key] == Letting::AtNext)
-            heldToTheEnd = key;
+    // press too: a scanner that lets each key go only as it presses the next, its link handing the key after
+    // this one over late; a person's keys let go so carry no person's sign either.
     const auto heldForTheNext = [&](std::size_t key) {
-        return key >= atNextToTheEnd && (key < heldToTheEnd || keys.size() - key > atNextKeys);
+        return key >= atNextToTheEnd;
     };
     for (std::size_t from = 0; from < letting.size();) {
         std::size_t to = from;
@@ -303,12 +299,12 @@ WedgeScanRule::Part WedgeScanRule::decide(const Signs& s, const Stretch& run) {
     }
     // Where the releases tell nothing, keys that stop without an end key confirm nothing: typing.
     if (s.code.pace == Pace::Person || !s.ended)
-        return all(Verdict::Person);
+        return all(s.allAtNext ? Verdict::Doubt : Verdict::Person);
     const qsizetype longEnough = s.slowScannerKnown ? knownSlowScanLength : slowScanLength;
     if (!band || s.code.text.size() >= longEnough)
         return s.restOfCode ? all(Verdict::Doubt)
                             : scan(true, band && s.allLetGo && s.code.text.size() >= slowScanLength);
-    if (s.afterEditKey)
+    if (s.afterEditKey && !s.allAtNext)
         return all(Verdict::Person);
     return code(Verdict::Doubt);
 }
@@ -337,6 +333,12 @@ WedgeScanRule::Signs WedgeScanRule::signsOf(const Stretch& run, const Context& c
     s.allLetGo = std::all_of(
         run.letting.begin() + std::ptrdiff_t(run.from), run.letting.begin() + std::ptrdiff_t(run.to),
         [](Letting l) { return l == Letting::Quick || l == Letting::Between || l == Letting::Alike; });
+    s.allAtNext = s.ended;
+    for (std::size_t key = run.from; key < run.to; ++key) {
+        const qint64 next = key + 1 < run.to ? keys[key + 1].at : run.endedAt.value_or(0);
+        const std::optional<qint64> released = keys[key].releasedAt;
+        s.allAtNext = s.allAtNext && released && std::llabs(*released - next) <= atNextPress.count();
+    }
     s.restOfCode =
         context.unfinishedCodeAt && keys[run.from].at - *context.unfinishedCodeAt <= restOfCode.count();
     s.afterPacedHead = context.unfinishedPaced;
@@ -364,8 +366,16 @@ WedgeScanRule::Front WedgeScanRule::frontOf(const Stretch& run, std::size_t firs
     const qint64 lead = gapBefore(run.keys, first);
     // Held as the code's keys were, or as a coarse link hands a release over an event late.
     bool theCodes = true;
-    for (std::size_t key = run.from; key < first; ++key)
+    // Let go at the very press of the code's first key: a person's key let go as it came, or the code's
+    // own, held until its link handed the next one over late.
+    bool forTheNext = false;
+    for (std::size_t key = run.from; key < first; ++key) {
         theCodes = theCodes && (heldAlike(run, key, first) || anEventLate(run, key, first));
+        forTheNext =
+            forTheNext || std::llabs(*run.keys[key].releasedAt - run.keys[key + 1].at) <= atNextPress.count();
+    }
+    if (forTheNext && !theCodes)
+        return Front::Unknown;
     // Before a pause, which a link's hiccup makes as long, nothing ties them to the code's line.
     if (lead >= keyGap.count())
         return theCodes                                          ? Front::Unknown

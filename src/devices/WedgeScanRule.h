@@ -225,6 +225,9 @@ private:
         bool slowScannerKnown = false;
         // Every key let go before the next press, none held as a person's: timing alone may teach.
         bool allLetGo = false;
+        // Every key let go at the very moment the next was pressed, the last at its end key's: too few in a
+        // row to tell a scanner's, and no person's sign.
+        bool allAtNext = false;
 
         // Keys that stop without an end key may be the head of a scanner's code: let go as a scanner's, or
         // keeping a scanner's rhythm.

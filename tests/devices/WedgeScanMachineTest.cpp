@@ -670,6 +670,14 @@ TEST(WedgeScanMachine, KeysActOnlyOnASignOfWhoseTheyAre) {
          "18,40",
          1,
          0},
+        {"4812 let go at each next press, its first key held 69 ms as the second came two events late, the "
+         "rest behind it at once",
+         {},
+         atNextPress(QStringLiteral("4812"), {600, 69, 0, 0, 20}),
+         {},
+         "18,40",
+         1,
+         0},
         {"the same, its end key in the millisecond of its last key",
          {},
          atNextPress(QStringLiteral("80012345"), {600, 70, 0, 1, 22, 22, 22, 22, 0}),
@@ -757,6 +765,27 @@ TEST(WedgeScanMachine, KeysActOnlyOnASignOfWhoseTheyAre) {
         EXPECT_EQ(stream.strayReleases, 0);
         EXPECT_FALSE(stream.state.holdsKeys());
     }
+}
+
+// Keys right after a person's Backspace are the person typing on, unless they carry no person's sign: a
+// short code let go at each next press is a doubt.
+TEST(WedgeScanMachine, AShortCodeLetGoAtEachNextPressAfterABackspaceIsADoubt) {
+    Stream stream(true, QStringLiteral("18,40"));
+    stream.state.releasesReported = true;
+    stream.pause(1000);
+    stream.press(Qt::Key_Backspace, QStringLiteral("\b"), 0, personsHold);
+    const std::vector<qint64> gaps{61, 54, 58, 58};
+    const QString keys = QStringLiteral("821\r");
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const std::size_t next = std::size_t(i) + 1;
+        stream.type(QString(keys.at(i)), std::vector<qint64>{gaps.at(std::size_t(i))},
+                    std::vector<qint64>{next < gaps.size() ? gaps.at(next) : 0});
+    }
+    stream.settle();
+    EXPECT_EQ(stream.codes, QStringList{});
+    EXPECT_EQ(stream.field, QStringLiteral("18,4"));
+    EXPECT_EQ(stream.refusals, 1);
+    EXPECT_EQ(stream.confirms, 0);
 }
 
 TEST(WedgeScanMachine, EveryEndKeyOfAScanIsItsOwnAndALaterReturnIsThePersons) {
