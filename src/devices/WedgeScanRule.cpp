@@ -40,6 +40,13 @@ qint64 gapBefore(const std::vector<WedgeScanRule::Mark>& keys, std::size_t key) 
 std::optional<qint64> holdOf(const WedgeScanRule::Mark& key) {
     return key.releasedAt ? std::optional(*key.releasedAt - key.at) : std::nullopt;
 }
+
+// Whether the key was let go at the very moment of the next press: one report of the scanner's, stamped
+// alike.
+bool letGoAt(const WedgeScanRule::Mark& key, std::optional<qint64> nextPress) {
+    return key.releasedAt && nextPress &&
+           std::llabs(*key.releasedAt - *nextPress) <= WedgeScanRule::atNextPress.count();
+}
 } // namespace
 
 WedgeScanRule::Role WedgeScanRule::roleOf(int key, const QString& text, bool autoRepeat) {
@@ -127,11 +134,10 @@ bool WedgeScanRule::awaitsMore(const std::vector<Mark>& keys, const Context& con
     // Still down: a scanner that lets a key go only as it presses the next, held up by its link.
     if (!keys.back().releasedAt) {
         const std::size_t last = keys.size() - 1;
-        return last > 0 && keys[last - 1].releasedAt &&
-               std::llabs(*keys[last - 1].releasedAt - keys[last].at) <= atNextPress.count();
+        return last > 0 && letGoAt(keys[last - 1], keys[last].at);
     }
     // Let go as the next key is pressed: the next key tells.
-    if (nextAt && std::llabs(*keys.back().releasedAt - *nextAt) <= atNextPress.count())
+    if (letGoAt(keys.back(), nextAt))
         return true;
     return !isPersons(lettings(keys, nextAt, context).back());
 }
@@ -149,8 +155,7 @@ std::vector<WedgeScanRule::Letting> WedgeScanRule::lettings(const std::vector<Ma
                                            : endedAt != keys[key].at ? endedAt
                                                                      : std::nullopt;
         const std::optional<qint64> released = keys[key].releasedAt;
-        const std::optional<qint64> nextPress = last ? endedAt : next;
-        if (!nextPress || !released || std::llabs(*released - *nextPress) > atNextPress.count())
+        if (!letGoAt(keys[key], last ? endedAt : next))
             atNextToTheEnd = keys.size();
         else if (atNextToTheEnd == keys.size())
             atNextToTheEnd = key;
@@ -334,11 +339,8 @@ WedgeScanRule::Signs WedgeScanRule::signsOf(const Stretch& run, const Context& c
         run.letting.begin() + std::ptrdiff_t(run.from), run.letting.begin() + std::ptrdiff_t(run.to),
         [](Letting l) { return l == Letting::Quick || l == Letting::Between || l == Letting::Alike; });
     s.allAtNext = s.ended;
-    for (std::size_t key = run.from; key < run.to; ++key) {
-        const qint64 next = key + 1 < run.to ? keys[key + 1].at : run.endedAt.value_or(0);
-        const std::optional<qint64> released = keys[key].releasedAt;
-        s.allAtNext = s.allAtNext && released && std::llabs(*released - next) <= atNextPress.count();
-    }
+    for (std::size_t key = run.from; key < run.to; ++key)
+        s.allAtNext = s.allAtNext && letGoAt(keys[key], key + 1 < run.to ? keys[key + 1].at : run.endedAt);
     s.restOfCode =
         context.unfinishedCodeAt && keys[run.from].at - *context.unfinishedCodeAt <= restOfCode.count();
     s.afterPacedHead = context.unfinishedPaced;
@@ -371,8 +373,7 @@ WedgeScanRule::Front WedgeScanRule::frontOf(const Stretch& run, std::size_t firs
     bool forTheNext = false;
     for (std::size_t key = run.from; key < first; ++key) {
         theCodes = theCodes && (heldAlike(run, key, first) || anEventLate(run, key, first));
-        forTheNext =
-            forTheNext || std::llabs(*run.keys[key].releasedAt - run.keys[key + 1].at) <= atNextPress.count();
+        forTheNext = forTheNext || letGoAt(run.keys[key], run.keys[key + 1].at);
     }
     if (forTheNext && !theCodes)
         return Front::Unknown;
