@@ -40,6 +40,14 @@ void type(Stream& stream, const QString& text, qint64 perKey, qint64 first = 600
     stream.type(text, gaps, std::vector<qint64>(std::size_t(text.size()), hold));
 }
 
+// How long each key is held when let go at the very press of the next: until the next key comes, the last
+// one not at all; `gaps` are the keys' gaps, its end key's included.
+std::vector<qint64> heldUntilTheNext(const std::vector<qint64>& gaps) {
+    std::vector<qint64> holds(gaps.begin() + 1, gaps.end());
+    holds.push_back(0);
+    return holds;
+}
+
 struct PersonsKey {
     const char* name;
     int key;
@@ -587,14 +595,8 @@ TEST(WedgeScanMachine, KeysActOnlyOnASignOfWhoseTheyAre) {
         return std::vector<qint64>(std::size_t(count), value);
     };
     // A code let go at each next press: each key held until the next comes.
-    const auto atNextPress = [](const QString& code, const std::vector<qint64>& gaps) {
-        Keys keys;
-        const QString sent = code + QStringLiteral("\r");
-        for (qsizetype i = 0; i < sent.size(); ++i) {
-            const std::size_t next = std::size_t(i) + 1;
-            keys.push_back({sent.at(i), gaps.at(std::size_t(i)), next < gaps.size() ? gaps.at(next) : 0});
-        }
-        return keys;
+    const auto atNextPress = [&keys](const QString& code, const std::vector<qint64>& gaps) {
+        return keys(code + QStringLiteral("\r"), gaps, heldUntilTheNext(gaps));
     };
     // A late-release link's EAN-13 at 60-75 ms a key, holds 30-42 ms.
     const Keys ean =
@@ -775,12 +777,7 @@ TEST(WedgeScanMachine, AShortCodeLetGoAtEachNextPressAfterABackspaceIsADoubt) {
     stream.pause(1000);
     stream.press(Qt::Key_Backspace, QStringLiteral("\b"), 0, personsHold);
     const std::vector<qint64> gaps{61, 54, 58, 58};
-    const QString keys = QStringLiteral("821\r");
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const std::size_t next = std::size_t(i) + 1;
-        stream.type(QString(keys.at(i)), std::vector<qint64>{gaps.at(std::size_t(i))},
-                    std::vector<qint64>{next < gaps.size() ? gaps.at(next) : 0});
-    }
+    stream.type(QStringLiteral("821\r"), gaps, heldUntilTheNext(gaps));
     stream.settle();
     EXPECT_EQ(stream.codes, QStringList{});
     EXPECT_EQ(stream.field, QStringLiteral("18,4"));
